@@ -1,0 +1,56 @@
+#pragma once
+// Profile (initialisation) files: "[Section]" and "Key=Value" lines. Section and key names
+// compare without regard to case; a written key replaces its value where it stands, a new key
+// goes to the end of its section, a new section to the end of the file. Windows-1251 on disk,
+// UTF-8 in memory; CR, LF or CRLF read, CRLF written. Changes are kept in memory until Flush,
+// which replaces the whole file in one step (temporary file beside it, then rename), so a
+// failed write leaves the old file whole and raises WriteError ("Unable to write to %s").
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvex {
+
+class ProfileFile {
+ public:
+  /// Reads the file if it exists and can be read; a missing or unreadable file reads as empty.
+  explicit ProfileFile(std::string path);
+
+  const std::string& Path() const { return path_; }
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+  bool HasKey(std::string_view section, std::string_view key) const;
+  bool HasSection(std::string_view section) const;
+  /// Key names of a section in file order (empty when the section is missing).
+  std::vector<std::string> ReadSection(std::string_view section) const;
+  /// Section names in file order.
+  std::vector<std::string> ReadSections() const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void EraseSection(std::string_view section);
+
+  /// Writes the whole file now; throws WriteError on failure. Nothing is written if nothing changed
+  /// unless `force` is set.
+  void Flush(bool force = false);
+
+ private:
+  struct Entry {
+    std::string key;    ///< empty for a line that is not Key=Value (kept as it stands)
+    std::string value;  ///< or the raw line when key is empty
+    bool isRaw = false;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+  };
+  std::string path_;
+  std::vector<Entry> preamble_;  ///< lines before the first section
+  std::vector<Section> sections_;
+  bool dirty_ = false;
+
+  const Section* Find(std::string_view section) const;
+  Section* Find(std::string_view section);
+};
+
+}  // namespace korvex

@@ -1,0 +1,49 @@
+#pragma once
+// Read-only access to the dBase III catalogues (roller diameters, oils). Every field is taken as
+// text; numbers are parsed from that text. The reader never writes, creates or changes a table.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvex {
+
+struct dbffile {
+  static constexpr int kMaxFields = 50;
+
+  std::FILE* file = nullptr;           ///< the table file while it is open
+  std::string path;                    ///< path given to OpenTable
+  unsigned char header[32] = {};       ///< file header as read
+  unsigned char fields[kMaxFields][32] = {};  ///< field descriptors as read
+  uint16_t fieldCount = 0;             ///< number of descriptors read
+  std::vector<unsigned char> record;   ///< the current record, record length bytes
+  int32_t currentRecord = 0;           ///< 1-based number of the record in the buffer
+
+  uint32_t RecordCount() const;   ///< header offset 4
+  uint16_t HeaderLength() const;  ///< header offset 8
+  uint16_t RecordLength() const;  ///< header offset 10
+  bool IsOpen() const { return file != nullptr; }
+
+  dbffile() = default;
+  dbffile(const dbffile&) = delete;
+  dbffile& operator=(const dbffile&) = delete;
+  ~dbffile();  ///< closes a table left open, silently
+};
+
+/// Opens the table read-only and makes record 1 current; false on any failure (nothing raised).
+bool OpenTable(dbffile& table, const std::string& path);
+/// Makes record n current; a number outside 1..record count changes nothing.
+void GoToRecord(dbffile& table, int32_t n);
+/// Raw bytes of the named field (case counts), untrimmed and unconverted; empty if no such field.
+std::string FieldText(const dbffile& table, std::string_view name);
+int FieldInt(const dbffile& table, std::string_view name);
+double FieldFloat(const dbffile& table, std::string_view name);
+/// Walks records 1.. of a field sorted ascending; stops on the first value == x (true) or > x
+/// (false); without a stop the last record stays current. restore: go back when not found.
+bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x);
+/// Closes the table; a table that is not open raises IoError(103).
+void CloseTable(dbffile& table);
+
+}  // namespace korvex

@@ -1,0 +1,31 @@
+#pragma once
+// Failures that become a message box with the system's own text. No error code crosses a
+// window boundary; these exceptions carry the ready message (UTF-8, not yet translated).
+
+#include <stdexcept>
+#include <string>
+
+namespace korvex {
+
+/// "Unable to write to %s": a file could not be written; the old file is left whole.
+class WriteError : public std::runtime_error {
+ public:
+  explicit WriteError(const std::string& path)
+      : std::runtime_error("Unable to write to " + path), path_(path) {}
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+/// "I/O error %d", for example 103 (file not open).
+class IoError : public std::runtime_error {
+ public:
+  explicit IoError(int code) : std::runtime_error("I/O error " + std::to_string(code)), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+}  // namespace korvex

@@ -1,0 +1,1 @@
+# Window sources of this subsystem (target KorvexW).

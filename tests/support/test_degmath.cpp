@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/degmath.h"
+
+using namespace korvex;
+
+TEST(DegMath, ClampedInverseFunctions) {
+  EXPECT_EQ(ArcSinDeg(1.0), 90.0);
+  EXPECT_EQ(ArcSinDeg(1.0001), 90.0);
+  EXPECT_EQ(ArcSinDeg(-3.0), -90.0);
+  EXPECT_EQ(ArcSin(1.0), 1.5707963267948966);
+  EXPECT_EQ(ArcCosDeg(-1.0), 180.0);
+  EXPECT_EQ(ArcCosDeg(1.0), 0.0);
+  EXPECT_EQ(ArcCosDeg(7.0), 0.0);
+  EXPECT_NEAR(ArcSinDeg(0.5), 30.0, 1e-13);
+  EXPECT_NEAR(ArcCosDeg(0.5), 60.0, 1e-13);
+}
+
+TEST(DegMath, Tangents) {
+  EXPECT_DOUBLE_EQ(ArcTanDeg(1.0), 45.0);
+  EXPECT_NEAR(TanDeg(45.0), 1.0, 1e-15);
+  EXPECT_NEAR(SinDeg(30.0), 0.5, 1e-15);
+  EXPECT_NEAR(CosDeg(60.0), 0.5, 1e-15);
+  EXPECT_DOUBLE_EQ(RadToDeg(DegToRad(20.0)), 20.0);
+}
+
+TEST(DegMath, IntPowerRepeatsTheOperation) {
+  EXPECT_EQ(IntPower(10, 4), 10000.0);
+  // 10^-3 is three divisions, each rounded, not the double nearest to 0.001 formed at once.
+  EXPECT_EQ(IntPower(10, -3), 1.0 / 10 / 10 / 10);
+  EXPECT_EQ(IntPower(10, -6), 1.0 / 10 / 10 / 10 / 10 / 10 / 10);
+  EXPECT_EQ(IntPower(0, 0), 1.0);
+  EXPECT_EQ(IntPower(2.5, 0), 1.0);
+  EXPECT_EQ(IntPower(-2, 3), -8.0);
+}
+
+TEST(DegMath, PowerAndMinMax) {
+  EXPECT_NEAR(Power(2, 0.5), std::sqrt(2.0), 1e-15);
+  EXPECT_NEAR(Power(3.7, 3), 3.7 * 3.7 * 3.7, 1e-12);
+  EXPECT_EQ(MaxFloat(2.5, 2.5), 2.5);
+  EXPECT_EQ(MinFloat(2.5, 2.5), 2.5);
+  EXPECT_EQ(MaxFloat(-1, 3), 3);
+  EXPECT_EQ(MinFloat(-1, 3), -1);
+  EXPECT_EQ(MinInt(4, -4), -4);
+}
