@@ -14,6 +14,8 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1251(std::string_view text);
 /// CP866 (DOS Cyrillic) bytes -> UTF-8.
 std::string Cp866ToUtf8(std::string_view bytes);
+/// UTF-8 -> CP866 bytes, "?" for a character CP866 cannot hold (used to build the catalogues).
+std::string Utf8ToCp866(std::string_view text);
 
 /// The Windows-1251 byte of one Unicode character, or -1 when it has none.
 int Cp1251ByteOf(char32_t c);

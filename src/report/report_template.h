@@ -1,0 +1,23 @@
+#pragma once
+// Report templates: HTML that the window side lays out, with placeholders the calculation answers.
+//
+//   [Name]                           the variable's value, HTML-escaped; unknown names give ""
+//   <!--if:Name--> ... <!--endif:Name-->     shown only when the boolean variable is true
+//   <!--ifnot:Name--> ... <!--endif:Name-->  shown only when it is false or unknown
+//
+// A "[" that does not open a well-formed name followed by "]" is left as it stands, so ordinary
+// brackets in the text need no escaping.
+
+#include <string>
+#include <string_view>
+
+#include "report/report_value.h"
+
+namespace korvex {
+
+std::string HtmlEscape(std::string_view text);
+
+/// Expands the template; the calculation is asked once per occurrence of a variable.
+std::string ExpandReportTemplate(std::string_view tpl, const ReportGetValue& getValue);
+
+}  // namespace korvex
