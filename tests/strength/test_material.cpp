@@ -215,7 +215,7 @@ TEST_F(Picker, AnythingButAnAcceptedTextIsNoPick) {
       {"refused flag", kPicked, 0},
       {"flag 2", kPicked, 2},
       {"flag untouched", kPicked, -1},
-      {"15 characters", "БрО#1#2#3#4#5#6#7#", 1},
+      {"15 characters", "БрО#1#2#3#4#5#6", 1},
       {"short once spaces go", "  Б  р  О  1  0  #  1  #  2  #  3  #  ", 1},
       {"null text", "<null>", 1},
   };
