@@ -1,0 +1,68 @@
+#pragma once
+// The report object each calculation window owns: it keeps the last template loaded, prepares
+// the report by asking the window for its variables, lays the prepared report out on A4 pages
+// with a running footer and renders it to a printer, a PDF file or the preview.
+
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <memory>
+
+#include "report/report_value.h"
+
+class QPrinter;
+class QTextDocument;
+
+namespace korvex {
+
+class TCalcReport {
+ public:
+  TCalcReport();
+  ~TCalcReport();
+  TCalcReport(const TCalcReport&) = delete;
+  TCalcReport& operator=(const TCalcReport&) = delete;
+
+  /// Loads a template file (UTF-8 HTML). A missing or unreadable file loads nothing: the object
+  /// keeps the template it already holds (none at first, which prepares an empty report).
+  bool LoadFromFile(const QString& path);
+  void SetTemplate(const QString& html);
+  bool HasTemplate() const { return !template_.isEmpty(); }
+
+  /// Images the template refers to as <img src="korvex:NAME">, drawn by the calculation window.
+  void SetImage(const QString& name, const QImage& image);
+
+  /// Expands the template through the window's get-value handler.
+  void Prepare(const ReportGetValue& getValue);
+  const QString& PreparedHtml() const { return prepared_; }
+  void SetPrepared(const QString& html) { prepared_ = html; }
+
+  /// Lays the prepared report out for the printer's page and paints every page with its footer
+  /// "Страница N из M". Returns the number of pages.
+  int Render(QPrinter* printer) const;
+  /// Number of A4 pages of the prepared report.
+  int PageCount() const;
+
+  /// Writes the prepared report as PDF; false when the file cannot be written.
+  bool SavePdf(const QString& path) const;
+  /// Writes the prepared report in the form Open reads again.
+  bool SavePrepared(const QString& path) const;
+  /// Reads a prepared report written by SavePrepared; on failure leaves the current report and
+  /// fills *error with a message for the user.
+  bool LoadPrepared(const QString& path, QString* error);
+
+  /// Builds the laid-out document for a page body of the given size (device units of `device`).
+  std::unique_ptr<QTextDocument> Layout(QPaintDevice* device, const QSizeF& body) const;
+
+ private:
+  QString template_;
+  QString prepared_;
+  QMap<QString, QImage> images_;
+};
+
+/// First line of a prepared-report file.
+/// A4 portrait with the report margins.
+void PrepareA4Printer(QPrinter& printer);
+
+inline constexpr const char* kPreparedReportMagic = "<!-- korvex prepared report 1 -->";
+
+}  // namespace korvex

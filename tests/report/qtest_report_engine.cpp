@@ -1,0 +1,121 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "report/report_engine.h"
+
+using namespace korvex;
+
+namespace {
+
+QString PdfText(const QString& pdf, int first = 0, int last = 0) {
+  QStringList args;
+  if (first > 0) args << "-f" << QString::number(first) << "-l" << QString::number(last);
+  args << "-layout" << pdf << "-";
+  QProcess p;
+  p.start("pdftotext", args);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString LongTable(int rows) {
+  QString html = "<h1>Расчет</h1><table border=1><thead><tr><th>Параметр</th><th>Значение</th></tr></thead>";
+  for (int i = 0; i < rows; ++i) html += QString("<tr><td>Строка %1</td><td>[Value]</td></tr>").arg(i + 1);
+  return html + "</table>";
+}
+
+}  // namespace
+
+class ReportEngineTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void missingTemplateKeepsThePreviousOne() {
+    TCalcReport r;
+    QVERIFY(!r.HasTemplate());
+    QVERIFY(!r.LoadFromFile("/nonexistent/Korvex_GM.frf"));
+    r.SetTemplate("<p>[Aw]</p>");
+    QVERIFY(!r.LoadFromFile(QDir(KORVEX_TEST_TMP).filePath("no-such.frf")));
+    r.Prepare([](std::string_view n) -> std::optional<ReportValue> {
+      if (n == "Aw") return ReportValue::Text("125.000");
+      return std::nullopt;
+    });
+    QCOMPARE(r.PreparedHtml(), QString("<p>125.000</p>"));
+  }
+
+  void pdfHasCyrillicFooterAndRepeatedHeader() {
+    QTemporaryDir dir;
+    TCalcReport r;
+    r.SetTemplate(LongTable(150));
+    r.Prepare([](std::string_view n) -> std::optional<ReportValue> {
+      if (n == "Value") return ReportValue::Text("12.346");
+      return std::nullopt;
+    });
+    const int pages = r.PageCount();
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+    const QString pdf = dir.filePath("r.pdf");
+    QVERIFY(r.SavePdf(pdf));
+    const QString all = PdfText(pdf);
+    QVERIFY(all.contains("Расчет"));
+    QVERIFY(all.contains("12.346"));
+    QVERIFY(all.contains(QString("Страница 1 из %1").arg(pages)));
+    QVERIFY(all.contains(QString("Страница %1 из %1").arg(pages)));
+    // The table header repeats on the second page.
+    const QString second = PdfText(pdf, 2, 2);
+    QVERIFY(second.contains("Параметр"));
+    QVERIFY(!second.contains("Расчет"));
+  }
+
+  void pdfToUnwritablePathFails() {
+    TCalcReport r;
+    r.SetTemplate("<p>x</p>");
+    r.Prepare({});
+    QVERIFY(!r.SavePdf("/nonexistent-dir/x.pdf"));
+  }
+
+  void preparedReportRoundTripAndForeignFile() {
+    QTemporaryDir dir;
+    TCalcReport r;
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    r.SetImage("scheme", img);
+    r.SetTemplate("<p>Межосевое [Aw]</p><img src=\"korvex:scheme\">");
+    r.Prepare([](std::string_view n) -> std::optional<ReportValue> {
+      if (n == "Aw") return ReportValue::Text("125.000");
+      return std::nullopt;
+    });
+    QVERIFY(r.PreparedHtml().contains("data:image/png;base64,"));
+    const QString path = dir.filePath("r.korvex_report");
+    QVERIFY(r.SavePrepared(path));
+
+    TCalcReport back;
+    QString err;
+    QVERIFY(back.LoadPrepared(path, &err));
+    QCOMPARE(back.PreparedHtml(), r.PreparedHtml());
+
+    // The embedded picture takes room in the layout, so it was decoded.
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareA4Printer(printer);
+    auto withImage = back.Layout(&printer, QSizeF(5000, 1e6));
+    back.SetPrepared("<p>Межосевое 125.000</p>");
+    auto without = back.Layout(&printer, QSizeF(5000, 1e6));
+    QVERIFY(withImage->size().height() > without->size().height());
+
+    const QString other = dir.filePath("other.txt");
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a report\n");
+    f.close();
+    QVERIFY(!back.LoadPrepared(other, &err));
+    QVERIFY(err.contains("не является сохраненным отчетом"));
+    QCOMPARE(back.PreparedHtml(), QString("<p>Межосевое 125.000</p>"));
+  }
+};
+
+QTEST_MAIN(ReportEngineTest)
+#include "qtest_report_engine.moc"
