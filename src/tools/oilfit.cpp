@@ -194,14 +194,14 @@ int main(int argc, char** argv) {
       for (int t = kFitFrom; t <= kFitTo; ++t)
         worst = std::max(worst, std::fabs(std::exp(LawLn(stored, t)) / w(t) - 1));
       if (worst > kMaxRelError) {
-        std::cerr << oil.grade << ": fit error " << worst * 100 << " % over " << kFitFrom << ".." << kFitTo
+        std::cerr << oil.grade << ": deviation " << worst * 100 << " % over " << kFitFrom << ".." << kFitTo
                   << " degC\n";
         return 1;
       }
       out << oil.grade << ";" << Fixed(nu50, 1) << ";" << Fixed(oil.nu100, 2) << ";" << oil.note;
       for (const std::string& s : text) out << ";" << s;
       out << "\n";
-      std::printf("%-16s nu50 %7.1f  max fit error %.3f %%\n", oil.grade.c_str(), nu50, worst * 100);
+      std::printf("%-16s nu50 %7.1f  largest deviation %.3f %%\n", oil.grade.c_str(), nu50, worst * 100);
     }
     std::ofstream f(argv[2], std::ios::binary | std::ios::trunc);
     f << out.str();
