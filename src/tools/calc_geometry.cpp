@@ -16,6 +16,8 @@
 #include "entry/dictionary.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
+#include "geometry/geometry_report.h"
+#include "report/report_value.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "tools/calc_common.h"
@@ -299,7 +301,12 @@ int RunGeometry(CommandContext& ctx) {
     o.Bool("completed", calculated && r.Completed && stop.empty());
     ctx.out << o.Str(2) << "\n";
   } else if (variables) {
-    // filled in below
+    if (calculated && r.Completed) {
+      for (std::string_view name : GeomReportNames()) {
+        const std::optional<ReportValue> v = GeomReportValue(st, r, name);
+        ctx.out << name << "=" << (v ? ReportValueText(*v) : std::string()) << "\n";
+      }
+    }
   } else {
     PrintListing(ctx.out, dataFile, inputs, fields, r, calculated, stop);
   }
