@@ -1,8 +1,8 @@
 #include "strength/material.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
-#include <variant>
 #include <vector>
 
 #include "platform/dynlib.h"
@@ -16,13 +16,9 @@ namespace {
 constexpr int kPositions = 29;
 constexpr size_t kMaxWords = 30;
 
-// A position of the material text holds a text, an integer or a number.
-using MaterialValue = std::variant<std::string, int, double>;
-
 bool IsTextPosition(int pos) {
   return pos == 1 || pos == 2 || pos == 3 || pos == 24 || pos == 25 || pos == 26 || pos == 28 || pos == 29;
 }
-bool IsIntegerPosition(int pos) { return pos == 4 || pos == 27; }
 
 bool IsBlankText(std::string_view s) {
   for (char c : s)
@@ -30,10 +26,11 @@ bool IsBlankText(std::string_view s) {
   return true;
 }
 
-std::string ValueText(const MaterialValue& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  if (const auto* i = std::get_if<int>(&v)) return std::to_string(*i);
-  return TrimBlank(FormatFixed(10, 3, std::get<double>(v)));
+// A number position: FormatFixed(10, 3, x) without blanks. Most positions hold a plain zero,
+// whose text is known.
+std::string NumberText(double x) {
+  if (x == 0 && !std::signbit(x)) return "0.000";
+  return TrimBlank(FormatFixed(10, 3, x));
 }
 
 // Words of a material text: pieces between "#", empty pieces skipped, at most kMaxWords.
@@ -72,34 +69,33 @@ MaterialExchange& TheMaterialExchange() {
 std::string BuildMaterialText(std::string_view name, int hardness, int group, double sigmaHd, double sigmaFd,
                               double extra14, double extra11, double extra21, double extra22,
                               double extra23) {
-  std::array<MaterialValue, kPositions + 1> pos;  // index 0 unused
-  for (int p = 1; p <= kPositions; ++p) {
-    if (IsTextPosition(p))
-      pos[p] = std::string();
-    else if (IsIntegerPosition(p))
-      pos[p] = 0;
-    else
-      pos[p] = 0.0;
-  }
-  pos[1] = std::string(name);
-  pos[4] = hardness;
-  pos[20] = sigmaHd;
-  pos[16] = sigmaFd;
-  pos[14] = extra14;
-  pos[11] = extra11;
-  pos[21] = extra21;
-  pos[22] = extra22;
-  pos[23] = extra23;
-  pos[24] = std::to_string(group);
-  for (int p : {1, 2, 3, 25, 26, 28, 29}) {
-    auto& s = std::get<std::string>(pos[p]);
-    if (IsBlankText(s)) s = "_";
-  }
-  if (std::get<std::string>(pos[24]).empty()) pos[24] = std::string("0");
+  // Positions in the order of the text; every position not set here holds its cleared value
+  // (an empty text, which becomes "_", or the number 0).
+  std::array<double, kPositions + 1> number{};  // index 0 unused
+  number[11] = extra11;
+  number[14] = extra14;
+  number[16] = sigmaFd;
+  number[20] = sigmaHd;
+  number[21] = extra21;
+  number[22] = extra22;
+  number[23] = extra23;
 
   std::string text;
+  text.reserve(160 + name.size());
   for (int p = 1; p <= kPositions; ++p) {
-    text += ValueText(pos[p]);
+    if (p == 1) {
+      text += IsBlankText(name) ? std::string_view("_") : name;
+    } else if (p == 24) {
+      text += std::to_string(group);  // never empty, so never "0" by the empty-text rule
+    } else if (IsTextPosition(p)) {
+      text += '_';
+    } else if (p == 4) {
+      text += std::to_string(hardness);
+    } else if (p == 27) {
+      text += '0';
+    } else {
+      text += NumberText(number[p]);
+    }
     text += '#';
   }
   return text;
