@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/calc_state.h"
+#include "data/datafile.h"
 #include "entry/form_main.h"
 #include "platform/module_path.h"
 #include "support/numtext.h"
@@ -35,6 +36,12 @@ class HostOwnership {
   std::unique_ptr<QWindow> host_;
 };
 
+/// What the main window's commands open and call.
+void LinkWindows(TMainForm& main, CalcState& st) {
+  main.Links.WriteDataFile = [&st](const std::string& path) { WriteDataFile(st, path); };
+  main.Links.ReadDataFile = [&st](const std::string& path) { ReadDataFile(st, path); };
+}
+
 }  // namespace
 
 ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::optional<std::string>& hostFileName,
@@ -47,6 +54,7 @@ ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::option
   HostOwnership owner(mainForm.get(), hostWindow);
 
   TMainForm& main = *mainForm;
+  LinkWindows(main, st);
   const std::string tempResult = TempFilePath(kResultFileName);
   if (!hostFileName) {
     main.Run.ResultFileName = tempResult;
