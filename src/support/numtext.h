@@ -41,7 +41,7 @@ char32_t LowerLetter(char32_t c);  ///< only A-Z are lowered
 bool IsDigit(char32_t c);
 bool IsLatinLetter(char32_t c);
 bool IsPrintable(char32_t c);  ///< Windows-1251 bytes 32..126 and 192..255
-bool IsBlank(char32_t c);      ///< not printable
+bool IsBlank(char32_t c);      ///< the space, or not printable
 
 /// Degrees-minutes-seconds text, e.g. 11.30993247 -> " 11°18'35\"".
 std::string DegToDmsText(double x);

@@ -1,0 +1,337 @@
+#include "support/numtext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "support/codepage.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr int kMaxWidth = 255;
+// Decimals beyond this show only zeros of the 18-digit value; the cap keeps a stray argument
+// from building a text of gigabytes.
+constexpr int kMaxDecimals = 255;
+
+std::string PadLeftSpaces(std::string text, int width) {
+  width = std::clamp(width, 0, kMaxWidth);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+// Magnitudes from 10^36 up: d.ddd...E+XX with `decimals` digits of mantissa after the point.
+std::string ExponentText(int decimals, double x) {
+  char buf[64];
+  const int prec = std::clamp(decimals, 1, 17);
+  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, prec);
+  std::string text(buf, res.ptr);
+  for (char& ch : text)
+    if (ch == 'e') ch = 'E';
+  return text;
+}
+
+}  // namespace
+
+std::string FormatFixed(int width, int decimals, double x) {
+  if (std::isnan(x)) return PadLeftSpaces("Nan", width);
+  if (std::isinf(x)) return PadLeftSpaces(x > 0 ? "+Inf" : "-Inf", width);
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  if (std::fabs(x) >= 1e36) return PadLeftSpaces(ExponentText(decimals, x), width);
+
+  // Stage 1: the value to 18 significant digits, d.ddddddddddddddddde[+-]XX (exact decimal
+  // rounding of the binary value, independent of the locale).
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 17);
+  const std::string_view sci(buf, res.ptr - buf);
+  std::string digits;  // the 18 significant digits
+  digits.reserve(18);
+  digits.push_back(sci[0]);
+  const size_t ePos = sci.find('e');
+  digits.append(sci.substr(2, ePos - 2));
+  int exponent = 0;  // weight of digits[0] is 10^exponent
+  {
+    std::string_view e = sci.substr(ePos + 1);
+    const bool negExp = e.front() == '-';
+    e.remove_prefix(1);
+    std::from_chars(e.data(), e.data() + e.size(), exponent);
+    if (negExp) exponent = -exponent;
+  }
+  if (x == 0) exponent = 0;
+
+  auto digitAt = [&](int power) -> char {
+    const int i = exponent - power;
+    return i >= 0 && i < static_cast<int>(digits.size()) ? digits[i] : '0';
+  };
+
+  // Stage 2: digits from the highest integer place down to the last shown decimal, rounded half
+  // away from zero on the decimal string, the carry running into the integer part.
+  const int intDigits = exponent >= 0 ? exponent + 1 : 1;
+  std::string shown;
+  shown.reserve(intDigits + decimals + 1);
+  for (int p = intDigits - 1; p >= -decimals; --p) shown.push_back(digitAt(p));
+  if (digitAt(-decimals - 1) >= '5') {
+    int i = static_cast<int>(shown.size()) - 1;
+    for (; i >= 0; --i) {
+      if (shown[i] == '9') {
+        shown[i] = '0';
+      } else {
+        ++shown[i];
+        break;
+      }
+    }
+    if (i < 0) shown.insert(shown.begin(), '1');
+  }
+
+  std::string text;
+  text.reserve(shown.size() + 2);
+  if (std::signbit(x)) text.push_back('-');
+  const size_t intLen = shown.size() - decimals;
+  text.append(shown, 0, intLen);
+  if (decimals > 0) {
+    text.push_back('.');
+    text.append(shown, intLen, std::string::npos);
+  }
+  return PadLeftSpaces(std::move(text), width);
+}
+
+std::string FormatInt(int i, int width) {
+  char buf[16];
+  const auto res = std::to_chars(buf, buf + sizeof buf, i);
+  return PadLeftSpaces(std::string(buf, res.ptr), width);
+}
+
+bool TextToFloat(std::string_view s, double& x) {
+  x = 0;
+  const std::string t = CommaToPoint(s);
+  size_t p = 0;
+  while (p < t.size() && t[p] == ' ') ++p;
+
+  // Rebuilt in the one form std::from_chars accepts: -I.FeX.
+  std::string norm;
+  norm.reserve(t.size() + 4);
+  if (p < t.size() && (t[p] == '+' || t[p] == '-')) {
+    if (t[p] == '-') norm.push_back('-');
+    ++p;
+  }
+  const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  const size_t intStart = p;
+  while (p < t.size() && isDigit(t[p])) ++p;
+  const std::string_view intPart(t.data() + intStart, p - intStart);
+  bool point = false;
+  std::string_view fracPart;
+  if (p < t.size() && t[p] == '.') {
+    point = true;
+    const size_t fracStart = ++p;
+    while (p < t.size() && isDigit(t[p])) ++p;
+    fracPart = std::string_view(t.data() + fracStart, p - fracStart);
+  }
+  if (intPart.empty() && !point) return false;  // empty text, a sign alone, a bare exponent
+  norm.append(intPart.empty() ? std::string_view("0") : intPart);
+  norm.push_back('.');
+  norm.append(fracPart.empty() ? std::string_view("0") : fracPart);
+
+  long long exp10 = 0;
+  if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
+    ++p;
+    bool negExp = false;
+    if (p < t.size() && (t[p] == '+' || t[p] == '-')) negExp = t[p++] == '-';
+    const size_t expStart = p;
+    while (p < t.size() && isDigit(t[p])) {
+      // Beyond any double's range either way; saturating keeps the arithmetic defined.
+      if (exp10 < 100000) exp10 = exp10 * 10 + (t[p] - '0');
+      ++p;
+    }
+    if (p == expStart) return false;
+    if (negExp) exp10 = -exp10;
+    norm.push_back('e');
+    norm.append(std::to_string(exp10));
+  }
+  if (p != t.size()) return false;
+
+  double value = 0;
+  const auto res = std::from_chars(norm.data(), norm.data() + norm.size(), value);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Decimal order of magnitude of the leading significant digit decides overflow or underflow.
+    long long order = exp10;
+    const size_t firstSig = intPart.find_first_not_of('0');
+    if (firstSig != std::string_view::npos) {
+      order += static_cast<long long>(intPart.size() - firstSig);
+    } else {
+      const size_t f = fracPart.find_first_not_of('0');
+      if (f == std::string_view::npos) return x = 0, true;
+      order -= static_cast<long long>(f);
+    }
+    if (order > 0) return false;  // too large for a double: not a usable number
+    x = norm.front() == '-' ? -0.0 : 0.0;
+    return true;
+  }
+  if (res.ec != std::errc() || res.ptr != norm.data() + norm.size()) return false;
+  x = value;
+  return true;
+}
+
+double TextToFloat(std::string_view s) {
+  double x = 0;
+  TextToFloat(s, x);
+  return x;
+}
+
+bool TextToInt(std::string_view s, int& i) {
+  i = 0;
+  size_t p = 0;
+  while (p < s.size() && s[p] == ' ') ++p;
+  bool negative = false;
+  if (p < s.size() && (s[p] == '+' || s[p] == '-')) negative = s[p++] == '-';
+  int base = 10;
+  if (p < s.size() && (s[p] == '$' || s[p] == 'x' || s[p] == 'X')) {
+    base = 16;
+    ++p;
+  } else if (p + 1 < s.size() && s[p] == '0' && (s[p + 1] == 'x' || s[p + 1] == 'X')) {
+    base = 16;
+    p += 2;
+  }
+  if (p == s.size()) return false;
+  long long value = 0;
+  const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+  for (; p < s.size(); ++p) {
+    const char ch = s[p];
+    int d;
+    if (ch >= '0' && ch <= '9') {
+      d = ch - '0';
+    } else if (base == 16 && ch >= 'a' && ch <= 'f') {
+      d = ch - 'a' + 10;
+    } else if (base == 16 && ch >= 'A' && ch <= 'F') {
+      d = ch - 'A' + 10;
+    } else {
+      return false;
+    }
+    value = value * base + d;
+    if (value > limit) return false;
+  }
+  i = static_cast<int>(negative ? -value : value);
+  return true;
+}
+
+int TextToInt(std::string_view s) {
+  int i = 0;
+  TextToInt(s, i);
+  return i;
+}
+
+std::string CommaToPoint(std::string_view s) {
+  std::string t(s);
+  const size_t p = t.find(',');
+  if (p != std::string::npos) t[p] = '.';
+  return t;
+}
+
+std::string TrimBlankLeft(std::string_view s) {
+  size_t pos = 0;
+  while (pos < s.size()) {
+    size_t next = pos;
+    if (!IsBlank(NextUtf8(s, next))) break;
+    pos = next;
+  }
+  return std::string(s.substr(pos));
+}
+
+std::string TrimBlankRight(std::string_view s) {
+  size_t end = 0;  // byte just after the last non-blank character
+  size_t pos = 0;
+  while (pos < s.size()) {
+    const char32_t c = NextUtf8(s, pos);
+    if (!IsBlank(c)) end = pos;
+  }
+  return std::string(s.substr(0, end));
+}
+
+std::string TrimBlank(std::string_view s) { return TrimBlankLeft(TrimBlankRight(s)); }
+
+std::string StripZeros(std::string_view s) {
+  std::string t(s);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  if (t.find('.') != std::string::npos) {
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+  }
+  return TrimBlankLeft(t);
+}
+
+std::string TidyNumber(std::string_view s) {
+  std::string t = StripZeros(s);
+  std::replace(t.begin(), t.end(), ',', '.');
+  return TrimBlank(t);
+}
+
+std::string PadTo(std::string_view s, int n, char32_t c) {
+  if (n <= 0) return {};
+  const size_t len = Utf8Length(s);
+  const size_t want = static_cast<size_t>(n);
+  if (len >= want) return Utf8Left(s, want);
+  std::string out;
+  for (size_t k = len; k < want; ++k) AppendUtf8(out, c);
+  out.append(s);
+  return out;
+}
+
+int CharPos(char32_t c, std::string_view s, int from) {
+  if (from < 1) from = 1;
+  size_t pos = 0;
+  int index = 0;
+  while (pos < s.size()) {
+    const char32_t ch = NextUtf8(s, pos);
+    ++index;
+    if (index >= from && ch == c) return index;
+  }
+  return 0;
+}
+
+char32_t LowerLetter(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
+
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+bool IsLatinLetter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+
+bool IsPrintable(char32_t c) {
+  const int b = Cp1251ByteOf(c);
+  return (b >= 32 && b <= 126) || (b >= 192 && b <= 255);
+}
+
+bool IsBlank(char32_t c) { return c == U' ' || !IsPrintable(c); }
+
+std::string DegToDmsText(double x) {
+  if (!std::isfinite(x)) return TrimBlank(FormatFixed(0, 0, x));
+  // Truncation of the products in extended precision: (x - d) is exact, its product with 60 is
+  // exact in a 64-bit mantissa, so a whole number of minutes is never lost to rounding.
+  // The sign goes in front of the degrees; minutes and seconds are those of the magnitude.
+  const long double ax = std::fabs(static_cast<long double>(x));
+  const long double d = std::trunc(ax);
+  const long double frac = ax - d;
+  const long double m = std::trunc(frac * 60.0L);
+  const long double sec = std::trunc(frac * 3600.0L - 60.0L * m);
+  std::string degText = TrimBlank(FormatFixed(0, 0, static_cast<double>(d)));
+  if (std::signbit(x) && (d != 0 || m != 0 || sec != 0)) degText = "-" + degText;
+  std::string text = degText.size() < 3 ? PadTo(degText, 3, U' ') : degText;
+  text += "\xC2\xB0";  // degree sign U+00B0
+  text += PadTo(TrimBlank(FormatInt(static_cast<int>(m), 2)), 2, U'0');
+  text += '\'';
+  text += PadTo(TrimBlank(FormatInt(static_cast<int>(sec), 2)), 2, U'0');
+  text += '"';
+  return text;
+}
+
+int RoundHalfEven(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
+  const double fl = std::floor(x);
+  const double diff = x - fl;  // exact for |x| < 2^31
+  double r = fl;
+  if (diff > 0.5 || (diff == 0.5 && std::fmod(fl, 2.0) != 0)) r = fl + 1;
+  return static_cast<int>(r);
+}
+
+}  // namespace korvex
