@@ -1,8 +1,85 @@
 #include "geometry/geometry_calc.h"
 
 #include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "entry/dictionary.h"
+#include "geometry/accuracy.h"
+#include "support/dbffile.h"
+#include "support/degmath.h"
+#include "support/numtext.h"
 
 namespace korvex {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+/// Lead angle above which the worm's radial clearance is taken along the normal (26 deg 34 min).
+constexpr double kLeadAngleNormalClearance = 26.5667;
+/// Profile angle of the measuring-roller scheme, degrees (not the profile angle of the mesh).
+constexpr double kRollerProfileAngle = 20.0;
+/// Greatest threaded length the dialog accepts, mm.
+constexpr double kB1Limit = 10000.0;
+
+/// The course-of-calculation list being filled: every line is translated before it goes in.
+class Course {
+ public:
+  explicit Course(std::vector<std::string>& lines) : lines_(lines) { lines_.clear(); }
+  void Add(std::string_view text) { lines_.push_back(TranslateText(text)); }
+  /// The pattern is translated first, then "%s" is replaced by the value text.
+  void Add(std::string_view pattern, std::string_view value) {
+    std::string line = TranslateText(pattern);
+    if (auto at = line.find("%s"); at != std::string::npos) line.replace(at, 2, value);
+    lines_.push_back(std::move(line));
+  }
+
+ private:
+  std::vector<std::string>& lines_;
+};
+
+std::string Fixed3(int width, double x) { return TrimBlank(FormatFixed(width, 3, x)); }
+
+bool Finite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+/// Path of the roller table: the module's directory (with or without its trailing separator)
+/// and the table name; empty when the module's directory is not known.
+std::string RollerTablePath(const std::string& dir) {
+  if (dir.empty()) return {};
+  const char last = dir.back();
+  return (last == '/' || last == '\\') ? dir + kRollerTableName : dir + "/" + kRollerTableName;
+}
+
+/// Step 12: the smallest catalogued roller not thinner than the design diameter, or the
+/// thickest one when all are thinner; the design diameter when the table cannot be read.
+double RollerDiameter(const std::string& dir, double design) {
+  const std::string path = RollerTablePath(dir);
+  if (path.empty()) return design;
+  dbffile table;
+  if (!OpenTable(table, path)) return design;
+  double dr = design;
+  if (table.RecordCount() > 0) {  // an empty table offers no roller: the design value stays
+    LocateFloat(table, "DIAM", false, design);
+    dr = FieldFloat(table, "DIAM");
+  }
+  CloseTable(table);
+  return dr;
+}
+
+/// A stop: the previous values stay, the lines are red.
+GeomResult Stopped(GeomResult r, GeomStop why) {
+  r.Completed = false;
+  r.Stop = why;
+  r.ListColour = CourseColour::Red;
+  return r;
+}
+
+}  // namespace
 
 std::optional<WormLengthAnswer> AcceptProposedLengths(const WormLengthProposal& p) {
   return WormLengthAnswer{p.B1, p.B2};
@@ -10,14 +87,285 @@ std::optional<WormLengthAnswer> AcceptProposedLengths(const WormLengthProposal& 
 
 bool GeometryInputsComplete(const CalcState& st) {
   auto positive = [](double v) { return std::isfinite(v) && v > 0; };
-  return st.Z1 > 0 && st.Z2 > 0 && positive(st.M) && positive(st.Q) && positive(st.Ha) && positive(st.S);
+  const double pairInput = st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X;
+  return st.Z1 > 0 && st.Z2 > 0 && positive(st.M) && positive(st.Q) && positive(st.Ha) && positive(st.S) &&
+         Finite({st.Alfx, st.C2, st.Rof1, pairInput});
 }
 
-// The calculation itself follows in the next change; until then nothing is computed.
-GeomResult CalcGeometry(CalcState&, const WormLengthDialog&, const GeomResult& previous,
-                        const AccuracyEdits*) {
+GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous,
+                        const AccuracyEdits* edits) {
   GeomResult r = previous;
-  r.Completed = false;
+  if (edits) {
+    r.Accuracy1Valid = ApplyAccuracy(st, AccuracyTarget::Worm, edits->EditGearStep_1);
+    r.Accuracy2Valid = ApplyAccuracy(st, AccuracyTarget::Wheel, edits->EditGearStep_2);
+  }
+  Course course(r.CourseCalc);
+
+  // Zero or negative counts, module, quotient or coefficients: the page is incomplete.
+  if (!GeometryInputsComplete(st)) {
+    course.Add("Исходные данные неполны, расчет не выполнен");
+    if (st.Z1 <= 0) course.Add("Число витков червяка должно быть больше нуля");
+    if (st.Z2 <= 0) course.Add("Число зубьев червячного колеса должно быть больше нуля");
+    if (!(st.M > 0)) course.Add("Модуль должен быть больше нуля");
+    if (!(st.Q > 0)) course.Add("Коэффициент диаметра червяка должен быть больше нуля");
+    if (!(st.Ha > 0)) course.Add("Коэффициент высоты головки зуба должен быть больше нуля");
+    if (!(st.S > 0)) course.Add("Коэффициент расчетной толщины должен быть больше нуля");
+    if (!Finite({st.Alfx, st.C2, st.Rof1, st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X}))
+      course.Add("Исходные данные содержат значение, не являющееся числом");
+    return Stopped(std::move(r), GeomStop::IncompleteInput);
+  }
+  const bool byCentreDistance = st.VariantCalc == TVariantCalc::vcAw;
+
+  // The tangent of the profile angle enters the base lead angle and the transverse profile angle.
+  if (!(st.Alfx > 0 && st.Alfx < 90)) {
+    course.Add("Угол профиля зацепления должен быть больше 0° и меньше 90°, расчет не выполнен");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
+  }
+
+  const int z1 = st.Z1, z2 = st.Z2;
+  const double m = st.M, q = st.Q, alfx = st.Alfx, ha = st.Ha, s = st.S, c2 = st.C2, rof1 = st.Rof1;
+  const int typeWorm = st.TypeWorm;
+
+  // 1. Gear ratio.
+  const double u = static_cast<double>(z2) / z1;
+
+  // 2, 3. The member of the pair (Aw, X) that is not given.
+  double x = st.X, aw = st.Aw;
+  if (byCentreDistance) {
+    x = aw / m - (z2 + q) * 0.5;
+    if (std::fabs(x) > 1) {
+      st.U = u;
+      st.X = x;
+      r.U = u;
+      r.X = x;
+      course.Add("Расчетное значение коэффициента смещения червяка = %s", Fixed3(7, x));
+      course.Add("При таком значении возможно заострение и подрезание червячного колеса");
+      if (x < -1)
+        course.Add("Рекомендуется уменьшить коэффициент диаметра червяка или изменить межосевое расстояние");
+      else
+        course.Add("Рекомендуется увеличить коэффициент диаметра червяка или изменить межосевое расстояние");
+      return Stopped(std::move(r), GeomStop::ShiftOutOfRange);
+    }
+  } else {
+    aw = (z2 + q + 2 * x) * 0.5 * m;
+  }
+
+  // 4. Reference and working diameters, lead angles.
+  const double d1 = q * m;
+  const double d2 = m * z2;
+  const double dw1 = m * (q + 2 * x);
+  if (dw1 == 0) {
+    course.Add("Начальный диаметр червяка dw1 = m·(q + 2x) равен нулю, угол подъема витка не определяется");
+    course.Add("Рекомендуется изменить коэффициент диаметра червяка или коэффициент смещения червяка");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
+  }
+  const double v = ArcTanDeg(z1 / q);
+  const double vw = ArcTanDeg(z1 * m / dw1);
+
+  // 5. Base cylinder (computed for every worm type).
+  const double vb = ArcCosDeg(CosDeg(alfx) * CosDeg(v));
+  const double tanVb = TanDeg(vb);
+  if (tanVb == 0 || !std::isfinite(tanVb)) {
+    course.Add("Угол подъема витка на основном цилиндре не определяется при заданном угле профиля");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
+  }
+  const double db = z1 * m / tanVb;
+
+  // 6. Radial clearance coefficient of the worm: along the normal for large lead angles and ZI.
+  const double c1 = (v > kLeadAngleNormalClearance || typeWorm == 1) ? 0.2 * CosDeg(v) : 0.2;
+
+  // 7. Heights, tip and root diameters, radii (H1 and Df1 with an addendum coefficient of 1).
+  const double h1 = (2 + c1) * m;
+  const double ha1 = ha * m;
+  const double da1 = 2 * ha * m + d1;
+  const double da2 = 2 * (ha + x) * m + d2;
+  const double df1 = m * (q - 2 * (1 + c1));
+  const double dam2 = 6 * m / (z1 + 2) + da2;
+  const double ra2 = 0.5 * df1 + c1 * m;
+  const double rf2 = 0.5 * da1 + c2 * m;
+  const double rf1 = rof1 * m;
+
+  // 8. Proposed threaded length: the chord of the wheel's outside circle at the worm's tip,
+  // with half an axial pitch added under the root.
+  const double rootB1 = std::pow(dam2 / 2, 2) - std::pow(aw - da1 / 2, 2) + kPi * m / 2;
+  if (!(rootB1 >= 0)) {
+    course.Add(
+        "Длина нарезанной части червяка не определяется: наружный диаметр колеса не достигает вершин витков "
+        "червяка (подкоренное выражение отрицательно)");
+    course.Add("Рекомендуется изменить коэффициент смещения червяка или межосевое расстояние");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
+  }
+  const double b1Proposed = RoundHalfEven(2 * std::sqrt(rootB1));
+
+  // 9. Proposed rim width of the wheel.
+  const double b2Proposed = (z1 <= 3 ? 0.75 : 0.67) * da1;
+
+  // The contact ratio (step 14) does not depend on the lengths: its arguments are checked before
+  // the user is asked for them, so a pair that cannot be calculated asks nothing.
+  const double alfT = ArcTanDeg(TanDeg(alfx) / CosDeg(v));
+  const double sinT = SinDeg(alfT), cosT = CosDeg(alfT);
+  const double rootE = da2 * da2 - std::pow(d2 * cosT, 2);
+  if (sinT == 0 || cosT == 0 || !Finite({alfT, sinT, cosT})) {
+    course.Add("Коэффициент перекрытия не определяется: недопустимый угол профиля зацепления");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
+  }
+  if (!(rootE >= 0)) {
+    course.Add(
+        "Коэффициент перекрытия не определяется: диаметр вершин зубьев колеса меньше основного диаметра "
+        "(подкоренное выражение отрицательно)");
+    course.Add("Рекомендуется увеличить коэффициент смещения червяка или коэффициент высоты головки зуба");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
+  }
+  // The wrap angle (step 15) divides by the worm's tip diameter less half a module.
+  const double wrapBase = da1 - 0.5 * m;
+  if (wrapBase == 0) {
+    course.Add(
+        "Угол обхвата червяка венцом колеса не определяется: диаметр вершин витков червяка равен 0,5·m");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
+  }
+  if (!Finite({u,  x,   aw,  d1,  d2,  dw1,  v,   vw,  vb,  db,         c1,
+               h1, ha1, da1, da2, df1, dam2, ra2, rf2, rf1, b1Proposed, b2Proposed})) {
+    course.Add("Размеры передачи не определяются при заданных исходных данных");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
+  }
+
+  // 10. The user confirms or changes the two lengths.
+  WormLengthProposal proposal{b1Proposed, b1Proposed - 0.5, kB1Limit, b2Proposed, 0.0, b2Proposed + 0.5};
+  double b1 = b1Proposed, b2 = b2Proposed;
+  if (dialog) {
+    if (auto answer = dialog(proposal)) {
+      if (!(answer->B1 >= proposal.B1Min && answer->B1 <= proposal.B1Max)) {
+        course.Add("Длина нарезанной части червяка вне допустимого диапазона");
+        return Stopped(std::move(r), GeomStop::LengthRejected);
+      }
+      if (!(answer->B2 >= proposal.B2Min && answer->B2 <= proposal.B2Max)) {
+        course.Add("Ширина венца червячного колеса вне допустимого диапазона");
+        return Stopped(std::move(r), GeomStop::LengthRejected);
+      }
+      b1 = answer->B1;
+      b2 = answer->B2;
+    }
+  }
+
+  // 11. Pitch, lead, normal chordal thickness and its height.
+  const double p1 = kPi * m;
+  const double pz1 = z1 * p1;
+  const double sa1 = CosDeg(v) * (s * m);
+  const double sinV = SinDeg(v);
+  const double ha1Chord = 0.5 * sa1 * TanDeg(0.5 * ArcSinDeg(sa1 * sinV * sinV / d1)) + ha * m;
+
+  // 12. Roller diameter from the catalogue.
+  const double dr = RollerDiameter(st.DllDir, 1.67 * m);
+
+  // 13. Dimension over rollers; for ZA the roller profile angle is taken in the normal section.
+  const double alfR =
+      typeWorm == 0 ? ArcSinDeg(SinDeg(kRollerProfileAngle) * CosDeg(v)) : kRollerProfileAngle;
+  const double mr = d1 - CosDeg(v) * (p1 - s * m) / TanDeg(alfR) + (1 / SinDeg(alfR) + 1) * dr;
+
+  // 14. Contact ratio in the mid-plane of the wheel.
+  const double e = (std::sqrt(rootE) - sinT * d2 + 2 * m * (ha - x) / sinT) / (cosT * 2 * kPi * m);
+
+  // 15. Half the wrap angle of the rim (a quotient beyond +-1 gives +-90).
+  const double fi2 = ArcSinDeg(b2 / wrapBase);
+
+  // 16. Undercut of the wheel teeth.
+  const double sinAlfx = SinDeg(alfx);
+  const double xmin = (1 + c2) - z2 * sinAlfx * sinAlfx / 2;
+  // 17. Pointed wheel teeth (the profile angle enters in radians).
+  const double awMax = (0.55 * z2 - 0.64 - 0.024 * DegToRad(alfx)) * m + 0.5 * da1;
+  // 19. Length reported as Lmin.
+  const double lmin = 1.2 * d1 / CosDeg(v);
+
+  if (!Finite({b1, b2, p1, pz1, sa1, ha1Chord, dr, alfR, mr, e, fi2, xmin, awMax, lmin})) {
+    course.Add("Измерительные размеры передачи не определяются при заданных исходных данных");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
+  }
+
+  // Every value is sound: the findings, then the record and the state.
+  const bool flag1 = x > xmin;
+  if (!flag1) course.Add("Подрезание зубьев червячного колеса");
+  const bool flag2 = !(aw > awMax);
+  if (!flag2) course.Add("Заострение зубьев червячного колеса");
+  // 18.
+  if (e <= 1.2) course.Add("Коэффициент перекрытия < 1.2");
+  // 20.
+  if (r.CourseCalc.empty()) {
+    r.ListColour = CourseColour::Black;
+    course.Add("Контролируемые, измерительные параметры и параметры качества зацепления в норме");
+  } else {
+    r.ListColour = CourseColour::Red;
+  }
+
+  r.Z1 = z1;
+  r.Z2 = z2;
+  r.M = m;
+  r.Q = q;
+  r.VariantCalc = st.VariantCalc;
+  r.Alfx = alfx;
+  r.Ha = ha;
+  r.S = s;
+  r.C2 = c2;
+  r.Rof1 = rof1;
+  r.TypeWorm = typeWorm;
+  r.TypeMach = st.TypeMach;
+  r.TypeWormText = st.TypeWormText;
+  r.TypeMachining = st.TypeMachining;
+  r.DegreeOfAccuracy_1 = st.DegreeOfAccuracy_1;
+  r.DegreeOfAccuracy_2 = st.DegreeOfAccuracy_2;
+
+  r.U = u;
+  r.X = x;
+  r.Aw = aw;
+  r.D1 = d1;
+  r.D2 = d2;
+  r.Dw1 = dw1;
+  r.V = v;
+  r.Vw = vw;
+  r.B1 = b1;
+  r.B2 = b2;
+  r.Fi2 = fi2;
+  r.Vb = vb;
+  r.Db = db;
+  r.C1 = c1;
+  r.H1 = h1;
+  r.Ha1 = ha1;
+  r.Da1 = da1;
+  r.Da2 = da2;
+  r.Df1 = df1;
+  r.Dam2 = dam2;
+  r.Ra2 = ra2;
+  r.Rf2 = rf2;
+  r.Rf1 = rf1;
+  r.P1 = p1;
+  r.Pz1 = pz1;
+  r.Sa1 = sa1;
+  r.Ha1_ = ha1Chord;
+  r.Dr = dr;
+  r.Mr = mr;
+  r.E = e;
+  r.Flag_1 = flag1;
+  r.Flag_2 = flag2;
+  r.Lmin = lmin;
+  r.AlfR = alfR;
+  r.AlfT = alfT;
+  r.Xmin = xmin;
+  r.AwMax = awMax;
+  r.Completed = true;
+  r.Stop = GeomStop::None;
+
+  st.U = u;
+  if (byCentreDistance)
+    st.X = x;
+  else
+    st.Aw = aw;
+  st.D1 = d1;
+  st.D2 = d2;
+  st.Dw1 = dw1;
+  st.V = v;
+  st.Vw = vw;
+  st.B1 = b1;
+  st.B2 = b2;
+  st.Fi2 = fi2;
   return r;
 }
 

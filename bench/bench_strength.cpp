@@ -1,0 +1,75 @@
+// Strength calculation and material text figures (nothing asserted).
+#include <benchmark/benchmark.h>
+
+#include "strength/material.h"
+#include "strength/strength_calc.h"
+#include "support/degmath.h"
+
+using namespace korvex;
+
+namespace {
+
+CalcState ReferencePair() {
+  CalcState st;
+  st.Z1 = 2;
+  st.Z2 = 40;
+  st.M = 5;
+  st.Q = 10;
+  st.D2 = 200;
+  st.Dw1 = 50;
+  st.V = st.Vw = ArcTanDeg(0.2);
+  st.Fi2 = 50;
+  st.Th = 500;
+  st.NVed = 1500;
+  st.AccuracyWorm.KinematicDegree = 7;
+  st.Mater_Group = 1;
+  st.Sigma_Hd = 200;
+  st.Sigma_Fd = 70;
+  st.HRCHB = 280;
+  return st;
+}
+
+void BM_StrengthCalc(benchmark::State& state) {
+  CalcState st = ReferencePair();
+  for (auto _ : state) {
+    StrengthOutcome out = CalcStrength(st);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_StrengthCalc);
+
+void BM_MaterialTextBuildAndParse(benchmark::State& state) {
+  MaterialExchange ex;
+  std::string err;
+  for (auto _ : state) {
+    std::string text = BuildMaterialText("БрО10Ф1", 45, 1, 200, 70, 0, 0, 0, 0, 0);
+    bool ok = ParseMaterialText(text, ex, err);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(ex);
+  }
+}
+BENCHMARK(BM_MaterialTextBuildAndParse);
+
+}  // namespace
+
+namespace {
+void BM_MaterialTextBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string text = BuildMaterialText("БрО10Ф1", 45, 1, 200, 70, 0, 0, 0, 0, 0);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_MaterialTextBuild);
+
+void BM_MaterialTextParse(benchmark::State& state) {
+  const std::string text = BuildMaterialText("БрО10Ф1", 45, 1, 200, 70, 0, 0, 0, 0, 0);
+  MaterialExchange ex;
+  std::string err;
+  for (auto _ : state) {
+    bool ok = ParseMaterialText(text, ex, err);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(ex);
+  }
+}
+BENCHMARK(BM_MaterialTextParse);
+}  // namespace

@@ -1,0 +1,186 @@
+#include "strength/material.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/dynlib.h"
+#include "support/codepage.h"
+#include "support/numtext.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr int kPositions = 29;
+constexpr size_t kMaxWords = 30;
+
+bool IsTextPosition(int pos) {
+  return pos == 1 || pos == 2 || pos == 3 || pos == 24 || pos == 25 || pos == 26 || pos == 28 || pos == 29;
+}
+
+bool IsBlankText(std::string_view s) {
+  for (char c : s)
+    if (c != ' ') return false;
+  return true;
+}
+
+// A number position: FormatFixed(10, 3, x) without blanks. Most positions hold a plain zero,
+// whose text is known.
+std::string NumberText(double x) {
+  if (x == 0 && !std::signbit(x)) return "0.000";
+  return TrimBlank(FormatFixed(10, 3, x));
+}
+
+// Words of a material text: pieces between "#", empty pieces skipped, at most kMaxWords.
+std::vector<std::string_view> SplitWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t start = 0;
+  while (start <= text.size() && words.size() < kMaxWords) {
+    size_t end = text.find('#', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) words.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// A word of a number position as a number; false when it is neither an integer nor a number.
+bool WordNumber(const std::vector<std::string_view>& words, size_t pos, double& x) {
+  x = 0;
+  if (pos > words.size()) return true;  // a missing word counts as 0
+  const std::string_view w = words[pos - 1];
+  int i = 0;
+  if (TextToInt(w, i)) {
+    x = i;
+    return true;
+  }
+  return TextToFloat(w, x);
+}
+
+}  // namespace
+
+MaterialExchange& TheMaterialExchange() {
+  static MaterialExchange exchange;
+  return exchange;
+}
+
+std::string BuildMaterialText(std::string_view name, int hardness, int group, double sigmaHd, double sigmaFd,
+                              double extra14, double extra11, double extra21, double extra22,
+                              double extra23) {
+  // Positions in the order of the text; every position not set here holds its cleared value
+  // (an empty text, which becomes "_", or the number 0).
+  std::array<double, kPositions + 1> number{};  // index 0 unused
+  number[11] = extra11;
+  number[14] = extra14;
+  number[16] = sigmaFd;
+  number[20] = sigmaHd;
+  number[21] = extra21;
+  number[22] = extra22;
+  number[23] = extra23;
+
+  std::string text;
+  text.reserve(160 + name.size());
+  for (int p = 1; p <= kPositions; ++p) {
+    if (p == 1) {
+      text += IsBlankText(name) ? std::string_view("_") : name;
+    } else if (p == 24) {
+      text += std::to_string(group);  // never empty, so never "0" by the empty-text rule
+    } else if (IsTextPosition(p)) {
+      text += '_';
+    } else if (p == 4) {
+      text += std::to_string(hardness);
+    } else if (p == 27) {
+      text += '0';
+    } else {
+      text += NumberText(number[p]);
+    }
+    text += '#';
+  }
+  return text;
+}
+
+bool ParseMaterialText(std::string_view text, MaterialExchange& ex, std::string& error) {
+  const std::vector<std::string_view> words = SplitWords(text);
+  MaterialExchange parsed = ex;
+  parsed.Name = words.empty() ? std::string() : std::string(words[0]);
+
+  struct Target {
+    size_t pos;
+    double* value;
+  };
+  double hardness = 0;
+  const std::array<Target, 8> targets = {{{4, &hardness},
+                                          {11, &parsed.Extra11},
+                                          {14, &parsed.Extra14},
+                                          {16, &parsed.SigmaFd},
+                                          {20, &parsed.SigmaHd},
+                                          {21, &parsed.Extra21},
+                                          {22, &parsed.Extra22},
+                                          {23, &parsed.Extra23}}};
+  for (const Target& t : targets) {
+    if (!WordNumber(words, t.pos, *t.value)) {
+      error = "Ошибка преобразования текста материала: в позиции " + std::to_string(t.pos) +
+              " вместо числа стоит \"" + std::string(words[t.pos - 1]) + "\".";
+      return false;
+    }
+  }
+  parsed.Hardness = RoundHalfEven(hardness);
+  ex = std::move(parsed);
+  error.clear();
+  return true;
+}
+
+std::string MaterialTextForHost(const CalcState& st, const MaterialExchange& ex) {
+  if (ex.PickerUsed) return ex.PickedText;
+  return BuildMaterialText(st.Mater_Gears, st.HRCHB, st.Mater_Group, st.Sigma_Hd, st.Sigma_Fd, 0, 0, 0, 0, 0);
+}
+
+PickResult PickMaterial(MaterialExchange& ex, const std::string& moduleDir) {
+  PickResult result;
+  const std::string text = BuildMaterialText(ex.Name, ex.Hardness, ex.Group, ex.SigmaHd, ex.SigmaFd,
+                                             ex.Extra14, ex.Extra11, ex.Extra21, ex.Extra22, ex.Extra23);
+  if (moduleDir.empty()) return result;
+  std::string path = moduleDir;
+  if (path.back() != '/' && path.back() != '\\') path += '/';
+  path += ModuleFileName("material");
+
+  std::string returned;
+  {
+    std::unique_ptr<DynLib> lib = DynLib::OpenByFullPath(path);
+    if (!lib) return result;
+    auto fn = reinterpret_cast<ExpMaterialFn>(lib->Symbol("EXP_material"));
+    if (!fn) return result;
+    const std::string bytes = Utf8ToCp1251(text);
+    unsigned char flag = 0;  // only the picker's own answer may accept a pick
+    const char* answer = fn(ex.PickVs, ex.Mode, bytes.c_str(), &flag);
+    ex.Flag = flag;
+    if (!answer) return result;
+    // Copied before the library is released; a text without its end within the limit is refused.
+    const void* end = std::memchr(answer, '\0', kMaxPickedTextBytes + 1);
+    if (!end) return result;
+    returned.assign(answer, static_cast<const char*>(end));
+  }
+
+  if (ex.Flag != 1) return result;
+  size_t visible = 0;
+  for (char c : returned)
+    if (c != ' ') ++visible;
+  if (visible <= 15) return result;
+
+  const std::string utf8 = Cp1251ToUtf8(returned);
+  MaterialExchange parsed = ex;
+  std::string error;
+  if (!ParseMaterialText(utf8, parsed, error)) {
+    result.status = PickStatus::ConversionError;
+    result.message = error;
+    return result;
+  }
+  parsed.PickedText = utf8;
+  ex = std::move(parsed);
+  result.status = PickStatus::Accepted;
+  return result;
+}
+
+}  // namespace korvex

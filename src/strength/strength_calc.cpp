@@ -1,0 +1,185 @@
+#include "strength/strength_calc.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "support/degmath.h"
+
+namespace korvex {
+
+namespace {
+
+struct HardnessRow {
+  int hrc;
+  int hb;
+};
+
+// Hardness conversion HRC <-> HB (Rockwell C against Brinell), HRC 67 down to 20 in steps of 1.
+constexpr std::array<HardnessRow, 48> kHardness = {{
+    {67, 700}, {66, 685}, {65, 670}, {64, 655}, {63, 643}, {62, 630}, {61, 617}, {60, 605},
+    {59, 592}, {58, 580}, {57, 565}, {56, 553}, {55, 541}, {54, 530}, {53, 518}, {52, 504},
+    {51, 493}, {50, 482}, {49, 470}, {48, 460}, {47, 447}, {46, 434}, {45, 423}, {44, 413},
+    {43, 402}, {42, 392}, {41, 382}, {40, 373}, {39, 363}, {38, 353}, {37, 343}, {36, 333},
+    {35, 324}, {34, 315}, {33, 306}, {32, 298}, {31, 290}, {30, 285}, {29, 276}, {28, 269},
+    {27, 262}, {26, 255}, {25, 250}, {24, 243}, {23, 236}, {22, 230}, {21, 225}, {20, 220},
+}};
+
+// Load factor Kv by worm accuracy degree 6..9 (rows) and sliding speed band (columns):
+// Vs < 1.5, 1.5..3, 3..7.5, 7.5..12, 12..18, >= 18 m/s; lower bounds inclusive.
+constexpr std::array<double, 5> kKvSpeedBounds = {1.5, 3.0, 7.5, 12.0, 18.0};
+constexpr std::array<std::array<double, 6>, 4> kKv = {{
+    {1.0, 1.0, 1.0, 1.1, 1.3, 1.4},
+    {1.0, 1.0, 1.1, 1.2, 1.2, 1.2},
+    {1.0, 1.15, 1.3, 1.3, 1.3, 1.3},
+    {1.25, 1.25, 1.25, 1.25, 1.25, 1.25},
+}};
+
+bool Finite(double x) { return std::isfinite(x); }
+
+StrengthOutcome Refuse(std::string message) {
+  StrengthOutcome out;
+  out.ok = false;
+  out.message = std::move(message);
+  return out;
+}
+
+}  // namespace
+
+int HardnessToHrc(int hrchb) {
+  if (hrchb <= 100) return hrchb;  // already HRC
+  if (hrchb >= kHardness[0].hb) return kHardness[0].hrc;
+  for (size_t i = 1; i <= 46; ++i) {  // rows 2..47
+    if (kHardness[i].hb < hrchb) {
+      const double mid = (static_cast<double>(kHardness[i - 1].hb) + kHardness[i].hb) / 2.0;
+      return hrchb < mid ? kHardness[i].hrc : kHardness[i - 1].hrc;
+    }
+  }
+  return kHardness[47].hrc;
+}
+
+std::string StrengthDataMissing(const CalcState& st) {
+  if (!(st.Th > 0)) return "Не задана расчетная нагрузка (Th): она должна быть больше нуля.";
+  if (!(st.NVed > 0)) return "Не задано число оборотов червяка (NVed): оно должно быть больше нуля.";
+  if (!(st.Sigma_Hd > 0))
+    return "Не заданы допускаемые напряжения по контакту (Sigma_Hd): они должны быть больше нуля.";
+  if (!(st.Sigma_Fd > 0))
+    return "Не заданы допускаемые напряжения по изгибу (Sigma_Fd): они должны быть больше нуля.";
+  if (!(st.HRCHB > 0)) return "Не задана твердость витков червяка (HRCHB): она должна быть больше нуля.";
+  return {};
+}
+
+bool LoadFactor(int degree, double vs, double& kv, std::string& message) {
+  if (degree >= 3 && degree <= 5) degree = 6;  // safe side: a finer worm has no larger dynamic load
+  if (degree < 6 || degree > 9) {
+    if (degree >= 10 && degree <= 12)
+      message =
+          "Коэффициент нагрузки определен только для степеней точности червяка до 9-й включительно. "
+          "Расчет на прочность не выполнен.";
+    else
+      message = "Степень точности червяка не задана. Выполните геометрический расчет.";
+    return false;
+  }
+  if (!Finite(vs)) {
+    message = "Скорость скольжения не определена: коэффициент нагрузки не может быть выбран.";
+    return false;
+  }
+  size_t band = 0;
+  while (band < kKvSpeedBounds.size() && vs >= kKvSpeedBounds[band]) ++band;
+  kv = kKv[static_cast<size_t>(degree - 6)][band];
+  return true;
+}
+
+double FormFactor(double zv2) {
+  const double milli = IntPower(10, -3);
+  if (zv2 < 20) return 2.0;
+  if (zv2 <= 37) return std::exp(-12.297 * milli * zv2 + 930.98 * milli);
+  if (zv2 <= 150) return 1.0 / (-47.053 * milli * std::log(zv2) - 11.156 / zv2 + 1.0961);
+  return 1.25;
+}
+
+StrengthOutcome CalcStrength(CalcState& st) {
+  if (std::string missing = StrengthDataMissing(st); !missing.empty()) return Refuse(missing);
+
+  StrengthResult r;
+  const int hrc = HardnessToHrc(st.HRCHB);
+
+  // Sliding speed, m/s: pi * Dw1 [mm] * n [rev/min] / (60 s * 1000 mm/m * cos(lead angle)).
+  const double cosVw = CosDeg(st.Vw);
+  r.Vs = std::numbers::pi * st.Dw1 * st.NVed / (6 * IntPower(10, 4) * cosVw);
+  if (!Finite(r.Vs) || !(st.Dw1 > 0))
+    return Refuse(
+        "Скорость скольжения не определена: начальный диаметр червяка Dw1 не задан или угол подъема "
+        "витка Vw недопустим. Выполните геометрический расчет.");
+
+  r.ZSigma = st.Mater_Group == 3 ? 410 : 380;
+
+  // Tangential force on the wheel, N: 2 * torque [N*m] * 1000 / D2 [mm].
+  if (!(st.D2 > 0))
+    return Refuse(
+        "Делительный диаметр колеса D2 не задан: окружная сила не определена. Выполните "
+        "геометрический расчет.");
+  r.Ft2 = 2000 * st.Th / st.D2;
+  if (!Finite(r.Ft2))
+    return Refuse("Окружная сила на колесе не определена: расчетная нагрузка Th слишком велика.");
+
+  // Contact length factor; the half wrap angle Fi2 enters in degrees.
+  r.Lc = 2 * st.Fi2 / (85 * cosVw);
+  if (!Finite(r.Lc) || r.Lc == 0)
+    return Refuse(
+        "Условный угол обхвата червяка колесом Fi2 равен нулю: длина контактных линий не определена. "
+        "Выполните геометрический расчет.");
+
+  std::string kvMessage;
+  if (!LoadFactor(st.AccuracyWorm.KinematicDegree, r.Vs, r.Kv, kvMessage)) return Refuse(kvMessage);
+
+  // Contact stress, MPa.
+  const double radicand = r.Ft2 * r.Kv / (st.Dw1 * st.D2 * r.Lc);
+  if (!Finite(radicand) || radicand < 0)
+    return Refuse(
+        "Контактное напряжение не определено: подкоренное выражение отрицательно (проверьте угол "
+        "обхвата Fi2 и диаметры Dw1, D2).");
+  r.Sigma_H = r.ZSigma * std::sqrt(radicand);
+  if (!Finite(r.Sigma_H) || r.Sigma_H == 0)
+    return Refuse("Контактное напряжение равно нулю: коэффициент запаса по контакту не определен.");
+  r.KHSave = st.Sigma_Hd / r.Sigma_H;
+  if (!Finite(r.KHSave))
+    return Refuse(
+        "Коэффициент запаса по контакту не определен: контактное напряжение практически равно нулю.");
+
+  // Equivalent number of wheel teeth; the cube is a real power, defined for cos V > 0 only.
+  const double cosV = CosDeg(st.V);
+  if (!(cosV > 0))
+    return Refuse(
+        "Эквивалентное число зубьев колеса не определено: недопустимый угол подъема витка V. "
+        "Выполните геометрический расчет.");
+  r.Zv2 = st.Z2 / Power(cosV, 3);
+  r.YF2 = FormFactor(r.Zv2);
+  if (!Finite(r.Zv2) || !Finite(r.YF2))
+    return Refuse("Коэффициент формы зуба колеса не определен: проверьте число зубьев Z2.");
+
+  // Bending stress, MPa.
+  const double bendDivisor = r.Lc * st.Q * st.M;
+  if (!Finite(bendDivisor) || bendDivisor == 0)
+    return Refuse(
+        "Напряжение изгиба не определено: модуль M или коэффициент диаметра червяка Q равен нулю. "
+        "Выполните геометрический расчет.");
+  r.Sigma_F = r.YF2 * r.Ft2 * r.Kv / bendDivisor;
+  if (!Finite(r.Sigma_F) || r.Sigma_F == 0)
+    return Refuse("Напряжение изгиба равно нулю: коэффициент запаса по изгибу не определен.");
+  r.KFSave = st.Sigma_Fd / r.Sigma_F;
+  if (!Finite(r.KFSave))
+    return Refuse("Коэффициент запаса по изгибу не определен: напряжение изгиба практически равно нулю.");
+
+  for (double v : {r.Vs, r.Ft2, r.Lc, r.Kv, r.Sigma_H, r.KHSave, r.Zv2, r.YF2, r.Sigma_F, r.KFSave})
+    if (!Finite(v))
+      return Refuse("Расчет на прочность не выполнен: получено недопустимое (бесконечное) значение.");
+
+  st.Hrc = hrc;
+  StrengthOutcome out;
+  out.ok = true;
+  out.result = r;
+  return out;
+}
+
+}  // namespace korvex

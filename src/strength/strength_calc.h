@@ -1,0 +1,61 @@
+#pragma once
+// Strength check of the worm-wheel rim under the design (maximum) load: sliding speed, contact
+// and bending stresses of the wheel teeth and their safety ratios against the allowable stresses
+// of the rim material. Reads the geometry results and the strength inputs of the state.
+
+#include <string>
+
+#include "data/calc_state.h"
+
+namespace korvex {
+
+/// Worm flank hardness as HRC. Values up to 100 are taken as HRC already; larger values are HB
+/// and are converted with the HRC-HB table (HRC 67..20), halfway values going to the harder row.
+int HardnessToHrc(int hrchb);
+
+/// Results of one strength run; all zero before the first run.
+struct StrengthResult {
+  double Vs = 0;       ///< sliding speed in the mesh, m/s
+  double ZSigma = 0;   ///< material factor of the contact stress formula (380 or 410)
+  double Ft2 = 0;      ///< tangential force on the wheel, N
+  double Kv = 0;       ///< load factor from the worm accuracy degree and Vs
+  double Lc = 0;       ///< contact length factor
+  double Sigma_H = 0;  ///< contact stress of the wheel teeth, MPa
+  double KHSave = 0;   ///< contact safety ratio Sigma_Hd / Sigma_H
+  double Zv2 = 0;      ///< equivalent number of wheel teeth
+  double YF2 = 0;      ///< form factor of the wheel teeth
+  double Sigma_F = 0;  ///< bending stress of the wheel teeth, MPa
+  double KFSave = 0;   ///< bending safety ratio Sigma_Fd / Sigma_F
+};
+
+/// Outcome of CalcStrength. When `ok` is false, `message` says in Russian why the run was
+/// refused and neither the state nor any result was changed.
+struct StrengthOutcome {
+  bool ok = false;
+  std::string message;
+  StrengthResult result;
+};
+
+/// The inputs the calculate button needs: Th, NVed, Sigma_Hd, Sigma_Fd and HRCHB all positive.
+/// Returns an empty text when complete, otherwise a Russian message naming the first missing
+/// input.
+std::string StrengthDataMissing(const CalcState& st);
+inline bool StrengthDataComplete(const CalcState& st) { return StrengthDataMissing(st).empty(); }
+
+/// Load factor Kv for the worm's first (kinematic) accuracy degree and the sliding speed, m/s.
+/// Degrees 3..5 take the row of degree 6 (a more accurate worm never has a larger dynamic load);
+/// other degrees outside 6..9 have no load factor: returns false with a Russian message.
+bool LoadFactor(int degree, double vs, double& kv, std::string& message);
+
+/// Form factor YF2 of the wheel teeth from the equivalent number of teeth Zv2.
+double FormFactor(double zv2);
+
+/// The strength calculation on the state as the window's fields left it: Hrc from HRCHB, then
+/// Vs, ZSigma, Ft2, Lc, Kv, Sigma_H, KHSave, Zv2, YF2, Sigma_F, KFSave. On success stores Hrc
+/// into the state and returns the results. A run that cannot be calculated (incomplete inputs,
+/// a load factor not defined for the worm's accuracy degree, a zero divisor, the root of a
+/// negative number, any value that is not finite) is refused with a message and changes
+/// nothing. Writing files, the report and the calculation stage are the caller's.
+StrengthOutcome CalcStrength(CalcState& st);
+
+}  // namespace korvex

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "strength/strength_calc.h"
+#include "support/degmath.h"
+
+using namespace korvex;
+
+namespace {
+
+// Reference pair: Z1 = 2, Z2 = 40, m = 5, q = 10, no shift (d2 = 200, dw1 = 50, lead angle
+// atan(2/10)), half wrap angle 50 deg, 500 N*m at 1500 rev/min, worm accuracy 7, group 1,
+// allowable stresses 200 and 70 MPa.
+CalcState ReferencePair() {
+  CalcState st;
+  st.Z1 = 2;
+  st.Z2 = 40;
+  st.M = 5;
+  st.Q = 10;
+  st.D2 = 200;
+  st.Dw1 = 50;
+  st.V = st.Vw = ArcTanDeg(2.0 / 10.0);
+  st.Fi2 = 50;
+  st.Th = 500;
+  st.NVed = 1500;
+  st.AccuracyWorm.KinematicDegree = 7;
+  st.Mater_Group = 1;
+  st.Sigma_Hd = 200;
+  st.Sigma_Fd = 70;
+  st.HRCHB = 45;
+  return st;
+}
+
+// Half a unit of the last digit the reference gives.
+double HalfUnit(int decimals) { return 0.5 * std::pow(10.0, -decimals); }
+
+}  // namespace
+
+TEST(StrengthCalc, ReferencePairToTheGivenDigits) {
+  CalcState st = ReferencePair();
+  st.Hrc = -1;
+  const StrengthOutcome out = CalcStrength(st);
+  ASSERT_TRUE(out.ok) << out.message;
+  const StrengthResult& r = out.result;
+  EXPECT_NEAR(r.Vs, 4.00476, HalfUnit(5));
+  EXPECT_DOUBLE_EQ(r.Kv, 1.1);
+  EXPECT_DOUBLE_EQ(r.ZSigma, 380);
+  EXPECT_NEAR(r.Ft2, 5000, 1e-9);
+  EXPECT_NEAR(r.Lc, 1.199769, HalfUnit(6));
+  EXPECT_NEAR(r.Sigma_H, 257.286, HalfUnit(3));
+  EXPECT_NEAR(r.KHSave, 0.777, HalfUnit(3));
+  EXPECT_NEAR(r.Zv2, 42.4238, HalfUnit(4));
+  EXPECT_NEAR(r.YF2, 1.52255, HalfUnit(5));
+  EXPECT_NEAR(r.Sigma_F, 139.594, HalfUnit(3));
+  EXPECT_NEAR(r.KFSave, 0.501, HalfUnit(3));
+  EXPECT_EQ(st.Hrc, 45);
+}
+
+TEST(StrengthCalc, MaterialGroupThreeRaisesTheMaterialFactor) {
+  for (int group : {1, 2, 3}) {
+    CalcState st = ReferencePair();
+    st.Mater_Group = group;
+    const StrengthOutcome out = CalcStrength(st);
+    ASSERT_TRUE(out.ok) << out.message;
+    const double z = group == 3 ? 410 : 380;
+    EXPECT_DOUBLE_EQ(out.result.ZSigma, z) << "group " << group;
+    EXPECT_NEAR(out.result.Sigma_H, 257.286 * z / 380, 1e-3) << "group " << group;
+  }
+}
+
+TEST(StrengthCalc, HardnessToHrc) {
+  const struct {
+    int in, hrc;
+  } cases[] = {{45, 45},  {100, 100}, {101, 20}, {150, 20}, {225, 20}, {226, 21}, {450, 47}, {453, 47},
+               {454, 48}, {692, 66},  {693, 67}, {700, 67}, {900, 67}, {460, 48}, {447, 47}, {221, 20}};
+  for (const auto& c : cases) EXPECT_EQ(HardnessToHrc(c.in), c.hrc) << "HRCHB " << c.in;
+}
+
+TEST(StrengthCalc, LoadFactorBandsAndDegrees) {
+  const struct {
+    int degree;
+    double vs, kv;
+  } cases[] = {
+      {6, 7.5, 1.1},
+      {6, 7.4999, 1.0},
+      {6, 12, 1.3},
+      {6, 18, 1.4},
+      {7, 3, 1.1},
+      {7, 2.9999, 1.0},
+      {7, 100, 1.2},
+      {8, 1.5, 1.15},
+      {8, 1.4999, 1.0},
+      {8, 3, 1.3},
+      {9, 0, 1.25},
+      {9, 1000, 1.25},
+      // finer worms take the row of degree 6
+      {3, 20, 1.4},
+      {4, 1, 1.0},
+      {5, 12, 1.3},
+  };
+  for (const auto& c : cases) {
+    double kv = -1;
+    std::string msg;
+    ASSERT_TRUE(LoadFactor(c.degree, c.vs, kv, msg)) << c.degree << " " << msg;
+    EXPECT_DOUBLE_EQ(kv, c.kv) << "degree " << c.degree << " Vs " << c.vs;
+  }
+  for (int degree : {10, 11, 12}) {
+    double kv = -1;
+    std::string msg;
+    EXPECT_FALSE(LoadFactor(degree, 4, kv, msg));
+    EXPECT_NE(msg.find("до 9"), std::string::npos) << msg;
+    EXPECT_EQ(kv, -1);
+  }
+}
+
+TEST(StrengthCalc, FormFactorAcrossItsLaws) {
+  const struct {
+    double zv2, yf2, tol;
+  } cases[] = {
+      {19.99, 2.0, 0},      {20, 1.98385, 5e-6},   {37, 1.60961, 5e-6}, {37.000001, 1.60081, 5e-6},
+      {150, 1.27233, 5e-6}, {150.000001, 1.25, 0}, {1000, 1.25, 0},     {0, 2.0, 0},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(FormFactor(c.zv2), c.yf2, c.tol) << "Zv2 " << c.zv2;
+}
+
+TEST(StrengthCalc, FinerWormCalculatesAsDegreeSix) {
+  CalcState a = ReferencePair(), b = ReferencePair();
+  a.AccuracyWorm.KinematicDegree = 4;
+  b.AccuracyWorm.KinematicDegree = 6;
+  const StrengthOutcome ra = CalcStrength(a), rb = CalcStrength(b);
+  ASSERT_TRUE(ra.ok && rb.ok);
+  EXPECT_DOUBLE_EQ(ra.result.Kv, 1.0);
+  EXPECT_DOUBLE_EQ(ra.result.Sigma_H, rb.result.Sigma_H);
+}
+
+// A refused run names its cause and leaves the state (Hrc included) and the results alone.
+TEST(StrengthCalc, RefusedRunsChangeNothing) {
+  const struct {
+    const char* what;
+    std::function<void(CalcState&)> spoil;
+    const char* expect;  // part of the message
+  } cases[] = {
+      {"coarse worm", [](CalcState& s) { s.AccuracyWorm.KinematicDegree = 10; }, "до 9"},
+      {"worm degree 12", [](CalcState& s) { s.AccuracyWorm.KinematicDegree = 12; }, "до 9"},
+      {"no accuracy yet", [](CalcState& s) { s.AccuracyWorm.KinematicDegree = 0; }, "Степень точности"},
+      {"zero wrap angle", [](CalcState& s) { s.Fi2 = 0; }, "Fi2"},
+      {"negative wrap angle", [](CalcState& s) { s.Fi2 = -50; }, "подкоренное"},
+      {"no wheel diameter", [](CalcState& s) { s.D2 = 0; }, "D2"},
+      {"no worm diameter", [](CalcState& s) { s.Dw1 = 0; }, "Dw1"},
+      {"no module", [](CalcState& s) { s.M = 0; }, "модуль"},
+      {"lead angle beyond 90", [](CalcState& s) { s.V = 120; }, "угол подъема витка V"},
+      {"huge load", [](CalcState& s) { s.Th = 1e308; }, "Th"},
+      {"huge speed", [](CalcState& s) { s.NVed = 1e308; }, "Скорость скольжения"},
+      {"no load", [](CalcState& s) { s.Th = 0; }, "Th"},
+      {"tiny load", [](CalcState& s) { s.Th = 1e-320; }, "запаса"},
+      {"load underflows", [](CalcState& s) { s.Th = 5e-324; }, "равно нулю"},
+  };
+  for (const auto& c : cases) {
+    CalcState st = ReferencePair();
+    st.Hrc = -7;
+    c.spoil(st);
+    const CalcState before = st;
+    const StrengthOutcome out = CalcStrength(st);
+    EXPECT_FALSE(out.ok) << c.what;
+    EXPECT_NE(out.message.find(c.expect), std::string::npos) << c.what << ": " << out.message;
+    EXPECT_EQ(st.Hrc, before.Hrc) << c.what;
+    EXPECT_EQ(out.result.Sigma_H, 0) << c.what;
+    EXPECT_EQ(out.result.Kv, 0) << c.what;
+  }
+}
+
+TEST(StrengthCalc, DataCompleteNamesTheMissingInput) {
+  const struct {
+    std::function<void(CalcState&)> clear;
+    const char* name;
+  } cases[] = {
+      {[](CalcState& s) { s.Th = 0; }, "(Th)"},
+      {[](CalcState& s) { s.NVed = -1; }, "(NVed)"},
+      {[](CalcState& s) { s.Sigma_Hd = 0; }, "(Sigma_Hd)"},
+      {[](CalcState& s) { s.Sigma_Fd = 0; }, "(Sigma_Fd)"},
+      {[](CalcState& s) { s.HRCHB = 0; }, "(HRCHB)"},
+  };
+  EXPECT_TRUE(StrengthDataComplete(ReferencePair()));
+  for (const auto& c : cases) {
+    CalcState st = ReferencePair();
+    c.clear(st);
+    EXPECT_FALSE(StrengthDataComplete(st)) << c.name;
+    EXPECT_NE(StrengthDataMissing(st).find(c.name), std::string::npos) << StrengthDataMissing(st);
+  }
+}
