@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "data/calc_state.h"
+#include "entry/translate_window.h"
 
 namespace korvex {
 
@@ -299,7 +300,7 @@ void TfrSCalcReport::resizeEvent(QResizeEvent* e) {
 
 void TfrSCalcReport::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  // TRANSLATE_WINDOW_PENDING
+  TranslateWindow(this);
 }
 
 void TfrSCalcReport::changeEvent(QEvent* e) {
