@@ -287,9 +287,22 @@ class TestFormMain : public QObject {
     auto f = MakeForm();
     bool written = false;
     f->Links.WriteDataFile = [&](const std::string&) { written = true; };
+    bool opened = false;
+    WhenModal(
+        Named("SaveDialog"),
+        [&](QWidget* w) {
+          opened = true;
+          static_cast<QDialog*>(w)->reject();
+        },
+        nullptr, 500);
     f->miWrite->trigger();
-    f->miWriteClick();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    QTest::qWait(600);
     QVERIFY(!written);
+    QVERIFY(!opened);
+    f->hide();
   }
 
   void writeThroughSaveDialog() {

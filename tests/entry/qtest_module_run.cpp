@@ -1,5 +1,6 @@
 // One run of the module without the host's dlopen: run mode, result file path, the host's data
 // file and the state a second run starts from.
+#include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 #include <cstdlib>
@@ -17,6 +18,7 @@ namespace {
 struct Observed {
   RunMode run;
   CalcState stateAtShow;
+  QString z2Field;  ///< the geometry window's edtZ2 as the run shows it
 };
 
 Observed RunAndClose(CalcState& st, const std::optional<std::string>& hostFile) {
@@ -24,6 +26,7 @@ Observed RunAndClose(CalcState& st, const std::optional<std::string>& hostFile) 
   RunModule(st, 0, hostFile, [&](TMainForm& main) {
     o.run = main.Run;
     o.stateAtShow = st;
+    if (auto* z2 = main.findChild<QLineEdit*>("edtZ2")) o.z2Field = z2->text();
     QTimer::singleShot(0, &main, &QDialog::reject);
   });
   return o;
@@ -112,6 +115,7 @@ class TestModuleRun : public QObject {
     QCOMPARE(o.run.ResultFileName, path);
     QVERIFY(o.run.HostMode);
     QCOMPARE(o.stateAtShow.HRCHB, 50);
+    QCOMPARE(o.z2Field, QString("41"));  // the geometry window opens with the host's data
     QCOMPARE(o.stateAtShow.Th, 800.0);
     QCOMPARE(o.stateAtShow.VariantCalc, TVariantCalc::vcAw);
     QVERIFY(!o.stateAtShow.VariantPending);  // the file brings its own variant
