@@ -42,10 +42,6 @@ struct StrengthOutcome {
 std::string StrengthDataMissing(const CalcState& st);
 inline bool StrengthDataComplete(const CalcState& st) { return StrengthDataMissing(st).empty(); }
 
-/// Sliding speed in the mesh, m/s: pi * dw1 [mm] * n1 [rev/min] / (6 * 10^4 * cos vw), vw in
-/// degrees. Also the speed handed to the material picker.
-double SlidingSpeed(double dw1, double nved, double vw);
-
 /// Load factor Kv for the worm's first (kinematic) accuracy degree and the sliding speed, m/s.
 /// Degrees 3..5 take the row of degree 6 (a more accurate worm never has a larger dynamic load);
 /// other degrees outside 6..9 have no load factor: returns false with a Russian message.
