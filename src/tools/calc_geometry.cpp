@@ -23,6 +23,7 @@
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "tools/calc_common.h"
+#include "tools/calc_geometry.h"
 
 namespace korvex::calc {
 
@@ -335,5 +336,11 @@ int RunGeometry(CommandContext& ctx) {
 const CommandRegistrar kGeometryCommand({"geometry", kSynopsis, kHelp, RunGeometry});
 
 }  // namespace
+
+std::string GeometryInputsJson(const CalcState& st) { return InputsJson(st); }
+std::string GeometryResultJson(const GeomResult& r) { return GeometryJson(r); }
+std::vector<std::string> GeometryIncompleteReasons(const CalcState& st, const GeomFields& f) {
+  return IncompleteReasons(st, f);
+}
 
 }  // namespace korvex::calc
