@@ -553,3 +553,23 @@ TEST(GeomFieldsCopy, FieldValueAsShown) {
   EXPECT_EQ(f.S, 1.571);
   EXPECT_EQ(f.Rof, 0.3);
 }
+
+// Writing into an existing file replaces known keys where they stand and leaves sections and
+// keys the writer does not know as they are.
+TEST(DataFileWrite, ForeignSectionsAndKeysStay) {
+  const std::string path = TmpPath("foreign.korvex_dat");
+  WriteBytes(path, "[CalcData]\r\nD1=50.000\r\n[IniData]\r\nZ2=99\r\nCustom=kept\r\n");
+  CalcState st = FreshState();
+  GeomFields f = NewCalculationFields();
+  f.Z2 = 40;
+  ApplyGeomFields(st, f);
+  WriteDataFile(st, path);
+  const auto lines = FileLines(path);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "[CalcData]");
+  EXPECT_EQ(lines[1], "D1=50.000");
+  EXPECT_EQ(lines[2], "[IniData]");
+  EXPECT_EQ(lines[3], "Z2=40");
+  EXPECT_EQ(lines[4], "Custom=kept");
+  EXPECT_EQ(lines[5], "VariantCalc=vcX");
+}
