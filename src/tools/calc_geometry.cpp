@@ -21,6 +21,7 @@
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "tools/calc_common.h"
+#include "tools/calc_geometry.h"
 
 namespace korvex::calc {
 
@@ -86,8 +87,8 @@ const ResultRow kResultRows[] = {
      nullptr},
     {"P1", "Расчетный шаг червяка", "мм", Form::Fixed, &GeomResult::P1, nullptr},
     {"Pz1", "Ход витка червяка", "мм", Form::Fixed, &GeomResult::Pz1, nullptr},
-    {"Sa1", "Нормальная толщина витка по хорде", "мм", Form::Fixed, &GeomResult::Sa1, nullptr},
-    {"Ha1_", "Высота до хорды витка", "мм", Form::Fixed, &GeomResult::Ha1_, nullptr},
+    {"Sa1", "Нормальная толщина витка на делительном цилиндре", "мм", Form::Fixed, &GeomResult::Sa1, nullptr},
+    {"Ha1_", "Высота до хорды толщины витка", "мм", Form::Fixed, &GeomResult::Ha1_, nullptr},
     {"Dr", "Диаметр измерительных роликов", "мм", Form::Fixed, &GeomResult::Dr, nullptr},
     {"Mr", "Размер червяка по роликам", "мм", Form::Fixed, &GeomResult::Mr, nullptr},
     {"E", "Коэффициент торцового перекрытия", "", Form::Fixed, &GeomResult::E, nullptr},
@@ -136,7 +137,7 @@ std::string InputsJson(const CalcState& st) {
   o.String("TypeMachining", st.TypeMachining);
   o.String("DegreeOfAccuracy_1", st.DegreeOfAccuracy_1).String("DegreeOfAccuracy_2", st.DegreeOfAccuracy_2);
   o.String("SubjectCalc", st.SubjectCalc);
-  return o.Str(4, 1);
+  return o.Str(2, 1);
 }
 
 std::string GeometryJson(const GeomResult& r) {
@@ -151,7 +152,7 @@ std::string GeometryJson(const GeomResult& r) {
   o.Bool("Flag_1", r.Flag_1).Bool("Flag_2", r.Flag_2);
   o.Number("Lmin", r.Lmin);
   o.Number("AlfR", r.AlfR).Number("AlfT", r.AlfT).Number("Xmin", r.Xmin).Number("AwMax", r.AwMax);
-  return o.Str(4, 1);
+  return o.Str(2, 1);
 }
 
 void PrintListing(std::ostream& out, const std::string& dataFile, const CalcState& in, const GeomFields& f,
@@ -279,7 +280,6 @@ int RunGeometry(CommandContext& ctx) {
           stop.push_back("расчет прерван");
           break;
       }
-      for (const auto& line : r.CourseCalc) stop.push_back(line);
     }
   }
 
@@ -314,6 +314,9 @@ int RunGeometry(CommandContext& ctx) {
     if (json || variables) {
       for (const auto& s : stop) ctx.err << "korvex-calc: " << s << "\n";
     }
+    if (variables) {
+      for (const auto& line : r.CourseCalc) ctx.err << "  " << line << "\n";
+    }
     return kExitStopped;
   }
   return kExitCompleted;
@@ -322,5 +325,11 @@ int RunGeometry(CommandContext& ctx) {
 const CommandRegistrar kGeometryCommand({"geometry", kSynopsis, kHelp, RunGeometry});
 
 }  // namespace
+
+std::string GeometryInputsJson(const CalcState& st) { return InputsJson(st); }
+std::string GeometryResultJson(const GeomResult& r) { return GeometryJson(r); }
+std::vector<std::string> GeometryIncompleteReasons(const CalcState& st, const GeomFields& f) {
+  return IncompleteReasons(st, f);
+}
 
 }  // namespace korvex::calc
