@@ -507,7 +507,13 @@ void TFormGeom::SetCourseColour(CourseColour c) {
 
 void TFormGeom::btnCalcClick() {
   const AccuracyEdits edits{EditGearStep_1->text().toStdString(), EditGearStep_2->text().toStdString()};
-  result_ = CalcGeometry(st_, LengthDialog, result_, &edits);
+  try {
+    result_ = CalcGeometry(st_, LengthDialog, result_, &edits);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, TranslateQText(windowTitle()),
+                          TranslateQText(QString::fromStdString(e.what())));
+    return;
+  }
   MarkAccuracy(EditGearStep_1, result_.Accuracy1Valid);
   MarkAccuracy(EditGearStep_2, result_.Accuracy2Valid);
   lbxCourseCalc->clear();
@@ -568,6 +574,15 @@ void TFormGeom::done(int r) {
   QDialog::done(r);
 }
 
+void TFormGeom::keyPressEvent(QKeyEvent* e) {
+  // The window has no cancel button: Escape does not close it (the tool items do).
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
 bool TFormGeom::eventFilter(QObject* watched, QEvent* e) {
   // edtAlf_DegKeyPress: the key filter of the page-1 fields that take no negative number.
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QStringLiteral("-")) return true;
@@ -626,7 +641,7 @@ void GrabGeometryWindows(const QString& dir) {
   len.hide();
 
   // A data file of the reference pair for the reader's preview.
-  const QString data = QDir(dir).filePath("grab_sample.korvex_dat");
+  const QString data = QDir(dir).absoluteFilePath("grab_sample.korvex_dat");
   {
     QFile out(data);
     if (out.open(QIODevice::WriteOnly)) {

@@ -118,6 +118,7 @@ class TFormGeom : public QDialog {
   void showEvent(QShowEvent* e) override;
   void done(int r) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void BuildPage1();

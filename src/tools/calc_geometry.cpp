@@ -5,6 +5,8 @@
 // result file.
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -156,7 +158,8 @@ std::string GeometryJson(const GeomResult& r) {
 }
 
 void PrintListing(std::ostream& out, const std::string& dataFile, const CalcState& in, const GeomFields& f,
-                  const GeomResult& r, bool calculated, const std::vector<std::string>& stopReasons) {
+                  const ReadInputsResult& page, const GeomResult& r, bool calculated,
+                  const std::vector<std::string>& stopReasons) {
   out << ListingHeading("Геометрический расчет червячной цилиндрической передачи") << "\n";
   out << "Файл исходных данных: " << dataFile << "\n";
   if (!in.SubjectCalc.empty()) {
@@ -186,10 +189,8 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
   out << ListingLine("Коэффициент радиального зазора", "C2", Fixed3(in.C2)) << "\n";
   out << ListingLine("Степень точности червяка", "", in.DegreeOfAccuracy_1) << "\n";
   out << ListingLine("Степень точности колеса", "", in.DegreeOfAccuracy_2) << "\n";
-  if (calculated && !r.Accuracy1Valid)
-    out << "  Обозначение точности червяка \"" << f.Accuracy1 << "\" не распознано\n";
-  if (calculated && !r.Accuracy2Valid)
-    out << "  Обозначение точности колеса \"" << f.Accuracy2 << "\" не распознано\n";
+  if (!page.Accuracy1Valid) out << "  Обозначение точности червяка \"" << f.Accuracy1 << "\" не распознано\n";
+  if (!page.Accuracy2Valid) out << "  Обозначение точности колеса \"" << f.Accuracy2 << "\" не распознано\n";
 
   if (calculated && r.Completed) {
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
@@ -219,6 +220,16 @@ int RunGeometry(CommandContext& ctx) {
   const std::optional<double> b2 = opt.Number("--b2");
   const std::string dataFile = opt.Positional()[0];
   const std::string moduleDir = WithSeparator(opt.Value("--module-dir").value_or(ctx.moduleDir));
+  // A missing data file reads as a file without keys; one that exists but cannot be read is a
+  // wrong argument, not an empty calculation.
+  std::error_code ec;
+  if (std::filesystem::exists(dataFile, ec) &&
+      (std::filesystem::is_directory(dataFile, ec) || !std::ifstream(dataFile, std::ios::binary))) {
+    throw UsageError("файл исходных данных \"" + dataFile + "\" не читается");
+  }
+  if (opt.Has("--module-dir") && !std::filesystem::is_directory(moduleDir, ec)) {
+    throw UsageError("папка модуля \"" + *opt.Value("--module-dir") + "\" не найдена");
+  }
   const bool json = opt.Has("--json");
   const bool variables = opt.Has("--variables");
 
@@ -308,7 +319,7 @@ int RunGeometry(CommandContext& ctx) {
       }
     }
   } else {
-    PrintListing(ctx.out, dataFile, inputs, fields, r, calculated, stop);
+    PrintListing(ctx.out, dataFile, inputs, fields, page, r, calculated, stop);
   }
   if (!stop.empty()) {
     if (json || variables) {

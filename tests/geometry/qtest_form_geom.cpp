@@ -10,18 +10,22 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
+#include <fstream>
 
 #include "data/calc_state.h"
 #include "data/run_mode.h"
+#include "entry/dictionary.h"
 #include "geometry/dlg_input_len_worm.h"
 #include "geometry/dlg_input_q.h"
 #include "geometry/form_geom.h"
 #include "qtest_helpers.h"
+#include "support/codepage.h"
 #include "support/tnumedit.h"
 
 using namespace korvex;
@@ -86,6 +90,9 @@ class TestFormGeom : public QObject {
 
  private slots:
   void createdWithDefaultsAndNames();
+  void fieldsFilledFromRecordWithoutHandlers();
+  void newCalculationRestoresDefaults();
+  void textsTranslatedWhenShown();
   void page2FollowsPage1WhileTyping();
   void emptyModuleHidesPage2KeepingFocus();
   void incompletePageRefusesPageChange();
@@ -130,6 +137,81 @@ void TestFormGeom::createdWithDefaultsAndNames() {
   QCOMPARE(fx.st.TypeWormText, std::string("ZA "));
   QCOMPARE(fx.st.TypeMachining, std::string("точение"));
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fx.w.edtZ1));
+}
+
+void TestFormGeom::fieldsFilledFromRecordWithoutHandlers() {
+  Fixture fx;
+  // A ZI worm read from a data file keeps the thickness and fillet radius of the file.
+  GeomFields f = NewCalculationFields();
+  f.Z1 = 2;
+  f.Z2 = 40;
+  f.ModuleText = "3.2";
+  f.ModuleItem = -1;
+  f.WormTypeItem = 1;
+  f.S = 1.6;
+  f.Rof = 0.25;
+  f.AlfDeg = 14;
+  f.AlfMin = 30;
+  f.Accuracy1 = "8-7-6-Ba";
+  f.SubjectText = "Привод\r\nВариант 2";
+  const double zBefore = fx.st.Z2;
+  fx.w.SetFields(f);
+  QVERIFY(!fx.st.FieldLoading);
+  QCOMPARE(fx.st.Z2, zBefore);  // nothing copied while filling
+  QCOMPARE(fx.w.edtS->text(), QString("1.6"));
+  QCOMPARE(fx.w.edtRof->text(), QString("0.25"));
+  QCOMPARE(fx.w.cbMn->currentText(), QString("3.2"));
+  QCOMPARE(fx.w.memoSubjectCalc->toPlainText(), QString("Привод\nВариант 2"));
+  QCOMPARE(fx.w.Fields(), f);
+
+  // The next show copies the record and opens page 2.
+  fx.w.hide();
+  fx.st.FieldLoading = true;  // left set by the data-file reader until the window shows
+  fx.w.show();
+  QVERIFY(!fx.st.FieldLoading);
+  fx.w.pcMain->setCurrentIndex(TFormGeom::kPage2);
+  QCOMPARE(fx.w.pcMain->currentIndex(), int(TFormGeom::kPage2));
+  QCOMPARE(fx.st.M, 3.2);
+  QCOMPARE(fx.st.S, 1.6);
+  QCOMPARE(fx.st.Alfx, 14.5);
+  QCOMPARE(fx.st.TypeWormText, std::string("ZI "));
+  QCOMPARE(fx.st.DegreeOfAccuracy_1, std::string("8-7-6-Ba"));
+  fx.w.close();
+  QCOMPARE(fx.st.SubjectCalc, std::string("Привод\r\nВариант 2"));
+}
+
+void TestFormGeom::newCalculationRestoresDefaults() {
+  Fixture fx(true);
+  fx.w.pcMain->setCurrentIndex(TFormGeom::kPage2);
+  fx.w.LengthDialog = AcceptProposedLengths;
+  fx.w.btnCalcClick();
+  fx.w.memoSubjectCalc->setPlainText("old");
+  fx.w.EditGearStep_2->setText("9-B");
+  fx.w.hide();
+  fx.w.SetNewCalculationFields();
+  QCOMPARE(fx.w.Fields(), NewCalculationFields());
+  QCOMPARE(fx.w.lbxCourseCalc->count(), 0);
+  QVERIFY(!fx.Page2Open());
+  QCOMPARE(fx.w.EditGearStep_2->text(), QString("7-C"));
+}
+
+void TestFormGeom::textsTranslatedWhenShown() {
+  const std::string path = std::string(KORVEX_TEST_TMP) + "/qtest_form_geom.Dic";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << Utf8ToCp1251(
+      "\"Страница 1\"=\"Page 1\"\r\"Расчет\"=\"Calculate\"\r"
+      "\"7. Коэффициент смещения червяка\"=\"7. Worm shift\"\r"
+      "\"11. Коэффициент радиуса кривизны переходной кривой||      в граничной точке профиля "
+      "зуба\"=\"11. Fillet radius||      at the boundary point\"\r");
+  LoadDictionary(path);
+  {
+    Fixture fx;
+    QCOMPARE(fx.w.pcMain->tabText(0), QString("Page 1"));
+    QCOMPARE(fx.w.siCalc->text(), QString("Calculate"));
+    QCOMPARE(fx.w.lblXorAw->text(), QString("7. Worm shift"));
+    QCOMPARE(fx.w.findChild<QLabel*>("lblRof")->text(),
+             QString("11. Fillet radius\n      at the boundary point"));
+  }
+  ReleaseDictionary();
 }
 
 void TestFormGeom::page2FollowsPage1WhileTyping() {
