@@ -202,7 +202,8 @@ std::vector<TPreviewRecord> BuildDataPreview(const std::vector<std::string>& lin
 TFormReadData::TFormReadData(CalcState& st, QWidget* parent) : QDialog(parent), st_(st) {
   setObjectName("FormReadData");
   setWindowTitle("Чтение исходных данных");
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
   FilenameEdit = new QLineEdit("Default.korvex_dat", this);
   FilenameEdit->setObjectName("FilenameEdit");
@@ -283,7 +284,7 @@ void TFormReadData::showEvent(QShowEvent* e) {
                           dbgBase->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
     dbgBase->setMinimumWidth(gridWidth);
     if (layout()) layout()->activate();
-    resize(sizeHint().expandedTo(kClientSize));
+    setFixedSize(sizeHint().expandedTo(kClientSize));
     if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
     sized_ = true;
   }

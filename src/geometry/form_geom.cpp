@@ -272,7 +272,7 @@ void TFormGeom::BuildPage2() {
   barLayout->addStretch();
 
   auto* right = new QGridLayout;
-  right->setHorizontalSpacing(8);
+  right->setHorizontalSpacing(6);
   right->setVerticalSpacing(4);
   auto bold = [](QLabel* l) {
     QFont f = l->font();
@@ -288,7 +288,7 @@ void TFormGeom::BuildPage2() {
   EditGearStep_1->setObjectName("EditGearStep_1");
   EditGearStep_2 = new QLineEdit("7-C", tsPage2);
   EditGearStep_2->setObjectName("EditGearStep_2");
-  for (QLineEdit* e : {EditGearStep_1, EditGearStep_2}) e->setFixedWidth(90);
+  for (QLineEdit* e : {EditGearStep_1, EditGearStep_2}) e->setFixedWidth(72);
   right->addWidget(EditGearStep_1, 1, 1, Qt::AlignHCenter);
   right->addWidget(EditGearStep_2, 1, 2, Qt::AlignHCenter);
   auto* course = MakeLabel(tsPage2, "lblCourseCalc", "Ход расчета");
@@ -599,8 +599,9 @@ void Save(QWidget* w, const QString& dir, const QString& name) {
 
 }  // namespace
 
-void GrabGeometryWindows(const QString& dir) {
-  QDir().mkpath(dir);
+void GrabGeometryWindows(const QString& where) {
+  QDir().mkpath(where);
+  const QString dir = QDir(where).absolutePath();
   CalcState st;
   st.DllDir = QDir(dir).absolutePath().toStdString() + "/";
   RunMode run;
@@ -641,7 +642,11 @@ void GrabGeometryWindows(const QString& dir) {
   len.hide();
 
   // A data file of the reference pair for the reader's preview.
-  const QString data = QDir(dir).absoluteFilePath("grab_sample.korvex_dat");
+  // It is opened from the picture folder under a bare name, so the picture shows no path of
+  // the machine it was taken on.
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(dir);
+  const QString data = QStringLiteral("Привод конвейера.korvex_dat");
   {
     QFile out(data);
     if (out.open(QIODevice::WriteOnly)) {
@@ -656,6 +661,7 @@ void GrabGeometryWindows(const QString& dir) {
       out.write(bytes.data(), qint64(bytes.size()));
     }
   }
+  st.DllDir.clear();
   st.DataFileName = data.toStdString();
   TFormReadData reader(st);
   Save(&reader, dir, "FormReadData");
@@ -663,6 +669,7 @@ void GrabGeometryWindows(const QString& dir) {
   Save(&reader, dir, "FormReadData_selected");
   reader.hide();
   QFile::remove(data);
+  QDir::setCurrent(previous);
   QFile::remove(QString::fromStdString(run.ResultFileName));
 }
 
