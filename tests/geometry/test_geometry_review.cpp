@@ -311,5 +311,43 @@ TEST(GeometryIndependentCheck, ReportVariablesInSheetOrderAndForm) {
   }
 }
 
+// The shift coefficient follows from Aw, m and q as entered (3 decimals); the binary quotient
+// must not turn a zero shift into -0.000 nor a shift of exactly 1 into a refusal.
+TEST(GeometryShiftByCentreDistance, DecimalEntriesGiveTheDecimalShift) {
+  struct Case {
+    double m, q;
+    int z2;
+    double aw, x;
+  };
+  const Case cases[] = {
+      {1, 11.2, 20, 16.6, 1},   // pins: Aw/m - (Z2 + q)/2 = 1 + 1.8e-15 in binary; exactly 1 passes
+      {1, 11.2, 21, 15.1, -1},  // pins: the same at -1
+      {1.6, 8, 20, 22.4, 0},    // pins: -1.8e-15 in binary; the report, result file and listing show 0.000
+      {6.3, 12.5, 50, 200, 0.496031746031746},
+  };
+  for (const Case& c : cases) {
+    CalcState st = Pair(2, c.z2, c.m, c.q, TVariantCalc::vcAw, c.aw, 20, 1.571, 0.2, 0.3, 0, NoTableDir());
+    const GeomResult r = CalcGeometry(st, ConfirmAsShown);
+    ASSERT_TRUE(r.Completed) << "Aw " << c.aw;
+    EXPECT_NEAR(st.X, c.x, 1e-12) << "Aw " << c.aw;
+    EXPECT_FALSE(std::signbit(st.X) && c.x == 0) << "Aw " << c.aw << ": " << st.X;
+    EXPECT_EQ(GeomReportValue(st, r, "X"), ReportValue::Text(TrimBlank(FormatFixed(8, 3, c.x))))
+        << "Aw " << c.aw;
+  }
+}
+
+TEST(GeometryShiftByCentreDistance, OverflowingQuotientStops) {
+  // pins: Aw/m beyond the double range no longer puts an infinite X into the state
+  CalcState st = Pair(2, 40, 0.5, 10, TVariantCalc::vcAw, 1e308, 20, 1.571, 0.2, 0.3, 0, NoTableDir());
+  st.X = 0.25;
+  const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  EXPECT_FALSE(r.Completed);
+  EXPECT_EQ(r.Stop, GeomStop::Arithmetic);
+  EXPECT_EQ(st.X, 0.25);
+  EXPECT_EQ(r.ListColour, CourseColour::Red);
+  ASSERT_EQ(r.CourseCalc.size(), 1u);
+  EXPECT_EQ(r.CourseCalc[0].rfind("Коэффициент смещения червяка не определяется", 0), 0u) << r.CourseCalc[0];
+}
+
 }  // namespace
 }  // namespace korvex
