@@ -58,6 +58,12 @@ std::optional<WormLengthAnswer> ConfirmAsShown(const WormLengthProposal& p) {
 }
 std::optional<WormLengthAnswer> Cancel(const WormLengthProposal&) { return std::nullopt; }
 
+/// The text a report variable prints, "<none>" for a name that is not the geometry's.
+std::string SheetText(const CalcState& st, const GeomResult& r, std::string_view name) {
+  const auto v = GeomReportValue(st, r, name);
+  return v ? v->text : "<none>";
+}
+
 struct Figure {
   const char* name;
   double GeomResult::*field;
@@ -347,6 +353,28 @@ TEST(GeometryShiftByCentreDistance, OverflowingQuotientStops) {
   EXPECT_EQ(r.ListColour, CourseColour::Red);
   ASSERT_EQ(r.CourseCalc.size(), 1u);
   EXPECT_EQ(r.CourseCalc[0].rfind("Коэффициент смещения червяка не определяется", 0), 0u) << r.CourseCalc[0];
+}
+
+// pins: an angle typed as degrees, minutes and seconds prints on the sheet as typed (the binary
+// sum d + m/60 + s/3600 lies just below it and truncated to 20 deg 19 min 59 s)
+TEST(GeometryReportAngles, TypedProfileAngleShowsAsTyped) {
+  struct Case {
+    int deg, min, sec;
+    const char* text;
+  };
+  const Case cases[] = {
+      {20, 20, 0, " 20°20'00\""},  {10, 2, 0, " 10°02'00\""}, {20, 0, 1, " 20°00'01\""},
+      {37, 59, 59, " 37°59'59\""}, {20, 0, 0, " 20°00'00\""},
+  };
+  for (const Case& c : cases) {
+    CalcState st = Pair(2, 40, 5, 10, TVariantCalc::vcX, 0, 20, 1.571, 0.2, 0.3, 0, NoTableDir());
+    st.Alfx = c.deg + c.min / 60.0 + c.sec / 3600.0;  // as the window's three angle fields give it
+    const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+    ASSERT_TRUE(r.Completed);
+    EXPECT_EQ(SheetText(st, r, "Alfx"), c.text);
+    // Computed angles keep whole seconds truncated: V = 11.3099325 deg is 11 deg 18 min 35.75 s.
+    if (c.deg == 20 && c.min == 0 && c.sec == 0) EXPECT_EQ(SheetText(st, r, "V"), " 11°18'35\"");
+  }
 }
 
 }  // namespace
