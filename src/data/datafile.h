@@ -15,9 +15,10 @@ namespace korvex {
 class ProfileFile;
 
 /// Writes the initial data of the state into the file at `path` (created if missing). Only the
-/// subject section is rewritten whole; other keys are replaced where they stand. FieldLoading is
-/// set during the run and cleared on every exit. Throws WriteError ("Unable to write to %s")
-/// when the file cannot be written.
+/// subject section is rewritten whole; other keys are replaced where they stand. The subject
+/// lines are those of st.SubjectCalc; a window shows that text in its subject field afterwards. FieldLoading
+/// is set during the run and cleared on every exit. Throws WriteError ("Unable to write to %s") when the file
+/// cannot be written.
 void WriteDataFile(CalcState& st, const std::string& path);
 /// The same into a profile file the caller holds and flushes.
 void WriteDataSections(CalcState& st, ProfileFile& file);

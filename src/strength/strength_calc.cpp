@@ -69,6 +69,11 @@ std::string StrengthDataMissing(const CalcState& st) {
   return {};
 }
 
+double MeshSlidingSpeed(double dw1, double nved, double vw) {
+  // 6 * 10^4 = 60 s/min * 1000 mm/m
+  return std::numbers::pi * dw1 * nved / (6 * IntPower(10, 4) * CosDeg(vw));
+}
+
 bool LoadFactor(int degree, double vs, double& kv, std::string& message) {
   if (degree >= 3 && degree <= 5) degree = 6;  // safe side: a finer worm has no larger dynamic load
   if (degree < 6 || degree > 9) {
@@ -104,9 +109,8 @@ StrengthOutcome CalcStrength(CalcState& st) {
   StrengthResult r;
   const int hrc = HardnessToHrc(st.HRCHB);
 
-  // Sliding speed, m/s: pi * Dw1 [mm] * n [rev/min] / (60 s * 1000 mm/m * cos(lead angle)).
   const double cosVw = CosDeg(st.Vw);
-  r.Vs = std::numbers::pi * st.Dw1 * st.NVed / (6 * IntPower(10, 4) * cosVw);
+  r.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
   if (!Finite(r.Vs) || !(st.Dw1 > 0))
     return Refuse(
         "Скорость скольжения не определена: начальный диаметр червяка Dw1 не задан или угол подъема "

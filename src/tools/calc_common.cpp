@@ -145,7 +145,7 @@ std::string ListingLine(std::string_view description, std::string_view name, std
   constexpr size_t kLabelWidth = 62;
   std::string line = "  " + std::string(description) + " ";
   size_t len = Utf8Length(line);
-  const std::string tail = " " + std::string(name);
+  const std::string tail = name.empty() ? std::string() : " " + std::string(name);
   const size_t tailLen = Utf8Length(tail);
   while (len + tailLen < kLabelWidth) {
     line += '.';

@@ -5,6 +5,8 @@
 // result file.
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "tools/calc_common.h"
+#include "tools/calc_geometry.h"
 
 namespace korvex::calc {
 
@@ -86,8 +89,8 @@ const ResultRow kResultRows[] = {
      nullptr},
     {"P1", "Расчетный шаг червяка", "мм", Form::Fixed, &GeomResult::P1, nullptr},
     {"Pz1", "Ход витка червяка", "мм", Form::Fixed, &GeomResult::Pz1, nullptr},
-    {"Sa1", "Нормальная толщина витка по хорде", "мм", Form::Fixed, &GeomResult::Sa1, nullptr},
-    {"Ha1_", "Высота до хорды витка", "мм", Form::Fixed, &GeomResult::Ha1_, nullptr},
+    {"Sa1", "Нормальная толщина витка на делительном цилиндре", "мм", Form::Fixed, &GeomResult::Sa1, nullptr},
+    {"Ha1_", "Высота до хорды толщины витка", "мм", Form::Fixed, &GeomResult::Ha1_, nullptr},
     {"Dr", "Диаметр измерительных роликов", "мм", Form::Fixed, &GeomResult::Dr, nullptr},
     {"Mr", "Размер червяка по роликам", "мм", Form::Fixed, &GeomResult::Mr, nullptr},
     {"E", "Коэффициент торцового перекрытия", "", Form::Fixed, &GeomResult::E, nullptr},
@@ -136,7 +139,7 @@ std::string InputsJson(const CalcState& st) {
   o.String("TypeMachining", st.TypeMachining);
   o.String("DegreeOfAccuracy_1", st.DegreeOfAccuracy_1).String("DegreeOfAccuracy_2", st.DegreeOfAccuracy_2);
   o.String("SubjectCalc", st.SubjectCalc);
-  return o.Str(4, 1);
+  return o.Str(2, 1);
 }
 
 std::string GeometryJson(const GeomResult& r) {
@@ -151,11 +154,12 @@ std::string GeometryJson(const GeomResult& r) {
   o.Bool("Flag_1", r.Flag_1).Bool("Flag_2", r.Flag_2);
   o.Number("Lmin", r.Lmin);
   o.Number("AlfR", r.AlfR).Number("AlfT", r.AlfT).Number("Xmin", r.Xmin).Number("AwMax", r.AwMax);
-  return o.Str(4, 1);
+  return o.Str(2, 1);
 }
 
 void PrintListing(std::ostream& out, const std::string& dataFile, const CalcState& in, const GeomFields& f,
-                  const GeomResult& r, bool calculated, const std::vector<std::string>& stopReasons) {
+                  const ReadInputsResult& page, const GeomResult& r, bool calculated,
+                  const std::vector<std::string>& stopReasons) {
   out << ListingHeading("Геометрический расчет червячной цилиндрической передачи") << "\n";
   out << "Файл исходных данных: " << dataFile << "\n";
   if (!in.SubjectCalc.empty()) {
@@ -185,10 +189,8 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
   out << ListingLine("Коэффициент радиального зазора", "C2", Fixed3(in.C2)) << "\n";
   out << ListingLine("Степень точности червяка", "", in.DegreeOfAccuracy_1) << "\n";
   out << ListingLine("Степень точности колеса", "", in.DegreeOfAccuracy_2) << "\n";
-  if (calculated && !r.Accuracy1Valid)
-    out << "  Обозначение точности червяка \"" << f.Accuracy1 << "\" не распознано\n";
-  if (calculated && !r.Accuracy2Valid)
-    out << "  Обозначение точности колеса \"" << f.Accuracy2 << "\" не распознано\n";
+  if (!page.Accuracy1Valid) out << "  Обозначение точности червяка \"" << f.Accuracy1 << "\" не распознано\n";
+  if (!page.Accuracy2Valid) out << "  Обозначение точности колеса \"" << f.Accuracy2 << "\" не распознано\n";
 
   if (calculated && r.Completed) {
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
@@ -218,6 +220,16 @@ int RunGeometry(CommandContext& ctx) {
   const std::optional<double> b2 = opt.Number("--b2");
   const std::string dataFile = opt.Positional()[0];
   const std::string moduleDir = WithSeparator(opt.Value("--module-dir").value_or(ctx.moduleDir));
+  // A missing data file reads as a file without keys; one that exists but cannot be read is a
+  // wrong argument, not an empty calculation.
+  std::error_code ec;
+  if (std::filesystem::exists(dataFile, ec) &&
+      (std::filesystem::is_directory(dataFile, ec) || !std::ifstream(dataFile, std::ios::binary))) {
+    throw UsageError("файл исходных данных \"" + dataFile + "\" не читается");
+  }
+  if (opt.Has("--module-dir") && !std::filesystem::is_directory(moduleDir, ec)) {
+    throw UsageError("папка модуля \"" + *opt.Value("--module-dir") + "\" не найдена");
+  }
   const bool json = opt.Has("--json");
   const bool variables = opt.Has("--variables");
 
@@ -279,7 +291,6 @@ int RunGeometry(CommandContext& ctx) {
           stop.push_back("расчет прерван");
           break;
       }
-      for (const auto& line : r.CourseCalc) stop.push_back(line);
     }
   }
 
@@ -308,11 +319,14 @@ int RunGeometry(CommandContext& ctx) {
       }
     }
   } else {
-    PrintListing(ctx.out, dataFile, inputs, fields, r, calculated, stop);
+    PrintListing(ctx.out, dataFile, inputs, fields, page, r, calculated, stop);
   }
   if (!stop.empty()) {
     if (json || variables) {
       for (const auto& s : stop) ctx.err << "korvex-calc: " << s << "\n";
+    }
+    if (variables) {
+      for (const auto& line : r.CourseCalc) ctx.err << "  " << line << "\n";
     }
     return kExitStopped;
   }
@@ -322,5 +336,11 @@ int RunGeometry(CommandContext& ctx) {
 const CommandRegistrar kGeometryCommand({"geometry", kSynopsis, kHelp, RunGeometry});
 
 }  // namespace
+
+std::string GeometryInputsJson(const CalcState& st) { return InputsJson(st); }
+std::string GeometryResultJson(const GeomResult& r) { return GeometryJson(r); }
+std::vector<std::string> GeometryIncompleteReasons(const CalcState& st, const GeomFields& f) {
+  return IncompleteReasons(st, f);
+}
 
 }  // namespace korvex::calc

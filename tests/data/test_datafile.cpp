@@ -1,5 +1,3 @@
-#include "data/datafile.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/datafile.h"
 #include "geometry/geometry_inputs.h"
 #include "support/errors.h"
 
@@ -74,15 +73,45 @@ TEST(DataFileWrite, NewCalculationLayout) {
   WriteDataFile(st, path);
   EXPECT_FALSE(st.FieldLoading);
 
-  const std::vector<std::string> expected = {
-      "[IniData]", "VariantCalc=vcX", "Z1=1", "Z2=0", "M=2.00", "Q=10.000", "X=0.000", "TypeWorm=ZA",
-      "TypeMach=tmToch", "Alfx=20.000000", "Ha=1.000", "S=1.571", "C2=0.200", "Rof1=0.300",
-      "DegreeOfAccuracy_1=7-C", "DegreeOfAccuracy_2=7-C",
-      "[IniStrengthData]", "Mater_Group=1", "Mater_Gears=", "Sigma_Hd=0.000", "Sigma_Fd=0.000", "HRCHB=45",
-      "Th=0.000", "NVed=0.000",
-      "[IniResourceData]", "Type_Cooling=thByArtificialCooling", "Gr=0.000", "Kpd_Op=0.990", "Mark_Oil=",
-      "Gm=0.000", "Kt=17.500", "Ssv=0.000", "T0=20.000", "Vt50=0.000", "Vt100=0.000", "rVt50=0.000",
-      "rVt100=0.000", "DVent=0.000", "SVent=0.000"};
+  const std::vector<std::string> expected = {"[IniData]",
+                                             "VariantCalc=vcX",
+                                             "Z1=1",
+                                             "Z2=0",
+                                             "M=2.00",
+                                             "Q=10.000",
+                                             "X=0.000",
+                                             "TypeWorm=ZA",
+                                             "TypeMach=tmToch",
+                                             "Alfx=20.000000",
+                                             "Ha=1.000",
+                                             "S=1.571",
+                                             "C2=0.200",
+                                             "Rof1=0.300",
+                                             "DegreeOfAccuracy_1=7-C",
+                                             "DegreeOfAccuracy_2=7-C",
+                                             "[IniStrengthData]",
+                                             "Mater_Group=1",
+                                             "Mater_Gears=",
+                                             "Sigma_Hd=0.000",
+                                             "Sigma_Fd=0.000",
+                                             "HRCHB=45",
+                                             "Th=0.000",
+                                             "NVed=0.000",
+                                             "[IniResourceData]",
+                                             "Type_Cooling=thByArtificialCooling",
+                                             "Gr=0.000",
+                                             "Kpd_Op=0.990",
+                                             "Mark_Oil=",
+                                             "Gm=0.000",
+                                             "Kt=17.500",
+                                             "Ssv=0.000",
+                                             "T0=20.000",
+                                             "Vt50=0.000",
+                                             "Vt100=0.000",
+                                             "rVt50=0.000",
+                                             "rVt100=0.000",
+                                             "DVent=0.000",
+                                             "SVent=0.000"};
   EXPECT_EQ(FileLines(path), expected);
   EXPECT_NE(ReadBytes(path).find("Z1=1\r\n"), std::string::npos) << "lines end with CRLF";
 }
@@ -107,8 +136,8 @@ TEST(DataFileRoundTrip, EveryVariantWormTypeAndMachining) {
         f.Q = FieldValueAsShown(kLimitsQ, 8 + 0.125 * n);
         f.WormTypeItem = worm;
         f.MachiningItem = mach;
-        f.Field7 = FieldValueAsShown(kLimitsField7, variant == TVariantCalc::vcX ? -0.5 + 0.125 * (n % 9)
-                                                                                  : 100 + 1.5 * n);
+        f.Field7 = FieldValueAsShown(kLimitsField7,
+                                     variant == TVariantCalc::vcX ? -0.5 + 0.125 * (n % 9) : 100 + 1.5 * n);
         f.AlfDeg = 15 + n % 20;
         f.AlfMin = n % 60;
         f.AlfSec = (7 * n) % 60;
@@ -127,7 +156,8 @@ TEST(DataFileRoundTrip, EveryVariantWormTypeAndMachining) {
         st.HRCHB = 40 + n;
         st.Th = 1234.567;
         st.NVed = 1450;
-        st.Type_Cooling = n % 2 ? TTypeCooling::thWithoutArtificialCooling : TTypeCooling::thByArtificialCooling;
+        st.Type_Cooling =
+            n % 2 ? TTypeCooling::thWithoutArtificialCooling : TTypeCooling::thByArtificialCooling;
         st.Gr = 85;
         st.Kpd_Op = 0.98;
         st.Mark_Oil = "И-40А";
@@ -221,8 +251,8 @@ TEST(DataFileRead, ModuleTextAndListItem) {
     int item;
     double m;
   } cases[] = {
-      {"M=3.15", "3.15", 5, 3.15},  {"M=3.150", "3.15", 5, 3.15}, {"M=5", "5.00", 7, 5},
-      {"M=3.2", "3.2", -1, 3.2},    {"M=2,5", "2.50", 4, 2.5},   {nullptr, "2.00", 3, 2},
+      {"M=3.15", "3.15", 5, 3.15}, {"M=3.150", "3.15", 5, 3.15}, {"M=5", "5.00", 7, 5},
+      {"M=3.2", "3.2", -1, 3.2},   {"M=2,5", "2.50", 4, 2.5},    {nullptr, "2.00", 3, 2},
       {"M=abc", "", 15, 0},  // reads as 0, which is the value of the empty item
   };
   const std::string path = TmpPath("module_read.korvex_dat");
@@ -243,8 +273,8 @@ TEST(DataFileRead, ProfileAngleSplit) {
     const char* value;
     double deg, min, sec;
   } cases[] = {
-      {"14.500000", 14, 30, 0}, {"20", 20, 0, 0},     {"20.333333", 20, 20, 0}, {"11.309932", 11, 18, 36},
-      {"45", 40, 60, 60},       {"5.5", 10, 0, 0},    {"x", 10, 0, 0},
+      {"14.500000", 14, 30, 0}, {"20", 20, 0, 0},  {"20.333333", 20, 20, 0}, {"11.309932", 11, 18, 36},
+      {"45", 40, 60, 60},       {"5.5", 10, 0, 0}, {"x", 10, 0, 0},
   };
   const std::string path = TmpPath("angle.korvex_dat");
   for (const Case& c : cases) {
@@ -522,4 +552,24 @@ TEST(GeomFieldsCopy, FieldValueAsShown) {
   ChooseWormType(f, 6);
   EXPECT_EQ(f.S, 1.571);
   EXPECT_EQ(f.Rof, 0.3);
+}
+
+// Writing into an existing file replaces known keys where they stand and leaves sections and
+// keys the writer does not know as they are.
+TEST(DataFileWrite, ForeignSectionsAndKeysStay) {
+  const std::string path = TmpPath("foreign.korvex_dat");
+  WriteBytes(path, "[CalcData]\r\nD1=50.000\r\n[IniData]\r\nZ2=99\r\nCustom=kept\r\n");
+  CalcState st = FreshState();
+  GeomFields f = NewCalculationFields();
+  f.Z2 = 40;
+  ApplyGeomFields(st, f);
+  WriteDataFile(st, path);
+  const auto lines = FileLines(path);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "[CalcData]");
+  EXPECT_EQ(lines[1], "D1=50.000");
+  EXPECT_EQ(lines[2], "[IniData]");
+  EXPECT_EQ(lines[3], "Z2=40");
+  EXPECT_EQ(lines[4], "Custom=kept");
+  EXPECT_EQ(lines[5], "VariantCalc=vcX");
 }

@@ -1,5 +1,3 @@
-#include "data/result_file.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "data/datafile.h"
+#include "data/result_file.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "support/codepage.h"
@@ -76,8 +75,8 @@ struct ReferenceRun {
     fields.SubjectText = "Редуктор\r\nстрока 2";
     EXPECT_TRUE(ApplyGeomFields(st, fields).InputComplete);
     r = CalcGeometry(st, [](const WormLengthProposal& p) {
-      return std::optional<WormLengthAnswer>(WormLengthAnswer{FieldValueAsShown(kLimitsB, p.B1),
-                                                              FieldValueAsShown(kLimitsB, p.B2)});
+      return std::optional<WormLengthAnswer>(
+          WormLengthAnswer{FieldValueAsShown(kLimitsB, p.B1), FieldValueAsShown(kLimitsB, p.B2)});
     });
     EXPECT_TRUE(r.Completed);
   }
