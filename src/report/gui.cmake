@@ -1,4 +1,5 @@
 # Window sources of this folder (they go into korvex_gui, not korvex_core).
 set(GUI_SOURCES
   report_engine.cpp
+  form_report.cpp
 )

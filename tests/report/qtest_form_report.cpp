@@ -1,0 +1,120 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "report/form_report.h"
+
+using namespace korvex;
+
+namespace {
+
+QString Pages(int n) {
+  QString html;
+  for (int i = 1; i <= n; ++i)
+    html += QString("<h1%1>Страница отчета %2</h1>").arg(i > 1 ? " style=\"page-break-before: always\"" : "").arg(i);
+  return html;
+}
+
+bool Checked(TfrSCalcReport& w, const char* name) { return w.findChild<QAction*>(name)->isChecked(); }
+
+}  // namespace
+
+class FormReportTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void opensInPageWidthMode() {
+    TCalcReport report;
+    report.SetPrepared(Pages(3));
+    TfrSCalcReport w;
+    w.SetReport(&report);
+    w.ShowReport();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.objectName(), QString("frSCalcReport"));
+    QCOMPARE(w.ScaleList()->currentText(), QString("По ширине страницы"));
+    QVERIFY(Checked(w, "ScaleWidthPage"));
+    QVERIFY(!Checked(w, "Scale100"));
+    QVERIFY(!Checked(w, "ScaleAllPage"));
+    QCOMPARE(w.Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    QCOMPARE(w.PageCount(), 3);
+    QCOMPARE(w.CurrentPage(), 1);
+    QCOMPARE(w.findChild<QAction*>("GoPriorPage")->toolTip(), QString("Перейти к предыдущей странице"));
+    QCOMPARE(w.ScaleList()->count(), 10);
+  }
+
+  void zoomListAndButtonsAgree() {
+    TCalcReport report;
+    report.SetPrepared(Pages(2));
+    TfrSCalcReport w;
+    w.SetReport(&report);
+    w.ShowReport();
+    w.show();
+    w.cmbScaleChange(TfrSCalcReport::k100);
+    QVERIFY(Checked(w, "ScaleAllPage"));
+    QVERIFY(!Checked(w, "ScaleWidthPage"));
+    QCOMPARE(w.Preview()->zoomFactor(), 1.0);
+    w.cmbScaleChange(TfrSCalcReport::kTwoPages);
+    QVERIFY(!Checked(w, "ScaleAllPage") && !Checked(w, "ScaleWidthPage") && !Checked(w, "Scale100"));
+    QCOMPARE(w.Preview()->viewMode(), QPrintPreviewWidget::AllPagesView);
+    w.findChild<QAction*>("Scale100")->trigger();
+    QVERIFY(Checked(w, "Scale100"));
+    QCOMPARE(w.ScaleList()->currentIndex(), int(TfrSCalcReport::kWholePage));
+    QCOMPARE(w.Preview()->zoomMode(), QPrintPreviewWidget::FitInView);
+    w.cmbScaleChange(TfrSCalcReport::k25);
+    QCOMPARE(w.Preview()->zoomFactor(), 0.25);
+    QVERIFY(!Checked(w, "Scale100"));
+  }
+
+  void pagingStopsAtTheEnds() {
+    TCalcReport report;
+    report.SetPrepared(Pages(3));
+    TfrSCalcReport w;
+    w.SetReport(&report);
+    w.ShowReport();
+    w.show();
+    w.GoPriorPageClick();
+    QCOMPARE(w.CurrentPage(), 1);
+    w.GoExitReportClick();
+    QCOMPARE(w.CurrentPage(), 3);
+    w.GoNextPageClick();
+    QCOMPARE(w.CurrentPage(), 3);
+    w.GoPriorPageClick();
+    QCOMPARE(w.CurrentPage(), 2);
+    w.GoFirstReportClick();
+    QCOMPARE(w.CurrentPage(), 1);
+  }
+
+  void escapeInTheZoomListCloses() {
+    TCalcReport report;
+    report.SetPrepared(Pages(1));
+    TfrSCalcReport w;
+    w.SetReport(&report);
+    w.ShowReport();
+    QTimer::singleShot(50, [&] {
+      w.ScaleList()->setFocus();
+      QTest::keyClick(w.ScaleList(), Qt::Key_Escape);
+    });
+    QTimer::singleShot(5000, &w, &QDialog::accept);  // safety net: the test fails below
+    QCOMPARE(w.exec(), int(QDialog::Rejected));
+  }
+
+  void closeButtonKeepsToTheRightEdge() {
+    TfrSCalcReport w;
+    w.show();
+    w.resize(900, 500);
+    QApplication::processEvents();
+    auto* btn = w.findChild<QPushButton*>("btnCancel");
+    QCOMPARE(btn->text(), QString("Закрыть"));
+    QCOMPARE(btn->x(), w.width() - btn->width() - 20);
+    w.resize(700, 450);
+    QApplication::processEvents();
+    QCOMPARE(btn->x(), w.width() - btn->width() - 20);
+  }
+};
+
+QTEST_MAIN(FormReportTest)
+#include "qtest_form_report.moc"
