@@ -15,6 +15,8 @@ namespace korvex {
 class ProfileFile {
  public:
   /// Reads the file if it exists and can be read; a missing or unreadable file reads as empty.
+  /// An existing file that cannot be read whole (unreadable, not a regular file, beyond 64 MiB) is
+  /// never replaced: Flush then raises WriteError.
   explicit ProfileFile(std::string path);
 
   const std::string& Path() const { return path_; }
@@ -48,6 +50,7 @@ class ProfileFile {
   std::vector<Entry> preamble_;  ///< lines before the first section
   std::vector<Section> sections_;
   bool dirty_ = false;
+  bool readFailed_ = false;  ///< an existing file that could not be read whole: Flush refuses to replace it
 
   const Section* Find(std::string_view section) const;
   Section* Find(std::string_view section);

@@ -87,7 +87,9 @@ std::optional<WormLengthAnswer> AcceptProposedLengths(const WormLengthProposal& 
 
 bool GeometryInputsComplete(const CalcState& st) {
   auto positive = [](double v) { return std::isfinite(v) && v > 0; };
-  return st.Z1 > 0 && st.Z2 > 0 && positive(st.M) && positive(st.Q) && positive(st.Ha) && positive(st.S);
+  const double pairInput = st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X;
+  return st.Z1 > 0 && st.Z2 > 0 && positive(st.M) && positive(st.Q) && positive(st.Ha) && positive(st.S) &&
+         Finite({st.Alfx, st.C2, st.Rof1, pairInput});
 }
 
 GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous,
@@ -108,12 +110,16 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     if (!(st.Q > 0)) course.Add("Коэффициент диаметра червяка должен быть больше нуля");
     if (!(st.Ha > 0)) course.Add("Коэффициент высоты головки зуба должен быть больше нуля");
     if (!(st.S > 0)) course.Add("Коэффициент расчетной толщины должен быть больше нуля");
+    if (!Finite({st.Alfx, st.C2, st.Rof1, st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X}))
+      course.Add("Исходные данные содержат значение, не являющееся числом");
     return Stopped(std::move(r), GeomStop::IncompleteInput);
   }
   const bool byCentreDistance = st.VariantCalc == TVariantCalc::vcAw;
-  if (!Finite({st.Alfx, st.C2, st.Rof1, byCentreDistance ? st.Aw : st.X})) {
-    course.Add("Исходные данные содержат значение, не являющееся числом, расчет не выполнен");
-    return Stopped(std::move(r), GeomStop::IncompleteInput);
+
+  // The tangent of the profile angle enters the base lead angle and the transverse profile angle.
+  if (!(st.Alfx > 0 && st.Alfx < 90)) {
+    course.Add("Угол профиля зацепления должен быть больше 0° и меньше 90°, расчет не выполнен");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
   }
 
   const int z1 = st.Z1, z2 = st.Z2;
@@ -210,6 +216,13 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     course.Add("Рекомендуется увеличить коэффициент смещения червяка или коэффициент высоты головки зуба");
     return Stopped(std::move(r), GeomStop::Arithmetic);
   }
+  // The wrap angle (step 15) divides by the worm's tip diameter less half a module.
+  const double wrapBase = da1 - 0.5 * m;
+  if (wrapBase == 0) {
+    course.Add(
+        "Угол обхвата червяка венцом колеса не определяется: диаметр вершин витков червяка равен 0,5·m");
+    return Stopped(std::move(r), GeomStop::Arithmetic);
+  }
   if (!Finite({u,  x,   aw,  d1,  d2,  dw1,  v,   vw,  vb,  db,         c1,
                h1, ha1, da1, da2, df1, dam2, ra2, rf2, rf1, b1Proposed, b2Proposed})) {
     course.Add("Размеры передачи не определяются при заданных исходных данных");
@@ -253,12 +266,6 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double e = (std::sqrt(rootE) - sinT * d2 + 2 * m * (ha - x) / sinT) / (cosT * 2 * kPi * m);
 
   // 15. Half the wrap angle of the rim (a quotient beyond +-1 gives +-90).
-  const double wrapBase = da1 - 0.5 * m;
-  if (wrapBase == 0) {
-    course.Add(
-        "Угол обхвата червяка венцом колеса не определяется: диаметр вершин витков червяка равен 0,5·m");
-    return Stopped(std::move(r), GeomStop::Arithmetic);
-  }
   const double fi2 = ArcSinDeg(b2 / wrapBase);
 
   // 16. Undercut of the wheel teeth.

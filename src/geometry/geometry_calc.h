@@ -132,9 +132,9 @@ struct GeomResult {
   bool Accuracy2Valid = true;  ///< the wheel's accuracy edit parsed
 };
 
-/// Whether the state holds what the calculation needs: Z1, Z2, M, Q, Ha and S positive and the
-/// reals finite. A zero or negative value (a data file can carry a minus sign that the page-1
-/// key filter keeps out) makes the page incomplete: nothing is calculated.
+/// Whether the state holds what the calculation needs: Z1, Z2, M, Q, Ha and S positive; Alfx, C2,
+/// Rof1 and the given member of X and Aw finite. A zero or negative value (a data file can carry a minus sign
+/// that the page-1 key filter keeps out) makes the page incomplete: nothing is calculated.
 bool GeometryInputsComplete(const CalcState& st);
 
 /// The file name of the roller table in the module's directory.

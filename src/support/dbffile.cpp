@@ -1,0 +1,210 @@
+#include "support/dbffile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "support/errors.h"
+#include "support/numtext.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr int kIoFileNotOpen = 103;  // run-time error number "file not open"
+
+uint32_t Le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+bool SeekTo(std::FILE* f, uint64_t offset) {
+#ifdef _WIN32
+  return _fseeki64(f, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+  return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+bool ReadAt(std::FILE* f, uint64_t offset, void* buf, size_t n) {
+  if (!SeekTo(f, offset)) return false;
+  return n == 0 || std::fread(buf, 1, n, f) == n;
+}
+
+bool IsNameChar(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+/// Length of a descriptor's name: the characters before the first one that is not a digit, a Latin
+/// letter or "_", among the 11 of the name area; a name filling all 11 counts as 0.
+size_t NameLength(const unsigned char* desc) {
+  size_t n = 0;
+  while (n < 11 && IsNameChar(desc[n])) ++n;
+  return n == 11 ? 0 : n;
+}
+
+/// Offset in the record and length of the named field; false when no descriptor carries the name.
+bool FindField(const dbffile& t, std::string_view name, size_t& offset, size_t& length) {
+  size_t pos = 1;  // after the deletion flag
+  for (int i = 0; i < t.fieldCount; ++i) {
+    const unsigned char* d = t.fields[i];
+    const size_t len = d[16];
+    const size_t nl = NameLength(d);
+    if (nl == name.size() && std::memcmp(d, name.data(), nl) == 0) {
+      offset = pos;
+      length = len;
+      return true;
+    }
+    pos += len;
+  }
+  return false;
+}
+
+void Reset(dbffile& t) {
+  std::memset(t.header, 0, sizeof t.header);
+  std::memset(t.fields, 0, sizeof t.fields);
+  t.fieldCount = 0;
+  t.record.clear();
+  t.record.shrink_to_fit();
+  t.currentRecord = 0;
+}
+
+}  // namespace
+
+uint32_t dbffile::RecordCount() const { return Le32(header + 4); }
+uint16_t dbffile::HeaderLength() const { return Le16(header + 8); }
+uint16_t dbffile::RecordLength() const { return Le16(header + 10); }
+
+dbffile::~dbffile() {
+  if (file) std::fclose(file);
+}
+
+bool OpenTable(dbffile& table, const std::string& path) {
+  if (table.file) {
+    std::fclose(table.file);
+    table.file = nullptr;
+  }
+  Reset(table);
+  table.path = path;
+
+  // Only a regular file is a table: a directory or a pipe could not be read or would block.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const uint64_t fileSize = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+
+  // Read only: a catalogue in a read-only installation must stay readable.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  auto fail = [&] {
+    std::fclose(f);
+    Reset(table);
+    return false;
+  };
+
+  if (fileSize < 32 || !ReadAt(f, 0, table.header, 32)) return fail();
+  const uint64_t headerLength = table.HeaderLength();
+  const uint64_t recordLength = table.RecordLength();
+  const uint64_t recordCount = table.RecordCount();
+  // The records start at the header length and must all lie inside the file; a record holds at
+  // least its deletion flag. A table that claims more than the file holds is refused as a whole
+  // rather than read in part.
+  if (headerLength < 32 || headerLength > fileSize) return fail();
+  if (recordLength == 0) return fail();
+  if (headerLength + recordCount * recordLength > fileSize) return fail();
+
+  // The descriptors fill the header after its first 32 bytes; the terminator byte falls away in
+  // the rounding. Descriptors beyond the 50th are not kept: their fields read as absent.
+  const uint64_t n = std::min<uint64_t>((headerLength - 32) / 32, dbffile::kMaxFields);
+  if (n > 0 && !ReadAt(f, 32, table.fields, n * 32)) return fail();
+  table.fieldCount = static_cast<uint16_t>(n);
+
+  table.file = f;
+  table.record.reserve(recordLength);
+  GoToRecord(table, 1);
+  return true;
+}
+
+void GoToRecord(dbffile& table, int32_t n) {
+  if (!table.file || n < 1 || static_cast<uint32_t>(n) > table.RecordCount()) return;
+  const uint64_t len = table.RecordLength();
+  const uint64_t offset = table.HeaderLength() + (static_cast<uint64_t>(n) - 1) * len;
+  std::vector<unsigned char> buf(len);
+  // A record that cannot be read (the file changed under us) leaves the current one in place.
+  if (!ReadAt(table.file, offset, buf.data(), buf.size())) return;
+  table.record.swap(buf);
+  table.currentRecord = n;
+}
+
+std::string FieldText(const dbffile& table, std::string_view name) {
+  size_t offset = 0, length = 0;
+  if (!FindField(table, name, offset, length)) return {};
+  // A field that the record length does not cover (a damaged header) reads as empty, as does
+  // every field while no record is current (an empty table).
+  if (offset + length > table.record.size()) return {};
+  return std::string(reinterpret_cast<const char*>(table.record.data()) + offset, length);
+}
+
+int FieldInt(const dbffile& table, std::string_view name) {
+  const std::string s = FieldText(table, name);
+  // The run of signs and digits at the start; of that run, the leading well-formed integer: one
+  // optional sign, then digits. A value beyond the integer range saturates.
+  size_t run = 0;
+  while (run < s.size() && (s[run] == '+' || s[run] == '-' || (s[run] >= '0' && s[run] <= '9'))) ++run;
+  size_t i = 0;
+  bool negative = false;
+  if (i < run && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  long long v = 0;
+  for (; i < run && s[i] >= '0' && s[i] <= '9'; ++i) {
+    v = v * 10 + (s[i] - '0');
+    if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) v = -v;
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+double FieldFloat(const dbffile& table, std::string_view name) {
+  const std::string s = FieldText(table, name);
+  std::string kept;
+  kept.reserve(s.size());
+  for (char c : s) {
+    if (c == ',') c = '.';
+    if (c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) kept += c;
+  }
+  if (kept.empty()) return 0;
+  // Kept characters that do not form one number (two points, a sign after a digit) read as 0.
+  double x = 0;
+  if (!TextToFloat(kept, x)) return 0;
+  return x;
+}
+
+bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x) {
+  const int32_t remembered = table.currentRecord;
+  bool found = false;
+  const uint32_t count = table.RecordCount();
+  for (uint32_t r = 1; table.file && r <= count && r <= static_cast<uint32_t>(INT32_MAX); ++r) {
+    GoToRecord(table, static_cast<int32_t>(r));
+    if (table.currentRecord != static_cast<int32_t>(r)) break;  // unreadable record
+    const double v = FieldFloat(table, name);
+    if (v == x) {
+      found = true;
+      break;
+    }
+    if (x < v) break;
+  }
+  if (!found && restore) GoToRecord(table, remembered);
+  return found;
+}
+
+void CloseTable(dbffile& table) {
+  if (!table.file) throw IoError(kIoFileNotOpen);
+  std::fclose(table.file);
+  table.file = nullptr;
+  table.record.clear();
+  table.record.shrink_to_fit();
+  table.currentRecord = 0;
+}
+
+}  // namespace korvex

@@ -1,0 +1,432 @@
+// Geometric calculation of the worm pair. Reference values: the worked example of the design
+// method (Z1 = 2, Z2 = 40, m = 5, q = 10, x = 0, ZA), checked at 3 decimals as the sheet prints them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/calc_state.h"
+#include "entry/dictionary.h"
+#include "geometry/geometry_calc.h"
+#include "support/codepage.h"
+#include "support/dbfwriter.h"
+#include "support/degmath.h"
+#include "support/numtext.h"
+
+namespace korvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAllInOrder =
+    "Контролируемые, измерительные параметры и параметры качества зацепления в норме";
+
+std::string F3(double x) { return TrimBlank(FormatFixed(8, 3, x)); }
+
+/// A folder of its own for each test, so a roller table of one test never reaches another.
+std::string TestDir(const std::string& name) {
+  fs::path dir = fs::path(KORVEX_TEST_TMP) / "geometry" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string() + "/";
+}
+
+CalcState ReferenceState(const std::string& dllDir) {
+  CalcState st;
+  st.DllDir = dllDir;
+  st.VariantCalc = TVariantCalc::vcX;
+  st.Z1 = 2;
+  st.Z2 = 40;
+  st.M = 5;
+  st.Q = 10;
+  st.X = 0;
+  st.Alfx = 20;
+  st.Ha = 1;
+  st.S = 1.571;
+  st.C2 = 0.2;
+  st.Rof1 = 0.3;
+  st.TypeWorm = 0;
+  st.TypeWormText = "ZA ";
+  return st;
+}
+
+void WriteRollerTable(const std::string& dir, const std::vector<std::string>& diameters) {
+  DbfTableDef def;
+  def.fields = {{"DIAM", 'N', 6, 2}};
+  for (const auto& d : diameters) def.records.push_back({d});
+  WriteDbf(dir + kRollerTableName, def);
+}
+
+/// The 30 values of the reference example at 3 decimals.
+struct Expect {
+  const char* name;
+  double GeomResult::*field;
+  const char* text;
+};
+const Expect kReference[] = {
+    {"Aw", &GeomResult::Aw, "125.000"},   {"U", &GeomResult::U, "20.000"},
+    {"D1", &GeomResult::D1, "50.000"},    {"D2", &GeomResult::D2, "200.000"},
+    {"Dw1", &GeomResult::Dw1, "50.000"},  {"V", &GeomResult::V, "11.310"},
+    {"Vw", &GeomResult::Vw, "11.310"},    {"Vb", &GeomResult::Vb, "22.862"},
+    {"Db", &GeomResult::Db, "23.717"},    {"C1", &GeomResult::C1, "0.200"},
+    {"H1", &GeomResult::H1, "11.000"},    {"Ha1", &GeomResult::Ha1, "5.000"},
+    {"Da1", &GeomResult::Da1, "60.000"},  {"Da2", &GeomResult::Da2, "210.000"},
+    {"Df1", &GeomResult::Df1, "38.000"},  {"Dam2", &GeomResult::Dam2, "217.500"},
+    {"Ra2", &GeomResult::Ra2, "20.000"},  {"Rf2", &GeomResult::Rf2, "31.000"},
+    {"Rf1", &GeomResult::Rf1, "1.500"},   {"B1", &GeomResult::B1, "106.000"},
+    {"B2", &GeomResult::B2, "45.000"},    {"P1", &GeomResult::P1, "15.708"},
+    {"Pz1", &GeomResult::Pz1, "31.416"},  {"Sa1", &GeomResult::Sa1, "7.702"},
+    {"Ha1_", &GeomResult::Ha1_, "5.011"}, {"Dr", &GeomResult::Dr, "8.350"},
+    {"Mr", &GeomResult::Mr, "61.617"},    {"E", &GeomResult::E, "1.824"},
+    {"Fi2", &GeomResult::Fi2, "51.500"},  {"Lmin", &GeomResult::Lmin, "61.188"},
+};
+
+void ExpectReferenceValues(const GeomResult& r) {
+  for (const Expect& e : kReference) EXPECT_EQ(F3(r.*e.field), e.text) << e.name;
+}
+
+TEST(GeometryReference, AllValuesListAndState) {
+  CalcState st = ReferenceState(TestDir("reference"));
+  int asked = 0;
+  GeomResult r = CalcGeometry(st, [&](const WormLengthProposal& p) {
+    ++asked;
+    EXPECT_DOUBLE_EQ(p.B1, 106);
+    EXPECT_DOUBLE_EQ(p.B1Min, 105.5);
+    EXPECT_DOUBLE_EQ(p.B1Max, 10000);
+    EXPECT_DOUBLE_EQ(p.B2, 45);
+    EXPECT_DOUBLE_EQ(p.B2Min, 0);
+    EXPECT_DOUBLE_EQ(p.B2Max, 45.5);
+    return AcceptProposedLengths(p);
+  });
+  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(r.Completed);
+  EXPECT_EQ(r.Stop, GeomStop::None);
+  ExpectReferenceValues(r);
+  EXPECT_TRUE(r.Flag_1);
+  EXPECT_TRUE(r.Flag_2);
+  EXPECT_EQ(r.ListColour, CourseColour::Black);
+  EXPECT_EQ(r.CourseCalc, std::vector<std::string>{kAllInOrder});
+  EXPECT_EQ(F3(r.AlfR), "19.596");  // ZA: the roller profile angle is taken in the normal section
+
+  // The shared results are in the state for the strength and thermal calculations.
+  EXPECT_DOUBLE_EQ(st.Aw, r.Aw);
+  EXPECT_DOUBLE_EQ(st.U, r.U);
+  EXPECT_DOUBLE_EQ(st.D1, r.D1);
+  EXPECT_DOUBLE_EQ(st.D2, r.D2);
+  EXPECT_DOUBLE_EQ(st.Dw1, r.Dw1);
+  EXPECT_DOUBLE_EQ(st.V, r.V);
+  EXPECT_DOUBLE_EQ(st.Vw, r.Vw);
+  EXPECT_DOUBLE_EQ(st.B1, 106);
+  EXPECT_DOUBLE_EQ(st.B2, 45);
+  EXPECT_DOUBLE_EQ(st.Fi2, r.Fi2);
+  EXPECT_EQ(r.TypeWormText, "ZA ");
+}
+
+TEST(GeometryReference, ByCentreDistance) {
+  struct Case {
+    double aw;
+    const char* x;
+  };
+  for (const Case& c : {Case{125, "0.000"}, Case{121.5, "-0.700"}, Case{130, "1.000"}}) {
+    CalcState st = ReferenceState(TestDir("by_aw"));
+    st.VariantCalc = TVariantCalc::vcAw;
+    st.X = 0.42;  // the input of the other variant is overwritten
+    st.Aw = c.aw;
+    GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+    ASSERT_TRUE(r.Completed) << c.aw;  // |X| = 1 still passes
+    EXPECT_EQ(F3(r.X), c.x);
+    EXPECT_EQ(F3(st.X), c.x);
+    EXPECT_DOUBLE_EQ(st.Aw, c.aw);
+    if (c.aw == 125) ExpectReferenceValues(r);
+  }
+}
+
+TEST(GeometryReference, DialogAnswerAndCancel) {
+  CalcState st = ReferenceState(TestDir("dialog"));
+  GeomResult r = CalcGeometry(st, [](const WormLengthProposal&) {
+    return std::optional<WormLengthAnswer>(WormLengthAnswer{110.25, 40});
+  });
+  ASSERT_TRUE(r.Completed);
+  EXPECT_DOUBLE_EQ(st.B1, 110.25);  // taken as typed, not rounded
+  EXPECT_DOUBLE_EQ(st.B2, 40);
+  EXPECT_DOUBLE_EQ(r.Fi2, ArcSinDeg(40 / 57.5));  // the wrap angle follows the confirmed width
+
+  r = CalcGeometry(st, [](const WormLengthProposal&) { return std::optional<WormLengthAnswer>(); });
+  ASSERT_TRUE(r.Completed);
+  EXPECT_DOUBLE_EQ(st.B1, 106);
+  EXPECT_DOUBLE_EQ(st.B2, 45);
+}
+
+TEST(GeometryFindings, ShiftOutOfRangeStopsBeforeTheDialog) {
+  struct Case {
+    double aw;
+    const char* line1;
+    const char* line3;
+  };
+  const Case cases[] = {
+      {135, "Расчетное значение коэффициента смещения червяка = 2.000",
+       "Рекомендуется увеличить коэффициент диаметра червяка или изменить межосевое расстояние"},
+      {119.9, "Расчетное значение коэффициента смещения червяка = -1.020",
+       "Рекомендуется уменьшить коэффициент диаметра червяка или изменить межосевое расстояние"},
+  };
+  for (const Case& c : cases) {
+    CalcState st = ReferenceState(TestDir("shift_stop"));
+    const GeomResult previous = CalcGeometry(st, AcceptProposedLengths);
+    st.VariantCalc = TVariantCalc::vcAw;
+    st.Aw = c.aw;
+    st.Z1 = 4;  // U changes with the stop, the other results do not
+    bool asked = false;
+    GeomResult r = CalcGeometry(
+        st,
+        [&](const WormLengthProposal& p) {
+          asked = true;
+          return AcceptProposedLengths(p);
+        },
+        previous);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(r.Completed);
+    EXPECT_EQ(r.Stop, GeomStop::ShiftOutOfRange);
+    EXPECT_EQ(r.ListColour, CourseColour::Red);
+    ASSERT_EQ(r.CourseCalc.size(), 3u);
+    EXPECT_EQ(r.CourseCalc[0], c.line1);
+    EXPECT_EQ(r.CourseCalc[1], "При таком значении возможно заострение и подрезание червячного колеса");
+    EXPECT_EQ(r.CourseCalc[2], c.line3);
+    EXPECT_DOUBLE_EQ(st.U, 10);
+    EXPECT_DOUBLE_EQ(r.U, 10);
+    EXPECT_DOUBLE_EQ(st.X, r.X);
+    EXPECT_DOUBLE_EQ(st.D2, 200);  // previous results stay in the state and in the record
+    EXPECT_DOUBLE_EQ(r.D2, 200);
+    EXPECT_DOUBLE_EQ(r.Mr, previous.Mr);
+  }
+}
+
+TEST(GeometryFindings, PointedTeethAndContactRatio) {
+  CalcState st = ReferenceState(TestDir("pointed"));
+  st.Z2 = 20;
+  st.X = 1.5;
+  GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Completed);  // findings do not stop the calculation
+  EXPECT_EQ(F3(r.Aw), "82.500");
+  EXPECT_EQ(F3(r.AwMax), "81.758");
+  EXPECT_EQ(F3(r.E), "1.138");
+  EXPECT_TRUE(r.Flag_1);
+  EXPECT_FALSE(r.Flag_2);
+  EXPECT_EQ(r.ListColour, CourseColour::Red);
+  EXPECT_EQ(r.CourseCalc, (std::vector<std::string>{"Заострение зубьев червячного колеса",
+                                                    "Коэффициент перекрытия < 1.2"}));
+}
+
+TEST(GeometryFindings, Undercut) {
+  CalcState st = ReferenceState(TestDir("undercut"));
+  st.Z1 = 1;
+  st.Z2 = 26;
+  st.M = 4;
+  st.X = -1;
+  GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Completed);
+  EXPECT_EQ(F3(r.Xmin), "-0.321");
+  EXPECT_FALSE(r.Flag_1);
+  EXPECT_TRUE(r.Flag_2);
+  ASSERT_FALSE(r.CourseCalc.empty());
+  EXPECT_EQ(r.CourseCalc[0], "Подрезание зубьев червячного колеса");
+  EXPECT_EQ(r.ListColour, CourseColour::Red);
+}
+
+TEST(GeometryRules, WormClearanceByLeadAngleAndType) {
+  // Z1 = 4, q = 8: V = 26.565 deg, just below 26 deg 34 min; q = 7.9: V = 26.85 deg.
+  for (double q : {8.0, 7.9}) {
+    for (int type = 0; type <= 6; ++type) {
+      CalcState st = ReferenceState(TestDir("clearance"));
+      st.Z1 = 4;
+      st.Q = q;
+      st.TypeWorm = type;
+      GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+      ASSERT_TRUE(r.Completed);
+      if (q == 8.0) EXPECT_EQ(F3(r.V), "26.565");
+      const bool normal = q == 7.9 || type == 1;
+      EXPECT_DOUBLE_EQ(r.C1, normal ? 0.2 * CosDeg(r.V) : 0.2) << "q " << q << " type " << type;
+      EXPECT_DOUBLE_EQ(r.H1, (2 + r.C1) * 5);
+    }
+  }
+}
+
+TEST(GeometryRules, RimWidthProposalByThreadCount) {
+  for (int z1 : {1, 3, 4, 6}) {
+    CalcState st = ReferenceState(TestDir("rim_width"));
+    st.Z1 = z1;
+    st.Z2 = 40;
+    double proposed = 0;
+    GeomResult r = CalcGeometry(st, [&](const WormLengthProposal& p) {
+      proposed = p.B2;
+      return AcceptProposedLengths(p);
+    });
+    ASSERT_TRUE(r.Completed);
+    EXPECT_DOUBLE_EQ(proposed, (z1 <= 3 ? 0.75 : 0.67) * 60) << "Z1 " << z1;
+  }
+}
+
+TEST(GeometryRollers, TableLookUp) {
+  struct Case {
+    std::vector<std::string> diameters;  // empty: no table file at all
+    bool writeTable;
+    const char* dr;
+    const char* mr;
+  };
+  const Case cases[] = {
+      {{"5", "8", "8.5", "10"}, true, "8.500", "62.214"},  // first diameter above 1.67*m
+      {{"5", "8"}, true, "8.000", nullptr},                // none above: the last record
+      {{}, true, "8.350", "61.617"},                       // an empty table offers nothing
+      {{}, false, "8.350", "61.617"},                      // no table: design diameter, no finding
+  };
+  for (const Case& c : cases) {
+    const std::string dir = TestDir("rollers");
+    if (c.writeTable) WriteRollerTable(dir, c.diameters);
+    CalcState st = ReferenceState(dir);
+    GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+    ASSERT_TRUE(r.Completed);
+    EXPECT_EQ(F3(r.Dr), c.dr);
+    if (c.mr) EXPECT_EQ(F3(r.Mr), c.mr);
+    EXPECT_EQ(r.CourseCalc, std::vector<std::string>{kAllInOrder});
+  }
+}
+
+TEST(GeometryRollers, InstalledCatalogue) {
+  const std::string dir = std::string(KORVEX_BIN_DIR) + "/";
+  ASSERT_TRUE(fs::exists(dir + kRollerTableName)) << "the build installs the roller table";
+  struct Case {
+    double m;
+    const char* dr;
+  };
+  // 1.67*m: 1.67 -> 1.75; 8.35 -> 9; 16.7 -> 18; 33.4 (m above 18) -> the largest roller, 30.
+  for (const Case& c : {Case{1, "1.750"}, Case{5, "9.000"}, Case{10, "18.000"}, Case{20, "30.000"}}) {
+    CalcState st = ReferenceState(dir);
+    st.M = c.m;
+    GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+    ASSERT_TRUE(r.Completed);
+    EXPECT_EQ(F3(r.Dr), c.dr) << "m " << c.m;
+  }
+}
+
+// --- inputs and arithmetic the calculation cannot carry out ---
+
+/// The shared results of variant vcX (X is an input there) are all finite.
+bool StateFinite(const CalcState& st) {
+  for (double v : {st.U, st.Aw, st.D1, st.D2, st.Dw1, st.V, st.Vw, st.B1, st.B2, st.Fi2})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+struct Bad {
+  const char* what;
+  void (*edit)(CalcState&);
+  GeomStop stop;
+  const char* lineStart;  // beginning of the first finding line
+};
+
+const Bad kBad[] = {
+    {"Z1 = 0", [](CalcState& s) { s.Z1 = 0; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
+    {"Z1 < 0", [](CalcState& s) { s.Z1 = -2; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
+    {"Z2 < 0", [](CalcState& s) { s.Z2 = -40; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
+    {"M < 0", [](CalcState& s) { s.M = -5; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
+    {"Q = 0", [](CalcState& s) { s.Q = 0; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
+    {"Ha < 0", [](CalcState& s) { s.Ha = -1; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
+    {"S = 0", [](CalcState& s) { s.S = 0; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
+    {"X not a number", [](CalcState& s) { s.X = std::nan(""); }, GeomStop::IncompleteInput,
+     "Исходные данные неполны"},
+    {"Q + 2X = 0", [](CalcState& s) { s.X = -5; }, GeomStop::Arithmetic, "Начальный диаметр червяка"},
+    {"negative root of the length", [](CalcState& s) { s.X = -30; }, GeomStop::Arithmetic,
+     "Длина нарезанной части червяка не определяется"},
+    {"negative root of the contact ratio", [](CalcState& s) { s.X = -2.5; }, GeomStop::Arithmetic,
+     "Коэффициент перекрытия не определяется"},
+    {"profile angle 0", [](CalcState& s) { s.Alfx = 0; }, GeomStop::Arithmetic, "Угол профиля зацепления"},
+    {"profile angle 90", [](CalcState& s) { s.Alfx = 90; }, GeomStop::Arithmetic, "Угол профиля зацепления"},
+    {"tip diameter 0.5 m", [](CalcState& s) { s.Q = 0.3, s.Ha = 0.1; }, GeomStop::Arithmetic,
+     "Угол обхвата червяка венцом колеса"},
+};
+
+TEST(GeometryGuards, StopWithoutTouchingTheState) {
+  const std::string dir = TestDir("guards");
+  CalcState good = ReferenceState(dir);
+  const GeomResult previous = CalcGeometry(good, AcceptProposedLengths);
+  ASSERT_TRUE(previous.Completed);
+  for (const Bad& b : kBad) {
+    CalcState st = good;
+    b.edit(st);
+    const CalcState before = st;
+    bool asked = false;
+    GeomResult r = CalcGeometry(
+        st,
+        [&](const WormLengthProposal& p) {
+          asked = true;
+          return AcceptProposedLengths(p);
+        },
+        previous);
+    EXPECT_FALSE(r.Completed) << b.what;
+    EXPECT_EQ(r.Stop, b.stop) << b.what;
+    EXPECT_FALSE(asked) << b.what << ": the user is not asked for lengths that cannot be used";
+    EXPECT_EQ(r.ListColour, CourseColour::Red) << b.what;
+    ASSERT_FALSE(r.CourseCalc.empty()) << b.what;
+    EXPECT_EQ(r.CourseCalc[0].rfind(b.lineStart, 0), 0u) << b.what << ": " << r.CourseCalc[0];
+    EXPECT_TRUE(StateFinite(st)) << b.what;
+    EXPECT_EQ(st.U, before.U) << b.what;
+    EXPECT_EQ(st.D1, before.D1) << b.what;
+    EXPECT_EQ(st.B2, before.B2) << b.what;
+    EXPECT_EQ(st.Fi2, before.Fi2) << b.what;
+    EXPECT_EQ(r.Mr, previous.Mr) << b.what << ": the record keeps the last complete results";
+    EXPECT_EQ(GeometryInputsComplete(st), b.stop != GeomStop::IncompleteInput) << b.what;
+  }
+}
+
+TEST(GeometryGuards, LengthsOutsideTheDialogRange) {
+  struct Case {
+    double b1, b2;
+  };
+  for (const Case& c : {Case{105.4, 45}, Case{106, 45.6}, Case{std::nan(""), 45}, Case{106, -1}}) {
+    CalcState st = ReferenceState(TestDir("length_range"));
+    GeomResult r = CalcGeometry(st, [&](const WormLengthProposal&) {
+      return std::optional<WormLengthAnswer>(WormLengthAnswer{c.b1, c.b2});
+    });
+    EXPECT_FALSE(r.Completed);
+    EXPECT_EQ(r.Stop, GeomStop::LengthRejected);
+    EXPECT_TRUE(StateFinite(st));
+    EXPECT_EQ(st.B1, 0);
+  }
+}
+
+// --- translation of the finding lines ---
+
+class GeometryTranslation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string path = TestDir("dictionary") + "PelvanPlus.Dic";
+    std::ofstream f(path, std::ios::binary);
+    f << Utf8ToCp1251(
+        "\"Расчетное значение коэффициента смещения червяка = %s\"=\"Design shift coefficient of the worm = "
+        "%s\"\r\n"
+        "\"контролируемые, измерительные параметры и параметры качества зацепления в норме\"=\"All in "
+        "order\"\r\n");
+    f.close();
+    LoadDictionary(path);
+  }
+  void TearDown() override { ReleaseDictionary(); }
+};
+
+TEST_F(GeometryTranslation, PatternIsTranslatedBeforeTheValue) {
+  CalcState st = ReferenceState(TestDir("translation"));
+  GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  EXPECT_EQ(r.CourseCalc, std::vector<std::string>{"All in order"});
+
+  st.VariantCalc = TVariantCalc::vcAw;
+  st.Aw = 135;
+  r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_EQ(r.CourseCalc.size(), 3u);
+  EXPECT_EQ(r.CourseCalc[0], "Design shift coefficient of the worm = 2.000");
+  EXPECT_EQ(r.CourseCalc[1], "При таком значении возможно заострение и подрезание червячного колеса");
+}
+
+}  // namespace
+}  // namespace korvex

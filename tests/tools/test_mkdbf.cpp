@@ -1,0 +1,104 @@
+// korvex-mkdbf run as the build runs it: a CSV source in, a dBase table out, read back by the reader.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/codepage.h"
+#include "support/dbffile.h"
+
+using namespace korvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTool = std::string(KORVEX_BIN_DIR) + "/korvex-mkdbf";
+
+std::string Tmp(const std::string& name) { return std::string(KORVEX_TEST_TMP) + "/mkdbf_" + name; }
+
+/// Writes the CSV, runs the tool, returns its exit status.
+int RunTool(const std::string& csv, const std::string& out, const std::string& options = "") {
+  const std::string in = Tmp("in.csv");
+  std::ofstream(in, std::ios::binary) << csv;
+  fs::remove(out);
+  const std::string cmd = "\"" + kTool + "\" " + options + " \"" + in + "\" \"" + out + "\" 2>/dev/null";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+}  // namespace
+
+TEST(MkDbf, BuildsACatalogueFromItsCsvSource) {
+  const std::string out = Tmp("oils.dbf");
+  const std::string csv =
+      "\xEF\xBB\xBF# oil grades\r\n"
+      "MARK_OIL:C:12; VT_50:N:8:3 ;NOTE:C:10\r\n"
+      "\r\n"
+      "  # a comment after blanks\r\n"
+      "И-20А; 17,5 ; ГОСТ\r\n"
+      "\"Ёлка; 2\";3;\" x \"\r\n"
+      "\"say \"\"hi\"\"\";-0.25;\r\n"
+      "МС-20;12.;\n";
+  ASSERT_EQ(RunTool(csv, out), 0);
+  dbffile t;
+  ASSERT_TRUE(OpenTable(t, out));
+  ASSERT_EQ(t.RecordCount(), 4u);
+  ASSERT_EQ(t.fieldCount, 3);
+  EXPECT_EQ(t.fields[1][11], 'N');
+  EXPECT_EQ(t.fields[1][16], 8);
+  EXPECT_EQ(t.fields[1][17], 3);
+  // Text in CP866, padded; numbers with the declared decimals, right-aligned.
+  EXPECT_EQ(Cp866ToUtf8(FieldText(t, "MARK_OIL")), "И-20А       ");
+  EXPECT_EQ(FieldText(t, "VT_50"), "  17.500");
+  EXPECT_EQ(Cp866ToUtf8(FieldText(t, "NOTE")), "ГОСТ      ");
+  GoToRecord(t, 2);
+  EXPECT_EQ(Cp866ToUtf8(FieldText(t, "MARK_OIL")), "Ёлка; 2     ");
+  EXPECT_EQ(FieldText(t, "VT_50"), "   3.000");
+  EXPECT_EQ(FieldText(t, "NOTE"), " x        ");
+  GoToRecord(t, 3);
+  EXPECT_EQ(FieldText(t, "MARK_OIL"), "say \"hi\"    ");
+  EXPECT_EQ(FieldFloat(t, "VT_50"), -0.25);
+  EXPECT_EQ(FieldText(t, "NOTE"), "          ");
+  GoToRecord(t, 4);
+  EXPECT_EQ(FieldText(t, "VT_50"), "  12.000");
+  CloseTable(t);
+
+  ASSERT_EQ(RunTool("T:C:4\nЁж\n", out, "--cp1251"), 0);
+  ASSERT_TRUE(OpenTable(t, out));
+  EXPECT_EQ(FieldText(t, "T"), "\xA8\xE6  ");
+}
+
+TEST(MkDbf, RefusesBadSourcesAndWritesNothing) {
+  struct Case {
+    const char* what;
+    const char* csv;
+  };
+  const Case cases[] = {
+      {"no field line", "# only a comment\n"},
+      {"empty source", ""},
+      {"bad field type", "A:D:8\n1\n"},
+      {"field without length", "A:C\nx\n"},
+      {"field name too long", "ABCDEFGHIJK:C:4\nx\n"},
+      {"text longer than its field", "A:C:3\nabcd\n"},
+      {"Cyrillic longer than its field", "A:C:3\nабвг\n"},
+      {"character outside CP866", "A:C:8\n€uro\n"},
+      {"not a number", "N:N:6:2\n1.5x\n"},
+      {"two points", "N:N:6:2\n1.5.1\n"},
+      {"more decimals than the field", "N:N:6:2\n1.255\n"},
+      {"number longer than its field", "N:N:4:2\n12.5\n"},
+      {"too few values", "A:C:3;B:C:3\nx\n"},
+      {"too many values", "A:C:3\nx;y\n"},
+      {"unterminated quote", "A:C:8\n\"abc\n"},
+      {"not UTF-8", "A:C:8\n\xC0\xC1\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Tmp("refused.dbf");
+    EXPECT_EQ(RunTool(c.csv, out), 1) << c.what;
+    EXPECT_FALSE(fs::exists(out)) << c.what;
+  }
+  EXPECT_EQ(RunTool("A:C:3\nx\n", Tmp("usage.dbf"), "--cp437"), 2);
+}
