@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <unordered_set>
 
 #ifdef _WIN32
 #include <io.h>
@@ -149,23 +150,18 @@ std::vector<std::string> ProfileFile::ReadSection(std::string_view section) cons
   std::vector<std::string> keys;
   const Section* s = Find(section);
   if (!s) return keys;
-  for (const Entry& e : s->entries) {
-    if (e.isRaw) continue;
-    // A key written twice is listed once, where it first stands (the one that is read).
-    bool seen = false;
-    for (const std::string& k : keys) seen = seen || EqualNoCase(k, e.key);
-    if (!seen) keys.push_back(e.key);
-  }
+  // A key written twice is listed once, where it first stands (the one that is read).
+  std::unordered_set<std::string> seen;
+  for (const Entry& e : s->entries)
+    if (!e.isRaw && seen.insert(FoldCase(e.key)).second) keys.push_back(e.key);
   return keys;
 }
 
 std::vector<std::string> ProfileFile::ReadSections() const {
   std::vector<std::string> names;
-  for (const Section& s : sections_) {
-    bool seen = false;
-    for (const std::string& n : names) seen = seen || EqualNoCase(n, s.name);
-    if (!seen) names.push_back(s.name);
-  }
+  std::unordered_set<std::string> seen;
+  for (const Section& s : sections_)
+    if (seen.insert(FoldCase(s.name)).second) names.push_back(s.name);
   return names;
 }
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "data/calc_state.h"
+#include "entry/translate_window.h"
 
 namespace korvex {
 
@@ -132,12 +133,14 @@ TfrSCalcReport::TfrSCalcReport(QWidget* parent) : QDialog(parent) {
   toolBar_->addSeparator();
   cmbScale = new QComboBox(toolBar_);
   cmbScale->setObjectName(QStringLiteral("cmbScale"));
-  cmbScale->setFixedWidth(145);
   cmbScale->setToolTip(QStringLiteral("Выбор масштаба отображения отчета"));
   cmbScale->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
                       QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%"),
                       QStringLiteral("Страница целиком"), QStringLiteral("По ширине страницы"),
                       QStringLiteral("Две страницы")});
+  // 145 pixels where the longest item fits; wider where this platform's font needs it.
+  cmbScale->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cmbScale->setMinimumWidth(145);
   cmbScale->installEventFilter(this);
   toolBar_->addWidget(cmbScale);
   connect(cmbScale, QOverload<int>::of(&QComboBox::activated), this, &TfrSCalcReport::cmbScaleChange);
@@ -299,7 +302,7 @@ void TfrSCalcReport::resizeEvent(QResizeEvent* e) {
 
 void TfrSCalcReport::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  // TRANSLATE_WINDOW_PENDING
+  TranslateWindow(this);
 }
 
 void TfrSCalcReport::changeEvent(QEvent* e) {

@@ -37,6 +37,12 @@ constexpr std::array<std::array<double, 6>, 4> kKv = {{
 
 bool Finite(double x) { return std::isfinite(x); }
 
+// Sliding speed in the mesh, m/s, from dw1 in mm, n1 in rev/min and the lead angle vw in
+// degrees; 6 * 10^4 = 60 s/min * 1000 mm/m.
+double MeshSlidingSpeed(double dw1, double nved, double vw) {
+  return std::numbers::pi * dw1 * nved / (6 * IntPower(10, 4) * CosDeg(vw));
+}
+
 StrengthOutcome Refuse(std::string message) {
   StrengthOutcome out;
   out.ok = false;
@@ -104,9 +110,8 @@ StrengthOutcome CalcStrength(CalcState& st) {
   StrengthResult r;
   const int hrc = HardnessToHrc(st.HRCHB);
 
-  // Sliding speed, m/s: pi * Dw1 [mm] * n [rev/min] / (60 s * 1000 mm/m * cos(lead angle)).
   const double cosVw = CosDeg(st.Vw);
-  r.Vs = std::numbers::pi * st.Dw1 * st.NVed / (6 * IntPower(10, 4) * cosVw);
+  r.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
   if (!Finite(r.Vs) || !(st.Dw1 > 0))
     return Refuse(
         "Скорость скольжения не определена: начальный диаметр червяка Dw1 не задан или угол подъема "

@@ -248,4 +248,16 @@ TEST(ProfileFile, FilesThatAreNotProfilesReadWithoutHarm) {
     EXPECT_EQ(p.ReadSections().size(), 2000u);
     EXPECT_EQ(p.ReadString("s1999", "KEY49", ""), std::to_string(1999 * 49));
   }
+  {
+    // One section of 200 000 keys is listed in file order, a key written twice once.
+    std::string text = "[Big]\r\n";
+    for (int k = 0; k < 200000; ++k) text += "K" + std::to_string(k) + "=1\r\n";
+    text += "k0=2\r\n";
+    const std::string path = dir + "/one-section.ini";
+    WriteBytes(path, text);
+    const std::vector<std::string> keys = ProfileFile(path).ReadSection("big");
+    ASSERT_EQ(keys.size(), 200000u);
+    EXPECT_EQ(keys.front(), "K0");
+    EXPECT_EQ(keys.back(), "K199999");
+  }
 }

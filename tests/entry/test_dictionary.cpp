@@ -20,7 +20,7 @@ class Dictionary : public ::testing::Test {
   /// Writes the dictionary (given as UTF-8, stored as Windows-1251) and loads it.
   static void Load(const std::string& utf8) { LoadBytes(Utf8ToCp1251(utf8)); }
   static void LoadBytes(const std::string& bytes) {
-    const std::string path = std::string(KORVEX_TEST_TMP) + "/PelvanPlus.Dic";
+    const std::string path = std::string(KORVEX_TEST_TMP) + "/dictionary_test.Dic";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     LoadDictionary(path);
     ASSERT_TRUE(DictionaryLoaded());

@@ -1,0 +1,117 @@
+// The two entry points a host program calls, and what happens when the module is loaded into a
+// process and unloaded from it. Nothing escapes an entry point: every error is shown to the user
+// and the call returns as after a normal close.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <climits>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "data/calc_state.h"
+#include "entry/dictionary.h"
+#include "entry/form_main.h"
+#include "entry/module_run.h"
+#include "platform/module_path.h"
+#include "strength/material.h"
+#include "support/codepage.h"
+
+#define KORVEX_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace korvex {
+namespace {
+
+/// Load and unload of the module: the module's directory and the interface dictionary. The
+/// dictionary's own storage is created during this constructor, so it is destroyed after it.
+struct ModuleLifetime {
+  ModuleLifetime() {
+    CalcState& st = TheCalcState();
+    st.DllDir = ModuleDirectory(reinterpret_cast<const void*>(&TheCalcState));
+    if (st.DllDir.size() < 3 && (st.DllDir.empty() || st.DllDir.back() != '/')) st.DllDir += '/';
+    LoadDictionary(st.DllDir + "PelvanPlus.Dic");
+  }
+  ~ModuleLifetime() { ReleaseDictionary(); }
+};
+ModuleLifetime g_lifetime;
+
+/// The material text handed to the host (Windows-1251), valid until the next host call.
+std::string g_materialText;
+
+/// A host that is not a Qt program gets an application on the first call, kept for the life of
+/// the process. Its arguments live in static storage; the host's C locale is restored after it.
+bool EnsureApplication() {
+  if (QCoreApplication::instance())
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  static int argc = 1;
+  static char arg0[] = "KorvexW";
+  static char* argv[] = {arg0, nullptr};
+  const char* current = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = current ? current : "C";
+  new QApplication(argc, argv);
+  std::setlocale(LC_ALL, saved.c_str());
+  return true;
+}
+
+void ReportError(const char* what) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    ShowErrorMessage(nullptr, QString::fromUtf8(what));
+  else
+    std::fprintf(stderr, "KorvexW: %s\n", what);
+}
+
+template <class F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    try {
+      ReportError(e.what());
+    } catch (...) {
+    }
+  } catch (...) {
+    try {
+      ReportError("Непредвиденная ошибка");
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvex
+
+using namespace korvex;
+
+/// The plain run: the engineer works with the module, nothing is handed back.
+KORVEX_EXPORT void Run_KorvexCalc(uintptr_t hostWindow) {
+  Guarded([&] {
+    if (!EnsureApplication()) throw std::runtime_error("The host's Qt application has no widgets");
+    RunModule(TheCalcState(), hostWindow, std::nullopt);
+  });
+}
+
+/// The host run. `fileName`: a zero-terminated path buffer of at least PATH_MAX bytes holding the
+/// input-data file or a blank text; on true it receives the result file's path. `material`:
+/// receives a Windows-1251 material text owned by the module, valid until the next call.
+KORVEX_EXPORT bool PelvanRun_KorvexCalc(uintptr_t hostWindow, char* fileName, const char** material) {
+  if (!fileName || !material) return false;
+  bool result = false;
+  Guarded([&] {
+    if (!EnsureApplication()) throw std::runtime_error("The host's Qt application has no widgets");
+    const std::string given(fileName, strnlen(fileName, PATH_MAX));
+    const ModuleRunResult r = RunModule(TheCalcState(), hostWindow, given);
+    if (r.ResultsReady) {
+      // The buffer's size is not passed: a path longer than the platform's limit is not copied.
+      if (r.ResultFileName.size() < PATH_MAX) {
+        std::memcpy(fileName, r.ResultFileName.c_str(), r.ResultFileName.size() + 1);
+        result = true;
+      }
+    }
+  });
+  Guarded([&] { g_materialText = Utf8ToCp1251(MaterialTextForHost(TheCalcState(), TheMaterialExchange())); });
+  *material = g_materialText.c_str();
+  return result;
+}

@@ -1,0 +1,99 @@
+#include "geometry/geometry_inputs.h"
+
+#include <cmath>
+
+#include "entry/dictionary.h"
+#include "geometry/accuracy.h"
+#include "geometry/geometry_calc.h"
+#include "support/numtext.h"
+
+namespace korvex {
+
+double ClampToField(const FieldLimits& lim, double v) {
+  if (!lim.Clamps()) return v;
+  if (v < lim.MinValue) return lim.MinValue;
+  if (v > lim.MaxValue) return lim.MaxValue;
+  return v;
+}
+
+std::string FieldTextFor(const FieldLimits& lim, double v) {
+  return TidyNumber(FormatFixed(20, lim.Decimals, ClampToField(lim, v)));
+}
+
+double FieldValueAsShown(const FieldLimits& lim, double v) {
+  if (!std::isfinite(v)) return 0;
+  return TextToFloat(FieldTextFor(lim, v));
+}
+
+GeomFields NewCalculationFields() { return GeomFields{}; }
+
+int ModuleItemFor(double m) {
+  for (size_t i = 0; i < kModuleItems.size(); ++i) {
+    if (TextToFloat(TrimBlank(kModuleItems[i])) == m) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ChooseWormType(GeomFields& f, int item) {
+  f.WormTypeItem = item;
+  const bool zi = item == kWormTypeZI;
+  f.S = FieldValueAsShown(kLimitsS, zi ? kThicknessZI : kThicknessOther);
+  f.Rof = FieldValueAsShown(kLimitsRof, zi ? kFilletZI : kFilletOther);
+}
+
+void SplitAngleIntoFields(GeomFields& f, double alfx) {
+  if (!std::isfinite(alfx)) alfx = 0;
+  const double a = alfx + 0.0001;
+  f.AlfDeg = FieldValueAsShown(kLimitsAlfDeg, std::trunc(a));
+  f.AlfMin = FieldValueAsShown(kLimitsAlfMin, std::trunc((a - f.AlfDeg) * 60));
+  f.AlfSec = FieldValueAsShown(kLimitsAlfSec, std::trunc((a - f.AlfDeg) * 3600 - f.AlfMin * 60));
+}
+
+bool PageOneComplete(const CalcState& st, const GeomFields& f) {
+  return GeometryInputsComplete(st) && kLimitsAlfDeg.InRange(f.AlfDeg) && kLimitsAlfMin.InRange(f.AlfMin) &&
+         kLimitsAlfSec.InRange(f.AlfSec);
+}
+
+ReadInputsResult ApplyGeomFields(CalcState& st, const GeomFields& f) {
+  ReadInputsResult r;
+  if (st.FieldLoading) return r;
+  r.Copied = true;
+
+  r.Accuracy1Valid = ApplyAccuracy(st, AccuracyTarget::Worm, f.Accuracy1);
+  r.Accuracy2Valid = ApplyAccuracy(st, AccuracyTarget::Wheel, f.Accuracy2);
+
+  st.Z1 = RoundHalfEven(f.Z1);
+  st.Z2 = RoundHalfEven(f.Z2);
+  st.M = TextToFloat(f.ModuleText);
+  st.Q = f.Q;
+
+  st.Alfx = f.AlfDeg + f.AlfMin / 60 + f.AlfSec / 3600;
+
+  st.Ha = f.Ha;
+  st.C2 = f.C;
+  st.S = f.S;
+  st.Rof1 = f.Rof;
+
+  if (st.VariantCalc == TVariantCalc::vcAw) {
+    st.Aw = f.Field7;
+  } else {
+    st.X = f.Field7;
+  }
+
+  if (f.WormTypeItem >= 0 && f.WormTypeItem < static_cast<int>(kWormTypeItems.size())) {
+    st.TypeWorm = f.WormTypeItem;
+    st.TypeWormText = std::string(kWormTypeTexts[f.WormTypeItem]);
+  }
+  if (f.MachiningItem >= 0 && f.MachiningItem < static_cast<int>(kMachiningItems.size())) {
+    st.TypeMach = static_cast<TTypeMach>(f.MachiningItem);
+    st.TypeMachining = TranslateText(kMachiningItems[f.MachiningItem]);
+  }
+
+  r.AngleDegInRange = kLimitsAlfDeg.InRange(f.AlfDeg);
+  r.AngleMinInRange = kLimitsAlfMin.InRange(f.AlfMin);
+  r.AngleSecInRange = kLimitsAlfSec.InRange(f.AlfSec);
+  r.InputComplete = PageOneComplete(st, f);
+  return r;
+}
+
+}  // namespace korvex

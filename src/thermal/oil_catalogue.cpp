@@ -1,0 +1,88 @@
+#include "thermal/oil_catalogue.h"
+
+#include "support/codepage.h"
+#include "support/dbffile.h"
+#include "support/degmath.h"
+#include "support/errors.h"
+#include "support/numtext.h"
+
+namespace korvex {
+
+namespace {
+
+std::string CatalogueText(const dbffile& table, const char* name) {
+  return TrimBlank(Cp866ToUtf8(FieldText(table, name)));
+}
+
+/// True when the text holds anything besides blanks and NUL characters.
+bool HasContent(const std::string& s) {
+  for (char c : s)
+    if (c != ' ' && c != '\0') return true;
+  return false;
+}
+
+}  // namespace
+
+OilRecord ReadOilRecord(const dbffile& table) {
+  OilRecord oil;
+  oil.MARK_OIL = CatalogueText(table, "MARK_OIL");
+  oil.VT_50 = FieldFloat(table, "VT_50");
+  oil.VT_100 = FieldFloat(table, "VT_100");
+  oil.NOTE = CatalogueText(table, "NOTE");
+  oil.KOEF_A_T = FieldFloat(table, "KOEF_A_T");
+  oil.KOEF_B_T = FieldFloat(table, "KOEF_B_T");
+  oil.KOEF_C_T = FieldFloat(table, "KOEF_C_T");
+  oil.KOEF_D_T = FieldFloat(table, "KOEF_D_T");
+  oil.KOEF_E_T = FieldFloat(table, "KOEF_E_T");
+  return oil;
+}
+
+void TakeOilCoefficients(CalcState& st, const OilRecord& oil) {
+  st.KoefA = oil.KOEF_A_T * IntPower(10, -6);
+  st.KoefB = oil.KOEF_B_T;
+  st.KoefC = oil.KOEF_C_T;
+  st.KoefD = oil.KOEF_D_T * IntPower(10, -3);
+  st.KoefE = oil.KOEF_E_T;
+}
+
+OilTable LoadCatalogue(const std::string& path) {
+  OilTable out;
+  dbffile table;
+  if (OpenTable(table, path)) {
+    // The record count is taken as an unsigned 16-bit number.
+    const uint16_t count = static_cast<uint16_t>(table.RecordCount());
+    out.rows.reserve(count);
+    for (uint32_t n = 1; n <= count; ++n) {
+      GoToRecord(table, static_cast<int32_t>(n));
+      OilRecord oil = ReadOilRecord(table);
+      oil.MARK_OIL = Utf8Left(oil.MARK_OIL, kOilGradeChars);
+      oil.NOTE = Utf8Left(oil.NOTE, kOilNoteChars);
+      out.rows.push_back(std::move(oil));
+    }
+  }
+  try {
+    CloseTable(table);
+  } catch (const IoError& e) {
+    out.error = e.what();
+  }
+  return out;
+}
+
+size_t LocateCurrentOil(const OilTable& table, const std::string& grade) {
+  size_t row = 0;
+  if (HasContent(grade))
+    for (size_t i = 0; i < table.rows.size(); ++i)
+      if (table.rows[i].MARK_OIL == grade) row = i;
+  return row;
+}
+
+OilChoice ChooseOil(CalcState& st, const OilTable& table, size_t row) {
+  const OilRecord oil = row < table.rows.size() ? table.rows[row] : OilRecord{};
+  OilChoice choice{oil.MARK_OIL, oil.VT_50, oil.VT_100};
+  st.rVt50 = choice.vt50;
+  st.rVt100 = choice.vt100;
+  TakeOilCoefficients(st, oil);
+  return choice;
+}
+
+}  // namespace korvex

@@ -1,0 +1,61 @@
+#pragma once
+// The oil catalogue gear_b17.DBF (one record per oil: MARK_OIL, VT_50, VT_100, NOTE and the five
+// coefficients KOEF_A_T..KOEF_E_T of ln(nu) = A*1e-6*T^2 + B*ln T + C/T + D*1e-3*T + E) and what
+// the oil dialog does with it: the in-memory oil table, the row of the current grade and the
+// effect of OK on the calculation state.
+
+#include <string>
+#include <vector>
+
+#include "data/calc_state.h"
+
+namespace korvex {
+
+struct dbffile;
+
+/// Longest grade and note the oil table holds, in characters; longer texts are cut.
+inline constexpr size_t kOilGradeChars = 25;
+inline constexpr size_t kOilNoteChars = 20;
+
+/// One oil as the catalogue stores it (coefficients unscaled).
+struct OilRecord {
+  std::string MARK_OIL;  ///< UTF-8, trimmed
+  double VT_50 = 0;      ///< mm2/s at 50 degC
+  double VT_100 = 0;     ///< mm2/s at 100 degC
+  std::string NOTE;      ///< UTF-8, trimmed
+  double KOEF_A_T = 0, KOEF_B_T = 0, KOEF_C_T = 0, KOEF_D_T = 0, KOEF_E_T = 0;
+};
+
+/// The current record of an open catalogue, texts converted from CP866 and trimmed.
+OilRecord ReadOilRecord(const dbffile& table);
+/// The oil's coefficients into KoefA..KoefE, scaled (A by 1e-6, D by 1e-3).
+void TakeOilCoefficients(CalcState& st, const OilRecord& oil);
+
+/// The oil dialog's table: every record of the catalogue in file order, grade cut to 25 and note
+/// to 20 characters.
+struct OilTable {
+  std::vector<OilRecord> rows;
+  std::string error;  ///< "I/O error 103" when the catalogue could not be read, else empty
+};
+
+/// Reads the whole catalogue (records flagged as deleted included). A missing file gives an
+/// empty table and the error text for the user.
+OilTable LoadCatalogue(const std::string& path);
+
+/// 0-based row to select for the grade: the last row whose grade equals it exactly, or row 0
+/// when the grade is blank or occurs nowhere (also 0 for an empty table).
+size_t LocateCurrentOil(const OilTable& table, const std::string& grade);
+
+/// The dialog's three exchange values.
+struct OilChoice {
+  std::string grade;
+  double vt50 = 0;
+  double vt100 = 0;
+};
+
+/// OK on the selected row: the choice that goes back into the thermal window's fields, and
+/// rVt50, rVt100 and KoefA..KoefE set in the state. An empty table (or a row outside it) gives
+/// an empty grade and zeros.
+OilChoice ChooseOil(CalcState& st, const OilTable& table, size_t row);
+
+}  // namespace korvex

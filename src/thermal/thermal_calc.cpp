@@ -1,0 +1,300 @@
+#include "thermal/thermal_calc.h"
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "entry/dictionary.h"
+#include "support/codepage.h"
+#include "support/dbffile.h"
+#include "support/degmath.h"
+#include "support/errors.h"
+#include "support/numtext.h"
+#include "thermal/oil_catalogue.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Ten(int n) { return IntPower(10, n); }
+
+/// One row of the friction table: Fpr = ln(A*1e-3*ln Vs + B*1e-6/Vs + C*Vs + D).
+struct FrictionRow {
+  double A, B, C, D;
+};
+
+/// The friction row of a wheel-rim material group and worm hardness, or nullptr for a group
+/// outside 1..3. Group 1 (tin bronzes) and 3 (cast irons) distinguish hardened worms (HRC >= 45).
+const FrictionRow* FrictionRowFor(int group, int hrc) {
+  static const FrictionRow rows[5] = {
+      {-17.044, -65.174, 1.0735 * Ten(-3), 1.0443},  // group 1, HRC >= 45
+      {-17.714, -83.251, 937.3 * Ten(-6), 1.0542},   // group 1, HRC < 45
+      {-26.867, +12.03, 1.65 * Ten(-3), 1.0721},     // group 2
+      {-26.511, +25.483, 1.8509 * Ten(-3), 1.0725},  // group 3, HRC >= 45
+      {-28.512, -89.937, 3.7338 * Ten(-3), 1.0872},  // group 3, HRC < 45
+  };
+  switch (group) {
+    case 1:
+      return hrc >= 45 ? &rows[0] : &rows[1];
+    case 2:
+      return &rows[2];
+    case 3:
+      return hrc >= 45 ? &rows[3] : &rows[4];
+    default:
+      return nullptr;
+  }
+}
+
+std::string Num(double x, int decimals) { return TrimBlank(FormatFixed(8, decimals, x)); }
+
+[[noreturn]] void Refuse(const std::string& message) { throw ThermalInputError(message); }
+
+void RequirePositive(double x, const char* message) {
+  if (!(x > 0) || !std::isfinite(x)) Refuse(message);
+}
+
+void RequireFinite(double x, const char* what) {
+  if (!std::isfinite(x))
+    Refuse(std::string("Расчет прерван: величина ") + what +
+           " получилась бесконечной или неопределенной. Проверьте исходные данные.");
+}
+
+}  // namespace
+
+double SlidingSpeed(double Dw1, double NVed, double Vw) {
+  return kPi * Dw1 * NVed / (6 * Ten(4) * CosDeg(Vw));
+}
+
+double RecommendedVt50(double Vs) {
+  if (Vs <= 1) return 450;
+  if (Vs <= 2.5) return 300;
+  if (Vs <= 5) return 180;
+  if (Vs <= 10) return 120;
+  if (Vs <= 15) return 80;
+  if (Vs <= 25) return 60;
+  return 45;
+}
+
+double RoundPreferred(double x) {
+  const double n = std::trunc(x);
+  const double d = x - n;
+  if (x < 10) {
+    if (d < 0.125) return n;
+    if (d < 0.375) return n + 0.25;
+    if (d < 0.625) return n + 0.5;
+    if (d < 0.875) return n + 0.75;
+    return n + 1;
+  }
+  if (x < 50) {
+    if (d < 0.25) return n;
+    if (d < 0.75) return n + 0.5;
+    return n + 1;
+  }
+  return d < 0.5 ? n : n + 1;
+}
+
+double OilLawViscosity(const CalcState& st, double T) {
+  return std::exp(st.KoefA * T * T + st.KoefB * std::log(T) + st.KoefC / T + st.KoefD * T + st.KoefE);
+}
+
+double GeneralLawViscosity(const CalcState& st, double T) {
+  // S(T) runs close to 50 at 50 degC and close to 0 at 100 degC.
+  const double s =
+      -54.338 * Ten(-3) * T * T - 809.74 * std::log(T) + 3.6102 * Ten(3) / T + 19.101 * T + 2.3274 * Ten(3);
+  return st.Vt100 + (st.Vt50 - st.Vt100) / 50 * s;
+}
+
+bool UsesOilLaw(const CalcState& st) { return st.Vt50 == st.rVt50 && st.Vt100 == st.rVt100; }
+
+double OilViscosity(const CalcState& st, double T) {
+  return UsesOilLaw(st) ? OilLawViscosity(st, T) : GeneralLawViscosity(st, T);
+}
+
+std::string OilCataloguePath(const CalcState& st) {
+  namespace fs = std::filesystem;
+  const std::string exact = st.DllDir + kOilCatalogueFile;
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact;
+  // The name is matched without regard to letter case, as on the file systems of Windows.
+  const fs::path dir = st.DllDir.empty() ? fs::path(".") : fs::path(st.DllDir);
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (EqualNoCase(name, kOilCatalogueFile)) return st.DllDir + name;
+  }
+  return exact;
+}
+
+ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
+  FieldLoadingGuard loading(st);
+  ThermalSetup setup;
+  setup.result.Vs = SlidingSpeed(st.Dw1, st.NVed, st.Vw);
+  setup.result.RecVt50 = RecommendedVt50(setup.result.Vs);
+  st.RecVt50 = setup.result.RecVt50;
+
+  dbffile table;
+  const bool opened = OpenTable(table, cataloguePath);
+  if (st.DVent == 0) {
+    setup.defaults = true;
+    st.DVent = RoundPreferred(0.7 * st.D2);
+    st.Ssv = 25 * std::pow(Ten(-3) * st.Aw, 2);
+    st.SVent = 0.3 * st.Ssv;
+    st.Kt = 13.1;
+    st.T0 = 20;
+    st.Kpd_Op = 0.99;
+    // The oil nearest the recommended viscosity; of equally near oils the first one wins.
+    // Without a readable catalogue (or without records) no oil is defined: an empty grade with
+    // zero viscosities and coefficients.
+    OilRecord best;
+    if (opened) {
+      uint32_t bestRecord = 0;
+      double bestDiff = 5000;
+      for (uint32_t n = 1; n <= table.RecordCount(); ++n) {
+        GoToRecord(table, static_cast<int32_t>(n));
+        const double diff = std::fabs(FieldFloat(table, "VT_50") - st.RecVt50);
+        if (diff < bestDiff) {
+          bestDiff = diff;
+          bestRecord = n;
+        }
+      }
+      if (bestRecord > 0) {
+        GoToRecord(table, static_cast<int32_t>(bestRecord));
+        best = ReadOilRecord(table);
+      }
+    }
+    st.Vt50 = best.VT_50;
+    st.Vt100 = best.VT_100;
+    st.rVt50 = st.Vt50;
+    st.rVt100 = st.Vt100;
+    st.Mark_Oil = best.MARK_OIL;
+    TakeOilCoefficients(st, best);
+  } else if (opened) {
+    // The coefficients of the oil the data were made with; the last matching record wins.
+    for (uint32_t n = 1; n <= table.RecordCount(); ++n) {
+      GoToRecord(table, static_cast<int32_t>(n));
+      const OilRecord oil = ReadOilRecord(table);
+      if (oil.MARK_OIL == st.Mark_Oil && oil.VT_50 == st.rVt50 && oil.VT_100 == st.rVt100)
+        TakeOilCoefficients(st, oil);
+    }
+  }
+  try {
+    CloseTable(table);
+  } catch (const IoError& e) {
+    setup.error = e.what();
+  }
+  return setup;
+}
+
+std::string TypeCoolingText(TTypeCooling mode) {
+  // Both texts carry a Latin "c" as the sixth letter of the second word, as the dictionary
+  // and the report templates know them.
+  return TranslateText(mode == TTypeCooling::thByArtificialCooling ? "С искусcтвенным охлаждением"
+                                                                   : "Без искусcтвенного охлаждения");
+}
+
+void PassThermalInputsThroughFields(CalcState& st) {
+  const auto field = [](double v) { return TextToFloat(TidyNumber(FormatFixed(20, 3, v))); };
+  st.Type_CoolingText = TypeCoolingText(st.Type_Cooling);
+  for (double* v :
+       {&st.Gr, &st.Kpd_Op, &st.Gm, &st.Kt, &st.Ssv, &st.T0, &st.Vt50, &st.Vt100, &st.DVent, &st.SVent})
+    *v = field(*v);
+}
+
+void CalcThermal(const CalcState& st, ThermalResult& out) {
+  const bool fan = st.Type_Cooling == TTypeCooling::thByArtificialCooling;
+  ThermalResult r = out;
+
+  const FrictionRow* fr = FrictionRowFor(st.Mater_Group, st.Hrc);
+  if (!fr)
+    Refuse("Группа материала венца колеса " + std::to_string(st.Mater_Group) +
+           " не предусмотрена: коэффициент трения определен для групп 1, 2 и 3.");
+  if (!(r.Vs > 0) || !std::isfinite(r.Vs))
+    Refuse(
+        "Скорость скольжения Vs должна быть больше нуля: проверьте частоту вращения "
+        "червяка NVed и диаметр Dw1.");
+  RequirePositive(st.Th, "Расчетная нагрузка Th должна быть больше нуля.");
+  RequirePositive(st.NVed, "Частота вращения червяка NVed должна быть больше нуля.");
+  RequirePositive(st.U,
+                  "Передаточное число U должно быть больше нуля: выполните геометрический "
+                  "расчет.");
+  RequirePositive(st.Vw,
+                  "Угол подъема витка червяка Vw должен быть больше нуля: выполните "
+                  "геометрический расчет.");
+  RequirePositive(st.Kpd_Op, "К.П.Д. в опорах Kpd_Op должен быть больше нуля.");
+  RequirePositive(st.Kt, "Коэффициент теплопередачи корпуса Kt должен быть больше нуля.");
+  RequirePositive(st.Ssv,
+                  "Площадь свободной поверхности охлаждения корпуса Ssv должна быть "
+                  "больше нуля.");
+
+  // Reduced friction coefficient of the mesh from the sliding speed.
+  const double arg = fr->A * Ten(-3) * std::log(r.Vs) + fr->B * Ten(-6) / r.Vs + fr->C * r.Vs + fr->D;
+  if (!(arg > 0))
+    Refuse("Коэффициент трения не определен при скорости скольжения Vs = " + Num(r.Vs, 3) + " м/с.");
+  r.Fpr = std::log(arg);
+  r.V1 = kPi * st.Dw1 * st.NVed / (6 * Ten(4));
+  if (fan) {
+    // The fan sits on the worm shaft.
+    r.VVent = kPi * st.DVent * st.NVed / (6 * Ten(4));
+    const double w = 0.1 * std::sqrt(IntPower(r.VVent, 3));
+    r.KtVent = 2.25 * w + 10.5;
+  }
+  const double phi = ArcTanDeg(r.Fpr);
+  if (!(st.Vw + phi < 90) || !(st.Vw + phi > 0))
+    Refuse(
+        "Угол подъема витка червяка Vw с углом трения достигает 90°: К.П.Д. зацепления "
+        "не определен.");
+  r.KpdZ = TanDeg(st.Vw) / TanDeg(st.Vw + phi);
+  RequireFinite(r.KpdZ, "KpdZ");
+
+  const double divisor = fan ? (st.Ssv - st.SVent) * st.Kt + st.SVent * r.KtVent : st.Kt * st.Ssv;
+  if (!(divisor > 0))
+    Refuse(
+        "Площадь части поверхности корпуса, обдуваемой вентилятором, SVent не согласуется с "
+        "площадью Ssv: теплоотдача корпуса получается неположительной.");
+
+  r.Tr = 50;
+  r.KpdV = 1;
+  r.Kpd = st.Kpd_Op * r.KpdZ;
+  r.passes = 0;
+  double tp = 0;
+  do {
+    tp = r.Tr;
+    ++r.passes;
+    if (!(r.Kpd > 0))
+      Refuse("К.П.Д. редуктора получился неположительным (" + Num(r.Kpd, 3) +
+             "): потери на перемешивание масла или привод вентилятора превышают мощность.");
+    if (!(r.Tr > 0))
+      Refuse("Температура масла Tr = " + Num(r.Tr, 1) +
+             " °C вне области зависимости вязкости от температуры (выше 0 °C): проверьте "
+             "температуру окружающего воздуха T0.");
+    r.Pw1 = st.Th * st.NVed / (9.55 * Ten(3) * st.U * r.Kpd);
+    r.Vtr = OilViscosity(st, r.Tr);
+    if (r.Tr > 110 && r.Vtr > st.Vt100) {
+      r.Vtr = GeneralLawViscosity(st, r.Tr);
+      if (r.Vtr > 50) r.Vtr = 1;
+    }
+    r.Vtr = MaxFloat(r.Vtr, 1);
+    r.KpdM = 1 - 0.75 * r.V1 * st.B1 * std::sqrt(r.Vtr * r.V1) / (Ten(6) * r.Pw1);
+    r.KpdV = fan ? 1 - 45 * IntPower(Ten(-3) * st.DVent, 5) * IntPower(st.NVed / 1500, 3) / r.Pw1 : 1;
+    r.Kpd = st.Kpd_Op * r.KpdZ * r.KpdM * r.KpdV;
+    r.Tr = st.T0 + Ten(3) * (1 - r.Kpd) * r.Pw1 / divisor;
+    RequireFinite(r.Tr, "Tr");
+    r.Tr = MinFloat(r.Tr, 300);
+  } while (std::fabs(tp - r.Tr) >= 1 && r.passes < kThermalMaxPasses);
+
+  // Warm-up time: the loss power against what the housing alone sheds at 90 degC (half the
+  // overtemperature on average), even with a fan fitted.
+  const double wl = Ten(3) * (1 - r.Kpd) * r.Pw1;
+  const double qh = 0.5 * st.Kt * st.Ssv * (kThermalTmax - st.T0);
+  r.TimeR = qh >= wl ? -1 : (0.5 * st.Gr + 1.67 * st.Gm) * (kThermalTmax - st.T0) / (3.6 * (wl - qh));
+
+  const std::pair<double, const char*> all[] = {{r.Fpr, "Fpr"},       {r.V1, "V1"},     {r.VVent, "VVent"},
+                                                {r.KtVent, "KtVent"}, {r.KpdZ, "KpdZ"}, {r.KpdM, "KpdM"},
+                                                {r.KpdV, "KpdV"},     {r.Kpd, "Kpd"},   {r.Pw1, "Pw1"},
+                                                {r.Tr, "Tr"},         {r.Vtr, "Vtr"},   {r.TimeR, "TimeR"}};
+  for (const auto& [v, name] : all) RequireFinite(v, name);
+  out = r;
+}
+
+}  // namespace korvex

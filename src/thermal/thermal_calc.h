@@ -1,0 +1,89 @@
+#pragma once
+// Thermal check of a worm gear unit: sliding speed and recommended oil viscosity, the default
+// thermal data with the oil taken from the catalogue, the mesh efficiency, the steady oil
+// temperature without or with a fan on the worm, the oil viscosity at that temperature and the
+// warm-up time to 90 degC. Plain functions over the calculation state; no window.
+
+#include <stdexcept>
+#include <string>
+
+#include "data/calc_state.h"
+
+namespace korvex {
+
+/// File name of the oil catalogue in the module's directory.
+inline constexpr const char* kOilCatalogueFile = "gear_b17.DBF";
+/// Limit oil temperature of the warm-up time, degC.
+inline constexpr double kThermalTmax = 90;
+/// Upper bound on the passes of the temperature iteration; the last temperature stands.
+inline constexpr int kThermalMaxPasses = 1000;
+
+/// Results of the thermal window, valid after CalcThermal.
+struct ThermalResult {
+  double Vs = 0;       ///< sliding speed in the mesh, m/s
+  double RecVt50 = 0;  ///< recommended oil viscosity at 50 degC, mm2/s
+  double Fpr = 0;      ///< reduced friction coefficient of the mesh
+  double V1 = 0;       ///< peripheral speed of the worm on Dw1, m/s
+  double VVent = 0;    ///< air speed at the fan blade tips, m/s (with a fan only)
+  double KtVent = 0;   ///< heat-transfer coefficient of the blown surface, W/(m2*degC)
+  double KpdZ = 0;     ///< efficiency of the meshing
+  double KpdM = 0;     ///< factor of the oil churning losses
+  double KpdV = 0;     ///< factor of the power taken by the fan
+  double Kpd = 0;      ///< efficiency of the gear unit
+  double Pw1 = 0;      ///< power on the worm, kW
+  double Tr = 0;       ///< steady oil temperature, degC (at most 300)
+  double Vtr = 0;      ///< oil viscosity at Tr, mm2/s (at least 1)
+  double TimeR = 0;    ///< warm-up time from T0 to 90 degC, h; -1 when 90 degC is never reached
+  int passes = 0;      ///< passes of the temperature iteration
+};
+
+/// A thermal run refused because of its inputs; what() is the Russian message for the user.
+class ThermalInputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Sliding speed pi*Dw1*NVed / (6e4*cos Vw), m/s (Dw1 in mm, NVed in rev/min, Vw in degrees).
+double SlidingSpeed(double Dw1, double NVed, double Vw);
+/// Recommended kinematic viscosity of the oil at 50 degC for a sliding speed, mm2/s (bands
+/// 1, 2.5, 5, 10, 15, 25 m/s, each inclusive at its upper end).
+double RecommendedVt50(double Vs);
+/// Nearest preferred fan diameter: quarters below 10, halves below 50, whole numbers above.
+double RoundPreferred(double x);
+
+/// Viscosity of the catalogue oil at T degC: exp(A*T^2 + B*ln T + C/T + D*T + E), mm2/s.
+double OilLawViscosity(const CalcState& st, double T);
+/// General law through Vt50 and Vt100, for an oil whose viscosities were edited, mm2/s.
+double GeneralLawViscosity(const CalcState& st, double T);
+/// True while Vt50 and Vt100 are exactly the catalogue values rVt50 and rVt100.
+bool UsesOilLaw(const CalcState& st);
+/// Viscosity at T by the oil law or the general law, whichever applies.
+double OilViscosity(const CalcState& st, double T);
+
+/// The state part of the thermal window's show step: the sliding speed and RecVt50; when DVent
+/// is 0 the default thermal data (fan diameter, surfaces, Kt 13.1, T0 20, bearing efficiency
+/// 0.99) and the catalogue oil nearest RecVt50; otherwise the coefficients of the oil named
+/// Mark_Oil with the reference viscosities rVt50/rVt100. FieldLoading is set while it runs and
+/// cleared on every exit.
+struct ThermalSetup {
+  ThermalResult result;   ///< Vs and RecVt50 filled in
+  bool defaults = false;  ///< the defaults were applied (DVent was 0)
+  std::string error;      ///< "I/O error 103" when the catalogue could not be read, else empty
+};
+ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath);
+/// The catalogue beside the module: st.DllDir + "gear_b17.DBF" (or its lower-case twin).
+std::string OilCataloguePath(const CalcState& st);
+
+/// What filling the thermal window's 3-decimal fields and reading them back does to the state:
+/// every numeric thermal input rounded to 3 decimals, the mode text set from the mode.
+void PassThermalInputsThroughFields(CalcState& st);
+/// The mode text of the state ("Без искусcтвенного охлаждения" / "С искусcтвенным
+/// охлаждением", translated by the dictionary).
+std::string TypeCoolingText(TTypeCooling mode);
+
+/// The thermal calculation over the state; res.Vs must hold the sliding speed of the show step
+/// (SetUpThermal). Throws ThermalInputError when the material group is not 1..3 or an input
+/// would make a result infinite or not a number; nothing is changed then.
+void CalcThermal(const CalcState& st, ThermalResult& res);
+
+}  // namespace korvex

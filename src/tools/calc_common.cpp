@@ -1,0 +1,176 @@
+#include "tools/calc_common.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "support/codepage.h"
+#include "support/numtext.h"
+
+namespace korvex::calc {
+
+namespace {
+
+std::map<std::string, CommandInfo>& Registry() {
+  static std::map<std::string, CommandInfo> commands;
+  return commands;
+}
+
+}  // namespace
+
+void RegisterCommand(CommandInfo info) {
+  std::string name = info.name;
+  Registry()[name] = std::move(info);
+}
+
+const std::map<std::string, CommandInfo>& Commands() { return Registry(); }
+
+Options::Options(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+                 const std::vector<std::string>& valued) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+      if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
+        if (!Has(a)) flags_.push_back(a);
+      } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+        if (i + 1 >= args.size()) throw UsageError("у параметра " + a + " нет значения");
+        if (values_.count(a)) throw UsageError("параметр " + a + " задан дважды");
+        values_[a] = args[++i];
+      } else {
+        throw UsageError("неизвестный параметр " + a);
+      }
+    } else {
+      positional_.push_back(a);
+    }
+  }
+}
+
+bool Options::Has(std::string_view name) const {
+  return std::find(flags_.begin(), flags_.end(), name) != flags_.end() || values_.count(name) > 0;
+}
+
+std::optional<std::string> Options::Value(std::string_view name) const {
+  auto it = values_.find(name);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<double> Options::Number(std::string_view name) const {
+  auto v = Value(name);
+  if (!v) return std::nullopt;
+  double x = 0;
+  if (!TextToFloat(*v, x) || !std::isfinite(x)) {
+    throw UsageError("значение " + std::string(name) + " \"" + *v + "\" не является числом");
+  }
+  return x;
+}
+
+std::string JsonNumber(double v) {
+  if (!std::isfinite(v)) return "null";
+  if (v == 0) return "0";  // also -0
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  // Locale-independent: a comma from a foreign LC_NUMERIC becomes a point.
+  for (char* p = buf; *p; ++p)
+    if (*p == ',') *p = '.';
+  return buf;
+}
+
+std::string JsonString(std::string_view s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+JsonObject& JsonObject::Number(std::string_view key, double v) { return Raw(key, JsonNumber(v)); }
+JsonObject& JsonObject::Int(std::string_view key, long long v) { return Raw(key, std::to_string(v)); }
+JsonObject& JsonObject::Bool(std::string_view key, bool v) { return Raw(key, v ? "true" : "false"); }
+JsonObject& JsonObject::String(std::string_view key, std::string_view v) { return Raw(key, JsonString(v)); }
+JsonObject& JsonObject::Raw(std::string_view key, std::string_view json) {
+  members_.emplace_back(std::string(key), std::string(json));
+  return *this;
+}
+JsonObject& JsonObject::StringArray(std::string_view key, const std::vector<std::string>& v) {
+  std::string a = "[";
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (i) a += ", ";
+    a += JsonString(v[i]);
+  }
+  return Raw(key, a + "]");
+}
+
+std::string JsonObject::Str(int indent, int level) const {
+  if (members_.empty()) return "{}";
+  const std::string pad(indent * (level + 1), ' ');
+  const std::string sep = indent > 0 ? ",\n" : ", ";
+  std::string out = indent > 0 ? "{\n" : "{";
+  for (size_t i = 0; i < members_.size(); ++i) {
+    if (i) out += sep;
+    out += pad + JsonString(members_[i].first) + ": " + members_[i].second;
+  }
+  out += indent > 0 ? "\n" + std::string(indent * level, ' ') + "}" : "}";
+  return out;
+}
+
+std::string ListingLine(std::string_view description, std::string_view name, std::string_view value,
+                        std::string_view unit) {
+  constexpr size_t kLabelWidth = 62;
+  std::string line = "  " + std::string(description) + " ";
+  size_t len = Utf8Length(line);
+  const std::string tail = name.empty() ? std::string() : " " + std::string(name);
+  const size_t tailLen = Utf8Length(tail);
+  while (len + tailLen < kLabelWidth) {
+    line += '.';
+    ++len;
+  }
+  line += tail + " = " + std::string(value);
+  if (!unit.empty()) line += " " + std::string(unit);
+  return line;
+}
+
+std::string ListingHeading(std::string_view title) {
+  return std::string(title) + "\n" + std::string(Utf8Length(title), '-');
+}
+
+std::string WithSeparator(std::string dir) {
+  if (dir.empty()) return "./";
+  if (dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string ProgramDir(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = std::filesystem::absolute(argv0 ? argv0 : "", ec);
+  return WithSeparator(exe.parent_path().string());
+}
+
+}  // namespace korvex::calc

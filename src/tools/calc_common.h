@@ -1,0 +1,111 @@
+#pragma once
+// Shared pieces of korvex-calc: the command registry (each calculation adds its command from its
+// own calc_<name>.cpp), option parsing, JSON output and the readable listing.
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvex::calc {
+
+/// Exit status of korvex-calc.
+enum ExitStatus : int {
+  kExitCompleted = 0,  ///< the calculation completed (findings do not change that)
+  kExitStopped = 1,    ///< the calculation stopped; the reason has been printed
+  kExitUsage = 2,      ///< usage error or an argument that cannot be read
+};
+
+/// A wrong command line; main prints the message and the usage line and exits with kExitUsage.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// What a command is given: its arguments (after the command name), the output streams and the
+/// folder holding the catalogues and the dictionary.
+struct CommandContext {
+  std::vector<std::string> args;
+  std::ostream& out;
+  std::ostream& err;
+  std::string moduleDir;  ///< default for --module-dir: the program's own folder, with a trailing "/"
+};
+
+struct CommandInfo {
+  std::string name;      ///< "geometry"
+  std::string synopsis;  ///< "geometry DATAFILE [--json] ..."
+  std::string help;      ///< several lines: what the command does and its options
+  std::function<int(CommandContext&)> run;
+};
+
+/// Registers a command; used through a static CommandRegistrar in the command's source file.
+void RegisterCommand(CommandInfo info);
+const std::map<std::string, CommandInfo>& Commands();
+
+struct CommandRegistrar {
+  explicit CommandRegistrar(CommandInfo info) { RegisterCommand(std::move(info)); }
+};
+
+// --- option parsing ---
+
+/// Options of one command: flags and options with one value, the rest positional.
+class Options {
+ public:
+  /// `flags`: options without value ("--json"); `valued`: options taking the next argument.
+  Options(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+          const std::vector<std::string>& valued);
+
+  bool Has(std::string_view name) const;
+  std::optional<std::string> Value(std::string_view name) const;
+  const std::vector<std::string>& Positional() const { return positional_; }
+  /// The option's value as a number read as a numeric field reads it (a comma is accepted);
+  /// throws UsageError when it is not a number.
+  std::optional<double> Number(std::string_view name) const;
+
+ private:
+  std::map<std::string, std::string, std::less<>> values_;
+  std::vector<std::string> flags_;
+  std::vector<std::string> positional_;
+};
+
+// --- JSON ---
+
+/// Number with 17 significant digits (round-trips a double); a non-finite value gives null.
+std::string JsonNumber(double v);
+/// Quoted and escaped UTF-8 string.
+std::string JsonString(std::string_view s);
+
+/// Builds one JSON object, members in the order they are added.
+class JsonObject {
+ public:
+  JsonObject& Number(std::string_view key, double v);
+  JsonObject& Int(std::string_view key, long long v);
+  JsonObject& Bool(std::string_view key, bool v);
+  JsonObject& String(std::string_view key, std::string_view v);
+  JsonObject& Raw(std::string_view key, std::string_view json);  ///< an already built value
+  JsonObject& StringArray(std::string_view key, const std::vector<std::string>& v);
+  /// The object; `indent` > 0 puts one member per line.
+  std::string Str(int indent = 0, int level = 0) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> members_;
+};
+
+// --- readable listing ---
+
+/// "  description .... name = value unit" padded so that the values line up.
+std::string ListingLine(std::string_view description, std::string_view name, std::string_view value,
+                        std::string_view unit = {});
+/// A heading followed by a rule of the same length.
+std::string ListingHeading(std::string_view title);
+
+/// Folder of the running program, with a trailing "/" (from /proc/self/exe, else from argv0).
+std::string ProgramDir(const char* argv0);
+/// dir with a trailing "/".
+std::string WithSeparator(std::string dir);
+
+}  // namespace korvex::calc

@@ -1,0 +1,346 @@
+// korvex-calc geometry: what a host run does up to the end of the geometric calculation — the
+// state reset as the main window's creation does, the data file read into the state and the
+// geometry window's fields, the fields copied into the state, the calculation with the
+// worm-length dialog confirmed unchanged (or with the lengths given), and on request the host
+// result file.
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "data/calc_state.h"
+#include "data/datafile.h"
+#include "data/result_file.h"
+#include "data/run_mode.h"
+#include "entry/dictionary.h"
+#include "geometry/geometry_calc.h"
+#include "geometry/geometry_inputs.h"
+#include "geometry/geometry_report.h"
+#include "report/report_value.h"
+#include "support/errors.h"
+#include "support/numtext.h"
+#include "tools/calc_common.h"
+#include "tools/calc_geometry.h"
+
+namespace korvex::calc {
+
+namespace {
+
+const char* const kSynopsis =
+    "geometry DATAFILE [--json] [--variables] [--b1 MM --b2 MM] [--result-file PATH [--host]] "
+    "[--module-dir DIR]";
+
+const char* const kHelp =
+    "korvex-calc geometry DATAFILE — геометрический расчет червячной передачи.\n"
+    "  Читает файл исходных данных (отсутствующий файл читается как пустой: все значения по\n"
+    "  умолчанию), переносит поля страницы 1 в расчет, как это делает окно геометрического\n"
+    "  расчета, и выполняет расчет; длина нарезанной части червяка и ширина венца колеса\n"
+    "  принимаются такими, как их предлагает расчет.\n"
+    "  --json              вывод одним объектом JSON (inputs, geometry, findings,\n"
+    "                      findingsColour, completed)\n"
+    "  --variables         переменные отчета, по одной строке Имя=Значение\n"
+    "  --b1 MM --b2 MM     длина червяка B1 и ширина венца B2, введенные вместо предложенных\n"
+    "  --result-file PATH  записать файл результатов для главной программы после расчета\n"
+    "  --host              вместе с файлом результатов записать исходные данные\n"
+    "  --module-dir DIR    папка каталогов и словаря (по умолчанию папка программы)\n";
+
+std::string Fixed3(double v) { return TrimBlank(FormatFixed(8, 3, v)); }
+std::string Shown3(double v) { return TidyNumber(FormatFixed(20, 3, v)); }
+
+enum class Form { Fixed, Angle, Flag };
+
+struct ResultRow {
+  const char* name;
+  const char* description;
+  const char* unit;
+  Form form;
+  double GeomResult::*value;
+  bool GeomResult::*flag;
+};
+
+// Results in the order of the report, with the descriptions of the report sheet.
+const ResultRow kResultRows[] = {
+    {"Aw", "Межосевое расстояние", "мм", Form::Fixed, &GeomResult::Aw, nullptr},
+    {"X", "Коэффициент смещения червяка", "", Form::Fixed, &GeomResult::X, nullptr},
+    {"U", "Передаточное число", "", Form::Fixed, &GeomResult::U, nullptr},
+    {"D1", "Делительный диаметр червяка", "мм", Form::Fixed, &GeomResult::D1, nullptr},
+    {"D2", "Делительный диаметр колеса", "мм", Form::Fixed, &GeomResult::D2, nullptr},
+    {"Dw1", "Начальный диаметр червяка", "мм", Form::Fixed, &GeomResult::Dw1, nullptr},
+    {"V", "Делительный угол подъема линии витка", "", Form::Angle, &GeomResult::V, nullptr},
+    {"Vw", "Начальный угол подъема линии витка", "", Form::Angle, &GeomResult::Vw, nullptr},
+    {"Vb", "Основной угол подъема линии витка", "", Form::Angle, &GeomResult::Vb, nullptr},
+    {"Db", "Основной диаметр червяка", "мм", Form::Fixed, &GeomResult::Db, nullptr},
+    {"C1", "Коэффициент радиального зазора червяка", "", Form::Fixed, &GeomResult::C1, nullptr},
+    {"H1", "Высота витка червяка", "мм", Form::Fixed, &GeomResult::H1, nullptr},
+    {"Ha1", "Высота головки витка червяка", "мм", Form::Fixed, &GeomResult::Ha1, nullptr},
+    {"Da1", "Диаметр вершин витков червяка", "мм", Form::Fixed, &GeomResult::Da1, nullptr},
+    {"Df1", "Диаметр впадин червяка", "мм", Form::Fixed, &GeomResult::Df1, nullptr},
+    {"Da2", "Диаметр вершин зубьев колеса", "мм", Form::Fixed, &GeomResult::Da2, nullptr},
+    {"Dam2", "Наибольший диаметр колеса", "мм", Form::Fixed, &GeomResult::Dam2, nullptr},
+    {"B1", "Длина нарезанной части червяка", "мм", Form::Fixed, &GeomResult::B1, nullptr},
+    {"B2", "Ширина венца червячного колеса", "мм", Form::Fixed, &GeomResult::B2, nullptr},
+    {"Rf1", "Радиус кривизны переходной кривой червяка", "мм", Form::Fixed, &GeomResult::Rf1, nullptr},
+    {"Ra2", "Радиус кривизны поверхности вершин зубьев колеса", "мм", Form::Fixed, &GeomResult::Ra2, nullptr},
+    {"Rf2", "Радиус кривизны поверхности впадин колеса", "мм", Form::Fixed, &GeomResult::Rf2, nullptr},
+    {"Fi2", "Половина условного угла обхвата червяка венцом колеса", "", Form::Angle, &GeomResult::Fi2,
+     nullptr},
+    {"P1", "Расчетный шаг червяка", "мм", Form::Fixed, &GeomResult::P1, nullptr},
+    {"Pz1", "Ход витка червяка", "мм", Form::Fixed, &GeomResult::Pz1, nullptr},
+    {"Sa1", "Нормальная толщина витка на делительном цилиндре", "мм", Form::Fixed, &GeomResult::Sa1, nullptr},
+    {"Ha1_", "Высота до хорды толщины витка", "мм", Form::Fixed, &GeomResult::Ha1_, nullptr},
+    {"Dr", "Диаметр измерительных роликов", "мм", Form::Fixed, &GeomResult::Dr, nullptr},
+    {"Mr", "Размер червяка по роликам", "мм", Form::Fixed, &GeomResult::Mr, nullptr},
+    {"E", "Коэффициент торцового перекрытия", "", Form::Fixed, &GeomResult::E, nullptr},
+    {"Lmin", "Длина 1,2·D1/cos V", "мм", Form::Fixed, &GeomResult::Lmin, nullptr},
+    {"Flag_1", "Отсутствие подрезания зубьев колеса", "", Form::Flag, nullptr, &GeomResult::Flag_1},
+    {"Flag_2", "Отсутствие заострения зубьев колеса", "", Form::Flag, nullptr, &GeomResult::Flag_2},
+};
+
+std::string RowText(const ResultRow& row, const GeomResult& r) {
+  switch (row.form) {
+    case Form::Fixed:
+      return Fixed3(r.*row.value);
+    case Form::Angle:
+      return TrimBlank(DegToDmsText(r.*row.value)) + " (" + Fixed3(r.*row.value) + "°)";
+    case Form::Flag:
+      return r.*row.flag ? "выполнено" : "не выполнено";
+  }
+  return {};
+}
+
+// Why page 1 does not allow a calculation, in the words of its field labels.
+std::vector<std::string> IncompleteReasons(const CalcState& st, const GeomFields& f) {
+  std::vector<std::string> why;
+  auto notPositive = [](double v) { return !std::isfinite(v) || v <= 0; };
+  if (st.Z1 <= 0) why.push_back("число витков червяка Z1 = " + std::to_string(st.Z1));
+  if (st.Z2 <= 0) why.push_back("число зубьев колеса Z2 = " + std::to_string(st.Z2));
+  if (notPositive(st.M)) why.push_back("модуль M = \"" + f.ModuleText + "\"");
+  if (notPositive(st.Q)) why.push_back("коэффициент диаметра червяка Q = " + Shown3(st.Q));
+  if (notPositive(st.Ha)) why.push_back("коэффициент высоты головки зуба Ha = " + Shown3(st.Ha));
+  if (notPositive(st.S)) why.push_back("коэффициент расчетной толщины S = " + Shown3(st.S));
+  if (!kLimitsAlfDeg.InRange(f.AlfDeg)) why.push_back("градусы угла профиля вне 10…40: " + Shown3(f.AlfDeg));
+  if (!kLimitsAlfMin.InRange(f.AlfMin)) why.push_back("минуты угла профиля вне 0…60: " + Shown3(f.AlfMin));
+  if (!kLimitsAlfSec.InRange(f.AlfSec)) why.push_back("секунды угла профиля вне 0…60: " + Shown3(f.AlfSec));
+  return why;
+}
+
+std::string InputsJson(const CalcState& st) {
+  JsonObject o;
+  o.Int("Z1", st.Z1).Int("Z2", st.Z2);
+  o.Number("M", st.M).Number("Q", st.Q).Number("X", st.X).Number("Aw", st.Aw).Number("Alfx", st.Alfx);
+  o.Number("Ha", st.Ha).Number("S", st.S).Number("C2", st.C2).Number("Rof1", st.Rof1);
+  o.String("VariantCalc", st.VariantCalc == TVariantCalc::vcAw ? "vcAw" : "vcX");
+  o.String("TypeWorm", TrimBlank(st.TypeWormText));
+  const auto mach = static_cast<size_t>(st.TypeMach);
+  o.String("TypeMach", mach < kMachiningNames.size() ? kMachiningNames[mach] : "");
+  o.String("TypeMachining", st.TypeMachining);
+  o.String("DegreeOfAccuracy_1", st.DegreeOfAccuracy_1).String("DegreeOfAccuracy_2", st.DegreeOfAccuracy_2);
+  o.String("SubjectCalc", st.SubjectCalc);
+  return o.Str(2, 1);
+}
+
+std::string GeometryJson(const GeomResult& r) {
+  JsonObject o;
+  o.Number("U", r.U).Number("X", r.X).Number("Aw", r.Aw).Number("D1", r.D1).Number("D2", r.D2);
+  o.Number("Dw1", r.Dw1).Number("V", r.V).Number("Vw", r.Vw).Number("B1", r.B1).Number("B2", r.B2);
+  o.Number("Fi2", r.Fi2).Number("Vb", r.Vb).Number("Db", r.Db).Number("C1", r.C1).Number("H1", r.H1);
+  o.Number("Ha1", r.Ha1).Number("Da1", r.Da1).Number("Da2", r.Da2).Number("Df1", r.Df1);
+  o.Number("Dam2", r.Dam2).Number("Ra2", r.Ra2).Number("Rf2", r.Rf2).Number("Rf1", r.Rf1);
+  o.Number("P1", r.P1).Number("Pz1", r.Pz1).Number("Sa1", r.Sa1).Number("Ha1_", r.Ha1_);
+  o.Number("Dr", r.Dr).Number("Mr", r.Mr).Number("E", r.E);
+  o.Bool("Flag_1", r.Flag_1).Bool("Flag_2", r.Flag_2);
+  o.Number("Lmin", r.Lmin);
+  o.Number("AlfR", r.AlfR).Number("AlfT", r.AlfT).Number("Xmin", r.Xmin).Number("AwMax", r.AwMax);
+  return o.Str(2, 1);
+}
+
+void PrintListing(std::ostream& out, const std::string& dataFile, const CalcState& in, const GeomFields& f,
+                  const ReadInputsResult& page, const GeomResult& r, bool calculated,
+                  const std::vector<std::string>& stopReasons) {
+  out << ListingHeading("Геометрический расчет червячной цилиндрической передачи") << "\n";
+  out << "Файл исходных данных: " << dataFile << "\n";
+  if (!in.SubjectCalc.empty()) {
+    out << "Предмет расчета:\n";
+    for (const auto& line : SubjectLines(in.SubjectCalc)) out << "  " << line << "\n";
+  }
+  out << "\n" << ListingHeading("Исходные данные") << "\n";
+  out << ListingLine("Вариант расчета", "",
+                     in.VariantCalc == TVariantCalc::vcAw ? "по межосевому расстоянию"
+                                                          : "по коэффициенту смещения червяка")
+      << "\n";
+  out << ListingLine("Число витков червяка", "Z1", std::to_string(in.Z1)) << "\n";
+  out << ListingLine("Число зубьев колеса", "Z2", std::to_string(in.Z2)) << "\n";
+  out << ListingLine("Модуль", "M", Fixed3(in.M), "мм") << "\n";
+  out << ListingLine("Коэффициент диаметра червяка", "Q", Fixed3(in.Q)) << "\n";
+  out << ListingLine("Вид червяка", "", TrimBlank(in.TypeWormText)) << "\n";
+  out << ListingLine("Вид обработки червяка", "", in.TypeMachining) << "\n";
+  if (in.VariantCalc == TVariantCalc::vcAw) {
+    out << ListingLine("Межосевое расстояние", "Aw", Fixed3(in.Aw), "мм") << "\n";
+  } else {
+    out << ListingLine("Коэффициент смещения червяка", "X", Fixed3(in.X)) << "\n";
+  }
+  out << ListingLine("Угол профиля зацепления", "Alfx", TrimBlank(DegToDmsText(in.Alfx))) << "\n";
+  out << ListingLine("Коэффициент высоты головки зуба", "Ha", Fixed3(in.Ha)) << "\n";
+  out << ListingLine("Коэффициент расчетной толщины", "S", Fixed3(in.S)) << "\n";
+  out << ListingLine("Коэффициент радиуса кривизны переходной кривой", "Rof1", Fixed3(in.Rof1)) << "\n";
+  out << ListingLine("Коэффициент радиального зазора", "C2", Fixed3(in.C2)) << "\n";
+  out << ListingLine("Степень точности червяка", "", in.DegreeOfAccuracy_1) << "\n";
+  out << ListingLine("Степень точности колеса", "", in.DegreeOfAccuracy_2) << "\n";
+  if (!page.Accuracy1Valid) out << "  Обозначение точности червяка \"" << f.Accuracy1 << "\" не распознано\n";
+  if (!page.Accuracy2Valid) out << "  Обозначение точности колеса \"" << f.Accuracy2 << "\" не распознано\n";
+
+  if (calculated && r.Completed) {
+    out << "\n" << ListingHeading("Результаты расчета") << "\n";
+    for (const auto& row : kResultRows)
+      out << ListingLine(row.description, row.name, RowText(row, r), row.unit) << "\n";
+  }
+  if (calculated) {
+    out << "\n" << ListingHeading("Ход расчета") << "\n";
+    for (const auto& line : r.CourseCalc) out << "  " << line << "\n";
+  }
+  if (!stopReasons.empty()) {
+    out << "\nРасчет не выполнен:\n";
+    for (const auto& s : stopReasons) out << "  " << s << "\n";
+  }
+}
+
+int RunGeometry(CommandContext& ctx) {
+  Options opt(ctx.args, {"--json", "--variables", "--host"},
+              {"--b1", "--b2", "--result-file", "--module-dir"});
+  if (opt.Positional().size() != 1) throw UsageError("нужен ровно один файл исходных данных");
+  if (opt.Has("--json") && opt.Has("--variables"))
+    throw UsageError("--json и --variables вместе не задаются");
+  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError("--b1 и --b2 задаются только вместе");
+  if (opt.Has("--host") && !opt.Has("--result-file"))
+    throw UsageError("--host задается вместе с --result-file");
+  const std::optional<double> b1 = opt.Number("--b1");
+  const std::optional<double> b2 = opt.Number("--b2");
+  const std::string dataFile = opt.Positional()[0];
+  const std::string moduleDir = WithSeparator(opt.Value("--module-dir").value_or(ctx.moduleDir));
+  // A missing data file reads as a file without keys; one that exists but cannot be read is a
+  // wrong argument, not an empty calculation.
+  std::error_code ec;
+  if (std::filesystem::exists(dataFile, ec) &&
+      (std::filesystem::is_directory(dataFile, ec) || !std::ifstream(dataFile, std::ios::binary))) {
+    throw UsageError("файл исходных данных \"" + dataFile + "\" не читается");
+  }
+  if (opt.Has("--module-dir") && !std::filesystem::is_directory(moduleDir, ec)) {
+    throw UsageError("папка модуля \"" + *opt.Value("--module-dir") + "\" не найдена");
+  }
+  const bool json = opt.Has("--json");
+  const bool variables = opt.Has("--variables");
+
+  // Module load and the main window's creation.
+  LoadDictionary(moduleDir + "PelvanPlus.Dic");
+  CalcState st;
+  st.DllDir = moduleDir;
+  PrepareStateForNewRun(st);
+
+  // The host's data file, then the geometry window's ReadInputs.
+  const GeomFields fields = ReadDataFile(st, dataFile);
+  const ReadInputsResult page = ApplyGeomFields(st, fields);
+  const CalcState inputs = st;
+
+  std::vector<std::string> stop;
+  GeomResult r;
+  bool calculated = false;
+  std::string lengthRefused;
+  if (!page.InputComplete) {
+    for (auto& why : IncompleteReasons(st, fields)) stop.push_back("исходные данные неполны: " + why);
+  } else {
+    // The worm-length dialog: its fields show 3 decimals, so a confirmed proposal comes back as
+    // the field shows it; typed values are taken as they stand, within the dialog's ranges.
+    WormLengthDialog dialog = [&](const WormLengthProposal& p) -> std::optional<WormLengthAnswer> {
+      const FieldLimits lim1{p.B1Min, p.B1Max, 3};
+      const FieldLimits lim2{p.B2Min, p.B2Max, 3};
+      if (!b1) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
+      if (!lim1.InRange(*b1)) {
+        lengthRefused = "длина нарезанной части червяка B1 = " + Shown3(*b1) + " вне допустимого диапазона " +
+                        Shown3(p.B1Min) + "…" + Shown3(p.B1Max) + " мм";
+      } else if (!lim2.InRange(*b2)) {
+        lengthRefused = "ширина венца колеса B2 = " + Shown3(*b2) + " вне допустимого диапазона " +
+                        Shown3(p.B2Min) + "…" + Shown3(p.B2Max) + " мм";
+      }
+      return WormLengthAnswer{*b1, *b2};
+    };
+    const AccuracyEdits edits{fields.Accuracy1, fields.Accuracy2};
+    r = CalcGeometry(st, dialog, GeomResult{}, &edits);
+    calculated = true;
+    if (!lengthRefused.empty()) {
+      ctx.err << "korvex-calc: " << lengthRefused << "\n";
+      return kExitUsage;
+    }
+    if (!r.Completed) {
+      switch (r.Stop) {
+        case GeomStop::ShiftOutOfRange:
+          stop.push_back("расчетный коэффициент смещения червяка вне диапазона −1…1");
+          break;
+        case GeomStop::Arithmetic:
+          stop.push_back("расчет невозможен при этих исходных данных");
+          break;
+        case GeomStop::IncompleteInput:
+          stop.push_back("исходные данные неполны");
+          break;
+        case GeomStop::LengthRejected:
+          stop.push_back("длины червяка и венца колеса не приняты");
+          break;
+        case GeomStop::None:
+          stop.push_back("расчет прерван");
+          break;
+      }
+    }
+  }
+
+  if (calculated && r.Completed && opt.Has("--result-file")) {
+    RunMode mode{*opt.Value("--result-file"), opt.Has("--host"), false};
+    try {
+      CompleteGeometryRun(st, r, mode, fields.SubjectText);
+    } catch (const WriteError& e) {
+      stop.push_back(e.what());
+    }
+  }
+
+  if (json) {
+    JsonObject o;
+    o.Raw("inputs", InputsJson(inputs));
+    o.Raw("geometry", calculated && r.Completed ? GeometryJson(r) : "null");
+    o.StringArray("findings", calculated ? r.CourseCalc : std::vector<std::string>{});
+    o.String("findingsColour", r.ListColour == CourseColour::Red ? "red" : "black");
+    o.Bool("completed", calculated && r.Completed && stop.empty());
+    ctx.out << o.Str(2) << "\n";
+  } else if (variables) {
+    if (calculated && r.Completed) {
+      for (std::string_view name : GeomReportNames()) {
+        const std::optional<ReportValue> v = GeomReportValue(st, r, name);
+        ctx.out << name << "=" << (v ? ReportValueText(*v) : std::string()) << "\n";
+      }
+    }
+  } else {
+    PrintListing(ctx.out, dataFile, inputs, fields, page, r, calculated, stop);
+  }
+  if (!stop.empty()) {
+    if (json || variables) {
+      for (const auto& s : stop) ctx.err << "korvex-calc: " << s << "\n";
+    }
+    if (variables) {
+      for (const auto& line : r.CourseCalc) ctx.err << "  " << line << "\n";
+    }
+    return kExitStopped;
+  }
+  return kExitCompleted;
+}
+
+const CommandRegistrar kGeometryCommand({"geometry", kSynopsis, kHelp, RunGeometry});
+
+}  // namespace
+
+std::string GeometryInputsJson(const CalcState& st) { return InputsJson(st); }
+std::string GeometryResultJson(const GeomResult& r) { return GeometryJson(r); }
+std::vector<std::string> GeometryIncompleteReasons(const CalcState& st, const GeomFields& f) {
+  return IncompleteReasons(st, f);
+}
+
+}  // namespace korvex::calc

@@ -1,0 +1,20 @@
+#pragma once
+// Pieces of `korvex-calc geometry` that the commands running the geometry first reuse.
+
+#include <string>
+#include <vector>
+
+#include "data/calc_state.h"
+#include "geometry/geometry_calc.h"
+#include "geometry/geometry_inputs.h"
+
+namespace korvex::calc {
+
+/// The JSON object "inputs" of the geometry command (the state's geometry inputs).
+std::string GeometryInputsJson(const CalcState& st);
+/// The JSON object "geometry" of the geometry command (every value of the result record).
+std::string GeometryResultJson(const GeomResult& r);
+/// Why page 1 does not allow a calculation, one reason per entry.
+std::vector<std::string> GeometryIncompleteReasons(const CalcState& st, const GeomFields& f);
+
+}  // namespace korvex::calc

@@ -1,0 +1,70 @@
+// korvex-calc: the calculations of the module run headless on an input-data file, with the same
+// core, the same catalogues and the same numbers as the windows. Each calculation contributes
+// its command from its own source file (calc_<name>.cpp) through a CommandRegistrar.
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/calc_common.h"
+
+namespace {
+
+void PrintUsage(std::ostream& os) {
+  os << "Использование: korvex-calc КОМАНДА ПАРАМЕТРЫ\n";
+  for (const auto& [name, info] : korvex::calc::Commands()) os << "  korvex-calc " << info.synopsis << "\n";
+  os << "  korvex-calc --help [КОМАНДА]\n";
+}
+
+void PrintHelp(std::ostream& os) {
+  os << "korvex-calc — расчеты червячной цилиндрической передачи по файлу исходных данных.\n\n";
+  PrintUsage(os);
+  for (const auto& [name, info] : korvex::calc::Commands()) os << "\n" << info.help;
+  os << "\nКоды завершения: 0 — расчет выполнен (замечания хода расчета на него не влияют),\n"
+        "1 — расчет остановлен (причина выведена), 2 — ошибка в командной строке или\n"
+        "аргумент, который нельзя прочитать.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace korvex::calc;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    PrintUsage(std::cerr);
+    return kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
+    if (args.size() > 1 && Commands().count(args[1])) {
+      std::cout << Commands().at(args[1]).help;
+    } else {
+      PrintHelp(std::cout);
+    }
+    return kExitCompleted;
+  }
+  auto it = Commands().find(args[0]);
+  if (it == Commands().end()) {
+    std::cerr << "korvex-calc: неизвестная команда \"" << args[0] << "\"\n";
+    PrintUsage(std::cerr);
+    return kExitUsage;
+  }
+  CommandContext ctx{std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr,
+                     ProgramDir(argv[0])};
+  for (const auto& a : ctx.args) {
+    if (a == "--help" || a == "-h") {
+      std::cout << it->second.help;
+      return kExitCompleted;
+    }
+  }
+  try {
+    return it->second.run(ctx);
+  } catch (const UsageError& e) {
+    std::cerr << "korvex-calc: " << e.what() << "\n";
+    std::cerr << "Использование: korvex-calc " << it->second.synopsis << "\n";
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    std::cerr << "korvex-calc: " << e.what() << "\n";
+    return kExitStopped;
+  }
+}

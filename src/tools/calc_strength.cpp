@@ -1,0 +1,274 @@
+// korvex-calc strength: the geometry as `korvex-calc geometry` runs it, then the strength check
+// of the wheel rim with the data file's strength data, exactly as the strength window runs it.
+
+#include "tools/calc_strength.h"
+
+#include <iostream>
+
+#include "data/datafile.h"
+#include "data/result_file.h"
+#include "entry/dictionary.h"
+#include "geometry/geometry_report.h"
+#include "report/report_value.h"
+#include "strength/strength_report.h"
+#include "support/errors.h"
+#include "support/numtext.h"
+#include "tools/calc_geometry.h"
+
+namespace korvex::calc {
+
+namespace {
+
+const char* const kSynopsis =
+    "strength DATAFILE [--json] [--variables] [--b1 MM --b2 MM] [--result-file PATH [--host]] "
+    "[--module-dir DIR]";
+
+const char* const kHelp =
+    "korvex-calc strength DATAFILE — расчет на прочность при действии максимальной нагрузки.\n"
+    "  Выполняет геометрический расчет, как команда geometry, затем расчет венца червячного\n"
+    "  колеса на прочность по данным прочностного расчета из файла (расчетная нагрузка, число\n"
+    "  оборотов, материал, допускаемые напряжения, твердость витков червяка).\n"
+    "  --json              вывод одним объектом JSON (как у geometry и объект strength)\n"
+    "  --variables         переменные отчета о прочности, по одной строке Имя=Значение\n"
+    "  --b1 MM --b2 MM     длина червяка B1 и ширина венца B2, введенные вместо предложенных\n"
+    "  --result-file PATH  записать файл результатов для главной программы\n"
+    "  --host              вместе с файлом результатов записать исходные данные (и после\n"
+    "                      расчета на прочность)\n"
+    "  --module-dir DIR    папка каталогов и словаря (по умолчанию папка программы)\n";
+
+// A numeric field of the strength window: 3 decimals, no limits.
+constexpr FieldLimits kStrengthField{0, 0, 3};
+
+std::string Fixed3(double v) { return TrimBlank(FormatFixed(8, 3, v)); }
+
+void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOptions& o) {
+  const CalcState& st = run.st;
+  out << ListingHeading("Расчет на прочность при действии максимальной нагрузки") << "\n";
+  out << "Файл исходных данных: " << o.dataFile << "\n";
+  if (run.geomDone) {
+    out << "\n" << ListingHeading("Исходные данные") << "\n";
+    out << ListingLine("Расчетная нагрузка", "Th", Fixed3(st.Th), "Н*м") << "\n";
+    out << ListingLine("Число оборотов на червяке", "NVed", Fixed3(st.NVed), "об/мин") << "\n";
+    out << ListingLine("Материал венца червячного колеса", "Mater_Gears", st.Mater_Gears) << "\n";
+    out << ListingLine("Группа материала", "Mater_Group", std::to_string(st.Mater_Group)) << "\n";
+    out << ListingLine("Допускаемые напряжения по контакту", "Sigma_Hd", Fixed3(st.Sigma_Hd), "МПа") << "\n";
+    out << ListingLine("Допускаемые напряжения по изгибу", "Sigma_Fd", Fixed3(st.Sigma_Fd), "МПа") << "\n";
+    out << ListingLine("Твердость витков червяка, HRC или HB", "HRCHB",
+                       std::to_string(st.HRCHB))
+        << "\n";
+    out << "\n" << ListingHeading("Из геометрического расчета") << "\n";
+    out << ListingLine("Число зубьев колеса", "Z2", std::to_string(st.Z2)) << "\n";
+    out << ListingLine("Модуль", "M", Fixed3(st.M), "мм") << "\n";
+    out << ListingLine("Коэффициент диаметра червяка", "Q", Fixed3(st.Q)) << "\n";
+    out << ListingLine("Делительный диаметр колеса", "D2", Fixed3(st.D2), "мм") << "\n";
+    out << ListingLine("Начальный диаметр червяка", "Dw1", Fixed3(st.Dw1), "мм") << "\n";
+    out << ListingLine("Делительный угол подъема линии витка", "V", TrimBlank(DegToDmsText(st.V))) << "\n";
+    out << ListingLine("Начальный угол подъема линии витка", "Vw", TrimBlank(DegToDmsText(st.Vw))) << "\n";
+    out << ListingLine("Половина условного угла обхвата червяка венцом колеса", "Fi2",
+                       TrimBlank(DegToDmsText(st.Fi2)))
+        << "\n";
+    out << ListingLine("Степень точности червяка", "", st.DegreeOfAccuracy_1) << "\n";
+  }
+  if (run.strengthDone) {
+    const StrengthResult& r = run.strength;
+    out << "\n" << ListingHeading("Результаты расчета") << "\n";
+    out << ListingLine("Твердость витков червяка", "Hrc", std::to_string(st.Hrc), "HRC") << "\n";
+    out << ListingLine("Скорость скольжения", "Vs", Fixed3(r.Vs), "м/с") << "\n";
+    out << ListingLine("Коэффициент материала", "ZSigma", Fixed3(r.ZSigma)) << "\n";
+    out << ListingLine("Окружная сила на колесе", "Ft2", Fixed3(r.Ft2), "Н") << "\n";
+    out << ListingLine("Коэффициент нагрузки", "Kv", Fixed3(r.Kv)) << "\n";
+    out << ListingLine("Коэффициент длины контактных линий", "Lc", Fixed3(r.Lc)) << "\n";
+    out << ListingLine("Контактное напряжение", "Sigma_H", Fixed3(r.Sigma_H), "МПа") << "\n";
+    out << ListingLine("Коэффициент запаса по контакту", "KHSave", Fixed3(r.KHSave)) << "\n";
+    out << ListingLine("Эквивалентное число зубьев колеса", "Zv2", Fixed3(r.Zv2)) << "\n";
+    out << ListingLine("Коэффициент формы зуба", "YF2", Fixed3(r.YF2)) << "\n";
+    out << ListingLine("Напряжение изгиба", "Sigma_F", Fixed3(r.Sigma_F), "МПа") << "\n";
+    out << ListingLine("Коэффициент запаса по изгибу", "KFSave", Fixed3(r.KFSave)) << "\n";
+  }
+  if (!run.stop.empty()) {
+    out << "\nРасчет не выполнен:\n";
+    for (const auto& s : run.stop) out << "  " << s << "\n";
+  }
+}
+
+int RunStrength(CommandContext& ctx) {
+  Options opt(ctx.args, ChainFlags(), ChainValued());
+  const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
+  ChainRun run;
+  if (RunGeometryStage(run, o)) RunStrengthStage(run, o);
+  if (run.exitCode == kExitUsage) {
+    for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
+    return kExitUsage;
+  }
+
+  if (o.json) {
+    JsonObject j;
+    j.Raw("inputs", GeometryInputsJson(run.geomInputs));
+    j.Raw("geometry", run.geomDone ? GeometryResultJson(run.geom) : "null");
+    j.StringArray("findings", run.geomCalculated ? run.geom.CourseCalc : std::vector<std::string>{});
+    j.String("findingsColour", run.geom.ListColour == CourseColour::Red ? "red" : "black");
+    j.Raw("strength", run.strengthDone ? StrengthJson(run.st, run.strength) : "null");
+    j.Bool("completed", run.strengthDone && run.stop.empty());
+    ctx.out << j.Str(2) << "\n";
+  } else if (o.variables) {
+    if (run.strengthDone) {
+      for (std::string_view name : StrengthReportNames()) {
+        const std::optional<ReportValue> v = StrengthReportValue(run.st, run.strength, name);
+        ctx.out << name << "=" << (v ? ReportValueText(*v) : std::string()) << "\n";
+      }
+    }
+  } else {
+    PrintStrengthListing(ctx.out, run, o);
+  }
+  if (!run.stop.empty()) {
+    if (o.json || o.variables)
+      for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
+    return kExitStopped;
+  }
+  return kExitCompleted;
+}
+
+const CommandRegistrar kStrengthCommand({"strength", kSynopsis, kHelp, RunStrength});
+
+}  // namespace
+
+const std::vector<std::string>& ChainFlags() {
+  static const std::vector<std::string> flags = {"--json", "--variables", "--host"};
+  return flags;
+}
+
+const std::vector<std::string>& ChainValued() {
+  static const std::vector<std::string> valued = {"--b1", "--b2", "--result-file", "--module-dir"};
+  return valued;
+}
+
+ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModuleDir) {
+  if (opt.Positional().size() != 1) throw UsageError("нужен ровно один файл исходных данных");
+  if (opt.Has("--json") && opt.Has("--variables"))
+    throw UsageError("--json и --variables вместе не задаются");
+  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError("--b1 и --b2 задаются только вместе");
+  if (opt.Has("--host") && !opt.Has("--result-file"))
+    throw UsageError("--host задается вместе с --result-file");
+  ChainOptions o;
+  o.dataFile = opt.Positional()[0];
+  o.moduleDir = WithSeparator(opt.Value("--module-dir").value_or(defaultModuleDir));
+  o.b1 = opt.Number("--b1");
+  o.b2 = opt.Number("--b2");
+  o.resultFile = opt.Value("--result-file");
+  o.host = opt.Has("--host");
+  o.json = opt.Has("--json");
+  o.variables = opt.Has("--variables");
+  return o;
+}
+
+bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
+  CalcState& st = run.st;
+  // Module load and the main window's creation.
+  LoadDictionary(o.moduleDir + "PelvanPlus.Dic");
+  st.DllDir = o.moduleDir;
+  PrepareStateForNewRun(st);
+
+  // The host's data file, then the geometry window's ReadInputs.
+  run.fields = ReadDataFile(st, o.dataFile);
+  const ReadInputsResult page = ApplyGeomFields(st, run.fields);
+  run.geomInputs = st;
+  if (!page.InputComplete) {
+    for (auto& why : GeometryIncompleteReasons(st, run.fields))
+      run.stop.push_back("исходные данные геометрического расчета неполны: " + why);
+    run.exitCode = kExitStopped;
+    return false;
+  }
+
+  // The worm-length dialog, as `korvex-calc geometry` answers it.
+  std::string lengthRefused;
+  WormLengthDialog dialog = [&](const WormLengthProposal& p) -> std::optional<WormLengthAnswer> {
+    const FieldLimits lim1{p.B1Min, p.B1Max, 3};
+    const FieldLimits lim2{p.B2Min, p.B2Max, 3};
+    if (!o.b1) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
+    if (!lim1.InRange(*o.b1))
+      lengthRefused = "длина нарезанной части червяка B1 = " + TidyNumber(FormatFixed(20, 3, *o.b1)) +
+                      " вне допустимого диапазона";
+    else if (!lim2.InRange(*o.b2))
+      lengthRefused =
+          "ширина венца колеса B2 = " + TidyNumber(FormatFixed(20, 3, *o.b2)) + " вне допустимого диапазона";
+    return WormLengthAnswer{*o.b1, *o.b2};
+  };
+  const AccuracyEdits edits{run.fields.Accuracy1, run.fields.Accuracy2};
+  run.geom = CalcGeometry(st, dialog, GeomResult{}, &edits);
+  run.geomCalculated = true;
+  if (!lengthRefused.empty()) {
+    run.stop.push_back(lengthRefused);
+    run.exitCode = kExitUsage;
+    return false;
+  }
+  if (!run.geom.Completed) {
+    run.stop.push_back("геометрический расчет не выполнен");
+    for (const auto& line : run.geom.CourseCalc) run.stop.push_back(line);
+    run.exitCode = kExitStopped;
+    return false;
+  }
+
+  if (o.resultFile) {
+    run.mode = RunMode{*o.resultFile, o.host, false};
+    try {
+      CompleteGeometryRun(st, run.geom, run.mode, run.fields.SubjectText);
+    } catch (const WriteError& e) {
+      run.stop.push_back(e.what());
+      run.exitCode = kExitStopped;
+      return false;
+    }
+  } else {
+    st.CalcStage = 1;
+  }
+  run.geomDone = true;
+  return true;
+}
+
+bool RunStrengthStage(ChainRun& run, const ChainOptions& o) {
+  CalcState& st = run.st;
+  // The show step fills the fields from the state; ReadInputs reads them back in its order.
+  st.Mater_Group = RoundHalfEven(FieldValueAsShown(kStrengthField, st.Mater_Group));
+  st.Sigma_Hd = FieldValueAsShown(kStrengthField, st.Sigma_Hd);
+  st.Sigma_Fd = FieldValueAsShown(kStrengthField, st.Sigma_Fd);
+  st.HRCHB = RoundHalfEven(FieldValueAsShown(kStrengthField, st.HRCHB));
+  st.Th = FieldValueAsShown(kStrengthField, st.Th);
+  st.NVed = FieldValueAsShown(kStrengthField, st.NVed);
+
+  // The calculate button stays disabled without these inputs.
+  if (const std::string missing = StrengthDataMissing(st); !missing.empty()) {
+    run.stop.push_back(missing);
+    run.exitCode = kExitStopped;
+    return false;
+  }
+  const StrengthOutcome out = CalcStrength(st);
+  if (!out.ok) {
+    run.stop.push_back(out.message);
+    run.exitCode = kExitStopped;
+    return false;
+  }
+  run.strength = out.result;
+  run.strengthDone = true;
+
+  if (o.resultFile && o.host) {
+    try {
+      WriteDataFile(st, *o.resultFile);
+    } catch (const WriteError& e) {
+      run.stop.push_back(e.what());
+      run.exitCode = kExitStopped;
+      return false;
+    }
+  }
+  st.CalcStage = 2;  // the report window would now have closed
+  return true;
+}
+
+std::string StrengthJson(const CalcState& st, const StrengthResult& r) {
+  JsonObject j;
+  j.Number("Vs", r.Vs).Number("ZSigma", r.ZSigma).Number("Ft2", r.Ft2).Number("Kv", r.Kv).Number("Lc", r.Lc);
+  j.Number("Sigma_H", r.Sigma_H).Number("KHSave", r.KHSave).Number("Zv2", r.Zv2).Number("YF2", r.YF2);
+  j.Number("Sigma_F", r.Sigma_F).Number("KFSave", r.KFSave);
+  j.Int("Hrc", st.Hrc);
+  return j.Str(4, 1);
+}
+
+}  // namespace korvex::calc

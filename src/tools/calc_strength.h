@@ -1,0 +1,65 @@
+#pragma once
+// The chain of calculations that `korvex-calc strength` runs (and the commands after it reuse):
+// the geometry as `korvex-calc geometry` runs it, then the strength window's show step, its
+// ReadInputs, the data-complete rule and the strength calculation.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/calc_state.h"
+#include "data/run_mode.h"
+#include "geometry/geometry_calc.h"
+#include "geometry/geometry_inputs.h"
+#include "strength/strength_calc.h"
+#include "tools/calc_common.h"
+
+namespace korvex::calc {
+
+/// The options every chained command shares with `geometry`.
+struct ChainOptions {
+  std::string dataFile;
+  std::string moduleDir;  ///< with a trailing "/"
+  std::optional<double> b1, b2;
+  std::optional<std::string> resultFile;
+  bool host = false;
+  bool json = false;
+  bool variables = false;
+};
+
+/// Flags and valued options of `geometry`, for building the command's Options.
+const std::vector<std::string>& ChainFlags();
+const std::vector<std::string>& ChainValued();
+/// Reads and checks the shared options (throws UsageError).
+ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModuleDir);
+
+/// What a chained run has done so far.
+struct ChainRun {
+  CalcState st;
+  GeomFields fields;
+  CalcState geomInputs;  ///< the state after the geometry window's ReadInputs
+  GeomResult geom;
+  bool geomCalculated = false;  ///< the geometry calculation ran (it may still have stopped)
+  bool geomDone = false;        ///< the geometry completed (and wrote its result file)
+  RunMode mode;
+  StrengthResult strength;
+  bool strengthDone = false;
+  std::vector<std::string> stop;  ///< why the chain stopped, for the user
+  int exitCode = kExitCompleted;
+};
+
+/// The module's start, the data file, the geometry window's ReadInputs and the geometric
+/// calculation with the length dialog confirmed as its fields show the proposals (or with --b1
+/// and --b2); then the host result file when asked for. False when the chain stops here.
+bool RunGeometryStage(ChainRun& run, const ChainOptions& o);
+
+/// The strength window: the show step puts the state into its fields and ReadInputs reads them
+/// back (3-decimal fields), the calculate button's rule, CalcStrength, in host mode the initial
+/// data rewritten into the result file, and CalcStage = 2. False when the chain stops here.
+bool RunStrengthStage(ChainRun& run, const ChainOptions& o);
+
+/// The JSON object "strength": every value of the result record and Hrc.
+std::string StrengthJson(const CalcState& st, const StrengthResult& r);
+
+}  // namespace korvex::calc

@@ -1,0 +1,217 @@
+// The data-file reader window: the preview of a data file (descriptions for keys and coded
+// values, the host result section left out), its colours, and when it is rebuilt.
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "../geometry/qtest_helpers.h"
+#include "data/calc_state.h"
+#include "data/form_read_data.h"
+#include "support/codepage.h"
+
+using namespace korvex;
+using korvex::testing::PressKey;
+using korvex::testing::TypeText;
+using korvex::testing::WhenModal;
+
+namespace {
+
+using Rows = std::vector<TPreviewRecord>;
+
+QString TmpPath(const QString& name) { return QDir(KORVEX_TEST_TMP).filePath(name); }
+
+/// Writes a UTF-8 text as a Windows-1251 file.
+void WriteFile(const QString& path, const std::string& utf8) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  const std::string bytes = Utf8ToCp1251(utf8);
+  f.write(bytes.data(), qint64(bytes.size()));
+}
+
+const std::string kHostResult =
+    "[CalcData]\r\nZ1=2\r\nZ2=40\r\nM=5.000\r\nAw=125.000\r\nMr=61.617\r\n"
+    "[IniData]\r\nVariantCalc=vcX\r\nZ1=2\r\nM=5.00\r\nX=0.000\r\nTypeMach=tmFrez\r\nC2=0.200\r\n"
+    "Rof1=0.300\r\n[IniResourceData]\r\nType_Cooling=thByArtificialCooling\r\nrVt50=120.000\r\n"
+    "Vt50=118.000\r\nrVt100=14.000\r\nVt100=13.500\r\n";
+
+}  // namespace
+
+class TestFormReadData : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void previewOfHostResultFile();
+  void previewOfSubjectLines();
+  void windowPrefixesBareNameAndPreviews();
+  void previewRebuiltForFinishedNameOnly();
+  void cellColours();
+  void confirmReturnsName();
+};
+
+void TestFormReadData::previewOfHostResultFile() {
+  const Rows rows = BuildDataPreview(PreviewLines(kHostResult));
+  const Rows expected = {
+      {0, "[---Исходные данные для проектного расчета---]", ""},
+      {1, "Вариант расчета", "По коэффициенту смещения червяка"},
+      {1, "Число витков червяка", "2"},
+      {1, "Модуль, мм", "5.00"},
+      {1, "Коэффициент смещения червяка", "0.000"},
+      {1, "Вид обработки червяка", "фрезерование"},
+      {1, "Коэффициент радиального зазора у поверхности впадин червячного колеса", "0.200"},
+      {1, "Коэффициент радиуса кривизны переходной кривой в граничной точке профиля зуба", "0.300"},
+      {0, "[---Исходные данные для расчета на теплостойкость---]", ""},
+      {1, "Режим работы передачи", "С искусcтвенным охлаждением"},
+      {1, "Кинематическая вязкость масла при 50°C", "120.000"},
+      {1, "Кинематическая вязкость масла при 50°C", "118.000"},
+      {1, "Кинематическая вязкость масла при 100°C", "14.000"},
+      {1, "Кинематическая вязкость масла при 100°C", "13.500"},
+  };
+  QCOMPARE(rows.size(), expected.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    QVERIFY2(rows[i] == expected[i],
+             (std::to_string(i) + ": " + rows[i].NAME + " | " + rows[i].VALUE).c_str());
+  }
+  // A file made only of the result section previews as nothing.
+  QVERIFY(BuildDataPreview(PreviewLines("[CalcData]\r\nZ1=2\r\nAw=125.000\r\n")).empty());
+  QVERIFY(BuildDataPreview({}).empty());
+}
+
+void TestFormReadData::previewOfSubjectLines() {
+  std::string text = "[SubjectCalc]\r\n";
+  for (int i = 1; i <= 101; ++i) text += "S" + std::to_string(i) + "=Строка " + std::to_string(i) + "\r\n";
+  text += "S102=a=b==c\r\n\r\n";
+  const Rows rows = BuildDataPreview(PreviewLines(text));
+  QCOMPARE(rows.size(), size_t(104));
+  QCOMPARE(rows[0], (TPreviewRecord{0, "[---Предмет расчета---]", ""}));
+  QCOMPARE(rows[1], (TPreviewRecord{1, "Строка 1", ""}));
+  QCOMPARE(rows[100], (TPreviewRecord{1, "Строка 100", ""}));
+  // Beyond the hundredth line the key stays and the text becomes the value.
+  QCOMPARE(rows[101], (TPreviewRecord{1, "S101", "Строка 101"}));
+  // A "=" splits a line; runs of "=" count as one and a third word is not shown.
+  QCOMPARE(rows[102], (TPreviewRecord{1, "S102", "a"}));
+  // A blank line is an empty key row.
+  QCOMPARE(rows[103], (TPreviewRecord{1, "", ""}));
+  // Texts longer than the table's 128 characters are cut.
+  const Rows longRow = BuildDataPreview({"[" + std::string(200, 'x') + "]", std::string(150, 'y') + "=1"});
+  QCOMPARE(longRow[0].NAME.size(), size_t(128));
+  QCOMPARE(longRow[1].NAME.size(), size_t(128));
+}
+
+void TestFormReadData::windowPrefixesBareNameAndPreviews() {
+  QDir(KORVEX_TEST_TMP).mkpath("reader");
+  WriteFile(TmpPath("reader/default.korvex_dat"), kHostResult);
+  CalcState st;
+  st.DllDir = TmpPath("reader").toStdString() + "/";
+  st.DataFileName = "default.korvex_dat";
+  TFormReadData w(st);
+  QCOMPARE(w.objectName(), QString("FormReadData"));
+  w.show();
+  QCOMPARE(st.DataFileName, st.DllDir + "default.korvex_dat");
+  QCOMPARE(w.FilenameEdit->text(), QString::fromStdString(st.DataFileName));
+  QCOMPARE(w.dbgBase->rowCount(), 14);
+  QCOMPARE(w.dbgBase->item(0, 0)->text(), QString("[---Исходные данные для проектного расчета---]"));
+  QCOMPARE(w.dbgBase->item(5, 1)->text(), QString("фрезерование"));
+  QVERIFY(w.width() >= 680 && w.height() >= 390);
+  // The longest description fits its column without being cut.
+  const QFontMetrics fm(w.dbgBase->font());
+  QVERIFY(w.dbgBase->columnWidth(0) >= fm.horizontalAdvance(w.dbgBase->item(7, 0)->text()));
+}
+
+void TestFormReadData::previewRebuiltForFinishedNameOnly() {
+  WriteFile(TmpPath("reader_a.korvex_dat"), "[IniData]\r\nZ1=1\r\n");
+  WriteFile(TmpPath("reader_b.korvex_dat"), "[IniData]\r\nZ1=4\r\nZ2=40\r\n");
+  CalcState st;
+  st.DataFileName = TmpPath("reader_a.korvex_dat").toStdString();
+  TFormReadData w(st);
+  w.show();
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QCOMPARE(w.dbgBase->rowCount(), 2);
+
+  // Typing a name letter by letter shows no error and keeps the preview.
+  int boxes = 0;
+  auto anyBox = WhenModal<QMessageBox>(
+      [&boxes](QMessageBox* b) {
+        ++boxes;
+        b->accept();
+      },
+      300);
+  w.FilenameEdit->setFocus();
+  w.FilenameEdit->selectAll();
+  TypeText(w.FilenameEdit, TmpPath("Расчёт"));
+  QTest::qWait(350);
+  QCOMPARE(boxes, 0);
+  QCOMPARE(w.dbgBase->rowCount(), 2);
+
+  // Enter on the finished but missing name: the message, and the old preview stays.
+  QString message;
+  auto box = WhenModal<QMessageBox>([&message](QMessageBox* b) {
+    message = b->text();
+    b->accept();
+  });
+  PressKey(w.FilenameEdit, Qt::Key_Return);
+  QVERIFY(*box);
+  QCOMPARE(message, "Cannot open file " + TmpPath("Расчёт"));
+  QCOMPARE(w.dbgBase->rowCount(), 2);
+  QVERIFY(w.isVisible());  // Enter on a new name previews, it does not confirm
+
+  // Enter on a readable name previews it.
+  w.FilenameEdit->selectAll();
+  TypeText(w.FilenameEdit, TmpPath("reader_b.korvex_dat"));
+  PressKey(w.FilenameEdit, Qt::Key_Return);
+  QCOMPARE(w.dbgBase->rowCount(), 3);
+  QCOMPARE(w.mdBase()[2], (TPreviewRecord{1, "Число зубьев червячного колеса", "40"}));
+}
+
+void TestFormReadData::cellColours() {
+  WriteFile(TmpPath("reader_c.korvex_dat"), "[IniData]\r\nZ1=1\r\n");
+  CalcState st;
+  st.DataFileName = TmpPath("reader_c.korvex_dat").toStdString();
+  TFormReadData w(st);
+  w.show();
+  QCOMPARE(w.dbgBaseGetCellParams(0, false), QColor(Qt::blue));
+  QCOMPARE(w.dbgBaseGetCellParams(0, true), QColor(Qt::yellow));
+  QCOMPARE(w.dbgBaseGetCellParams(1, false), w.palette().color(QPalette::WindowText));
+  QCOMPARE(w.dbgBaseGetCellParams(1, true), w.palette().color(QPalette::HighlightedText));
+  // The grid paints with them: a selected heading shows yellow text.
+  w.dbgBase->selectRow(0);
+  const QImage img = w.dbgBase->viewport()->grab().toImage();
+  const QRect cell = w.dbgBase->visualRect(w.dbgBase->model()->index(0, 0));
+  bool yellow = false;
+  for (int x = cell.left(); x < cell.right() && !yellow; ++x) {
+    for (int y = cell.top(); y < cell.bottom() && !yellow; ++y) {
+      const QColor c = img.pixelColor(x * img.devicePixelRatio(), y * img.devicePixelRatio());
+      yellow = c.red() > 200 && c.green() > 200 && c.blue() < 80;
+    }
+  }
+  QVERIFY(yellow);
+}
+
+void TestFormReadData::confirmReturnsName() {
+  WriteFile(TmpPath("reader_d.korvex_dat"), "[IniData]\r\nZ1=1\r\n");
+  CalcState st;
+  st.DataFileName = TmpPath("reader_d.korvex_dat").toStdString();
+  {
+    TFormReadData w(st);
+    auto ok = WhenModal<TFormReadData>([](TFormReadData* d) { d->btnOk->click(); });
+    QCOMPARE(w.exec(), int(QDialog::Accepted));
+    QVERIFY(*ok);
+    QCOMPARE(w.FileName, TmpPath("reader_d.korvex_dat"));
+  }
+  {
+    TFormReadData w(st);
+    auto cancel = WhenModal<TFormReadData>([](TFormReadData* d) { d->btnCancel->click(); });
+    QCOMPARE(w.exec(), int(QDialog::Rejected));
+    QVERIFY(*cancel);
+    QVERIFY(w.FileName.isEmpty());
+    QCOMPARE(st.DataFileName, TmpPath("reader_d.korvex_dat").toStdString());
+  }
+}
+
+QTEST_MAIN(TestFormReadData)
+#include "qtest_form_read_data.moc"
