@@ -32,6 +32,7 @@ constexpr QSize kClientSize(680, 390);
 constexpr int kNameWidth = 477;
 constexpr int kValueWidth = 165;
 constexpr size_t kFieldLength = 128;
+constexpr qint64 kMaxPreviewBytes = qint64(64) << 20;
 
 enum class Form { Key, Value, Heading };
 
@@ -337,7 +338,9 @@ void TFormReadData::FilenameEditChange() {
                           TranslateQText(QStringLiteral("Cannot open file %1")).arg(name));
     return;
   }
-  const QByteArray bytes = file.readAll();
+  // The data-file reader takes a file beyond the largest profile file as empty; so does the
+  // preview, rather than filling the memory with something that is no data file.
+  const QByteArray bytes = file.size() > kMaxPreviewBytes ? QByteArray() : file.readAll();
   const std::string text = Cp1251ToUtf8(std::string_view(bytes.constData(), size_t(bytes.size())));
   const std::vector<std::string> lines = PreviewLines(text);
   QStringList memo;

@@ -296,7 +296,7 @@ void TMainForm::miReadClick() {
 }
 
 void TMainForm::miWriteClick() {
-  if (!miWrite->isEnabled()) return;
+  // Reached through the enabled menu item or the calculation windows' write buttons.
   Guarded([this] {
     const QFileInfo current(QString::fromStdString(st_.DataFileName));
     if (current.isAbsolute()) SaveDialog->setDirectory(current.absolutePath());

@@ -5,7 +5,11 @@
 #include <memory>
 
 #include "data/calc_state.h"
+#include "data/datafile.h"
+#include "data/form_read_data.h"
 #include "entry/form_main.h"
+#include "geometry/form_geom.h"
+#include "geometry/form_variant_calc.h"
 #include "platform/module_path.h"
 #include "support/numtext.h"
 
@@ -35,18 +39,56 @@ class HostOwnership {
   std::unique_ptr<QWindow> host_;
 };
 
+/// The long-lived windows of one run. Created in the order main, geometry, variant (the oil,
+/// strength and thermal windows follow them once they exist); members are destroyed in reverse.
+struct ModuleWindows {
+  std::unique_ptr<TMainForm> MainForm;
+  std::unique_ptr<TFormGeom> FormGeom;
+  std::unique_ptr<TFormVariantCalc> FormVariantCalc;
+
+  explicit ModuleWindows(CalcState& st) {
+    MainForm = std::make_unique<TMainForm>(st);  // its creation resets the state
+    FormGeom = std::make_unique<TFormGeom>(st, MainForm->Run, MainForm.get());
+    FormVariantCalc = std::make_unique<TFormVariantCalc>(st, MainForm.get());
+    Link(st);
+  }
+
+  /// What the main window's commands open and call.
+  void Link(CalcState& st) {
+    TMainForm* main = MainForm.get();
+    TFormGeom* geom = FormGeom.get();
+    TFormVariantCalc* variant = FormVariantCalc.get();
+    TMainFormLinks& l = main->Links;
+    l.ShowVariantCalc = [variant] { variant->exec(); };
+    l.SetGeomNewCalculation = [geom] { geom->SetNewCalculationFields(); };
+    l.ShowGeom = [geom] { geom->exec(); };
+    l.ChooseDataFile = [&st, main]() -> std::optional<std::string> {
+      TFormReadData reader(st, main);  // created for each reading, released after it
+      if (reader.exec() != QDialog::Accepted) return std::nullopt;
+      return reader.FileName.toStdString();
+    };
+    l.ReadDataFile = [&st, geom](const std::string& path) { geom->SetFields(ReadDataFile(st, path)); };
+    l.WriteDataFile = [&st](const std::string& path) { WriteDataFile(st, path); };
+    QObject::connect(geom, &TFormGeom::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    // "Finish the calculations": the geometry window has posted its own close; the main window's
+    // close follows it.
+    QObject::connect(geom, &TFormGeom::FinishRequested, main, [main] {
+      QMetaObject::invokeMethod(
+          main, [main] { main->close(); }, Qt::QueuedConnection);
+    });
+  }
+};
+
 }  // namespace
 
 ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::optional<std::string>& hostFileName,
                           const std::function<void(TMainForm&)>& beforeShow) {
   qApp->setProperty("HelpFile", QString::fromStdString(st.DllDir + kHelpFileName));
 
-  // The long-lived windows in their order; released in reverse by the unique_ptrs' order below.
-  // Creating the main window resets the state for a new run.
-  auto mainForm = std::make_unique<TMainForm>(st);
-  HostOwnership owner(mainForm.get(), hostWindow);
+  ModuleWindows windows(st);
+  TMainForm& main = *windows.MainForm;
+  HostOwnership owner(&main, hostWindow);
 
-  TMainForm& main = *mainForm;
   const std::string tempResult = TempFilePath(kResultFileName);
   if (!hostFileName) {
     main.Run.ResultFileName = tempResult;

@@ -71,6 +71,17 @@ double RollerDiameter(const std::string& dir, double design) {
   return dr;
 }
 
+/// The shift coefficient of the variant by centre distance, Aw/m - (Z2 + q)/2, taken to 12
+/// decimals. Aw, m and q are entered with 3 decimals, and the binary quotient carries noise in the
+/// 15th digit: a zero shift comes out as -1.8e-15 (printed "-0.000") and a shift of exactly 1 as
+/// 1 + 1.8e-15 (refused by the limit |X| <= 1). The step of 1e-12 lies far below any figure shown
+/// and far above that noise; "+ 0.0" turns a rounded -0 into +0.
+double ShiftFromCentreDistance(double aw, double m, int z2, double q) {
+  const double x = aw / m - (z2 + q) * 0.5;
+  if (!(std::fabs(x) < 1e3)) return x;  // 1e15 steps stay exact integers in a double
+  return std::round(x * 1e12) / 1e12 + 0.0;
+}
+
 /// A stop: the previous values stay, the lines are red.
 GeomResult Stopped(GeomResult r, GeomStop why) {
   r.Completed = false;
@@ -132,7 +143,13 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   // 2, 3. The member of the pair (Aw, X) that is not given.
   double x = st.X, aw = st.Aw;
   if (byCentreDistance) {
-    x = aw / m - (z2 + q) * 0.5;
+    x = ShiftFromCentreDistance(aw, m, z2, q);
+    if (!std::isfinite(x)) {  // Aw/m overflows: the state keeps its shift coefficient
+      course.Add(
+          "Коэффициент смещения червяка не определяется: межосевое расстояние несоизмеримо велико по "
+          "сравнению с модулем");
+      return Stopped(std::move(r), GeomStop::Arithmetic);
+    }
     if (std::fabs(x) > 1) {
       st.U = u;
       st.X = x;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dynlib.h"
+#include "strength/strength_calc.h"
 #include "support/codepage.h"
 #include "support/numtext.h"
 
@@ -181,6 +182,26 @@ PickResult PickMaterial(MaterialExchange& ex, const std::string& moduleDir) {
   ex = std::move(parsed);
   result.status = PickStatus::Accepted;
   return result;
+}
+
+PickResult ChooseMaterial(CalcState& st, MaterialExchange& ex, MaterialFields& fields, double nvedField) {
+  ex.Group = RoundHalfEven(fields.Group);
+  ex.Name = fields.Name;
+  ex.SigmaHd = fields.SigmaHd;
+  ex.SigmaFd = fields.SigmaFd;
+  ex.Extra11 = ex.Extra14 = ex.Extra21 = ex.Extra22 = ex.Extra23 = 0;
+  st.NVed = nvedField;
+  ex.PickVs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
+  ex.Mode = 2;
+  PickResult r = PickMaterial(ex, st.DllDir);
+  if (r.status == PickStatus::Accepted) {
+    ex.PickerUsed = true;
+    fields.Group = ex.Group;
+    fields.Name = ex.Name;
+    fields.SigmaHd = ex.SigmaHd;
+    fields.SigmaFd = ex.SigmaFd;
+  }
+  return r;
 }
 
 }  // namespace korvex

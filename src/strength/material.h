@@ -78,4 +78,20 @@ struct PickResult {
 /// values go into the exchange. PickerUsed is the caller's to set.
 PickResult PickMaterial(MaterialExchange& ex, const std::string& moduleDir);
 
+/// What the strength window's material rows hold: the group (read-only field), the material
+/// text field and the two allowable stresses.
+struct MaterialFields {
+  double Group = 1;
+  std::string Name;
+  double SigmaHd = 0;
+  double SigmaFd = 0;
+};
+
+/// The material button of the strength window: fills the exchange from the fields (extras 0,
+/// the hardness as it was), copies the worm speed field into st.NVed, hands the picker the
+/// sliding speed, mode 2, and calls it from st.DllDir. After an accepted pick sets PickerUsed
+/// and puts the group, name and allowable stresses back into `fields`; otherwise `fields`
+/// stay as they were (a conversion error comes back in the result's message).
+PickResult ChooseMaterial(CalcState& st, MaterialExchange& ex, MaterialFields& fields, double nvedField);
+
 }  // namespace korvex

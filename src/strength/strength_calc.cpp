@@ -37,12 +37,6 @@ constexpr std::array<std::array<double, 6>, 4> kKv = {{
 
 bool Finite(double x) { return std::isfinite(x); }
 
-// Sliding speed in the mesh, m/s, from dw1 in mm, n1 in rev/min and the lead angle vw in
-// degrees; 6 * 10^4 = 60 s/min * 1000 mm/m.
-double MeshSlidingSpeed(double dw1, double nved, double vw) {
-  return std::numbers::pi * dw1 * nved / (6 * IntPower(10, 4) * CosDeg(vw));
-}
-
 StrengthOutcome Refuse(std::string message) {
   StrengthOutcome out;
   out.ok = false;
@@ -73,6 +67,11 @@ std::string StrengthDataMissing(const CalcState& st) {
     return "Не заданы допускаемые напряжения по изгибу (Sigma_Fd): они должны быть больше нуля.";
   if (!(st.HRCHB > 0)) return "Не задана твердость витков червяка (HRCHB): она должна быть больше нуля.";
   return {};
+}
+
+double MeshSlidingSpeed(double dw1, double nved, double vw) {
+  // 6 * 10^4 = 60 s/min * 1000 mm/m
+  return std::numbers::pi * dw1 * nved / (6 * IntPower(10, 4) * CosDeg(vw));
 }
 
 bool LoadFactor(int degree, double vs, double& kv, std::string& message) {

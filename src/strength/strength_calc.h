@@ -29,7 +29,8 @@ struct StrengthResult {
 };
 
 /// Outcome of CalcStrength. When `ok` is false, `message` says in Russian why the run was
-/// refused and neither the state nor any result was changed.
+/// refused (a fixed text, not yet passed through TranslateText) and neither the state nor any
+/// result was changed.
 struct StrengthOutcome {
   bool ok = false;
   std::string message;
@@ -41,6 +42,10 @@ struct StrengthOutcome {
 /// input.
 std::string StrengthDataMissing(const CalcState& st);
 inline bool StrengthDataComplete(const CalcState& st) { return StrengthDataMissing(st).empty(); }
+
+/// Sliding speed in the mesh, m/s, from the working diameter dw1 in mm, the worm speed in
+/// rev/min and the lead angle vw on the working cylinder in degrees.
+double MeshSlidingSpeed(double dw1, double nved, double vw);
 
 /// Load factor Kv for the worm's first (kinematic) accuracy degree and the sliding speed, m/s.
 /// Degrees 3..5 take the row of degree 6 (a more accurate worm never has a larger dynamic load);

@@ -226,6 +226,13 @@ void CalcThermal(const CalcState& st, ThermalResult& out) {
   RequirePositive(st.Ssv,
                   "Площадь свободной поверхности охлаждения корпуса Ssv должна быть "
                   "больше нуля.");
+  // Without an oil (no catalogue at the first set-up) the viscosity law is meaningless.
+  RequirePositive(st.Vt50,
+                  "Кинематическая вязкость масла при 50°C Vt50 должна быть больше нуля: "
+                  "выберите масло.");
+  RequirePositive(st.Vt100,
+                  "Кинематическая вязкость масла при 100°C Vt100 должна быть больше "
+                  "нуля: выберите масло.");
 
   // Reduced friction coefficient of the mesh from the sliding speed.
   const double arg = fr->A * Ten(-3) * std::log(r.Vs) + fr->B * Ten(-6) / r.Vs + fr->C * r.Vs + fr->D;

@@ -82,7 +82,8 @@ void PassThermalInputsThroughFields(CalcState& st);
 std::string TypeCoolingText(TTypeCooling mode);
 
 /// The thermal calculation over the state; res.Vs must hold the sliding speed of the show step
-/// (SetUpThermal). Throws ThermalInputError when the material group is not 1..3 or an input
+/// (SetUpThermal). Throws ThermalInputError when the material group is not 1..3, no oil
+/// viscosity is given, or an input
 /// would make a result infinite or not a number; nothing is changed then.
 void CalcThermal(const CalcState& st, ThermalResult& res);
 

@@ -10,6 +10,7 @@
 #include "entry/dictionary.h"
 #include "geometry/geometry_report.h"
 #include "report/report_value.h"
+#include "strength/strength_inputs.h"
 #include "strength/strength_report.h"
 #include "support/errors.h"
 #include "support/numtext.h"
@@ -36,9 +37,6 @@ const char* const kHelp =
     "                      расчета на прочность)\n"
     "  --module-dir DIR    папка каталогов и словаря (по умолчанию папка программы)\n";
 
-// A numeric field of the strength window: 3 decimals, no limits.
-constexpr FieldLimits kStrengthField{0, 0, 3};
-
 std::string Fixed3(double v) { return TrimBlank(FormatFixed(8, 3, v)); }
 
 void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOptions& o) {
@@ -53,9 +51,7 @@ void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOpt
     out << ListingLine("Группа материала", "Mater_Group", std::to_string(st.Mater_Group)) << "\n";
     out << ListingLine("Допускаемые напряжения по контакту", "Sigma_Hd", Fixed3(st.Sigma_Hd), "МПа") << "\n";
     out << ListingLine("Допускаемые напряжения по изгибу", "Sigma_Fd", Fixed3(st.Sigma_Fd), "МПа") << "\n";
-    out << ListingLine("Твердость витков червяка, HRC или HB", "HRCHB",
-                       std::to_string(st.HRCHB))
-        << "\n";
+    out << ListingLine("Твердость витков червяка, HRC или HB", "HRCHB", std::to_string(st.HRCHB)) << "\n";
     out << "\n" << ListingHeading("Из геометрического расчета") << "\n";
     out << ListingLine("Число зубьев колеса", "Z2", std::to_string(st.Z2)) << "\n";
     out << ListingLine("Модуль", "M", Fixed3(st.M), "мм") << "\n";
@@ -226,23 +222,18 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
 
 bool RunStrengthStage(ChainRun& run, const ChainOptions& o) {
   CalcState& st = run.st;
-  // The show step fills the fields from the state; ReadInputs reads them back in its order.
-  st.Mater_Group = RoundHalfEven(FieldValueAsShown(kStrengthField, st.Mater_Group));
-  st.Sigma_Hd = FieldValueAsShown(kStrengthField, st.Sigma_Hd);
-  st.Sigma_Fd = FieldValueAsShown(kStrengthField, st.Sigma_Fd);
-  st.HRCHB = RoundHalfEven(FieldValueAsShown(kStrengthField, st.HRCHB));
-  st.Th = FieldValueAsShown(kStrengthField, st.Th);
-  st.NVed = FieldValueAsShown(kStrengthField, st.NVed);
+  // The show step fills the fields from the state; ReadInputs reads them back.
+  ApplyStrengthFields(st, StrengthFieldsFromState(st));
 
   // The calculate button stays disabled without these inputs.
   if (const std::string missing = StrengthDataMissing(st); !missing.empty()) {
-    run.stop.push_back(missing);
+    run.stop.push_back(TranslateText(missing));
     run.exitCode = kExitStopped;
     return false;
   }
   const StrengthOutcome out = CalcStrength(st);
   if (!out.ok) {
-    run.stop.push_back(out.message);
+    run.stop.push_back(TranslateText(out.message));
     run.exitCode = kExitStopped;
     return false;
   }

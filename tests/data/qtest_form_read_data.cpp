@@ -50,6 +50,7 @@ class TestFormReadData : public QObject {
   void windowPrefixesBareNameAndPreviews();
   void previewRebuiltForFinishedNameOnly();
   void cellColours();
+  void unusableFilesPreviewEmpty();
   void confirmReturnsName();
 };
 
@@ -190,6 +191,32 @@ void TestFormReadData::cellColours() {
     }
   }
   QVERIFY(yellow);
+}
+
+void TestFormReadData::unusableFilesPreviewEmpty() {
+  // A file far beyond any data file (sparse, so the test stays light) and a binary one.
+  {
+    QFile big(TmpPath("reader_big.korvex_dat"));
+    QVERIFY(big.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(big.resize(qint64(65) << 20));
+  }
+  {
+    QFile bin(TmpPath("reader_bin.korvex_dat"));
+    QVERIFY(bin.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i) bytes.append(char((i * 37) & 0xFF));
+    bin.write(bytes);
+  }
+  CalcState st;
+  st.DataFileName = TmpPath("reader_big.korvex_dat").toStdString();
+  TFormReadData w(st);
+  w.show();
+  QCOMPARE(w.dbgBase->rowCount(), 0);
+  w.FilenameEdit->setText(TmpPath("reader_bin.korvex_dat"));
+  w.FilenameEditChange();
+  QVERIFY(w.dbgBase->rowCount() > 0);
+  for (const TPreviewRecord& r : w.mdBase()) QVERIFY(r.NAME.size() <= 128 * 4 && r.VALUE.size() <= 128 * 4);
+  QFile::remove(TmpPath("reader_big.korvex_dat"));
 }
 
 void TestFormReadData::confirmReturnsName() {

@@ -270,3 +270,38 @@ TEST_F(Picker, MissingLibraryOrExportIsNoPick) {
   std::filesystem::remove(here + "/material.so");
   EXPECT_FALSE(std::filesystem::exists(log_)) << "no picker may have been called";
 }
+
+TEST_F(Picker, MaterialButtonFillsTheExchangeAndTakesThePickBack) {
+  CalcState st;
+  st.DllDir = std::string(KORVEX_PICKER_DIR) + "/";
+  st.Dw1 = 50;
+  st.Vw = 11.309932474020213;
+  ex_.Extra11 = 5;  // left over from an earlier pick: the button sends zeros
+  MaterialFields fields{1, "БрО10Ф1", 200, 70};
+
+  Answer(kPicked, 0);  // the user closes the picker without a choice
+  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 1500).status, PickStatus::NoPick);
+  EXPECT_FALSE(ex_.PickerUsed);
+  EXPECT_EQ(fields.Name, "БрО10Ф1");
+  EXPECT_EQ(st.NVed, 1500);
+  std::istringstream log(Log());
+  std::string vs, mode, flag, text;
+  std::getline(log, vs);
+  std::getline(log, mode);
+  std::getline(log, flag);
+  std::getline(log, text);
+  EXPECT_NEAR(std::stod(vs), 4.00476, 5e-6);
+  EXPECT_EQ(mode, "2");
+  EXPECT_EQ(text, Utf8ToCp1251(kReferenceText));
+
+  Answer(kPicked, 1);
+  fields.Group = 2;
+  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 0).code(), 1);
+  EXPECT_TRUE(ex_.PickerUsed);
+  EXPECT_EQ(fields.Group, 2) << "the picker does not choose the group";
+  EXPECT_EQ(fields.Name, "БрА10Ж4Н4Л");
+  EXPECT_DOUBLE_EQ(fields.SigmaHd, 230);
+  EXPECT_DOUBLE_EQ(fields.SigmaFd, 90);
+  EXPECT_EQ(Log().substr(0, 2), "0\n") << "a worm speed of 0 hands the picker a sliding speed of 0";
+  EXPECT_EQ(MaterialTextForHost(st, ex_), kPicked);
+}

@@ -228,6 +228,8 @@ TEST(ThermalCalc, RefusedRunsNameTheirCauseAndChangeNothing) {
          st.DVent = 1;
        }},
       {"T0", [](CalcState& st) { st.T0 = -300; }},
+      {"Vt50", [](CalcState& st) { st.Vt50 = st.rVt50 = 0; }},
+      {"Vt100", [](CalcState& st) { st.Vt100 = 0; }},
       {"К.П.Д. редуктора", [](CalcState& st) { st.Th = 0.001; }},
   };
   for (const auto& c : cases) {

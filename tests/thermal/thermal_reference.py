@@ -82,7 +82,15 @@ cases = {
     'never settles': dict(Th=20.0, B1=300.0, Ssv=0.05, Vt50=10.0, Vt100=60.0, rVt50=10.0,
                           rVt100=60.0, A=0.0, B=0.0, C=0.0, D=0.0, E=math.log(400.0)),
 }
+# The data files of the korvex-calc tests (tests/fixtures/thermal): the same pair through the
+# geometry, whose proposed worm length is B1 = 170 mm.
+cli_cases = {
+    'first.korvex_dat': dict(B1=170.0),
+    'fan.korvex_dat': dict(B1=170.0, fan=True),
+}
 import sys
+if '--cli' in sys.argv:
+    cases = cli_cases
 for name, over in cases.items():
     c = dict(base); c.update(over)
     r = thermal(c)

@@ -1,0 +1,228 @@
+// The module as a host uses it: KorvexW.so loaded with dlopen, the host entry point called with
+// a data file, and a user played through a new calculation of the reference pair.
+#include <dlfcn.h>
+#include <limits.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+#include <cstring>
+
+#include "qtest_modal.h"
+#include "support/codepage.h"
+
+using korvex::testing::Named;
+using korvex::testing::TypeText;
+using korvex::testing::WhenModal;
+
+namespace {
+
+using HostRunFn = bool (*)(uintptr_t, char*, const char**);
+using RunFn = void (*)(uintptr_t);
+
+template <class T>
+T* Find(QWidget* w, const char* name) {
+  T* c = w->findChild<T*>(name);
+  if (!c) qWarning("no component %s in %s", name, qPrintable(w->objectName()));
+  return c;
+}
+
+void Retype(QLineEdit* e, const QString& text) {
+  e->selectAll();
+  TypeText(e, text);
+}
+
+QStringList Lines(const QByteArray& cp1251) {
+  QStringList l = QString::fromStdString(korvex::Cp1251ToUtf8(cp1251.toStdString())).split("\r\n");
+  while (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+  return l;
+}
+
+/// The lines of one section, heading included.
+QStringList Section(const QStringList& lines, const QString& name) {
+  QStringList out;
+  bool in = false;
+  for (const QString& l : lines) {
+    if (l.startsWith('[')) in = l.compare("[" + name + "]", Qt::CaseInsensitive) == 0;
+    if (in) out << l;
+  }
+  return out;
+}
+
+}  // namespace
+
+class TestHostDlopen : public QObject {
+  Q_OBJECT
+
+  void* lib = nullptr;
+  HostRunFn hostRun = nullptr;
+  RunFn run = nullptr;
+
+ private slots:
+  void initTestCase() {
+    const QByteArray path = QByteArray(KORVEX_BIN_DIR) + "/KorvexW.so";
+    lib = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    QVERIFY2(lib, dlerror());
+    hostRun = reinterpret_cast<HostRunFn>(dlsym(lib, "PelvanRun_KorvexCalc"));
+    run = reinterpret_cast<RunFn>(dlsym(lib, "Run_KorvexCalc"));
+    QVERIFY(hostRun && run);
+  }
+
+  void nullPointersGiveCleanFalse() {
+    char buf[PATH_MAX] = "";
+    const char* material = "untouched";
+    QVERIFY(!hostRun(0, nullptr, &material));
+    QCOMPARE(material, "untouched");
+    QVERIFY(!hostRun(0, buf, nullptr));
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);  // no window was made
+  }
+
+  void newCalculationForTheHostsFile() {
+    const QString file = QString(KORVEX_TEST_TMP) + "/host_dlopen.korvex_dat";
+    QFile::remove(file);
+    QVERIFY(QFile::copy(QString(KORVEX_FIXTURES_DIR) + "/calc/reference.korvex_dat", file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+
+    QStringList steps;
+    QString lengths, course;
+    bool timedOut = false;
+    WhenModal(
+        Named("MainForm"),
+        [&](QWidget* main) {
+          steps << "main";
+          QVERIFY(!Find<QPushButton>(main, "btnStrCalc")->isEnabled());
+          WhenModal(
+              Named("FormVariantCalc"),
+              [&](QWidget* variant) {
+                steps << "variant";
+                WhenModal(
+                    Named("FormGeom"),
+                    [&](QWidget* geom) {
+                      steps << "geom";
+                      // Page 1 of a new calculation: the reference pair Z1 2, Z2 40, module 5.
+                      Retype(Find<QLineEdit>(geom, "edtZ1"), "2");
+                      Retype(Find<QLineEdit>(geom, "edtZ2"), "40");
+                      Retype(Find<QComboBox>(geom, "cbMn")->lineEdit(), "5.00");
+                      auto* pages = Find<QTabWidget>(geom, "pcMain");
+                      pages->setCurrentIndex(1);
+                      if (pages->currentIndex() != 1) {
+                        geom->close();
+                        return;
+                      }
+                      WhenModal(
+                          Named("dlgInputLenWorm"),
+                          [&](QWidget* len) {
+                            steps << "lengths";
+                            lengths = Find<QLineEdit>(len, "edtB1")->text() + " " +
+                                      Find<QLineEdit>(len, "edtB2")->text();
+                            Find<QPushButton>(len, "btnOk")->click();
+                          },
+                          &timedOut);
+                      Find<QToolButton>(geom, "siCalc")->click();
+                      auto* list = Find<QListWidget>(geom, "lbxCourseCalc");
+                      course = list->count() ? list->item(0)->text() : QString();
+                      WhenModal(
+                          Named("MainForm"),
+                          [&](QWidget* again) {
+                            steps << "close";
+                            QVERIFY(Find<QPushButton>(again, "btnStrCalc")->isEnabled());
+                            Find<QAction>(again, "miExit")->trigger();
+                          },
+                          &timedOut);
+                      Find<QToolButton>(geom, "siGoMain")->click();
+                    },
+                    &timedOut);
+                Find<QPushButton>(variant, "btnVarX")->click();
+              },
+              &timedOut);
+          Find<QAction>(main, "miNew")->trigger();
+        },
+        &timedOut);
+
+    char buf[PATH_MAX];
+    std::strcpy(buf, file.toLocal8Bit().constData());
+    const char* material = nullptr;
+    const bool ok = hostRun(0, buf, &material);
+    QVERIFY(!timedOut);
+    QCOMPARE(steps, (QStringList{"main", "variant", "geom", "lengths", "close"}));
+    QCOMPARE(lengths, QString("106 45"));
+    QCOMPARE(course, QString::fromUtf8(
+                         "Контролируемые, измерительные параметры и параметры качества зацепления в норме"));
+    QVERIFY(ok);
+    QCOMPARE(QString::fromLocal8Bit(buf), file);
+
+    // Material of the reset state: 29 positions, no name, hardness 45, group 1, zero stresses.
+    QVERIFY(material);
+    const QStringList pos = QString::fromLatin1(material).split('#');
+    QCOMPARE(pos.size(), 30);
+    QCOMPARE(pos[0], QString("_"));
+    QCOMPARE(pos[3], QString("45"));
+    QCOMPARE(pos[15].toDouble(), 0.0);
+    QCOMPARE(pos[19].toDouble(), 0.0);
+    QCOMPARE(pos[23], QString("1"));
+
+    // The result file: the section CalcData as the reference gives it, then (host mode) the
+    // initial data of the new calculation.
+    QFile result(file);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    const QStringList lines = Lines(result.readAll());
+    QFile expectedFile(QString(KORVEX_FIXTURES_DIR) + "/result_file/reference_calcdata.txt");
+    QVERIFY(expectedFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList expected;
+    for (const QString& l : QString::fromUtf8(expectedFile.readAll()).split('\n'))
+      if (!l.isEmpty() && !l.startsWith('#')) expected << l;
+    const QStringList calcData = Section(lines, "CalcData");
+    QCOMPARE(calcData.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+      // The roller table beside the module may give other rollers than the fixture's "none".
+      if (expected[i].startsWith("Dr=") || expected[i].startsWith("Mr=")) continue;
+      QCOMPARE(calcData[i], expected[i]);
+    }
+    QCOMPARE(lines.first(), QString("[CalcData]"));
+    const QStringList ini = Section(lines, "IniData");
+    QVERIFY(ini.contains("Z1=2"));
+    QVERIFY(ini.contains("Z2=40"));
+    QVERIFY(ini.contains("VariantCalc=vcX"));
+    QVERIFY(!lines.contains("S1=Reference pair"));  // a new calculation starts with an empty subject
+    QVERIFY(!Section(lines, "IniSTrengthData").isEmpty());
+  }
+
+  void secondCallStartsReset() {
+    // The previous call completed a geometry calculation; this one starts at stage 0 with the
+    // default data-file name and hands nothing back when no calculation is made.
+    bool strengthOpen = true, writeOpen = true, timedOut = false;
+    WhenModal(
+        Named("MainForm"),
+        [&](QWidget* main) {
+          strengthOpen = Find<QPushButton>(main, "btnStrCalc")->isEnabled();
+          writeOpen = Find<QAction>(main, "miWrite")->isEnabled();
+          Find<QAction>(main, "miExit")->trigger();
+        },
+        &timedOut);
+    char buf[PATH_MAX] = "   ";
+    const char* material = nullptr;
+    QVERIFY(!hostRun(0, buf, &material));
+    QVERIFY(!timedOut);
+    QVERIFY(!strengthOpen);
+    QVERIFY(!writeOpen);
+    QCOMPARE(buf, "   ");  // the buffer is left as it was
+    QVERIFY(material && std::strlen(material) > 29);
+    const QString first = QString::fromLatin1(material);
+
+    // The plain entry point runs too and returns when the main window closes.
+    WhenModal(
+        Named("MainForm"), [](QWidget* main) { Find<QAction>(main, "miExit")->trigger(); }, &timedOut);
+    run(0);
+    QVERIFY(!timedOut);
+    QCOMPARE(QString::fromLatin1(material), first);  // valid until the next host call
+  }
+};
+
+QTEST_MAIN(TestHostDlopen)
+#include "qtest_host_dlopen.moc"

@@ -1,0 +1,56 @@
+#pragma once
+// Playing a user against modal windows: a timer polls for the next modal window and acts on it.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace korvex::testing {
+
+/// Waits (without blocking the event loop) until a modal window that `match` accepts is active,
+/// then runs `act` on it once. After `timeoutMs` the active modal window (if any) is rejected so
+/// the test cannot hang, and `*timedOut` is set.
+inline void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act,
+                      bool* timedOut = nullptr, int timeoutMs = 5000) {
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w && match(w)) {
+      timer->stop();
+      timer->deleteLater();
+      act(w);
+      return;
+    }
+    if (clock->elapsed() > timeoutMs) {
+      timer->stop();
+      timer->deleteLater();
+      if (timedOut) *timedOut = true;
+      if (w) w->close();
+    }
+  });
+  timer->start();
+}
+
+/// A modal window with this object name.
+inline std::function<bool(QWidget*)> Named(const QString& name) {
+  return [name](QWidget* w) { return w->objectName() == name; };
+}
+
+/// Types text, Cyrillic included, as key events carrying the characters.
+inline void TypeText(QWidget* w, const QString& text) {
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+}  // namespace korvex::testing

@@ -1,0 +1,161 @@
+// One run of the module without the host's dlopen: run mode, result file path, the host's data
+// file and the state a second run starts from.
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+#include <cstdlib>
+
+#include "data/calc_state.h"
+#include "data/datafile.h"
+#include "entry/form_main.h"
+#include "entry/module_run.h"
+
+using namespace korvex;
+
+namespace {
+
+/// Runs the module, records the main window's run mode and closes it at once.
+struct Observed {
+  RunMode run;
+  CalcState stateAtShow;
+  QString z2Field;  ///< the geometry window's edtZ2 as the run shows it
+};
+
+Observed RunAndClose(CalcState& st, const std::optional<std::string>& hostFile) {
+  Observed o;
+  RunModule(st, 0, hostFile, [&](TMainForm& main) {
+    o.run = main.Run;
+    o.stateAtShow = st;
+    if (auto* z2 = main.findChild<QLineEdit*>("edtZ2")) o.z2Field = z2->text();
+    QTimer::singleShot(0, &main, &QDialog::reject);
+  });
+  return o;
+}
+
+class EnvGuard {
+ public:
+  EnvGuard() {
+    for (const char* n : {"TEMP", "TMPDIR"})
+      saved_.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
+  }
+  ~EnvGuard() {
+    const char* names[] = {"TEMP", "TMPDIR"};
+    for (int i = 0; i < 2; ++i) {
+      if (saved_[i])
+        setenv(names[i], saved_[i]->c_str(), 1);
+      else
+        unsetenv(names[i]);
+    }
+  }
+
+ private:
+  std::vector<std::optional<std::string>> saved_;
+};
+
+}  // namespace
+
+class TestModuleRun : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void resultFileInTemporaryFolder_data() {
+    QTest::addColumn<QString>("temp");
+    QTest::addColumn<QString>("tmpdir");
+    QTest::addColumn<bool>("host");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain, TEMP") << "/var/t"
+                                 << "/other" << false << "/var/t/korvexw.tas";
+    QTest::newRow("plain, TEMP with slash") << "/var/t/"
+                                            << "" << false << "/var/t/korvexw.tas";
+    QTest::newRow("plain, TMPDIR") << ""
+                                   << "/other" << false << "/other/korvexw.tas";
+    QTest::newRow("plain, neither: root folder") << ""
+                                                 << "" << false << "/korvexw.tas";
+    QTest::newRow("host, blank name") << "/var/t"
+                                      << "" << true << "/var/t/korvexw.tas";
+  }
+  void resultFileInTemporaryFolder() {
+    QFETCH(QString, temp);
+    QFETCH(QString, tmpdir);
+    QFETCH(bool, host);
+    QFETCH(QString, expected);
+    EnvGuard env;
+    auto set = [](const char* n, const QString& v) {
+      if (v.isEmpty())
+        unsetenv(n);
+      else
+        setenv(n, v.toUtf8().constData(), 1);
+    };
+    set("TEMP", temp);
+    set("TMPDIR", tmpdir);
+    CalcState st;
+    const Observed o = RunAndClose(st, host ? std::optional<std::string>("  \t ") : std::nullopt);
+    QCOMPARE(QString::fromStdString(o.run.ResultFileName), expected);
+    QCOMPARE(o.run.HostMode, host);
+    QVERIFY(!o.run.ResultsReady);
+  }
+
+  void hostFileIsReadAndReceivesResults() {
+    const std::string path = std::string(KORVEX_TEST_TMP) + "/module_run_host.korvex_dat";
+    {
+      CalcState src;
+      PrepareStateForNewRun(src);
+      src.Z1 = 2;
+      src.Z2 = 41;
+      src.M = 5;
+      src.Q = 12.5;
+      src.HRCHB = 50;
+      src.Th = 800;
+      src.VariantCalc = TVariantCalc::vcAw;
+      src.Aw = 140;
+      WriteDataFile(src, path);
+    }
+    CalcState st;
+    const Observed o = RunAndClose(st, path);
+    QCOMPARE(o.run.ResultFileName, path);
+    QVERIFY(o.run.HostMode);
+    QCOMPARE(o.stateAtShow.HRCHB, 50);
+    QCOMPARE(o.z2Field, QString("41"));  // the geometry window opens with the host's data
+    QCOMPARE(o.stateAtShow.Th, 800.0);
+    QCOMPARE(o.stateAtShow.VariantCalc, TVariantCalc::vcAw);
+    QVERIFY(!o.stateAtShow.VariantPending);  // the file brings its own variant
+  }
+
+  void missingHostFileTakesDefaults() {
+    CalcState st;
+    const std::string path = std::string(KORVEX_TEST_TMP) + "/module_run_missing.korvex_dat";
+    std::remove(path.c_str());
+    const Observed o = RunAndClose(st, path);
+    QCOMPARE(o.run.ResultFileName, path);
+    QVERIFY(!o.stateAtShow.VariantPending);  // read as a file without keys
+    QCOMPARE(o.stateAtShow.HRCHB, 45);
+  }
+
+  void secondRunStartsFromTheResetState() {
+    CalcState st;
+    RunModule(st, 0, std::nullopt, [&](TMainForm& main) {
+      // What the first run leaves behind.
+      st.CalcStage = 3;
+      st.DataFileName = "/data/first.korvex_dat";
+      st.HRCHB = 12;
+      st.D2 = 82;
+      st.U = 20.5;
+      st.KoefC = 4;
+      st.VariantPending = false;
+      main.Run.ResultsReady = true;
+      QTimer::singleShot(0, &main, &QDialog::reject);
+    });
+    const Observed o = RunAndClose(st, std::nullopt);
+    QCOMPARE(o.stateAtShow.CalcStage, 0);
+    QCOMPARE(o.stateAtShow.DataFileName, std::string("default.korvex_dat"));
+    QCOMPARE(o.stateAtShow.HRCHB, 45);
+    QVERIFY(o.stateAtShow.VariantPending);
+    QVERIFY(!o.run.ResultsReady);
+    QCOMPARE(o.stateAtShow.D2, 82.0);  // geometry results wait for the next calculation
+    QCOMPARE(o.stateAtShow.U, 20.5);
+    QCOMPARE(o.stateAtShow.KoefC, 4.0);
+  }
+};
+
+QTEST_MAIN(TestModuleRun)
+#include "qtest_module_run.moc"
