@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 #include <exception>
 
 #include "data/calc_state.h"
@@ -22,7 +21,6 @@
 #include "strength/strength_report.h"
 #include "support/numtext.h"
 #include "support/tnumedit.h"
-#include "thermal/thermal_calc.h"
 
 namespace korvex {
 
@@ -247,27 +245,22 @@ void TFormStrength::btnCalcClick() {
 }
 
 void TFormStrength::sbMaterial_1_AnswerClick() {
-  MaterialExchange& ex = TheMaterialExchange();
-  ex.Group = RoundHalfEven(edtGroupMaterial->Value());
-  ex.Name = edtMaterial->text().toStdString();
-  ex.SigmaHd = edtSigmaHd->Value();
-  ex.SigmaFd = edtSigmaFd->Value();
-  ex.Extra11 = ex.Extra14 = ex.Extra21 = ex.Extra22 = ex.Extra23 = 0;
-  st_.NVed = edtNved->Value();
-  ex.PickVs = SlidingSpeed(st_.Dw1, st_.NVed, st_.Vw);
-  if (!std::isfinite(ex.PickVs)) ex.PickVs = 0;
-  ex.Mode = 2;
-  const PickResult pick = PickMaterial(ex, st_.DllDir);
+  MaterialFields fields;
+  fields.Group = edtGroupMaterial->Value();
+  fields.Name = edtMaterial->text().toStdString();
+  fields.SigmaHd = edtSigmaHd->Value();
+  fields.SigmaFd = edtSigmaFd->Value();
+  const PickResult pick = ChooseMaterial(st_, TheMaterialExchange(), fields, edtNved->Value());
   if (pick.status == PickStatus::ConversionError) {
     ShowMessage(this, QString::fromStdString(pick.message), true);
     return;
   }
   if (pick.code() != 1) return;
-  ex.PickerUsed = true;
-  edtGroupMaterial->setValue(ex.Group);
-  edtMaterial->setText(QString::fromStdString(ex.Name));
-  edtSigmaHd->setValue(ex.SigmaHd);
-  edtSigmaFd->setValue(ex.SigmaFd);
+  // The numeric fields report their changes, so the state follows each one that changed.
+  edtGroupMaterial->setValue(fields.Group);
+  edtMaterial->setText(QString::fromStdString(fields.Name));
+  edtSigmaHd->setValue(fields.SigmaHd);
+  edtSigmaFd->setValue(fields.SigmaFd);
 }
 
 void TFormStrength::btnWriteDataClick() {
