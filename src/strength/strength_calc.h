@@ -29,7 +29,8 @@ struct StrengthResult {
 };
 
 /// Outcome of CalcStrength. When `ok` is false, `message` says in Russian why the run was
-/// refused and neither the state nor any result was changed.
+/// refused (a fixed text, not yet passed through TranslateText) and neither the state nor any
+/// result was changed.
 struct StrengthOutcome {
   bool ok = false;
   std::string message;

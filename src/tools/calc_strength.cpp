@@ -227,13 +227,13 @@ bool RunStrengthStage(ChainRun& run, const ChainOptions& o) {
 
   // The calculate button stays disabled without these inputs.
   if (const std::string missing = StrengthDataMissing(st); !missing.empty()) {
-    run.stop.push_back(missing);
+    run.stop.push_back(TranslateText(missing));
     run.exitCode = kExitStopped;
     return false;
   }
   const StrengthOutcome out = CalcStrength(st);
   if (!out.ok) {
-    run.stop.push_back(out.message);
+    run.stop.push_back(TranslateText(out.message));
     run.exitCode = kExitStopped;
     return false;
   }
