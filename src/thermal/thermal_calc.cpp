@@ -1,8 +1,8 @@
 #include "thermal/thermal_calc.h"
 
 #include <cmath>
+#include <utility>
 #include <filesystem>
-#include <limits>
 
 #include "entry/dictionary.h"
 #include "support/codepage.h"
