@@ -197,7 +197,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double da1 = 2 * ha * m + d1;
   const double da2 = 2 * (ha + x) * m + d2;
   const double df1 = m * (q - 2 * (1 + c1));
-  const double dam2 = 6 * m / (z1 + 2) + da2;
+  const double dam2 = 6 * m / (z1 + 2.0) + da2;  // in double: no int overflow for any Z1
   const double ra2 = 0.5 * df1 + c1 * m;
   const double rf2 = 0.5 * da1 + c2 * m;
   const double rf1 = rof1 * m;

@@ -12,14 +12,8 @@ namespace korvex {
 namespace {
 
 ReportValue Fixed(double x) { return ReportValue::Text(TrimBlank(FormatFixed(8, 3, x))); }
-/// Degrees, minutes and whole seconds (truncated). An angle typed as degrees, minutes and seconds
-/// reaches the state as d + m/60 + s/3600, which in binary often lies a few units of the 15th
-/// digit below the typed value: 20 deg 20 min would truncate to 20 deg 19 min 59 s. The angle is
-/// raised in magnitude by 1e-9 deg (0.0000036 s), far above that noise and far below a second.
-ReportValue Dms(double x) {
-  if (std::isfinite(x)) x += std::copysign(1e-9, x);
-  return ReportValue::Text(DegToDmsText(x));
-}
+/// Degrees, minutes and whole seconds (truncated).
+ReportValue Dms(double x) { return ReportValue::Text(DegToDmsText(x)); }
 ReportValue Text(const std::string& s) { return ReportValue::Text(s); }
 
 /// A passed check prints two spaces before "выполнено", a failed one "не" joined to it, so both

@@ -307,7 +307,11 @@ std::string DegToDmsText(double x) {
   // Truncation of the products in extended precision: (x - d) is exact, its product with 60 is
   // exact in a 64-bit mantissa, so a whole number of minutes is never lost to rounding.
   // The sign goes in front of the degrees; minutes and seconds are those of the magnitude.
-  const long double ax = std::fabs(static_cast<long double>(x));
+  // An angle typed as degrees, minutes and seconds is held as d + m/60 + s/3600, which in binary
+  // often lies a few units of the 15th digit below the typed value, so 20 deg 20 min would
+  // truncate to 20 deg 19 min 59 s. The magnitude is raised by 1e-9 deg (0.0000036 s) first:
+  // far above that noise and far below a second, so computed angles still truncate as before.
+  const long double ax = std::fabs(static_cast<long double>(x)) + 1e-9L;
   const long double d = std::trunc(ax);
   const long double frac = ax - d;
   const long double m = std::trunc(frac * 60.0L);

@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
+#include <utility>
 
 #include "entry/dictionary.h"
+#include "strength/strength_calc.h"
 #include "support/codepage.h"
 #include "support/dbffile.h"
 #include "support/degmath.h"
@@ -62,10 +63,6 @@ void RequireFinite(double x, const char* what) {
 }
 
 }  // namespace
-
-double SlidingSpeed(double Dw1, double NVed, double Vw) {
-  return kPi * Dw1 * NVed / (6 * Ten(4) * CosDeg(Vw));
-}
 
 double RecommendedVt50(double Vs) {
   if (Vs <= 1) return 450;
@@ -129,7 +126,7 @@ std::string OilCataloguePath(const CalcState& st) {
 ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
   FieldLoadingGuard loading(st);
   ThermalSetup setup;
-  setup.result.Vs = SlidingSpeed(st.Dw1, st.NVed, st.Vw);
+  setup.result.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
   setup.result.RecVt50 = RecommendedVt50(setup.result.Vs);
   st.RecVt50 = setup.result.RecVt50;
 

@@ -43,8 +43,6 @@ class ThermalInputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// Sliding speed pi*Dw1*NVed / (6e4*cos Vw), m/s (Dw1 in mm, NVed in rev/min, Vw in degrees).
-double SlidingSpeed(double Dw1, double NVed, double Vw);
 /// Recommended kinematic viscosity of the oil at 50 degC for a sliding speed, mm2/s (bands
 /// 1, 2.5, 5, 10, 15, 25 m/s, each inclusive at its upper end).
 double RecommendedVt50(double Vs);

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/calc_state.h"
@@ -375,6 +379,15 @@ TEST(GeometryReportAngles, TypedProfileAngleShowsAsTyped) {
     // Computed angles keep whole seconds truncated: V = 11.3099325 deg is 11 deg 18 min 35.75 s.
     if (c.deg == 20 && c.min == 0 && c.sec == 0) EXPECT_EQ(SheetText(st, r, "V"), " 11°18'35\"");
   }
+}
+
+TEST(GeometryGuardsReview, LargestThreadCountFromAFile) {
+  // pins: the outside diameter 6m/(Z1 + 2) + Da2 is taken in double, so Z1 = INT_MAX does not wrap
+  CalcState st = Pair(INT_MAX, 40, 5, 10, TVariantCalc::vcX, 0, 20, 1.571, 0.2, 0.3, 2, NoTableDir());
+  const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Completed);
+  EXPECT_DOUBLE_EQ(r.Dam2, 6 * 5 / (INT_MAX + 2.0) + r.Da2);
+  EXPECT_GT(r.Dam2, r.Da2);
 }
 
 }  // namespace

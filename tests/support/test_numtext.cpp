@@ -340,6 +340,9 @@ TEST(NumText, DegToDmsText) {
       // The product with 60 is exact: 0.7 of a degree is 42 minutes, not 41'59".
       {3.7, "  3°42'00\""},
       {45.0125, " 45°00'45\""},
+      // Typed degrees and minutes are held just below the typed value and still print as typed.
+      {20 + 20.0 / 60, " 20°20'00\""},
+      {10 + 7.0 / 60 + 13.0 / 3600, " 10°07'13\""},
       // Negative angles carry the sign before the degrees; minutes and seconds stay whole.
       {-20.5, "-20°30'00\""},
       {-0.5, " -0°30'00\""},

@@ -246,6 +246,15 @@ TEST_F(BuiltCatalogue, EveryRecommendedViscosityHasAnOilNearIt) {
   }
 }
 
+TEST_F(BuiltCatalogue, FastPairGetsTheEarlierOfTwoEquallyNearOils) {
+  // И-40А and И-Г-С-68 share the class 68 viscosities (42.4 mm2/s at 50 degC).
+  CalcState st = FastPair();
+  ASSERT_EQ(SetUpThermal(st, Path()).error, "");
+  EXPECT_EQ(st.RecVt50, 45);
+  EXPECT_EQ(st.Mark_Oil, "И-40А");
+  EXPECT_EQ(st.Vt50, 42.4);
+}
+
 TEST_F(BuiltCatalogue, EditedViscositySwitchesLawsAndChoosingAgainBringsTheOilLawBack) {
   const OilTable t = LoadCatalogue(Path());
   CalcState st;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/calc_state.h"
+#include "strength/strength_calc.h"
 #include "thermal/thermal_calc.h"
 
 namespace korvex {
@@ -31,7 +32,7 @@ TEST(ThermalBands, RoundPreferredSteps) {
 
 TEST(ThermalBands, SlidingSpeedOfTheReferencePair) {
   // pi * 80 mm * 1450 rev/min / (6e4 * cos 11.3099 deg)
-  EXPECT_NEAR(SlidingSpeed(80, 1450, 11.309932474020215), 6.194029667840117, 1e-12);
+  EXPECT_NEAR(MeshSlidingSpeed(80, 1450, 11.309932474020215), 6.194029667840117, 1e-12);
 }
 
 /// The reference pair of thermal_reference.py: module 8, Z1 = 2, q = 10, Z2 = 40, Aw = 200 mm,
@@ -67,7 +68,7 @@ CalcState ReferenceState() {
 
 ThermalResult RunThermal(const CalcState& st) {
   ThermalResult r;
-  r.Vs = SlidingSpeed(st.Dw1, st.NVed, st.Vw);
+  r.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
   CalcThermal(st, r);
   return r;
 }
@@ -236,7 +237,7 @@ TEST(ThermalCalc, RefusedRunsNameTheirCauseAndChangeNothing) {
     CalcState st = ReferenceState();
     c.spoil(st);
     ThermalResult r;
-    r.Vs = SlidingSpeed(st.Dw1, st.NVed, st.Vw);
+    r.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
     r.Tr = 77;
     r.passes = 5;
     ThermalResult before = r;
