@@ -16,6 +16,9 @@
 #include "geometry/form_geom.h"
 #include "geometry/form_variant_calc.h"
 #include "platform/module_path.h"
+#include "report/geometry_sheet.h"
+#include "report/report_engine.h"
+#include "strength/form_strength.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -44,19 +47,31 @@ class HostOwnership {
   std::unique_ptr<QWindow> host_;
 };
 
-/// The long-lived windows of one run. Created in the order main, geometry, variant (the oil,
-/// strength and thermal windows follow them once they exist); members are destroyed in reverse.
+/// The long-lived windows of one run. Created in the order main, geometry, variant, strength
+/// (the oil dialog before the strength window and the thermal window after it join once they
+/// exist); members are destroyed in the reverse order.
 struct ModuleWindows {
   std::unique_ptr<TMainForm> MainForm;
   std::unique_ptr<TFormGeom> FormGeom;
   std::unique_ptr<TFormVariantCalc> FormVariantCalc;
+  std::unique_ptr<TFormStrength> FormStrength;
+  TCalcReport GeomReport;  ///< the geometry window's report object
 
   explicit ModuleWindows(CalcState& st) {
     MainForm = std::make_unique<TMainForm>(st);  // its creation resets the state
     FormGeom = std::make_unique<TFormGeom>(st, MainForm->Run, MainForm.get());
     FormVariantCalc = std::make_unique<TFormVariantCalc>(st, MainForm.get());
+    FormStrength = std::make_unique<TFormStrength>(st, MainForm->Run, MainForm.get());
     Link(st);
   }
+  ~ModuleWindows() {
+    FormStrength.reset();
+    FormVariantCalc.reset();
+    FormGeom.reset();
+    MainForm.reset();
+  }
+  ModuleWindows(const ModuleWindows&) = delete;
+  ModuleWindows& operator=(const ModuleWindows&) = delete;
 
   /// What the main window's commands open and call.
   void Link(CalcState& st) {
@@ -67,6 +82,16 @@ struct ModuleWindows {
     l.ShowVariantCalc = [variant] { variant->exec(); };
     l.SetGeomNewCalculation = [geom] { geom->SetNewCalculationFields(); };
     l.ShowGeom = [geom] { geom->exec(); };
+    TFormStrength* strength = FormStrength.get();
+    l.ShowStrength = [strength] { strength->exec(); };
+    QObject::connect(strength, &TFormStrength::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    QObject::connect(geom, &TFormGeom::ViewResultRequested, geom, [this, &st, geom] {
+      try {
+        ShowGeometryReport(geom, GeomReport, st, geom->LastResult());
+      } catch (const std::exception& e) {
+        ShowErrorMessage(geom, QString::fromStdString(e.what()));
+      }
+    });
     l.ChooseDataFile = [&st, main]() -> std::optional<std::string> {
       TFormReadData reader(st, main);  // created for each reading, released after it
       if (reader.exec() != QDialog::Accepted) return std::nullopt;
@@ -98,6 +123,11 @@ void ScheduleScreenshots(TMainForm& main) {
     main.SaveDialog->grab().save(QDir(dir).filePath("SaveDialog.png"));
     main.SaveDialog->hide();
     GrabGeometryWindows(dir);
+    if (auto* strength = main.findChild<QDialog*>(QStringLiteral("FormStrength"))) {
+      strength->show();
+      strength->grab().save(QDir(dir).filePath("FormStrength.png"));
+      strength->hide();
+    }
     main.close();
   });
 }
