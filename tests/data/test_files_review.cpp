@@ -198,3 +198,22 @@ TEST(FilesReview, EveryWholeSecondAngleSurvivesTheFile) {
     }
   }
 }
+
+// Tabs and trailing blanks around names and values, blank lines and a section name with blanks
+// inside its brackets read as the plain file does.
+TEST(FilesReview, TabsAndTrailingBlanksAreIgnored) {
+  const std::string path = Dir("tabs") + "/a.korvex_dat";
+  WriteBytes(path,
+             "\r\n[ IniData ]\t\r\n\tZ1\t=\t2\t\r\nZ2 = 40   \r\n\r\nM=5,00 \t\r\nTypeWorm=zi \r\n"
+             "TypeMach=\ttmShlif\r\nAlfx = 20.5\t\r\n[IniResourceData]  \r\nType_Cooling = "
+             "thWithoutArtificialCooling \r\n");
+  CalcState st = FreshState();
+  const GeomFields f = ReadDataFile(st, path);
+  EXPECT_EQ(f.Z1, 2);
+  EXPECT_EQ(f.Z2, 40);
+  EXPECT_EQ(f.ModuleItem, 7);
+  EXPECT_EQ(f.WormTypeItem, 1);
+  EXPECT_EQ(f.MachiningItem, 2);
+  EXPECT_EQ(f.AlfMin, 30);
+  EXPECT_EQ(st.Type_Cooling, TTypeCooling::thWithoutArtificialCooling);
+}
