@@ -217,3 +217,32 @@ TEST(FilesReview, TabsAndTrailingBlanksAreIgnored) {
   EXPECT_EQ(f.AlfMin, 30);
   EXPECT_EQ(st.Type_Cooling, TTypeCooling::thWithoutArtificialCooling);
 }
+
+// A worm type the list does not hold, read into the state as the module loads it: the pair is
+// calculated as ZA and the result file names ZA, not an empty type.
+TEST(FilesReview, UnknownWormTypeKeepsTypeAndItsText) {
+  const std::string path = Dir("worm") + "/a.korvex_dat";
+  WriteBytes(path, "[IniData]\r\nZ1=2\r\nZ2=40\r\nM=5\r\nTypeWorm=ZX\r\n");
+  CalcState st;  // as at module load: every field empty
+  PrepareStateForNewRun(st);
+  const GeomFields f = ReadDataFile(st, path);
+  EXPECT_EQ(f.WormTypeItem, -1);
+  ASSERT_TRUE(ApplyGeomFields(st, f).InputComplete);
+  EXPECT_EQ(st.TypeWorm, 0);
+  EXPECT_EQ(st.TypeWormText, "ZA ");
+
+  const GeomResult r = CalcGeometry(st, [](const WormLengthProposal&) { return std::nullopt; });
+  ASSERT_TRUE(r.Completed);
+  RunMode mode{Dir("worm_tas") + "/r.tas", true, false};
+  CompleteGeometryRun(st, r, mode, "");
+  const ProfileFile back(mode.ResultFileName);
+  EXPECT_EQ(back.ReadString("CalcData", "TypeWorm", "?"), "ZA");
+  EXPECT_EQ(back.ReadString("IniData", "TypeWorm", "?"), "ZA");
+
+  // A type chosen before stays, text and all.
+  st.TypeWorm = 4;
+  st.TypeWormText = "ZK1";
+  ApplyGeomFields(st, f);
+  EXPECT_EQ(st.TypeWorm, 4);
+  EXPECT_EQ(st.TypeWormText, "ZK1");
+}
