@@ -1,0 +1,38 @@
+#pragma once
+// The geometry calculation sheet: the schematic picture of the pair with its main dimensions
+// and the report call of the geometry window's view-results item.
+
+#include <QImage>
+
+#include "data/calc_state.h"
+#include "geometry/geometry_calc.h"
+#include "report/report_value.h"
+
+class QWidget;
+
+namespace korvex {
+
+class TCalcReport;
+
+/// Relative path of the geometry report template under the module's directory.
+inline constexpr const char* kGeometryTemplate = "Forms/Report/Korvex_GM.frf";
+
+/// Two views of the pair drawn to scale of each other: along the worm axis (threaded length B1,
+/// tip diameter da1, wheel circles d2, da2, daM2, centre distance aw) and along the wheel axis
+/// (worm circles da1, d1 and the rim of width b2). Dimensions are written in mm with 3 decimals.
+/// `width` is in pixels; the height follows from it.
+QImage DrawGearScheme(const CalcState& st, const GeomResult& r, int width = 1240);
+
+/// The geometry window's answer to a report variable: every geometry variable, and besides them
+/// "SubjectCalc" (the subject text) and "CourseCalc" (the finding lines, one per line).
+std::optional<ReportValue> GeometrySheetValue(const CalcState& st, const GeomResult& r,
+                                              std::string_view name);
+
+/// Puts the scheme into the report object as the picture "scheme".
+void SetGeometryScheme(TCalcReport& report, const CalcState& st, const GeomResult& r);
+
+/// btnViewResultClick of the geometry window: the scheme, then ShowCalcReport with the geometry
+/// template. The calculation stage is not changed. Engine errors propagate.
+bool ShowGeometryReport(QWidget* owner, TCalcReport& report, const CalcState& st, const GeomResult& r);
+
+}  // namespace korvex

@@ -1,0 +1,188 @@
+// The geometry calculation sheet: the template filled with the reference example, every report
+// variable present in the templates, the PDF saved from the report window read back as text.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+
+#include "geometry/geometry_calc.h"
+#include "geometry/geometry_report.h"
+#include "qtest_helpers.h"
+#include "report/form_report.h"
+#include "report/geometry_sheet.h"
+#include "report/report_engine.h"
+#include "report/report_template.h"
+#include "strength/strength_report.h"
+#include "support/numtext.h"
+
+using namespace korvex;
+using korvex::testing::AnswerFileDialog;
+using korvex::testing::PdfText;
+using korvex::testing::WhenModal;
+
+namespace {
+
+QString TemplatePath(const char* name) {
+  return QDir(KORVEX_BIN_DIR).filePath(QString("Forms/Report/") + name);
+}
+
+QString ReadTemplate(const char* name) {
+  QFile f(TemplatePath(name));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}
+
+// The reference pair (z1 2, z2 40, m 5, q 10, x 0, ZA) computed without a roller table.
+struct Reference {
+  CalcState st;
+  GeomResult r;
+  Reference() {
+    const std::filesystem::path dir = std::filesystem::path(KORVEX_TEST_TMP) / "geometry_sheet_norollers";
+    std::filesystem::create_directories(dir);
+    st.DllDir = dir.string() + "/";
+    st.VariantCalc = TVariantCalc::vcX;
+    st.Z1 = 2;
+    st.Z2 = 40;
+    st.M = 5;
+    st.Q = 10;
+    st.X = 0;
+    st.Alfx = 20;
+    st.Ha = 1;
+    st.S = 1.571;
+    st.C2 = 0.2;
+    st.Rof1 = 0.3;
+    st.TypeWorm = 0;
+    st.TypeWormText = "ZA ";
+    st.TypeMachining = "точение";
+    st.DegreeOfAccuracy_1 = "7-C";
+    st.DegreeOfAccuracy_2 = "7-C";
+    st.SubjectCalc = "Редуктор РЧ-125\r\nПривод конвейера <ленточного> & натяжного";
+    r = CalcGeometry(st, AcceptProposedLengths);
+  }
+};
+
+QString Prepare(TCalcReport& report, const Reference& ref) {
+  report.LoadFromFile(TemplatePath("Korvex_GM.frf"));
+  SetGeometryScheme(report, ref.st, ref.r);
+  report.Prepare([&](std::string_view n) { return GeometrySheetValue(ref.st, ref.r, n); });
+  return report.PreparedHtml();
+}
+
+const QRegularExpression kPlaceholder(R"(\[[A-Za-z_][A-Za-z0-9_]*\])");
+
+}  // namespace
+
+class GeometrySheetTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void referenceReportHoldsItsValues() {
+    Reference ref;
+    QVERIFY(ref.r.Completed);
+    TCalcReport report;
+    const QString html = Prepare(report, ref);
+    QVERIFY(!html.isEmpty());
+    // The values of the reference example in their report forms.
+    for (const char* v :
+         {">2<", ">40<", ">5.000<", ">10.000<", ">125.000<", ">200.000<", ">217.500<", ">106.000<",
+          ">45.000<", ">7.702<", ">5.011<", ">61.617<", ">1.824<", ">61.188<", ">ZA <", ">7-C<", ">точение<"})
+      QVERIFY2(html.contains(QString::fromUtf8(v)), v);
+    const QString v = QString::fromStdString(HtmlEscape(DegToDmsText(ref.st.V)));
+    QVERIFY2(html.contains(">" + v + "<"), qPrintable(v));
+    QVERIFY(html.contains(">  выполнено<"));
+    QVERIFY(!html.contains("невыполнено"));
+    // Subject text escaped, its line break kept; the finding line in the conclusion.
+    QVERIFY(html.contains("Привод конвейера &lt;ленточного&gt; &amp; натяжного"));
+    QVERIFY(html.contains("Редуктор РЧ-125<br/>Привод"));
+    QVERIFY(html.contains(QString::fromStdString(ref.r.CourseCalc.at(0))));
+    // No placeholder left unanswered, no number that is not one, the scheme embedded.
+    QVERIFY2(!kPlaceholder.match(html).hasMatch(), qPrintable(kPlaceholder.match(html).captured()));
+    QString plain = html;
+    plain.remove(QRegularExpression("data:image/png;base64,[A-Za-z0-9+/=]*"));
+    QVERIFY(
+        !plain.contains(QRegularExpression(R"(\b(nan|inf)\b)", QRegularExpression::CaseInsensitiveOption)));
+    QVERIFY(html.contains("data:image/png;base64,"));
+  }
+
+  void undercutShowsInWords() {
+    Reference ref;
+    ref.st.Z1 = 1;
+    ref.st.Z2 = 26;
+    ref.st.M = 4;
+    ref.st.X = -1;
+    ref.r = CalcGeometry(ref.st, AcceptProposedLengths);
+    TCalcReport report;
+    const QString html = Prepare(report, ref);
+    QVERIFY(html.contains(">невыполнено<"));
+    QVERIFY(html.contains(QString::fromStdString(ref.r.CourseCalc.at(0))));
+  }
+
+  void templatesCarryEveryVariable_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("names");
+    QStringList geom, strength;
+    for (auto n : GeomReportNames()) geom << QString::fromLatin1(n.data(), int(n.size()));
+    for (auto n : StrengthReportNames()) strength << QString::fromLatin1(n.data(), int(n.size()));
+    QTest::newRow("geometry") << "Korvex_GM.frf" << geom;
+    QTest::newRow("strength") << "Korvex_ST.frf" << strength;
+  }
+  void templatesCarryEveryVariable() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    const QString tpl = ReadTemplate(file.toLatin1().constData());
+    QVERIFY(!tpl.isEmpty());
+    QVERIFY(tpl.contains("[SubjectCalc]"));
+    for (const QString& n : names) QVERIFY2(tpl.contains("[" + n + "]"), qPrintable(n));
+  }
+
+  void schemeCarriesItsDimensions() {
+    Reference ref;
+    const QImage img = DrawGearScheme(ref.st, ref.r, 1240);
+    QCOMPARE(img.width(), 1240);
+    img.save(QDir(KORVEX_TEST_TMP).filePath("geometry_scheme.png"));
+    // Something is drawn in both halves of the picture.
+    auto inked = [&](int x0, int x1) {
+      int n = 0;
+      for (int y = 0; y < img.height(); y += 3)
+        for (int x = x0; x < x1; x += 3) n += img.pixel(x, y) != qRgb(255, 255, 255);
+      return n;
+    };
+    QVERIFY(inked(0, 620) > 2000);
+    QVERIFY(inked(620, 1240) > 1000);
+    // Before any calculation the picture says so instead of drawing nonsense.
+    const QImage empty = DrawGearScheme(CalcState{}, GeomResult{}, 600);
+    QVERIFY(!empty.isNull());
+  }
+
+  void pdfSavedFromTheWindowIsCyrillicText() {
+    Reference ref;
+    TCalcReport report;
+    // Kept in the scratch folder for a look at the page.
+    const QString pdf = QDir(KORVEX_TEST_TMP).filePath("geometry_sheet.pdf");
+    QFile::remove(pdf);
+    bool shown = false;
+    WhenModal<TfrSCalcReport>([&](TfrSCalcReport* w) {
+      shown = w->PageCount() >= 1;
+      AnswerFileDialog(pdf);
+      w->SaveReportClick();
+      w->reject();
+    });
+    // The report window looks for its template under the module's directory.
+    CalcState st = ref.st;
+    TheCalcState().DllDir = std::string(KORVEX_BIN_DIR) + "/";
+    QVERIFY(ShowGeometryReport(nullptr, report, st, ref.r));
+    QVERIFY(shown);
+    QVERIFY(QFile::exists(pdf));
+    const QString text = PdfText(pdf);
+    for (const char* s :
+         {"ГЕОМЕТРИЧЕСКИЙ РАСЧЕТ", "Межосевое расстояние", "125.000", "Размер червяка по роликам", "1.824",
+          "выполнено", "Редуктор РЧ-125", "Страница 1 из"})
+      QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+  }
+};
+
+QTEST_MAIN(GeometrySheetTest)
+#include "qtest_geometry_sheet.moc"

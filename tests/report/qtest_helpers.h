@@ -1,0 +1,62 @@
+#pragma once
+// Helpers of the window tests: modal dialogs driven from timers, PDF text through pdftotext.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace korvex::testing {
+
+inline QString PdfText(const QString& pdf, int first = 0, int last = 0) {
+  QStringList args;
+  if (first > 0) args << "-f" << QString::number(first) << "-l" << QString::number(last);
+  args << "-layout" << pdf << "-";
+  QProcess p;
+  p.start("pdftotext", args);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+/// Runs `act` on the first modal widget of type T that appears (polled every 10 ms, for at most
+/// `timeoutMs`); when none appears the active modal widget, if any, is closed so the test ends.
+template <class T>
+void WhenModal(std::function<void(T*)> act, int timeoutMs = 10000) {
+  auto* timer = new QTimer;
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, clock, act, timeoutMs] {
+    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      delete clock;
+      act(w);
+      return;
+    }
+    if (clock->elapsed() > timeoutMs) {
+      timer->stop();
+      timer->deleteLater();
+      delete clock;
+      if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+  });
+  timer->start(10);
+}
+
+/// Answers the next file dialog with `path` (Cancel when empty).
+inline void AnswerFileDialog(const QString& path) {
+  WhenModal<QFileDialog>([path](QFileDialog* d) {
+    if (path.isEmpty()) {
+      d->reject();
+      return;
+    }
+    d->selectFile(path);
+    QMetaObject::invokeMethod(d, "accept");
+  });
+}
+
+}  // namespace korvex::testing
