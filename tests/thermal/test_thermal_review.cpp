@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/calc_state.h"
+#include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
 #include "thermal/thermal_report.h"
 
@@ -149,6 +150,14 @@ TEST(ThermalReview, FourStartPairWithFanAndItsOilLookedUp) {
   EXPECT_EQ(Variable(st, r, "TimeR"), "1");
   EXPECT_EQ(Variable(st, r, "SVent"), "0.150");
   EXPECT_EQ(Variable(st, r, "T0"), "25.0");
+}
+
+// И-30А (46 mm2/s at 40 degC) has VI 90 by ASTM D2270 at 6.54 mm2/s at 100 degC (L 67.94, H 43.60).
+TEST(ThermalReview, CatalogueOilOfClass46HasTheViscosityOfItsAssumedIndex) {
+  const OilTable t = LoadCatalogue(CataloguePath());
+  const size_t row = LocateCurrentOil(t, "И-30А");
+  ASSERT_EQ(t.rows.at(row).MARK_OIL, "И-30А");
+  EXPECT_EQ(t.rows[row].VT_100, 6.54);
 }
 
 }  // namespace
