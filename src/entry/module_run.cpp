@@ -1,6 +1,11 @@
 #include "entry/module_run.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 #include <memory>
 
@@ -79,12 +84,49 @@ struct ModuleWindows {
   }
 };
 
+/// The documentation's pictures: with KORVEX_SCREENSHOT_DIR set, the shown main window and the
+/// other windows are saved there as PNG files and the run ends by itself.
+void ScheduleScreenshots(TMainForm& main) {
+  const QString dir = qEnvironmentVariable("KORVEX_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QTimer::singleShot(200, &main, [&main, dir] {
+    QDir().mkpath(dir);
+    main.grab().save(QDir(dir).filePath("MainForm.png"));
+    main.SaveDialog->setDirectory(QDir::tempPath());  // no path of the machine in the picture
+    main.SaveDialog->show();
+    main.SaveDialog->resize(main.SaveDialog->sizeHint().expandedTo(QSize(640, 400)));
+    main.SaveDialog->grab().save(QDir(dir).filePath("SaveDialog.png"));
+    main.SaveDialog->hide();
+    GrabGeometryWindows(dir);
+    main.close();
+  });
+}
+
+/// Russian texts of Qt's own dialogs (file dialog, message box buttons) while the module runs.
+class QtRussianTexts {
+ public:
+  QtRussianTexts() {
+    if (translator_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      installed_ = QCoreApplication::installTranslator(&translator_);
+  }
+  ~QtRussianTexts() {
+    if (installed_) QCoreApplication::removeTranslator(&translator_);
+  }
+  QtRussianTexts(const QtRussianTexts&) = delete;
+  QtRussianTexts& operator=(const QtRussianTexts&) = delete;
+
+ private:
+  QTranslator translator_;
+  bool installed_ = false;
+};
+
 }  // namespace
 
 ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::optional<std::string>& hostFileName,
                           const std::function<void(TMainForm&)>& beforeShow) {
   qApp->setProperty("HelpFile", QString::fromStdString(st.DllDir + kHelpFileName));
 
+  QtRussianTexts qtTexts;
   ModuleWindows windows(st);
   TMainForm& main = *windows.MainForm;
   HostOwnership owner(&main, hostWindow);
@@ -108,6 +150,7 @@ ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::option
     main.Run.HostMode = true;
   }
   if (beforeShow) beforeShow(main);
+  ScheduleScreenshots(main);
 
   main.exec();
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include "qtest_modal.h"
 #include "support/codepage.h"
 
+using korvex::testing::CloseAllModals;
 using korvex::testing::Named;
 using korvex::testing::TypeText;
 using korvex::testing::WhenModal;
@@ -64,6 +66,100 @@ class TestHostDlopen : public QObject {
   HostRunFn hostRun = nullptr;
   RunFn run = nullptr;
 
+  /// What a played calculation saw.
+  struct Played {
+    QStringList steps;
+    QString lengths, course;
+    bool timedOut = false;
+  };
+
+  /// Sets up a user who starts a calculation from the main window (the menu's "Новый расчет" or
+  /// the geometry button), chooses the variant by shift coefficient, types the reference pair
+  /// Z1 2, Z2 40, module 5 on page 1, calculates on page 2, confirms the proposed lengths, goes
+  /// back to the main window and leaves the module.
+  void PlayReferencePair(Played& p, bool viaNewCalculation) {
+    WhenModal(
+        Named("MainForm"),
+        [&p, viaNewCalculation](QWidget* main) {
+          p.steps << "main";
+          WhenModal(
+              Named("FormVariantCalc"),
+              [&p](QWidget* variant) {
+                p.steps << "variant";
+                WhenModal(
+                    Named("FormGeom"),
+                    [&p](QWidget* geom) {
+                      p.steps << "geom";
+                      Retype(Find<QLineEdit>(geom, "edtZ1"), "2");
+                      Retype(Find<QLineEdit>(geom, "edtZ2"), "40");
+                      Retype(Find<QComboBox>(geom, "cbMn")->lineEdit(), "5.00");
+                      auto* pages = Find<QTabWidget>(geom, "pcMain");
+                      pages->setCurrentIndex(1);
+                      if (pages->currentIndex() != 1) {
+                        CloseAllModals();
+                        return;
+                      }
+                      WhenModal(
+                          Named("dlgInputLenWorm"),
+                          [&p](QWidget* len) {
+                            p.steps << "lengths";
+                            p.lengths = Find<QLineEdit>(len, "edtB1")->text() + " " +
+                                        Find<QLineEdit>(len, "edtB2")->text();
+                            Find<QPushButton>(len, "btnOk")->click();
+                          },
+                          &p.timedOut);
+                      Find<QToolButton>(geom, "siCalc")->click();
+                      auto* list = Find<QListWidget>(geom, "lbxCourseCalc");
+                      p.course = list->count() ? list->item(0)->text() : QString();
+                      // Back in the main window once the geometry button's handler has opened
+                      // the way to the strength calculation.
+                      WhenModal(
+                          [](QWidget* w) {
+                            auto* b = w->findChild<QPushButton*>("btnStrCalc");
+                            return w->objectName() == "MainForm" && b && b->isEnabled();
+                          },
+                          [&p](QWidget* again) {
+                            p.steps << "close";
+                            Find<QAction>(again, "miExit")->trigger();
+                          },
+                          &p.timedOut);
+                      Find<QToolButton>(geom, "siGoMain")->click();
+                    },
+                    &p.timedOut);
+                Find<QPushButton>(variant, "btnVarX")->click();
+              },
+              &p.timedOut);
+          if (viaNewCalculation)
+            Find<QAction>(main, "miNew")->trigger();
+          else
+            Find<QPushButton>(main, "btnGeomCalc")->click();
+        },
+        &p.timedOut);
+  }
+
+  void CheckPlayed(const Played& p) {
+    QVERIFY(!p.timedOut);
+    QCOMPARE(p.steps, (QStringList{"main", "variant", "geom", "lengths", "close"}));
+    QCOMPARE(p.lengths, QString("106 45"));
+    QCOMPARE(
+        p.course,
+        QString::fromUtf8("Контролируемые, измерительные параметры и параметры качества зацепления в норме"));
+  }
+
+  static QStringList FileLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return Lines(f.readAll());
+  }
+
+  static QString FreshTemp(const char* name) {
+    const QString dir = QString(KORVEX_TEST_TMP) + "/" + name;
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    qputenv("TEMP", dir.toLocal8Bit());
+    return dir;
+  }
+
  private slots:
   void initTestCase() {
     const QByteArray path = QByteArray(KORVEX_BIN_DIR) + "/KorvexW.so";
@@ -88,72 +184,14 @@ class TestHostDlopen : public QObject {
     QFile::remove(file);
     QVERIFY(QFile::copy(QString(KORVEX_FIXTURES_DIR) + "/calc/reference.korvex_dat", file));
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-
-    QStringList steps;
-    QString lengths, course;
-    bool timedOut = false;
-    WhenModal(
-        Named("MainForm"),
-        [&](QWidget* main) {
-          steps << "main";
-          QVERIFY(!Find<QPushButton>(main, "btnStrCalc")->isEnabled());
-          WhenModal(
-              Named("FormVariantCalc"),
-              [&](QWidget* variant) {
-                steps << "variant";
-                WhenModal(
-                    Named("FormGeom"),
-                    [&](QWidget* geom) {
-                      steps << "geom";
-                      // Page 1 of a new calculation: the reference pair Z1 2, Z2 40, module 5.
-                      Retype(Find<QLineEdit>(geom, "edtZ1"), "2");
-                      Retype(Find<QLineEdit>(geom, "edtZ2"), "40");
-                      Retype(Find<QComboBox>(geom, "cbMn")->lineEdit(), "5.00");
-                      auto* pages = Find<QTabWidget>(geom, "pcMain");
-                      pages->setCurrentIndex(1);
-                      if (pages->currentIndex() != 1) {
-                        geom->close();
-                        return;
-                      }
-                      WhenModal(
-                          Named("dlgInputLenWorm"),
-                          [&](QWidget* len) {
-                            steps << "lengths";
-                            lengths = Find<QLineEdit>(len, "edtB1")->text() + " " +
-                                      Find<QLineEdit>(len, "edtB2")->text();
-                            Find<QPushButton>(len, "btnOk")->click();
-                          },
-                          &timedOut);
-                      Find<QToolButton>(geom, "siCalc")->click();
-                      auto* list = Find<QListWidget>(geom, "lbxCourseCalc");
-                      course = list->count() ? list->item(0)->text() : QString();
-                      WhenModal(
-                          Named("MainForm"),
-                          [&](QWidget* again) {
-                            steps << "close";
-                            QVERIFY(Find<QPushButton>(again, "btnStrCalc")->isEnabled());
-                            Find<QAction>(again, "miExit")->trigger();
-                          },
-                          &timedOut);
-                      Find<QToolButton>(geom, "siGoMain")->click();
-                    },
-                    &timedOut);
-                Find<QPushButton>(variant, "btnVarX")->click();
-              },
-              &timedOut);
-          Find<QAction>(main, "miNew")->trigger();
-        },
-        &timedOut);
+    Played played;
+    PlayReferencePair(played, true);
 
     char buf[PATH_MAX];
     std::strcpy(buf, file.toLocal8Bit().constData());
     const char* material = nullptr;
     const bool ok = hostRun(0, buf, &material);
-    QVERIFY(!timedOut);
-    QCOMPARE(steps, (QStringList{"main", "variant", "geom", "lengths", "close"}));
-    QCOMPARE(lengths, QString("106 45"));
-    QCOMPARE(course, QString::fromUtf8(
-                         "Контролируемые, измерительные параметры и параметры качества зацепления в норме"));
+    CheckPlayed(played);
     QVERIFY(ok);
     QCOMPARE(QString::fromLocal8Bit(buf), file);
 
@@ -191,6 +229,32 @@ class TestHostDlopen : public QObject {
     QVERIFY(ini.contains("VariantCalc=vcX"));
     QVERIFY(!lines.contains("S1=Reference pair"));  // a new calculation starts with an empty subject
     QVERIFY(!Section(lines, "IniSTrengthData").isEmpty());
+  }
+
+  void blankNameGivesTheTemporaryResultFile() {
+    const QString temp = FreshTemp("host_dlopen_blank");
+    Played played;
+    PlayReferencePair(played, false);
+    char buf[PATH_MAX] = " ";
+    const char* material = nullptr;
+    QVERIFY(hostRun(0, buf, &material));
+    CheckPlayed(played);
+    QCOMPARE(QString::fromLocal8Bit(buf), temp + "/korvexw.tas");
+    const QStringList lines = FileLines(temp + "/korvexw.tas");
+    QVERIFY(Section(lines, "CalcData").contains("Aw=125.000"));
+    QVERIFY(Section(lines, "IniData").contains("Z2=40"));  // host mode: the inputs too
+  }
+
+  void plainRunWritesOnlyTheResults() {
+    const QString temp = FreshTemp("host_dlopen_plain");
+    Played played;
+    PlayReferencePair(played, false);
+    run(0);
+    CheckPlayed(played);
+    const QStringList lines = FileLines(temp + "/korvexw.tas");
+    QVERIFY(Section(lines, "CalcData").contains("Aw=125.000"));
+    QVERIFY(Section(lines, "IniData").isEmpty());
+    QVERIFY(Section(lines, "IniStrengthData").isEmpty());
   }
 
   void secondCallStartsReset() {

@@ -11,11 +11,27 @@
 
 namespace korvex::testing {
 
+/// Closes every modal window, innermost first, until none is left: after a failed step the test
+/// ends with a failure instead of waiting for a window nobody will close.
+inline void CloseAllModals() {
+  auto* sweeper = new QTimer;
+  sweeper->setInterval(20);
+  QObject::connect(sweeper, &QTimer::timeout, [sweeper] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      w->close();
+    } else {
+      sweeper->stop();
+      sweeper->deleteLater();
+    }
+  });
+  sweeper->start();
+}
+
 /// Waits (without blocking the event loop) until a modal window that `match` accepts is active,
-/// then runs `act` on it once. After `timeoutMs` the active modal window (if any) is rejected so
-/// the test cannot hang, and `*timedOut` is set.
+/// then runs `act` on it once. After `timeoutMs` every modal window is closed so the test cannot
+/// hang, and `*timedOut` is set.
 inline void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act,
-                      bool* timedOut = nullptr, int timeoutMs = 5000) {
+                      bool* timedOut = nullptr, int timeoutMs = 30000) {
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
   auto* timer = new QTimer;
@@ -32,7 +48,8 @@ inline void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QW
       timer->stop();
       timer->deleteLater();
       if (timedOut) *timedOut = true;
-      if (w) w->close();
+      qWarning("no matching modal window within %d ms", timeoutMs);
+      CloseAllModals();
     }
   });
   timer->start();

@@ -42,9 +42,9 @@ class EnvGuard {
     const char* names[] = {"TEMP", "TMPDIR"};
     for (int i = 0; i < 2; ++i) {
       if (saved_[i])
-        setenv(names[i], saved_[i]->c_str(), 1);
+        qputenv(names[i], saved_[i]->c_str());
       else
-        unsetenv(names[i]);
+        qunsetenv(names[i]);
     }
   }
 
@@ -81,10 +81,11 @@ class TestModuleRun : public QObject {
     QFETCH(QString, expected);
     EnvGuard env;
     auto set = [](const char* n, const QString& v) {
+      // Qt's environment functions, which Qt Test's watchdog thread reads under the same lock.
       if (v.isEmpty())
-        unsetenv(n);
+        qunsetenv(n);
       else
-        setenv(n, v.toUtf8().constData(), 1);
+        qputenv(n, v.toUtf8());
     };
     set("TEMP", temp);
     set("TMPDIR", tmpdir);
