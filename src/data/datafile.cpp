@@ -119,12 +119,13 @@ void WriteSections(const CalcState& st, ProfileFile& file) {
 GeomFields ReadSections(CalcState& st, const ProfileFile& file) {
   GeomFields f;
 
-  // Subject: the values of the section's keys in file order; the key names are not interpreted.
+  // Subject: the values of the section's key lines in file order; the key names are not
+  // interpreted, so two lines under the same name (a line copied by hand) are both kept.
   std::string subject;
-  const std::vector<std::string> keys = file.ReadSection(kSecSubject);
-  for (size_t i = 0; i < keys.size(); ++i) {
+  const auto lines = file.ReadSectionEntries(kSecSubject);
+  for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) subject += "\r\n";
-    subject += file.ReadString(kSecSubject, keys[i], "");
+    subject += lines[i].second;
   }
   st.SubjectCalc = subject;
   f.SubjectText = subject;

@@ -66,7 +66,65 @@ void SyncToDisk(std::FILE* f) {
 #endif
 }
 
+/// True when s is well-formed UTF-8 holding at least one character beyond ASCII.
+bool IsUtf8BeyondAscii(std::string_view s) {
+  bool beyond = false;
+  for (size_t pos = 0; pos < s.size();) {
+    const size_t from = pos;
+    const char32_t c = NextUtf8(s, pos);
+    if (c == 0xFFFD && pos - from == 1) return false;
+    if (c >= 0x80) beyond = true;
+  }
+  return beyond;
+}
+
+/// UTF-8 text with every ill-formed sequence replaced by U+FFFD.
+std::string WellFormedUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t pos = 0; pos < s.size();) AppendUtf8(out, NextUtf8(s, pos));
+  return out;
+}
+
+std::string Utf16LeToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  const auto unit = [&](size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(s[i]) | static_cast<unsigned char>(s[i + 1])
+                                                                        << 8);
+  };
+  for (size_t i = 0; i + 1 < s.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < s.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+bool IsReadOnly(const std::filesystem::file_status& st) {
+  using std::filesystem::perms;
+  return (st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
+}
+
 }  // namespace
+
+std::string ProfileBytesToText(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return WellFormedUtf8(bytes.substr(3));
+  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16LeToUtf8(bytes.substr(2));
+  if (IsUtf8BeyondAscii(bytes)) return std::string(bytes);
+  return Cp1251ToUtf8(bytes);
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(st) && IsReadOnly(st);
+}
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   std::string bytes;
@@ -76,7 +134,7 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     readFailed_ = true;
     return;
   }
-  const std::string text = Cp1251ToUtf8(bytes);
+  const std::string text = ProfileBytesToText(bytes);
 
   Section* current = nullptr;
   size_t pos = 0;
@@ -132,29 +190,47 @@ auto FindKey(Entries& entries, std::string_view key) -> decltype(&entries.front(
 }
 }  // namespace
 
+// A section that stands twice in a hand-edited file is one section: its keys are looked up in
+// each part in file order, so a key is never lost and the first of two equal keys is the one read
+// and replaced.
+const ProfileFile::Entry* ProfileFile::FindEntry(std::string_view section, std::string_view key) const {
+  const std::string_view name = Trim(section);
+  for (const Section& s : sections_)
+    if (EqualNoCase(s.name, name))
+      if (const Entry* e = FindKey(s.entries, key)) return e;
+  return nullptr;
+}
+
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
                                     std::string_view def) const {
-  if (const Section* s = Find(section))
-    if (const Entry* e = FindKey(s->entries, key)) return e->value;
+  if (const Entry* e = FindEntry(section, key)) return e->value;
   return std::string(def);
 }
 
 bool ProfileFile::HasKey(std::string_view section, std::string_view key) const {
-  const Section* s = Find(section);
-  return s && FindKey(s->entries, key);
+  return FindEntry(section, key) != nullptr;
 }
 
 bool ProfileFile::HasSection(std::string_view section) const { return Find(section) != nullptr; }
 
 std::vector<std::string> ProfileFile::ReadSection(std::string_view section) const {
   std::vector<std::string> keys;
-  const Section* s = Find(section);
-  if (!s) return keys;
   // A key written twice is listed once, where it first stands (the one that is read).
   std::unordered_set<std::string> seen;
-  for (const Entry& e : s->entries)
-    if (!e.isRaw && seen.insert(FoldCase(e.key)).second) keys.push_back(e.key);
+  for (const auto& [key, value] : ReadSectionEntries(section))
+    if (seen.insert(FoldCase(key)).second) keys.push_back(key);
   return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> ProfileFile::ReadSectionEntries(
+    std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> entries;
+  const std::string_view name = Trim(section);
+  for (const Section& s : sections_)
+    if (EqualNoCase(s.name, name))
+      for (const Entry& e : s.entries)
+        if (!e.isRaw) entries.emplace_back(e.key, e.value);
+  return entries;
 }
 
 std::vector<std::string> ProfileFile::ReadSections() const {
@@ -167,15 +243,15 @@ std::vector<std::string> ProfileFile::ReadSections() const {
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const std::string keyName = OneLine(Trim(key));
+  dirty_ = true;
+  if (Entry* e = const_cast<Entry*>(FindEntry(section, keyName))) {
+    e->value = OneLine(value);
+    return;
+  }
   Section* s = Find(section);
   if (!s) {
     sections_.push_back(Section{OneLine(Trim(section)), {}});
     s = &sections_.back();
-  }
-  dirty_ = true;
-  if (Entry* e = FindKey(s->entries, keyName)) {
-    e->value = OneLine(value);
-    return;
   }
   // A new key goes after the last key of its section, before the blank lines that part it from
   // the next section.
@@ -199,6 +275,9 @@ void ProfileFile::EraseSection(std::string_view section) {
 void ProfileFile::Flush(bool force) {
   if (!dirty_ && !force) return;
   if (readFailed_) throw WriteError(path_);
+  // A file marked read-only is not replaced behind its owner's back (renaming over it would
+  // succeed where writing into it would not).
+  if (IsReadOnlyFile(path_)) throw WriteError(path_);
 
   std::string text;
   auto putEntries = [&](const std::vector<Entry>& entries) {

@@ -8,9 +8,18 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvex {
+
+/// The text (UTF-8) of a profile file's bytes. Windows-1251 is the format; a file that a text
+/// editor saved as UTF-8 (with or without the byte-order mark) or as UTF-16 LE with its mark
+/// reads as what it is, so its Russian texts are not garbled. Flush writes Windows-1251 again.
+std::string ProfileBytesToText(std::string_view bytes);
+
+/// True when the file exists and is marked read-only (no write permission for anyone).
+bool IsReadOnlyFile(const std::string& path);
 
 class ProfileFile {
  public:
@@ -24,16 +33,20 @@ class ProfileFile {
   std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
   bool HasKey(std::string_view section, std::string_view key) const;
   bool HasSection(std::string_view section) const;
-  /// Key names of a section in file order (empty when the section is missing).
+  /// Key names of a section in file order (empty when the section is missing). A section that
+  /// stands twice is one section: its parts are read in file order.
   std::vector<std::string> ReadSection(std::string_view section) const;
+  /// Every key line of a section in file order, a key written twice included, each with its own
+  /// value.
+  std::vector<std::pair<std::string, std::string>> ReadSectionEntries(std::string_view section) const;
   /// Section names in file order.
   std::vector<std::string> ReadSections() const;
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void EraseSection(std::string_view section);
 
-  /// Writes the whole file now; throws WriteError on failure. Nothing is written if nothing changed
-  /// unless `force` is set.
+  /// Writes the whole file now; throws WriteError on failure, also for a read-only file. Nothing is written
+  /// if nothing changed unless `force` is set.
   void Flush(bool force = false);
 
  private:
@@ -52,7 +65,8 @@ class ProfileFile {
   bool dirty_ = false;
   bool readFailed_ = false;  ///< an existing file that could not be read whole: Flush refuses to replace it
 
-  const Section* Find(std::string_view section) const;
+  const Section* Find(std::string_view section) const;  ///< the first part of a section
+  const Entry* FindEntry(std::string_view section, std::string_view key) const;
   Section* Find(std::string_view section);
 };
 

@@ -1,6 +1,7 @@
 #include "data/result_file.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "data/datafile.h"
@@ -56,8 +57,13 @@ void WriteCalcData(ProfileFile& file, const GeomResult& r) {
 
 void CompleteGeometryRun(CalcState& st, const GeomResult& r, RunMode& mode, std::string_view subjectText) {
   // The file never holds the results of an earlier calculation; a failed deletion (missing
-  // folder, no right to write) shows itself when the file is written.
-  std::remove(mode.ResultFileName.c_str());
+  // folder, no right to write) shows itself when the file is written. A read-only file or a
+  // folder at the path is not deleted: writing then fails and reports it.
+  {
+    std::error_code ec;
+    if (!IsReadOnlyFile(mode.ResultFileName) && !std::filesystem::is_directory(mode.ResultFileName, ec))
+      std::remove(mode.ResultFileName.c_str());
+  }
 
   ProfileFile file(mode.ResultFileName);
   WriteCalcData(file, r);

@@ -83,6 +83,11 @@ ReadInputsResult ApplyGeomFields(CalcState& st, const GeomFields& f) {
   if (f.WormTypeItem >= 0 && f.WormTypeItem < static_cast<int>(kWormTypeItems.size())) {
     st.TypeWorm = f.WormTypeItem;
     st.TypeWormText = std::string(kWormTypeTexts[f.WormTypeItem]);
+  } else if (st.TypeWorm >= 0 && st.TypeWorm < static_cast<int>(kWormTypeTexts.size())) {
+    // No item selected (a worm type the list does not hold): the type stays, and its text names
+    // the type the pair is calculated with, also when no type had been chosen since the module
+    // was loaded (the text is then still empty).
+    st.TypeWormText = std::string(kWormTypeTexts[st.TypeWorm]);
   }
   if (f.MachiningItem >= 0 && f.MachiningItem < static_cast<int>(kMachiningItems.size())) {
     st.TypeMach = static_cast<TTypeMach>(f.MachiningItem);

@@ -139,10 +139,14 @@ StrengthOutcome CalcStrength(CalcState& st) {
 
   // Contact stress, MPa.
   const double radicand = r.Ft2 * r.Kv / (st.Dw1 * st.D2 * r.Lc);
-  if (!Finite(radicand) || radicand < 0)
+  if (radicand < 0)
     return Refuse(
         "Контактное напряжение не определено: подкоренное выражение отрицательно (проверьте угол "
         "обхвата Fi2 и диаметры Dw1, D2).");
+  if (!Finite(radicand))
+    return Refuse(
+        "Контактное напряжение не определено: произведение Dw1·D2·Lc практически равно нулю (проверьте "
+        "угол обхвата Fi2 и диаметры Dw1, D2).");
   r.Sigma_H = r.ZSigma * std::sqrt(radicand);
   if (!Finite(r.Sigma_H) || r.Sigma_H == 0)
     return Refuse("Контактное напряжение равно нулю: коэффициент запаса по контакту не определен.");

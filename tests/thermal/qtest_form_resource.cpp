@@ -1,0 +1,256 @@
+// The thermal window: the show step (defaults and the nearest oil, or the oil's coefficients),
+// the mode list and rows 11 and 12, the oil button, the calculation with its report and stage 3,
+// host-mode writing and a missing oil catalogue.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include "../report/qtest_helpers.h"
+#include "data/calc_state.h"
+#include "qtest_oil_fixture.h"
+#include "report/form_report.h"
+#include "support/codepage.h"
+#include "support/tnumedit.h"
+#include "thermal/dlg_choice_oil.h"
+#include "thermal/form_resource.h"
+
+using namespace korvex;
+using korvex::testing::WhenModal;
+using korvex::testing::WriteOilFixture;
+
+namespace {
+
+// The reference pair after its strength run: dw1 50 mm, 1500 rev/min, lead angle 11.31 degrees
+// (sliding speed 4.005 m/s, recommended 180 mm2/s at 50 degC), d2 200 mm, aw 125 mm.
+void PairAfterStrength(CalcState& st, const std::string& dllDir) {
+  ResetCalcState(st);
+  st.DllDir = dllDir;
+  st.Z1 = 2;
+  st.Z2 = 40;
+  st.M = 5;
+  st.Q = 10;
+  st.D1 = st.Dw1 = 50;
+  st.D2 = 200;
+  st.V = st.Vw = 11.30993247402;
+  st.Aw = 125;
+  st.U = 20;
+  st.B1 = 106;
+  st.Th = 500;
+  st.NVed = 1500;
+  st.Mater_Group = 1;
+  st.Hrc = 45;
+  st.Mater_Gears = "БрА9Ж3Л";
+  st.TypeWormText = "ZA ";
+  st.Gr = 120;
+  st.Gm = 6;
+  st.CalcStage = 2;
+}
+
+/// Closes the next report window with `result`.
+void CloseReport(bool* shown) {
+  WhenModal<TfrSCalcReport>([shown](TfrSCalcReport* w) {
+    if (shown) *shown = true;
+    w->reject();
+  });
+}
+
+}  // namespace
+
+class FormResourceTest : public QObject {
+  Q_OBJECT
+  std::string dir;
+  CalcState st;
+  RunMode run;
+
+ private slots:
+  void initTestCase() { dir = WriteOilFixture(std::string(KORVEX_TEST_TMP) + "/thermal_window"); }
+  void init() {
+    PairAfterStrength(st, dir);
+    run = RunMode{};
+    TheCalcState().DllDir = std::string(KORVEX_BIN_DIR) + "/";  // the report templates
+  }
+
+  void firstShowingSetsTheDefaultsAndTheNearestOil() {
+    TdlgChoiceOil oil(st, dir + "gear_b17.DBF");
+    TFormResource w(st, run, &oil);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.objectName(), QString("FormResource"));
+    QCOMPARE(w.cbTypeCooling->objectName(), QString("cbTypeCooling"));
+    QVERIFY(qAbs(w.Result().Vs - 4.00476) < 1e-4);
+    QCOMPARE(st.RecVt50, 180.0);
+    QCOMPARE(w.edtDvent->text(), QString("140"));
+    QCOMPARE(w.edtSsv->text(), QString("0.391"));
+    QCOMPARE(w.edtSvent->text(), QString("0.117"));
+    QCOMPARE(w.edtKt->text(), QString("13.1"));
+    QCOMPARE(w.edtT0->text(), QString("20"));
+    QCOMPARE(w.edtKpd_op->text(), QString("0.99"));
+    QCOMPARE(w.edtMark_Oil->text(), QString("И-Т-Д-320"));
+    QCOMPARE(w.edtVt50->text(), QString("177.4"));
+    QCOMPARE(w.edtVt100->text(), QString("23.07"));
+    QCOMPARE(w.edtGr->text(), QString("120"));
+    QVERIFY(qAbs(st.KoefB - -3.123584271565) < 1e-12);
+    QCOMPARE(w.pcMain->currentWidget(), w.tsPage1);
+    QVERIFY(w.siCalc->isEnabled());
+    QVERIFY(!st.FieldLoading);
+    QVERIFY(w.width() >= TFormResource::kClientWidth && w.height() >= TFormResource::kClientHeight);
+    // The reset chose the fan; the list enables rows 11 and 12 with it.
+    QCOMPARE(w.cbTypeCooling->currentIndex(), 1);
+    QVERIFY(w.edtDvent->isEnabled() && w.lblDvent->isEnabled() && w.edtSvent->isEnabled() &&
+            w.lblSvent->isEnabled());
+    w.cbTypeCooling->setCurrentIndex(0);
+    QVERIFY(!w.edtDvent->isEnabled() && !w.lblDvent->isEnabled() && !w.edtSvent->isEnabled() &&
+            !w.lblSvent->isEnabled());
+    QCOMPARE(w.edtDvent->text(), QString("140"));  // the fields keep their values
+    // The list index reaches the state with the next reading, with its text.
+    w.edtGm->setText("7");
+    QCOMPARE(st.Type_Cooling, TTypeCooling::thWithoutArtificialCooling);
+    QCOMPARE(st.Type_CoolingText, std::string("Без искусcтвенного охлаждения"));
+    QCOMPARE(st.Gm, 7.0);
+  }
+
+  void laterShowingsLookUpTheOilsCoefficients() {
+    st.DVent = 150;
+    st.Ssv = 0.5;
+    st.Mark_Oil = "ТАп-15В";
+    st.Vt50 = st.rVt50 = 105.1;  // the second of the two oils of that grade
+    st.Vt100 = st.rVt100 = 16;
+    st.Type_Cooling = TTypeCooling::thWithoutArtificialCooling;
+    TFormResource w(st, run, nullptr);
+    w.show();
+    QCOMPARE(st.KoefB, -2.920514524884);
+    QCOMPARE(w.edtDvent->text(), QString("150"));
+    QCOMPARE(w.edtSsv->text(), QString("0.5"));
+    QCOMPARE(w.cbTypeCooling->currentIndex(), 0);
+    QVERIFY(!w.edtDvent->isEnabled());
+  }
+
+  void oilButtonTakesTheChosenOil() {
+    TdlgChoiceOil oil(st, dir + "gear_b17.DBF");
+    TFormResource w(st, run, &oil);
+    w.show();
+    int selectedAtShow = -1;
+    WhenModal<TdlgChoiceOil>([&](TdlgChoiceOil* d) {
+      selectedAtShow = d->SelectedRow();
+      d->SelectRow(0);
+      d->btnOk->click();
+    });
+    w.sbMark_Oil_Answer->click();
+    QCOMPARE(selectedAtShow, 2);  // the oil of the field
+    QCOMPARE(w.edtMark_Oil->text(), QString("И-40А"));
+    QCOMPARE(w.edtVt50->text(), QString("42.4"));
+    QCOMPARE(st.Mark_Oil, std::string("И-40А"));
+    QCOMPARE(st.Vt50, 42.4);
+    QCOMPARE(st.rVt50, 42.4);
+    QVERIFY(UsesOilLaw(st));
+    // Cancel leaves everything as it was.
+    WhenModal<TdlgChoiceOil>([](TdlgChoiceOil* d) {
+      d->SelectRow(3);
+      d->btnCancel->click();
+    });
+    w.sbMark_Oil_Answer->click();
+    QCOMPARE(w.edtMark_Oil->text(), QString("И-40А"));
+    QCOMPARE(st.rVt50, 42.4);
+    // Editing a viscosity away from the catalogue value switches to the general law.
+    w.edtVt50->setText("45");
+    QVERIFY(!UsesOilLaw(st));
+  }
+
+  void calculationShowsTheReportThenStage3_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("with a fan") << 1;
+    QTest::newRow("without a fan") << 0;
+  }
+  void calculationShowsTheReportThenStage3() {
+    QFETCH(int, mode);
+    TFormResource w(st, run, nullptr);
+    w.show();
+    w.cbTypeCooling->setCurrentIndex(mode);
+    w.edtGr->setText("120");
+    bool shown = false;
+    CloseReport(&shown);
+    w.siCalc->click();
+    QVERIFY(shown);
+    QCOMPARE(st.CalcStage, 3);
+    const ThermalResult& r = w.Result();
+    QVERIFY(r.Tr > st.T0 && r.Tr <= 300);
+    QVERIFY(r.Kpd > 0 && r.Kpd < 1);
+    const QString html = w.frReport.PreparedHtml();
+    QVERIFY(html.contains("ТЕПЛОСТОЙКОСТЬ"));
+    QVERIFY(html.contains(">" + QString::fromStdString(w.frReportGetValue("Tr")->text) + "<"));
+    QVERIFY(html.contains(">И-Т-Д-320<"));
+    QVERIFY(html.contains(">БрА9Ж3Л<"));
+    QCOMPARE(html.contains("Диаметр вентилятора"), mode == 1);
+    QVERIFY(html.contains(mode == 1 ? "С искусcтвенным охлаждением" : "Без искусcтвенного охлаждения"));
+    QVERIFY(!html.contains(QRegularExpression(R"(\[[A-Za-z_][A-Za-z0-9_]*\])")));
+    // The words of the warm-up time follow its value.
+    QCOMPARE(html.contains("не достигается"), r.TimeR < 0);
+    QCOMPARE(w.frReportGetValue("isTimeRNever")->b, r.TimeR < 0);
+    QVERIFY(!w.frReportGetValue("tr"));
+  }
+
+  void hostModeRewritesTheInitialDataInTheResultFile() {
+    const QString path = QDir(KORVEX_TEST_TMP).filePath("thermal_host.tas");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("[CalcData]\r\nAw=125.000\r\n");
+    }
+    run.HostMode = true;
+    run.ResultFileName = path.toStdString();
+    TFormResource w(st, run, nullptr);
+    w.show();
+    w.memoSubjectCalc->setPlainText("Тепловой\nрасчет");
+    CloseReport(nullptr);
+    w.siCalc->click();
+    QCOMPARE(st.CalcStage, 3);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromStdString(Cp1251ToUtf8(f.readAll().toStdString()));
+    QVERIFY(text.contains("Aw=125.000"));
+    QVERIFY(text.contains("[IniResourceData]"));
+    QVERIFY(text.contains("И-Т-Д-320"));
+    QVERIFY(text.contains(QRegularExpression(R"(DVent=\s*140\.000)")));
+    QVERIFY(text.contains("Тепловой"));
+  }
+
+  void missingCatalogueIsReportedOnceAndTheWindowWorks() {
+    const std::string empty = std::string(KORVEX_TEST_TMP) + "/thermal_no_catalogue/";
+    QDir().mkpath(QString::fromStdString(empty));
+    st.DllDir = empty;
+    int messages = 0;
+    QString text;
+    auto answer = [&](QMessageBox* b) {
+      ++messages;
+      text = b->text();
+      b->accept();
+    };
+    WhenModal<QMessageBox>(answer, 2000);
+    TFormResource w(st, run, nullptr);
+    w.show();
+    QTRY_COMPARE_WITH_TIMEOUT(messages, 1, 3000);
+    QVERIFY2(text.contains("I/O error"), qPrintable(text));
+    WhenModal<QMessageBox>(answer, 300);  // a second message would be answered here
+    QTest::qWait(400);
+    QCOMPARE(messages, 1);
+    // The defaults are there, no oil is defined, the window is usable.
+    QCOMPARE(w.edtDvent->text(), QString("140"));
+    QCOMPARE(w.edtMark_Oil->text(), QString());
+    QVERIFY(!st.FieldLoading);
+    QVERIFY(w.siCalc->isEnabled());
+    w.edtGr->setText("150");
+    QCOMPARE(st.Gr, 150.0);
+  }
+};
+
+QTEST_MAIN(FormResourceTest)
+#include "qtest_form_resource.moc"
