@@ -15,6 +15,11 @@
 #include "entry/form_main.h"
 #include "geometry/form_geom.h"
 #include "geometry/form_variant_calc.h"
+#include "report/geometry_sheet.h"
+#include "report/report_engine.h"
+#include "strength/form_strength.h"
+#include "thermal/dlg_choice_oil.h"
+#include "thermal/form_resource.h"
 #include "platform/module_path.h"
 #include "support/numtext.h"
 
@@ -44,18 +49,48 @@ class HostOwnership {
   std::unique_ptr<QWindow> host_;
 };
 
-/// The long-lived windows of one run. Created in the order main, geometry, variant (the oil,
-/// strength and thermal windows follow them once they exist); members are destroyed in reverse.
+/// The long-lived windows of one run. Created in the order main, geometry, variant, oil,
+/// strength, thermal; members are destroyed in reverse.
 struct ModuleWindows {
   std::unique_ptr<TMainForm> MainForm;
   std::unique_ptr<TFormGeom> FormGeom;
   std::unique_ptr<TFormVariantCalc> FormVariantCalc;
+  // --- reports, oil, strength and thermal ---
+  std::unique_ptr<TCalcReport> GeomReport;  ///< the geometry window's report object
+  std::unique_ptr<TdlgChoiceOil> DlgChoiceOil;
+  std::unique_ptr<TFormStrength> FormStrength;
+  std::unique_ptr<TFormResource> FormResource;
 
   explicit ModuleWindows(CalcState& st) {
     MainForm = std::make_unique<TMainForm>(st);  // its creation resets the state
     FormGeom = std::make_unique<TFormGeom>(st, MainForm->Run, MainForm.get());
     FormVariantCalc = std::make_unique<TFormVariantCalc>(st, MainForm.get());
+    GeomReport = std::make_unique<TCalcReport>();
+    DlgChoiceOil = std::make_unique<TdlgChoiceOil>(st, OilCataloguePath(st), MainForm.get());
+    FormStrength = std::make_unique<TFormStrength>(st, MainForm->Run, MainForm.get());
+    FormResource = std::make_unique<TFormResource>(st, MainForm->Run, DlgChoiceOil.get(), MainForm.get());
     Link(st);
+    LinkCalculations(st);
+  }
+
+  /// The geometry report, the strength and thermal windows and their write commands.
+  void LinkCalculations(CalcState& st) {
+    TMainForm* main = MainForm.get();
+    TFormGeom* geom = FormGeom.get();
+    TFormStrength* strength = FormStrength.get();
+    TFormResource* resource = FormResource.get();
+    TCalcReport* report = GeomReport.get();
+    main->Links.ShowStrength = [strength] { strength->exec(); };
+    main->Links.ShowResource = [resource] { resource->exec(); };
+    QObject::connect(strength, &TFormStrength::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    QObject::connect(resource, &TFormResource::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    QObject::connect(geom, &TFormGeom::ViewResultRequested, geom, [&st, geom, report] {
+      try {
+        ShowGeometryReport(geom, *report, st, geom->LastResult());
+      } catch (const std::exception& e) {
+        ShowErrorMessage(geom, QString::fromStdString(e.what()));
+      }
+    });
   }
 
   /// What the main window's commands open and call.
