@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "data/calc_state.h"
+#include "data/profile_file.h"
 #include "entry/dictionary.h"
 #include "entry/translate_window.h"
 #include "support/codepage.h"
@@ -341,7 +342,8 @@ void TFormReadData::FilenameEditChange() {
   // The data-file reader takes a file beyond the largest profile file as empty; so does the
   // preview, rather than filling the memory with something that is no data file.
   const QByteArray bytes = file.size() > kMaxPreviewBytes ? QByteArray() : file.readAll();
-  const std::string text = Cp1251ToUtf8(std::string_view(bytes.constData(), size_t(bytes.size())));
+  // Decoded as the data-file reader decodes it, so the preview shows what loading will take.
+  const std::string text = ProfileBytesToText(std::string_view(bytes.constData(), size_t(bytes.size())));
   const std::vector<std::string> lines = PreviewLines(text);
   QStringList memo;
   memo.reserve(qsizetype(lines.size()));

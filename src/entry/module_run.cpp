@@ -15,12 +15,12 @@
 #include "entry/form_main.h"
 #include "geometry/form_geom.h"
 #include "geometry/form_variant_calc.h"
+#include "platform/module_path.h"
 #include "report/geometry_sheet.h"
 #include "report/report_engine.h"
 #include "strength/form_strength.h"
 #include "thermal/dlg_choice_oil.h"
 #include "thermal/form_resource.h"
-#include "platform/module_path.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -50,48 +50,35 @@ class HostOwnership {
 };
 
 /// The long-lived windows of one run. Created in the order main, geometry, variant, oil,
-/// strength, thermal; members are destroyed in reverse.
+/// strength, thermal; members are destroyed in the reverse order.
 struct ModuleWindows {
   std::unique_ptr<TMainForm> MainForm;
   std::unique_ptr<TFormGeom> FormGeom;
   std::unique_ptr<TFormVariantCalc> FormVariantCalc;
-  // --- reports, oil, strength and thermal ---
-  std::unique_ptr<TCalcReport> GeomReport;  ///< the geometry window's report object
   std::unique_ptr<TdlgChoiceOil> DlgChoiceOil;
   std::unique_ptr<TFormStrength> FormStrength;
   std::unique_ptr<TFormResource> FormResource;
+  TCalcReport GeomReport;  ///< the geometry window's report object
 
   explicit ModuleWindows(CalcState& st) {
     MainForm = std::make_unique<TMainForm>(st);  // its creation resets the state
     FormGeom = std::make_unique<TFormGeom>(st, MainForm->Run, MainForm.get());
     FormVariantCalc = std::make_unique<TFormVariantCalc>(st, MainForm.get());
-    GeomReport = std::make_unique<TCalcReport>();
     DlgChoiceOil = std::make_unique<TdlgChoiceOil>(st, OilCataloguePath(st), MainForm.get());
     FormStrength = std::make_unique<TFormStrength>(st, MainForm->Run, MainForm.get());
     FormResource = std::make_unique<TFormResource>(st, MainForm->Run, DlgChoiceOil.get(), MainForm.get());
     Link(st);
-    LinkCalculations(st);
   }
-
-  /// The geometry report, the strength and thermal windows and their write commands.
-  void LinkCalculations(CalcState& st) {
-    TMainForm* main = MainForm.get();
-    TFormGeom* geom = FormGeom.get();
-    TFormStrength* strength = FormStrength.get();
-    TFormResource* resource = FormResource.get();
-    TCalcReport* report = GeomReport.get();
-    main->Links.ShowStrength = [strength] { strength->exec(); };
-    main->Links.ShowResource = [resource] { resource->exec(); };
-    QObject::connect(strength, &TFormStrength::WriteDataRequested, main, [main] { main->miWriteClick(); });
-    QObject::connect(resource, &TFormResource::WriteDataRequested, main, [main] { main->miWriteClick(); });
-    QObject::connect(geom, &TFormGeom::ViewResultRequested, geom, [&st, geom, report] {
-      try {
-        ShowGeometryReport(geom, *report, st, geom->LastResult());
-      } catch (const std::exception& e) {
-        ShowErrorMessage(geom, QString::fromStdString(e.what()));
-      }
-    });
+  ~ModuleWindows() {
+    FormResource.reset();
+    FormStrength.reset();
+    DlgChoiceOil.reset();
+    FormVariantCalc.reset();
+    FormGeom.reset();
+    MainForm.reset();
   }
+  ModuleWindows(const ModuleWindows&) = delete;
+  ModuleWindows& operator=(const ModuleWindows&) = delete;
 
   /// What the main window's commands open and call.
   void Link(CalcState& st) {
@@ -102,6 +89,19 @@ struct ModuleWindows {
     l.ShowVariantCalc = [variant] { variant->exec(); };
     l.SetGeomNewCalculation = [geom] { geom->SetNewCalculationFields(); };
     l.ShowGeom = [geom] { geom->exec(); };
+    TFormStrength* strength = FormStrength.get();
+    l.ShowStrength = [strength] { strength->exec(); };
+    QObject::connect(strength, &TFormStrength::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    TFormResource* resource = FormResource.get();
+    l.ShowResource = [resource] { resource->exec(); };
+    QObject::connect(resource, &TFormResource::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    QObject::connect(geom, &TFormGeom::ViewResultRequested, geom, [this, &st, geom] {
+      try {
+        ShowGeometryReport(geom, GeomReport, st, geom->LastResult());
+      } catch (const std::exception& e) {
+        ShowErrorMessage(geom, QString::fromStdString(e.what()));
+      }
+    });
     l.ChooseDataFile = [&st, main]() -> std::optional<std::string> {
       TFormReadData reader(st, main);  // created for each reading, released after it
       if (reader.exec() != QDialog::Accepted) return std::nullopt;
@@ -133,6 +133,11 @@ void ScheduleScreenshots(TMainForm& main) {
     main.SaveDialog->grab().save(QDir(dir).filePath("SaveDialog.png"));
     main.SaveDialog->hide();
     GrabGeometryWindows(dir);
+    if (auto* strength = main.findChild<QDialog*>(QStringLiteral("FormStrength"))) {
+      strength->show();
+      strength->grab().save(QDir(dir).filePath("FormStrength.png"));
+      strength->hide();
+    }
     main.close();
   });
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -52,7 +53,26 @@ class TestFormReadData : public QObject {
   void cellColours();
   void unusableFilesPreviewEmpty();
   void confirmReturnsName();
+  void utf8FileWithMarkPreviewsAsItLoads();
 };
+
+// A data file an editor saved as UTF-8 with a byte-order mark loads correctly, so its preview
+// must show the same Russian text, not Windows-1251 mojibake of it.
+void TestFormReadData::utf8FileWithMarkPreviewsAsItLoads() {
+  const QString path = TmpPath("reader_utf8.korvex_dat");
+  {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\xEF\xBB\xBF[SubjectCalc]\r\nS1=Редуктор цеха\r\n[IniData]\r\nZ1=2\r\n");
+  }
+  CalcState st;
+  st.DataFileName = path.toStdString();
+  TFormReadData w(st);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY2(w.MemoData->toPlainText().contains(QStringLiteral("Редуктор цеха")),
+           qPrintable(w.MemoData->toPlainText()));
+}
 
 void TestFormReadData::previewOfHostResultFile() {
   const Rows rows = BuildDataPreview(PreviewLines(kHostResult));

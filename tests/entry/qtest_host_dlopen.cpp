@@ -111,6 +111,15 @@ class TestHostDlopen : public QObject {
                       Find<QToolButton>(geom, "siCalc")->click();
                       auto* list = Find<QListWidget>(geom, "lbxCourseCalc");
                       p.course = list->count() ? list->item(0)->text() : QString();
+                      // The geometry report opens over the window.
+                      WhenModal(
+                          Named("frSCalcReport"),
+                          [&p](QWidget* report) {
+                            p.steps << "report";
+                            report->close();
+                          },
+                          &p.timedOut);
+                      Find<QToolButton>(geom, "siViewResult")->click();
                       // Back in the main window once the geometry button's handler has opened
                       // the way to the strength calculation.
                       WhenModal(
@@ -139,7 +148,7 @@ class TestHostDlopen : public QObject {
 
   void CheckPlayed(const Played& p) {
     QVERIFY(!p.timedOut);
-    QCOMPARE(p.steps, (QStringList{"main", "variant", "geom", "lengths", "close"}));
+    QCOMPARE(p.steps, (QStringList{"main", "variant", "geom", "lengths", "report", "close"}));
     QCOMPARE(p.lengths, QString("106 45"));
     QCOMPARE(
         p.course,

@@ -9,6 +9,7 @@
 #include "data/datafile.h"
 #include "entry/form_main.h"
 #include "entry/module_run.h"
+#include "qtest_modal.h"
 
 using namespace korvex;
 
@@ -130,6 +131,28 @@ class TestModuleRun : public QObject {
     QCOMPARE(o.run.ResultFileName, path);
     QVERIFY(!o.stateAtShow.VariantPending);  // read as a file without keys
     QCOMPARE(o.stateAtShow.HRCHB, 45);
+  }
+
+  void windowsInTheirOrderAndOpenedByTheButtons() {
+    CalcState st;
+    QStringList windows, opened;
+    RunModule(st, 0, std::nullopt, [&](TMainForm& main) {
+      for (QObject* c : main.children())
+        if (auto* d = qobject_cast<QDialog*>(c); d && d->objectName() != "SaveDialog") windows << d->objectName();
+      for (const char* name : {"FormVariantCalc", "FormStrength"}) {
+        korvex::testing::WhenModal(korvex::testing::Named(name), [&opened](QWidget* w) {
+          opened << w->objectName();
+          w->close();
+        });
+        if (QString(name) == "FormVariantCalc")
+          main.Links.ShowVariantCalc();
+        else
+          main.btnStrCalcClick();
+      }
+      QTimer::singleShot(0, &main, &QDialog::reject);
+    });
+    QCOMPARE(windows, (QStringList{"FormGeom", "FormVariantCalc", "FormStrength"}));
+    QCOMPARE(opened, (QStringList{"FormVariantCalc", "FormStrength"}));
   }
 
   void secondRunStartsFromTheResetState() {

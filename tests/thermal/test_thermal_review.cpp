@@ -8,6 +8,8 @@
 #include <string>
 
 #include "data/calc_state.h"
+#include "support/codepage.h"
+#include "support/dbfwriter.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
 #include "thermal/thermal_report.h"
@@ -158,6 +160,31 @@ TEST(ThermalReview, CatalogueOilOfClass46HasTheViscosityOfItsAssumedIndex) {
   const size_t row = LocateCurrentOil(t, "И-30А");
   ASSERT_EQ(t.rows.at(row).MARK_OIL, "И-30А");
   EXPECT_EQ(t.rows[row].VT_100, 6.54);
+}
+
+// The viscosities reach the calculation through 3-decimal fields: a catalogue value with a fourth
+// decimal comes back rounded and the general law takes over; three decimals keep the oil's law.
+TEST(ThermalReview, FourthDecimalOfACatalogueViscositySwitchesToTheGeneralLaw) {
+  const struct {
+    const char *vt50, *vt100;
+    bool oilLaw;
+  } cases[] = {{"125.625", "18.125", true}, {"125.6125", "18.13", false}, {"125.6", "18.1255", false}};
+  for (const auto& c : cases) {
+    DbfTableDef t;
+    t.fields = {{"MARK_OIL", 'C', 25, 0}, {"VT_50", 'N', 10, 4},    {"VT_100", 'N', 10, 4},
+                {"NOTE", 'C', 20, 0},     {"KOEF_A_T", 'N', 12, 4}, {"KOEF_B_T", 'N', 12, 4},
+                {"KOEF_C_T", 'N', 12, 4}, {"KOEF_D_T", 'N', 12, 4}, {"KOEF_E_T", 'N', 12, 4}};
+    t.records = {{Utf8ToCp866("Опытное"), c.vt50, c.vt100, "", "37.0", "-3.0", "-33.2", "-9.4", "17.6"}};
+    const std::string path = std::string(KORVEX_TEST_TMP) + "/oils_decimals.dbf";
+    WriteDbf(path, t);
+    CalcState st;
+    Pair(st, 8, 10, 2, 40, 0);
+    st.NVed = 1450;
+    ASSERT_EQ(SetUpThermal(st, path).error, "");
+    PassThermalInputsThroughFields(st);
+    EXPECT_EQ(UsesOilLaw(st), c.oilLaw) << c.vt50 << " / " << c.vt100;
+    EXPECT_EQ(OilViscosity(st, 70), c.oilLaw ? OilLawViscosity(st, 70) : GeneralLawViscosity(st, 70));
+  }
 }
 
 }  // namespace
