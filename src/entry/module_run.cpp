@@ -19,6 +19,8 @@
 #include "report/geometry_sheet.h"
 #include "report/report_engine.h"
 #include "strength/form_strength.h"
+#include "thermal/dlg_choice_oil.h"
+#include "thermal/form_resource.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -47,25 +49,30 @@ class HostOwnership {
   std::unique_ptr<QWindow> host_;
 };
 
-/// The long-lived windows of one run. Created in the order main, geometry, variant, strength
-/// (the oil dialog before the strength window and the thermal window after it join once they
-/// exist); members are destroyed in the reverse order.
+/// The long-lived windows of one run. Created in the order main, geometry, variant, oil,
+/// strength, thermal; members are destroyed in the reverse order.
 struct ModuleWindows {
   std::unique_ptr<TMainForm> MainForm;
   std::unique_ptr<TFormGeom> FormGeom;
   std::unique_ptr<TFormVariantCalc> FormVariantCalc;
+  std::unique_ptr<TdlgChoiceOil> DlgChoiceOil;
   std::unique_ptr<TFormStrength> FormStrength;
+  std::unique_ptr<TFormResource> FormResource;
   TCalcReport GeomReport;  ///< the geometry window's report object
 
   explicit ModuleWindows(CalcState& st) {
     MainForm = std::make_unique<TMainForm>(st);  // its creation resets the state
     FormGeom = std::make_unique<TFormGeom>(st, MainForm->Run, MainForm.get());
     FormVariantCalc = std::make_unique<TFormVariantCalc>(st, MainForm.get());
+    DlgChoiceOil = std::make_unique<TdlgChoiceOil>(st, OilCataloguePath(st), MainForm.get());
     FormStrength = std::make_unique<TFormStrength>(st, MainForm->Run, MainForm.get());
+    FormResource = std::make_unique<TFormResource>(st, MainForm->Run, DlgChoiceOil.get(), MainForm.get());
     Link(st);
   }
   ~ModuleWindows() {
+    FormResource.reset();
     FormStrength.reset();
+    DlgChoiceOil.reset();
     FormVariantCalc.reset();
     FormGeom.reset();
     MainForm.reset();
@@ -85,6 +92,9 @@ struct ModuleWindows {
     TFormStrength* strength = FormStrength.get();
     l.ShowStrength = [strength] { strength->exec(); };
     QObject::connect(strength, &TFormStrength::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    TFormResource* resource = FormResource.get();
+    l.ShowResource = [resource] { resource->exec(); };
+    QObject::connect(resource, &TFormResource::WriteDataRequested, main, [main] { main->miWriteClick(); });
     QObject::connect(geom, &TFormGeom::ViewResultRequested, geom, [this, &st, geom] {
       try {
         ShowGeometryReport(geom, GeomReport, st, geom->LastResult());

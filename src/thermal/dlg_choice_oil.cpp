@@ -312,12 +312,6 @@ TdlgChoiceOil::TdlgChoiceOil(CalcState& st, const std::string& cataloguePath, QW
   SelectRow(0);
 
   resize(QSize(kClientWidth, kClientHeight).expandedTo(sizeHint()));
-  if (!table_.error.empty()) {
-    QMessageBox box(QMessageBox::Critical, TranslateQText(QStringLiteral("Ошибка")),
-                    TranslateQText(QString::fromStdString(table_.error)), QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("ErrorMessage"));
-    box.exec();
-  }
 }
 
 int TdlgChoiceOil::SelectedRow() const {
@@ -347,6 +341,19 @@ void TdlgChoiceOil::showEvent(QShowEvent* e) {
 
 void TdlgChoiceOil::FormShow() {
   TranslateWindow(this);
+  // An unreadable catalogue is reported the first time the oils are asked for, over the dialog.
+  if (!table_.error.empty() && !errorReported_) {
+    errorReported_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          QMessageBox box(QMessageBox::Critical, TranslateQText(QStringLiteral("Ошибка")),
+                          TranslateQText(QString::fromStdString(table_.error)), QMessageBox::Ok, this);
+          box.setObjectName(QStringLiteral("ErrorMessage"));
+          box.exec();
+        },
+        Qt::QueuedConnection);
+  }
   const QString rec = QString::fromStdString(TrimBlank(FormatFixed(6, 0, st_.RecVt50)));
   lblInfo->setText(
       TranslateQText(

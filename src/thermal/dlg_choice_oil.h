@@ -72,7 +72,7 @@ class TdlgChoiceOil : public QDialog {
   enum { colMark, colVt50, colVt100, colNote };
 
   /// Reads the catalogue at `cataloguePath` once (FormCreate); a catalogue that cannot be read
-  /// is reported to the user and leaves the grid empty for the life of the dialog.
+  /// leaves the grid empty for the life of the dialog and is reported at the first showing.
   TdlgChoiceOil(CalcState& st, const std::string& cataloguePath, QWidget* parent = nullptr);
 
   // --- exchange values, set by the caller before showing and read after OK ---
@@ -112,6 +112,7 @@ class TdlgChoiceOil : public QDialog {
   CalcState& st_;
   OilTable table_;
   QStandardItemModel* model_ = nullptr;
+  bool errorReported_ = false;
 };
 
 }  // namespace korvex

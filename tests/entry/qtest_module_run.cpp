@@ -151,7 +151,8 @@ class TestModuleRun : public QObject {
       }
       QTimer::singleShot(0, &main, &QDialog::reject);
     });
-    QCOMPARE(windows, (QStringList{"FormGeom", "FormVariantCalc", "FormStrength"}));
+    QCOMPARE(windows,
+             (QStringList{"FormGeom", "FormVariantCalc", "dlgChoiceOil", "FormStrength", "FormResource"}));
     QCOMPARE(opened, (QStringList{"FormVariantCalc", "FormStrength"}));
   }
 

@@ -166,7 +166,20 @@ class DlgChoiceOilTest : public QObject {
       b->accept();
     });
     TdlgChoiceOil d(st, std::string(KORVEX_TEST_TMP) + "/no-such-folder/gear_b17.DBF");
-    QVERIFY2(message.contains("I/O error"), qPrintable(message));
+    QVERIFY(message.isEmpty());  // nothing before the oils are asked for
+    d.show();
+    QTRY_VERIFY_WITH_TIMEOUT(message.contains("I/O error"), 3000);
+    d.hide();
+    message.clear();
+    WhenModal<QMessageBox>(
+        [&message](QMessageBox* b) {
+          message = b->text();
+          b->accept();
+        },
+        300);
+    d.show();  // reported once only
+    QTest::qWait(400);
+    QVERIFY(message.isEmpty());
     QCOMPARE(d.DBGridEH1->model()->rowCount(), 0);
     st.KoefA = 5;
     d.btnOkClick();

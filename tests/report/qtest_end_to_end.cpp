@@ -1,0 +1,189 @@
+// One host run played as a user: a new calculation of the reference pair, its geometry report,
+// the strength check and the thermal check, each report closed; then the calculation stage and
+// the host result file.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include "../entry/qtest_modal.h"
+#include "data/calc_state.h"
+#include "entry/module_run.h"
+#include "support/codepage.h"
+
+using korvex::testing::CloseAllModals;
+using korvex::testing::Named;
+using korvex::testing::TypeText;
+using korvex::testing::WhenModal;
+
+namespace {
+
+template <class T>
+T* Find(QWidget* w, const char* name) {
+  T* c = w->findChild<T*>(name);
+  if (!c) qWarning("no component %s in %s", name, qPrintable(w->objectName()));
+  return c;
+}
+
+void Retype(QLineEdit* e, const QString& text) {
+  e->selectAll();
+  TypeText(e, text);
+}
+
+/// Back in the main window once `button` has been enabled by the window that closed.
+std::function<bool(QWidget*)> MainWith(const char* button) {
+  return [button](QWidget* w) {
+    auto* b = w->findChild<QPushButton*>(button);
+    return w->objectName() == "MainForm" && b && b->isEnabled();
+  };
+}
+
+QStringList Section(const QStringList& lines, const QString& name) {
+  QStringList out;
+  bool in = false;
+  for (const QString& l : lines) {
+    if (l.startsWith('[')) in = l.compare("[" + name + "]", Qt::CaseInsensitive) == 0;
+    if (in) out << l;
+  }
+  return out;
+}
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+  QStringList steps;
+  bool timedOut = false;
+
+  void CloseReport(const char* step) {
+    WhenModal(
+        Named("frSCalcReport"),
+        [this, step](QWidget* report) {
+          steps << step;
+          Find<QPushButton>(report, "btnCancel")->click();
+        },
+        &timedOut);
+  }
+
+  void PlayThermal(QWidget* main) {
+    WhenModal(
+        Named("FormResource"),
+        [this](QWidget* w) {
+          steps << "thermal";
+          Retype(Find<QLineEdit>(w, "edtGr"), "120");
+          Retype(Find<QLineEdit>(w, "edtGm"), "6");
+          CloseReport("thermal report");
+          Find<QToolButton>(w, "siCalc")->click();
+          WhenModal(
+              Named("MainForm"),
+              [this](QWidget* again) {
+                steps << "exit";
+                Find<QAction>(again, "miExit")->trigger();
+              },
+              &timedOut);
+          Find<QToolButton>(w, "siGoMain")->click();
+        },
+        &timedOut);
+    Find<QPushButton>(main, "btnTimeCalc")->click();
+  }
+
+  void PlayStrength(QWidget* main) {
+    WhenModal(
+        Named("FormStrength"),
+        [this](QWidget* w) {
+          steps << "strength";
+          Retype(Find<QLineEdit>(w, "edtTh"), "500");
+          Retype(Find<QLineEdit>(w, "edtNved"), "1500");
+          Retype(Find<QLineEdit>(w, "edtMaterial"), "БрА9Ж3Л");
+          Retype(Find<QLineEdit>(w, "edtSigmaHd"), "200");
+          Retype(Find<QLineEdit>(w, "edtSigmaFd"), "70");
+          CloseReport("strength report");
+          Find<QToolButton>(w, "siCalc")->click();
+          WhenModal(
+              MainWith("btnTimeCalc"), [this](QWidget* again) { PlayThermal(again); }, &timedOut);
+          Find<QToolButton>(w, "siGoMain")->click();
+        },
+        &timedOut);
+    Find<QPushButton>(main, "btnStrCalc")->click();
+  }
+
+  void PlayGeometry(QWidget* main) {
+    WhenModal(
+        Named("FormVariantCalc"),
+        [this](QWidget* variant) {
+          WhenModal(
+              Named("FormGeom"),
+              [this](QWidget* geom) {
+                steps << "geometry";
+                Retype(Find<QLineEdit>(geom, "edtZ1"), "2");
+                Retype(Find<QLineEdit>(geom, "edtZ2"), "40");
+                Retype(Find<QComboBox>(geom, "cbMn")->lineEdit(), "5.00");
+                auto* pages = Find<QTabWidget>(geom, "pcMain");
+                pages->setCurrentIndex(1);
+                if (pages->currentIndex() != 1) {
+                  CloseAllModals();
+                  return;
+                }
+                WhenModal(
+                    Named("dlgInputLenWorm"), [](QWidget* len) { Find<QPushButton>(len, "btnOk")->click(); },
+                    &timedOut);
+                Find<QToolButton>(geom, "siCalc")->click();
+                CloseReport("geometry report");
+                Find<QToolButton>(geom, "siViewResult")->click();
+                WhenModal(
+                    MainWith("btnStrCalc"), [this](QWidget* again) { PlayStrength(again); }, &timedOut);
+                Find<QToolButton>(geom, "siGoMain")->click();
+              },
+              &timedOut);
+          Find<QPushButton>(variant, "btnVarX")->click();
+        },
+        &timedOut);
+    // A new calculation: the variant dialog, then the geometry window.
+    Find<QAction>(main, "miNew")->trigger();
+  }
+
+ private slots:
+  void geometryStrengthThermalInOneHostRun() {
+    korvex::CalcState& st = korvex::TheCalcState();
+    st.DllDir = std::string(KORVEX_BIN_DIR) + "/";  // templates and catalogues of the build
+    const QString file = QString(KORVEX_TEST_TMP) + "/end_to_end.korvex_dat";
+    QFile::remove(file);
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));  // an empty data file of the host
+    }
+    WhenModal(
+        Named("MainForm"), [this](QWidget* main) { PlayGeometry(main); }, &timedOut);
+    const korvex::ModuleRunResult r = korvex::RunModule(st, 0, file.toStdString());
+
+    QVERIFY(!timedOut);
+    QCOMPARE(steps, (QStringList{"geometry", "geometry report", "strength", "strength report", "thermal",
+                                 "thermal report", "exit"}));
+    QCOMPARE(st.CalcStage, 3);
+    QVERIFY(r.ResultsReady);
+    QCOMPARE(QString::fromStdString(r.ResultFileName), file);
+
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromStdString(korvex::Cp1251ToUtf8(f.readAll().toStdString())).split("\r\n");
+    QCOMPARE(lines.first(), QString("[CalcData]"));
+    QVERIFY(Section(lines, "CalcData").contains("Aw=125.000"));
+    const QStringList strength = Section(lines, "IniStrengthData");
+    QVERIFY2(strength.filter(QRegularExpression(R"(^Th=\s*500\.000$)")).size() == 1,
+             qPrintable(strength.join('|')));
+    QVERIFY(strength.contains("Mater_Gears=БрА9Ж3Л"));
+    const QStringList thermal = Section(lines, "IniResourceData");
+    QVERIFY2(thermal.contains("Mark_Oil=И-Т-Д-320"), qPrintable(thermal.join('|')));
+    QVERIFY(thermal.filter(QRegularExpression(R"(^Gr=\s*120\.000$)")).size() == 1);
+  }
+};
+
+QTEST_MAIN(EndToEndTest)
+#include "qtest_end_to_end.moc"
