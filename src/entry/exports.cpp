@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 #include <climits>
 #include <clocale>
 #include <cstdint>
@@ -43,9 +44,15 @@ std::string g_materialText;
 
 /// A host that is not a Qt program gets an application on the first call, kept for the life of
 /// the process. Its arguments live in static storage; the host's C locale is restored after it.
-bool EnsureApplication() {
-  if (QCoreApplication::instance())
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+void EnsureApplication() {
+  if (QCoreApplication::instance()) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+      throw std::runtime_error("The host's Qt application has no widgets");
+    // Windows live on the application's thread; a call from another one would hang.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+      throw std::runtime_error("The module was called from another thread than its first call");
+    return;
+  }
   static int argc = 1;
   static char arg0[] = "KorvexW";
   static char* argv[] = {arg0, nullptr};
@@ -53,11 +60,11 @@ bool EnsureApplication() {
   const std::string saved = current ? current : "C";
   new QApplication(argc, argv);
   std::setlocale(LC_ALL, saved.c_str());
-  return true;
 }
 
 void ReportError(const char* what) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (app && QThread::currentThread() == app->thread())
     ShowErrorMessage(nullptr, QString::fromUtf8(what));
   else
     std::fprintf(stderr, "KorvexW: %s\n", what);
@@ -88,7 +95,7 @@ using namespace korvex;
 /// The plain run: the engineer works with the module, nothing is handed back.
 KORVEX_EXPORT void Run_KorvexCalc(uintptr_t hostWindow) {
   Guarded([&] {
-    if (!EnsureApplication()) throw std::runtime_error("The host's Qt application has no widgets");
+    EnsureApplication();
     RunModule(TheCalcState(), hostWindow, std::nullopt);
   });
 }
@@ -100,7 +107,7 @@ KORVEX_EXPORT bool PelvanRun_KorvexCalc(uintptr_t hostWindow, char* fileName, co
   if (!fileName || !material) return false;
   bool result = false;
   Guarded([&] {
-    if (!EnsureApplication()) throw std::runtime_error("The host's Qt application has no widgets");
+    EnsureApplication();
     const std::string given(fileName, strnlen(fileName, PATH_MAX));
     const ModuleRunResult r = RunModule(TheCalcState(), hostWindow, given);
     if (r.ResultsReady) {

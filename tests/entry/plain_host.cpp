@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -57,6 +58,16 @@ int main() {
     std::snprintf(number, sizeof number, "%.2f", 1.5);
     Check(numberBefore == number, "host number format unchanged");
   }
+  // A call from another thread than the first is refused instead of hanging in its windows.
+  bool fromThread = true;
+  const char* threadMaterial = nullptr;
+  std::thread other([&] {
+    char buf[PATH_MAX] = "";
+    fromThread = hostRun(0, buf, &threadMaterial);
+  });
+  other.join();
+  Check(!fromThread, "a call from another thread gives false");
+  Check(threadMaterial != nullptr, "a material text even then");
   dlclose(lib);
   if (failures == 0) std::puts("plain host: all checks passed");
   return failures == 0 ? 0 : 1;
