@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QUrl>
 
 #include "report/report_template.h"
 
@@ -49,16 +50,28 @@ bool TCalcReport::LoadFromFile(const QString& path) {
 
 void TCalcReport::SetTemplate(const QString& html) { template_ = html; }
 
-void TCalcReport::SetImage(const QString& name, const QImage& image) { images_[name] = image; }
+void TCalcReport::SetImage(const QString& name, const QImage& image) {
+  images_[name] = image;
+  embedded_.reset();
+}
 
 void TCalcReport::Prepare(const ReportGetValue& getValue) {
   const QByteArray tpl = template_.toUtf8();
-  QString html =
+  prepared_ =
       QString::fromStdString(ExpandReportTemplate(std::string_view(tpl.constData(), tpl.size()), getValue));
-  // Pictures go into the prepared report itself, so a saved report reopens with them.
-  for (auto it = images_.cbegin(); it != images_.cend(); ++it)
-    html.replace(QStringLiteral("korvex:") + it.key(), ImageDataUri(it.value()));
-  prepared_ = html;
+  embedded_.reset();
+}
+
+const QString& TCalcReport::PreparedHtml() const {
+  // Pictures go into the saved report itself, so it reopens with them; encoding them is left
+  // until then, as it costs more than preparing and laying out the whole report.
+  if (!embedded_) {
+    QString html = prepared_;
+    for (auto it = images_.cbegin(); it != images_.cend(); ++it)
+      html.replace(QStringLiteral("korvex:") + it.key(), ImageDataUri(it.value()));
+    embedded_ = std::move(html);
+  }
+  return *embedded_;
 }
 
 std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const QSizeF& body) const {
@@ -68,6 +81,8 @@ std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const Q
   font.setPointSizeF(10);
   doc->setDefaultFont(font);
   doc->setDocumentMargin(0);
+  for (auto it = images_.cbegin(); it != images_.cend(); ++it)
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("korvex:") + it.key()), it.value());
   doc->setHtml(prepared_);
   doc->setPageSize(body);
   return doc;
@@ -133,7 +148,7 @@ bool TCalcReport::SavePrepared(const QString& path) const {
   if (!f.open(QIODevice::WriteOnly)) return false;
   f.write(kPreparedReportMagic);
   f.write("\n");
-  f.write(prepared_.toUtf8());
+  f.write(PreparedHtml().toUtf8());
   return f.commit();
 }
 
@@ -154,6 +169,7 @@ bool TCalcReport::LoadPrepared(const QString& path, QString* error) {
     return false;
   }
   prepared_ = QString::fromUtf8(f.readAll());
+  embedded_.reset();
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "report/report_value.h"
 
@@ -31,10 +32,15 @@ class TCalcReport {
   /// Images the template refers to as <img src="korvex:NAME">, drawn by the calculation window.
   void SetImage(const QString& name, const QImage& image);
 
-  /// Expands the template through the window's get-value handler.
+  /// Expands the template through the window's get-value handler. Pictures stay references to
+  /// the images set here until the report is saved or its self-contained text is asked for.
   void Prepare(const ReportGetValue& getValue);
-  const QString& PreparedHtml() const { return prepared_; }
-  void SetPrepared(const QString& html) { prepared_ = html; }
+  /// The prepared report as one self-contained HTML text, pictures embedded as PNG data.
+  const QString& PreparedHtml() const;
+  void SetPrepared(const QString& html) {
+    prepared_ = html;
+    embedded_.reset();
+  }
 
   /// Lays the prepared report out for the printer's page and paints every page with its footer
   /// "Страница N из M". Returns the number of pages.
@@ -55,7 +61,8 @@ class TCalcReport {
 
  private:
   QString template_;
-  QString prepared_;
+  QString prepared_;                         ///< pictures as korvex:NAME references
+  mutable std::optional<QString> embedded_;  ///< prepared_ with the pictures embedded
   QMap<QString, QImage> images_;
 };
 
