@@ -18,6 +18,7 @@
 #include "platform/module_path.h"
 #include "report/geometry_sheet.h"
 #include "report/report_engine.h"
+#include "report/report_screenshots.h"
 #include "strength/form_strength.h"
 #include "thermal/dlg_choice_oil.h"
 #include "thermal/form_resource.h"
@@ -138,6 +139,7 @@ void ScheduleScreenshots(TMainForm& main) {
       strength->grab().save(QDir(dir).filePath("FormStrength.png"));
       strength->hide();
     }
+    GrabReportWindows(dir);  // the filled strength, thermal, oil and report windows, the sheets
     main.close();
   });
 }
