@@ -20,9 +20,9 @@
 #include "report/report_engine.h"
 #include "report/report_screenshots.h"
 #include "strength/form_strength.h"
+#include "support/numtext.h"
 #include "thermal/dlg_choice_oil.h"
 #include "thermal/form_resource.h"
-#include "support/numtext.h"
 
 namespace korvex {
 
@@ -134,10 +134,12 @@ void ScheduleScreenshots(TMainForm& main) {
     main.SaveDialog->grab().save(QDir(dir).filePath("SaveDialog.png"));
     main.SaveDialog->hide();
     GrabGeometryWindows(dir);
-    if (auto* strength = main.findChild<QDialog*>(QStringLiteral("FormStrength"))) {
-      strength->show();
-      strength->grab().save(QDir(dir).filePath("FormStrength.png"));
-      strength->hide();
+    for (const char* name : {"FormStrength", "FormResource", "dlgChoiceOil"}) {
+      if (auto* w = main.findChild<QDialog*>(QString::fromLatin1(name))) {
+        w->show();
+        w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+        w->hide();
+      }
     }
     GrabReportWindows(dir);  // the filled strength, thermal, oil and report windows, the sheets
     main.close();

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
 
 #include "support/numtext.h"
 
@@ -12,6 +15,7 @@ namespace korvex {
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
   normalColor_ = palette().color(QPalette::Text);
   resize(55, sizeHint().height());
+  setAcceptDrops(false);  // dropped text would bypass the key filter
   connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
   setText(QStringLiteral("0.00"));
 }
@@ -108,15 +112,7 @@ QChar TNumEdit::FilterChar(QChar c, const QString& current) const {
 void TNumEdit::keyPressEvent(QKeyEvent* e) {
   // A paste goes through the same filter as typing, character by character.
   if (e->matches(QKeySequence::Paste)) {
-    if (isReadOnly()) return;
-    const QString clip = QApplication::clipboard()->text();
-    QString cur = text();
-    QString accepted;
-    for (QChar c : clip) {
-      const QChar f = FilterChar(c, cur + accepted);
-      if (f != QChar(0) && f != QChar('\b')) accepted += f;
-    }
-    if (!accepted.isEmpty()) insert(accepted);
+    FilteredPaste(false);
     return;
   }
   const QString t = e->text();
@@ -143,6 +139,42 @@ void TNumEdit::keyPressEvent(QKeyEvent* e) {
                        static_cast<ushort>(e->count()));
     QLineEdit::keyPressEvent(&replaced);
   }
+}
+
+void TNumEdit::FilteredPaste(bool selection) {
+  if (isReadOnly()) return;
+  const QString clip =
+      QApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
+  const QString cur = text();
+  QString accepted;
+  for (QChar c : clip) {
+    const QChar f = FilterChar(c, cur + accepted);
+    if (f != QChar(0) && f != QChar('\b')) accepted += f;
+  }
+  if (!accepted.isEmpty()) insert(accepted);
+}
+
+void TNumEdit::contextMenuEvent(QContextMenuEvent* e) {
+  // The menu's "Paste" goes through the filter as well.
+  QMenu* menu = createStandardContextMenu();
+  const QString pasteText = QLineEdit::tr("&Paste");  // the item as QLineEdit names it
+  for (QAction* a : menu->actions()) {
+    if (!a->text().startsWith(pasteText)) continue;
+    disconnect(a, &QAction::triggered, nullptr, nullptr);
+    connect(a, &QAction::triggered, this, [this] { FilteredPaste(false); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(e->globalPos());
+}
+
+void TNumEdit::mouseReleaseEvent(QMouseEvent* e) {
+  // The middle button pastes the X11 selection; it is filtered like any other paste.
+  if (e->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+    FilteredPaste(true);
+    e->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(e);
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* e) {

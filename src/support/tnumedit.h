@@ -52,6 +52,8 @@ class TNumEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   /// The filtered character for one typed character given the current text, or QChar(0).
@@ -61,6 +63,8 @@ class TNumEdit : public QLineEdit {
   QString EntryText(double v) const;  ///< integer or float text, as on entering the field
   void SetTextIfDifferent(const QString& t);
   void TextChanged();
+  /// Inserts the clipboard's text through the same filter as typing.
+  void FilteredPaste(bool selection);
   void UpdateColour();
 
   double stored_ = 0;

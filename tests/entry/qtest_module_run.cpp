@@ -138,22 +138,34 @@ class TestModuleRun : public QObject {
     QStringList windows, opened;
     RunModule(st, 0, std::nullopt, [&](TMainForm& main) {
       for (QObject* c : main.children())
-        if (auto* d = qobject_cast<QDialog*>(c); d && d->objectName() != "SaveDialog") windows << d->objectName();
-      for (const char* name : {"FormVariantCalc", "FormStrength"}) {
-        korvex::testing::WhenModal(korvex::testing::Named(name), [&opened](QWidget* w) {
-          opened << w->objectName();
-          w->close();
-        });
-        if (QString(name) == "FormVariantCalc")
+        if (auto* d = qobject_cast<QDialog*>(c); d && d->objectName() != "SaveDialog")
+          windows << d->objectName();
+      for (const char* name : {"FormVariantCalc", "FormStrength", "FormResource"}) {
+        // The window itself, or a message it shows over itself on opening (the thermal window
+        // reports its default data, for example).
+        const QString wanted = QString::fromLatin1(name);
+        korvex::testing::WhenModal(
+            [wanted](QWidget* w) {
+              for (QWidget* p = w; p; p = p->parentWidget())
+                if (p->objectName() == wanted) return true;
+              return false;
+            },
+            [&opened, wanted](QWidget*) {
+              opened << wanted;
+              korvex::testing::CloseAllModals();
+            });
+        if (wanted == "FormVariantCalc")
           main.Links.ShowVariantCalc();
-        else
+        else if (wanted == "FormStrength")
           main.btnStrCalcClick();
+        else
+          main.btnTimeCalcClick();
       }
       QTimer::singleShot(0, &main, &QDialog::reject);
     });
     QCOMPARE(windows,
              (QStringList{"FormGeom", "FormVariantCalc", "dlgChoiceOil", "FormStrength", "FormResource"}));
-    QCOMPARE(opened, (QStringList{"FormVariantCalc", "FormStrength"}));
+    QCOMPARE(opened, (QStringList{"FormVariantCalc", "FormStrength", "FormResource"}));
   }
 
   void secondRunStartsFromTheResetState() {

@@ -1,8 +1,10 @@
 // The numeric entry field: value reading and writing, limits, the key filter, colour, focus.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -235,6 +237,21 @@ class TestNumEdit : public QObject {
     QApplication::clipboard()->setText("1a,5.3");
     QTest::keySequence(&e, QKeySequence::Paste);
     if (QApplication::clipboard()->text() != "1a,5.3") QSKIP("no clipboard on this platform");
+    QCOMPARE(e.text(), QString("1.53"));
+
+    // The same through the context menu's paste item.
+    e.setText("");
+    e.show();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), e.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&e, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith("&Paste")) paste = a;
+    QVERIFY(paste);
+    paste->trigger();
+    menu->close();
     QCOMPARE(e.text(), QString("1.53"));
   }
 
