@@ -18,6 +18,7 @@
 #include "platform/module_path.h"
 #include "report/geometry_sheet.h"
 #include "report/report_engine.h"
+#include "report/report_screenshots.h"
 #include "strength/form_strength.h"
 #include "support/numtext.h"
 #include "thermal/dlg_choice_oil.h"
@@ -140,6 +141,7 @@ void ScheduleScreenshots(TMainForm& main) {
         w->hide();
       }
     }
+    GrabReportWindows(dir);  // the filled strength, thermal, oil and report windows, the sheets
     main.close();
   });
 }

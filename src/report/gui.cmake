@@ -3,4 +3,5 @@ set(GUI_SOURCES
   report_engine.cpp
   form_report.cpp
   geometry_sheet.cpp
+  report_screenshots.cpp
 )

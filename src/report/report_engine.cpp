@@ -8,10 +8,15 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
+#include <cmath>
 
 #include "report/report_template.h"
 
@@ -34,6 +39,34 @@ QString ImageDataUri(const QImage& image) {
   buf.open(QIODevice::WriteOnly);
   image.save(&buf, "PNG");
   return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+/// The paged layout leaves now and then a paragraph line across a page boundary (a heading right
+/// after a table, for one), which the page clip then cuts in two. Such a paragraph is moved to
+/// the top of the next page instead. Lines inside tables are left to the table's own row breaking.
+void KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
+  if (pageHeight <= 0) return;
+  for (int pass = 0; pass < 20; ++pass) {
+    bool moved = false;
+    for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
+      if (QTextCursor(b).currentTable()) continue;
+      const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+      const QTextLayout* layout = b.layout();
+      for (int i = 0; layout && i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const double top = r.top() + line.y();
+        const double bottom = top + line.height() - 1;
+        if (std::floor(top / pageHeight) == std::floor(bottom / pageHeight)) continue;
+        // Push the paragraph down by what is left of the page: its line then opens the next one.
+        QTextBlockFormat f = b.blockFormat();
+        f.setTopMargin(f.topMargin() + (std::floor(top / pageHeight) + 1) * pageHeight - top + 1);
+        QTextCursor(b).setBlockFormat(f);
+        moved = true;
+        break;
+      }
+    }
+    if (!moved) return;
+  }
 }
 
 }  // namespace
@@ -85,6 +118,7 @@ std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const Q
     doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("korvex:") + it.key()), it.value());
   doc->setHtml(prepared_);
   doc->setPageSize(body);
+  KeepLinesOnOnePage(*doc, body.height());
   return doc;
 }
 

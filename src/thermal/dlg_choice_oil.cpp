@@ -65,10 +65,16 @@ void TTwoLevelHeader::TranslateTexts() {
 }
 
 QSize TTwoLevelHeader::sectionSizeFromContents(int logical) const {
-  QSize s = QHeaderView::sectionSizeFromContents(logical);
+  // The lower title sets the width; a group band is shared by its columns.
   const QFontMetrics fm(font());
-  s.setWidth(std::max(s.width(), fm.horizontalAdvance(Name(logical)) + 12));
-  return s;
+  int w = fm.horizontalAdvance(Name(logical)) + 16;
+  const QString g = Group(logical);
+  if (!g.isEmpty()) {
+    int members = 0;
+    for (int c = 0; c < count(); ++c) members += Group(c) == g;
+    w = std::max(w, (fm.horizontalAdvance(g) + 16 + members - 1) / std::max(members, 1));
+  }
+  return {w, fm.height() + 8};
 }
 
 QSize TTwoLevelHeader::sizeHint() const {
@@ -332,11 +338,32 @@ void TdlgChoiceOil::UpdatePlot() {
   ViscosityPlot->SetOil(row < int(table_.rows.size()) ? &table_.rows[size_t(row)] : nullptr, st_.RecVt50);
 }
 
+void TdlgChoiceOil::FitColumns() {
+  // Columns share the grid's width: the grade and the note take what the viscosities leave.
+  const int avail = DBGridEH1->viewport()->width();
+  if (avail <= 0) return;
+  const QFontMetrics fm(DBGridEH1->font());
+  const int visc = std::max(GridHeader->sectionSizeFromContents(colVt100).width(),
+                            fm.horizontalAdvance(QStringLiteral("0000.00")) + 16);
+  const int rest = std::max(avail - 2 * visc, 120);
+  GridHeader->resizeSection(colVt50, visc);
+  GridHeader->resizeSection(colVt100, visc);
+  GridHeader->resizeSection(colMark, rest * 55 / 100);
+  GridHeader->resizeSection(colNote, rest - rest * 55 / 100);
+}
+
+void TdlgChoiceOil::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  FitColumns();
+}
+
 void TdlgChoiceOil::showEvent(QShowEvent* e) {
   FormShow();
   if (QWidget* p = parentWidget(); !p)
     if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
   QDialog::showEvent(e);
+  if (layout()) layout()->activate();
+  FitColumns();
 }
 
 void TdlgChoiceOil::FormShow() {

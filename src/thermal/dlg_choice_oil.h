@@ -105,9 +105,11 @@ class TdlgChoiceOil : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void UpdatePlot();
+  void FitColumns();
 
   CalcState& st_;
   OilTable table_;

@@ -21,6 +21,7 @@
 
 using namespace korvex;
 using korvex::testing::AnswerFileDialog;
+using korvex::testing::LinesAcrossPages;
 using korvex::testing::PdfText;
 using korvex::testing::WhenModal;
 
@@ -105,6 +106,8 @@ class GeometrySheetTest : public QObject {
     QVERIFY(
         !plain.contains(QRegularExpression(R"(\b(nan|inf)\b)", QRegularExpression::CaseInsensitiveOption)));
     QVERIFY(html.contains("data:image/png;base64,"));
+    const QStringList cut = LinesAcrossPages(report);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
   }
 
   void undercutShowsInWords() {

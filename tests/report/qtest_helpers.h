@@ -1,14 +1,23 @@
 #pragma once
 // Helpers of the window tests: modal dialogs driven from timers, PDF text through pdftotext.
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 #include <functional>
+
+#include "report/report_engine.h"
 
 namespace korvex::testing {
 
@@ -20,6 +29,29 @@ inline QString PdfText(const QString& pdf, int first = 0, int last = 0) {
   p.start("pdftotext", args);
   p.waitForFinished(30000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+/// Paragraph lines (outside tables) of the laid-out report that cross a page boundary, where the
+/// page clip would cut them in two. `layout` is TCalcReport::Layout or the like.
+template <class Report>
+QStringList LinesAcrossPages(const Report& report) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  PrepareA4Printer(printer);
+  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+  const QSizeF body(page.width(), page.height() - 24 * printer.resolution() / 72.0);
+  auto doc = report.Layout(&printer, body);
+  QStringList out;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    if (QTextCursor(b).currentTable()) continue;
+    const QRectF r = doc->documentLayout()->blockBoundingRect(b);
+    for (int i = 0; b.layout() && i < b.layout()->lineCount(); ++i) {
+      const double top = r.top() + b.layout()->lineAt(i).y();
+      const double bottom = top + b.layout()->lineAt(i).height() - 1;
+      if (std::floor(top / body.height()) != std::floor(bottom / body.height())) out << b.text();
+    }
+  }
+  return out;
 }
 
 /// Runs `act` on the first modal widget of type T that appears (polled every 10 ms, for at most

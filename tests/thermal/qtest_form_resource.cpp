@@ -18,6 +18,7 @@
 #include "data/calc_state.h"
 #include "qtest_oil_fixture.h"
 #include "report/form_report.h"
+#include "report/report_engine.h"
 #include "support/codepage.h"
 #include "support/tnumedit.h"
 #include "thermal/dlg_choice_oil.h"
@@ -176,6 +177,7 @@ class FormResourceTest : public QObject {
     w.show();
     w.cbTypeCooling->setCurrentIndex(mode);
     w.edtGr->setText("120");
+    w.memoSubjectCalc->setPlainText("Редуктор червячный РЧ-125\nПривод ленточного конвейера");
     bool shown = false;
     CloseReport(&shown);
     w.siCalc->click();
@@ -196,6 +198,8 @@ class FormResourceTest : public QObject {
     QCOMPARE(html.contains("не достигается"), r.TimeR < 0);
     QCOMPARE(w.frReportGetValue("isTimeRNever")->b, r.TimeR < 0);
     QVERIFY(!w.frReportGetValue("tr"));
+    const QStringList cut = korvex::testing::LinesAcrossPages(w.frReport);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
   }
 
   void hostModeRewritesTheInitialDataInTheResultFile() {
