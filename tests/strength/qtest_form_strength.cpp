@@ -236,6 +236,13 @@ class FormStrengthTest : public QObject {
     QCOMPARE(TheMaterialExchange().Mode, uint8_t(2));
     QVERIFY(qAbs(TheMaterialExchange().PickVs - 4.00476) < 1e-4);
 
+    // With the speed cleared the calculation is off, the picker still opens, at sliding speed 0.
+    w.edtNved->setText("0");
+    QVERIFY(!w.siCalc->isEnabled());
+    w.sbMaterial_1_Answer->click();
+    QCOMPARE(TheMaterialExchange().PickVs, 0.0);
+    QCOMPARE(st.NVed, 0.0);
+
     // A cancelled pick changes nothing.
     setenv("KORVEX_TEST_PICKER_FLAG", "0", 1);
     w.edtMaterial->setText("СЧ18");
