@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -128,11 +130,23 @@ void ScheduleScreenshots(TMainForm& main) {
   QTimer::singleShot(200, &main, [&main, dir] {
     QDir().mkpath(dir);
     main.grab().save(QDir(dir).filePath("MainForm.png"));
-    main.SaveDialog->setDirectory(QDir::tempPath());  // no path of the machine in the picture
+    // The save dialog over a folder of its own with one data file, so that the picture shows
+    // nothing of the machine it was taken on.
+    const QString folder = QDir::temp().filePath(QStringLiteral("Расчеты"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile sample(QDir(folder).filePath(QStringLiteral("Привод конвейера.korvex_dat")));
+    if (sample.open(QIODevice::WriteOnly)) sample.write("[IniData]\r\n");
+    sample.close();
+    main.SaveDialog->setDirectory(folder);
     main.SaveDialog->show();
     main.SaveDialog->resize(main.SaveDialog->sizeHint().expandedTo(QSize(640, 400)));
+    QElapsedTimer listing;  // the folder is listed in the background
+    listing.start();
+    while (listing.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     main.SaveDialog->grab().save(QDir(dir).filePath("SaveDialog.png"));
     main.SaveDialog->hide();
+    QDir(folder).removeRecursively();
     GrabGeometryWindows(dir);
     for (const char* name : {"FormStrength", "FormResource", "dlgChoiceOil"}) {
       if (auto* w = main.findChild<QDialog*>(QString::fromLatin1(name))) {
