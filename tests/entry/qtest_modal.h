@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -11,13 +13,17 @@
 
 namespace korvex::testing {
 
-/// Closes every modal window, innermost first, until none is left: after a failed step the test
-/// ends with a failure instead of waiting for a window nobody will close.
+/// Closes the modal windows open now, innermost first (a window opened later is left alone): after
+/// a failed step the test ends with a failure instead of waiting for a window nobody will close.
 inline void CloseAllModals() {
+  auto open = std::make_shared<QList<QPointer<QWidget>>>();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->isModal()) open->append(w);
   auto* sweeper = new QTimer;
   sweeper->setInterval(20);
-  QObject::connect(sweeper, &QTimer::timeout, [sweeper] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
+  QObject::connect(sweeper, &QTimer::timeout, [sweeper, open] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w && open->contains(w)) {
       w->close();
     } else {
       sweeper->stop();
