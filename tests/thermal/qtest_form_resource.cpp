@@ -168,14 +168,20 @@ class FormResourceTest : public QObject {
 
   void calculationShowsTheReportThenStage3_data() {
     QTest::addColumn<int>("mode");
-    QTest::newRow("with a fan") << 1;
-    QTest::newRow("without a fan") << 0;
+    QTest::addColumn<QString>("kt");
+    QTest::addColumn<bool>("never90");
+    QTest::newRow("with a fan") << 1 << "13.1" << false;
+    QTest::newRow("without a fan") << 0 << "13.1" << false;
+    QTest::newRow("housing sheds more than the losses") << 0 << "5000" << true;
   }
   void calculationShowsTheReportThenStage3() {
     QFETCH(int, mode);
+    QFETCH(QString, kt);
+    QFETCH(bool, never90);
     TFormResource w(st, run, nullptr);
     w.show();
     w.cbTypeCooling->setCurrentIndex(mode);
+    w.edtKt->setText(kt);
     w.edtGr->setText("120");
     w.memoSubjectCalc->setPlainText("Редуктор червячный РЧ-125\nПривод ленточного конвейера");
     bool shown = false;
@@ -195,7 +201,10 @@ class FormResourceTest : public QObject {
     QVERIFY(html.contains(mode == 1 ? "С искусcтвенным охлаждением" : "Без искусcтвенного охлаждения"));
     QVERIFY(!html.contains(QRegularExpression(R"(\[[A-Za-z_][A-Za-z0-9_]*\])")));
     // The words of the warm-up time follow its value.
-    QCOMPARE(html.contains("не достигается"), r.TimeR < 0);
+    QCOMPARE(r.TimeR < 0, never90);
+    QCOMPARE(html.contains("не достигается"), never90);
+    QCOMPARE(html.contains("примерно за"), !never90);
+    if (never90) QVERIFY(html.contains(">-1<"));
     QCOMPARE(w.frReportGetValue("isTimeRNever")->b, r.TimeR < 0);
     QVERIFY(!w.frReportGetValue("tr"));
     const QStringList cut = korvex::testing::LinesAcrossPages(w.frReport);
