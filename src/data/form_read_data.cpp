@@ -267,6 +267,10 @@ TFormReadData::TFormReadData(CalcState& st, QWidget* parent) : QDialog(parent), 
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// The name field loses the focus while the window is torn down and then reports the end of its
+// editing; by then this window is half destroyed, so it must no longer hear the field.
+TFormReadData::~TFormReadData() { FilenameEdit->disconnect(this); }
+
 void TFormReadData::showEvent(QShowEvent* e) {
   TranslateWindow(this);
   if (!sized_) {

@@ -39,6 +39,7 @@ class TFormReadData : public QDialog {
 
  public:
   explicit TFormReadData(CalcState& st, QWidget* parent = nullptr);
+  ~TFormReadData() override;
 
   /// The file name confirmed with "Да" (empty until then).
   QString FileName;
