@@ -1,6 +1,7 @@
 // The main window: creation step, the enabling rules of the three calculation buttons, the file
 // commands of the initial data and the shortcuts.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "data/calc_state.h"
@@ -24,6 +26,28 @@ using korvex::testing::Named;
 using korvex::testing::WhenModal;
 
 namespace {
+
+/// Types a name into a save dialog and accepts it, again every 100 ms while the dialog stays open:
+/// its file model fills itself on a thread of its own and may reset the name typed before.
+void AcceptName(QFileDialog* d, const QString& name, bool queued = false) {
+  auto* retry = new QTimer(d);
+  auto answer = [d, name, retry] {
+    // Once a question of the dialog (overwrite?) has come up, the name was taken.
+    if (!d->isVisible() || QApplication::activeModalWidget() != d) {
+      retry->stop();
+      return;
+    }
+    d->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+    static_cast<QDialog*>(d)->accept();
+  };
+  retry->setInterval(100);
+  QObject::connect(retry, &QTimer::timeout, d, answer);
+  retry->start();
+  if (queued)
+    QTimer::singleShot(0, d, answer);
+  else
+    answer();
+}
 QString U(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
@@ -326,8 +350,7 @@ class TestFormMain : public QObject {
         [&](QWidget* w) {
           auto* d = static_cast<QFileDialog*>(w);
           preset = d->selectedFiles().value(0);
-          d->findChild<QLineEdit*>("fileNameEdit")->setText("pair");
-          static_cast<QDialog*>(d)->accept();
+          AcceptName(d, "pair");
         },
         &timedOut);
     f->miWriteClick();
@@ -341,14 +364,13 @@ class TestFormMain : public QObject {
     bool asked = false;
     WhenModal(Named("SaveDialog"), [&](QWidget* w) {
       auto* d = static_cast<QFileDialog*>(w);
-      d->findChild<QLineEdit*>("fileNameEdit")->setText("pair.korvex_dat");
       WhenModal([d](QWidget* m) { return m != d && qobject_cast<QMessageBox*>(m); },
                 [&, d](QWidget* m) {
                   asked = true;
                   static_cast<QMessageBox*>(m)->button(QMessageBox::No)->click();
                   QTimer::singleShot(0, d, &QDialog::reject);
                 });
-      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+      AcceptName(d, "pair.korvex_dat", true);
     });
     f->miWriteClick();
     QVERIFY(asked);
@@ -371,12 +393,11 @@ class TestFormMain : public QObject {
     QString shown;
     WhenModal(Named("SaveDialog"), [&](QWidget* w) {
       auto* d = static_cast<QFileDialog*>(w);
-      d->findChild<QLineEdit*>("fileNameEdit")->setText(target);
       WhenModal(Named("ErrorMessage"), [&](QWidget* m) {
         shown = static_cast<QMessageBox*>(m)->text();
         static_cast<QMessageBox*>(m)->accept();
       });
-      static_cast<QDialog*>(d)->accept();
+      AcceptName(d, target);
     });
     f->miWriteClick();
     QCOMPARE(shown, "Unable to write to " + target);

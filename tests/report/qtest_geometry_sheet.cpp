@@ -163,8 +163,11 @@ class GeometrySheetTest : public QObject {
   void pdfSavedFromTheWindowIsCyrillicText() {
     Reference ref;
     TCalcReport report;
-    // Kept in the scratch folder for a look at the page.
-    const QString pdf = QDir(KORVEX_TEST_TMP).filePath("geometry_sheet.pdf");
+    // Kept in the scratch folder for a look at the page; named per process, so that copies of
+    // this test run side by side never meet an overwrite prompt nobody answers.
+    const QString pdf =
+        QDir(KORVEX_TEST_TMP)
+            .filePath(QString("geometry_sheet_%1.pdf").arg(QCoreApplication::applicationPid()));
     QFile::remove(pdf);
     bool shown = false;
     WhenModal<TfrSCalcReport>([&](TfrSCalcReport* w) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -86,8 +87,27 @@ inline void AnswerFileDialog(const QString& path) {
       d->reject();
       return;
     }
-    d->selectFile(path);
-    QMetaObject::invokeMethod(d, "accept");
+    // The dialog's file model fills itself on a thread of its own and may reset the typed name
+    // after it was set, so the name is typed again and accepted until the dialog has closed.
+    const QFileInfo target(path);
+    auto* retry = new QTimer(d);
+    auto answer = [d, target, retry] {
+      // Once a question of the dialog (overwrite?) has come up, the name was taken.
+      if (!d->isVisible() || QApplication::activeModalWidget() != d) {
+        retry->stop();
+        return;
+      }
+      d->setDirectory(target.absolutePath());
+      if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(target.fileName());
+      else
+        d->selectFile(target.absoluteFilePath());
+      static_cast<QDialog*>(d)->accept();
+    };
+    retry->setInterval(100);
+    QObject::connect(retry, &QTimer::timeout, d, answer);
+    retry->start();
+    answer();
   });
 }
 
