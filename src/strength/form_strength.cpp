@@ -4,19 +4,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "data/calc_state.h"
-#include "data/datafile.h"
 #include "entry/translate_window.h"
-#include "report/form_report.h"
 #include "strength/material.h"
 #include "strength/strength_report.h"
 #include "support/numtext.h"
@@ -28,81 +21,13 @@ namespace {
 
 constexpr const char* kStrengthTemplate = "Forms/Report/Korvex_ST.frf";
 
-QToolButton* MakeBarItem(QWidget* parent, const char* name, const QString& hint,
-                         QStyle::StandardPixmap icon) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setToolTip(hint);
-  b->setIcon(parent->style()->standardIcon(icon));
-  b->setIconSize(QSize(24, 24));
-  b->setAutoRaise(true);
-  b->setFixedSize(36, 36);
-  return b;
-}
-
-TNumEdit* MakeNum(QWidget* parent, const char* name, TNumEditValueType type = TNumEditValueType::vtNmFloat) {
-  auto* e = new TNumEdit(parent);
-  e->setObjectName(name);
-  e->setDecimals(3);
-  e->setMinValue(0);
-  e->setMaxValue(0);
-  e->setValueType(type);
-  e->setText(QStringLiteral("0"));
-  e->setFixedWidth(96);
-  return e;
-}
-
-/// A refused run or a failed step: a message box over the window, translated.
-void ShowMessage(QWidget* parent, const QString& text, bool error) {
-  QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning,
-                  TranslateQText(error ? QStringLiteral("Ошибка") : parent->windowTitle()),
-                  TranslateQText(text), QMessageBox::Ok, parent);
-  box.setObjectName(error ? QStringLiteral("ErrorMessage") : QStringLiteral("WarningMessage"));
-  box.exec();
-}
-
 }  // namespace
 
 TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
-    : QDialog(parent), st_(st), run_(runMode) {
-  setObjectName(QStringLiteral("FormStrength"));
-  setWindowTitle(QStringLiteral("Расчет на прочность при действии максимальной нагрузки"));
-  setProperty("HelpContext", kHelpContext);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(4, 4, 4, 4);
-  pcMain = new QTabWidget(this);
-  pcMain->setObjectName(QStringLiteral("pcMain"));
-  outer->addWidget(pcMain);
-
-  tsPage1 = new QWidget(pcMain);
-  tsPage1->setObjectName(QStringLiteral("tsPage1"));
-  pcMain->addTab(tsPage1, QStringLiteral("Страница 1"));
-  tsSubjectCalc = new QWidget(pcMain);
-  tsSubjectCalc->setObjectName(QStringLiteral("tsSubjectCalc"));
-  pcMain->addTab(tsSubjectCalc, QStringLiteral("Предмет расчета"));
-  auto* subjectLayout = new QVBoxLayout(tsSubjectCalc);
-  memoSubjectCalc = new QPlainTextEdit(tsSubjectCalc);
-  memoSubjectCalc->setObjectName(QStringLiteral("memoSubjectCalc"));
-  subjectLayout->addWidget(memoSubjectCalc);
-
-  auto* page = new QHBoxLayout(tsPage1);
-  page->setContentsMargins(2, 2, 6, 2);
-  auto* bar = new QFrame(tsPage1);
-  SpeedBar = bar;
-  bar->setObjectName(QStringLiteral("SpeedBar"));
-  bar->setFrameShape(QFrame::StyledPanel);
-  auto* barLayout = new QVBoxLayout(bar);
-  barLayout->setContentsMargins(2, 2, 2, 2);
-  siCalc = MakeBarItem(bar, "siCalc", QStringLiteral("Расчет"), QStyle::SP_MediaPlay);
-  siWriteData =
-      MakeBarItem(bar, "siWriteData", QStringLiteral("Записать данные"), QStyle::SP_DialogSaveButton);
-  siGoMain = MakeBarItem(bar, "siGoMain", QStringLiteral("Возврат в главное окно"), QStyle::SP_ArrowBack);
-  for (QToolButton* b : {siCalc, siWriteData, siGoMain}) barLayout->addWidget(b);
-  barLayout->addStretch();
-  page->addWidget(bar);
+    : TCalcWindow(st, runMode, "FormStrength",
+                  QStringLiteral("Расчет на прочность при действии максимальной нагрузки"), kHelpContext,
+                  QSize(kClientWidth, kClientHeight), parent) {
+  QHBoxLayout* page = PageLayout();
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
@@ -163,24 +88,8 @@ TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
   for (TNumEdit* e : {edtTh, edtNved, edtGroupMaterial, edtSigmaHd, edtSigmaFd, edtHRCHB})
     connect(e, &TNumEdit::Change, this, &TFormStrength::viewMarkChainChange);
   connect(siCalc, &QToolButton::clicked, this, &TFormStrength::btnCalcClick);
-  connect(siWriteData, &QToolButton::clicked, this, &TFormStrength::btnWriteDataClick);
-  connect(siGoMain, &QToolButton::clicked, this, &TFormStrength::siGoMainClick);
   connect(sbMaterial_1_Answer, &QToolButton::clicked, this, &TFormStrength::sbMaterial_1_AnswerClick);
   siCalc->setEnabled(false);
-}
-
-QString TFormStrength::SubjectText() const {
-  QString t = memoSubjectCalc->toPlainText();
-  t.replace('\n', QStringLiteral("\r\n"));
-  return t;
-}
-
-void TFormStrength::showEvent(QShowEvent* e) {
-  FormShow();
-  if (layout()) layout()->activate();
-  setFixedSize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
-  if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
-  QDialog::showEvent(e);
 }
 
 void TFormStrength::FormShow() {
@@ -194,9 +103,7 @@ void TFormStrength::FormShow() {
     edtHRCHB->setValue(st_.HRCHB);
     edtTh->setValue(st_.Th);
     edtNved->setValue(st_.NVed);
-    QString subject = QString::fromStdString(st_.SubjectCalc);
-    subject.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    memoSubjectCalc->setPlainText(subject);
+    LoadSubject();
     pcMain->setCurrentWidget(tsPage1);
     edtTh->setFocus();
     DataComplete = false;
@@ -227,21 +134,11 @@ void TFormStrength::btnCalcClick() {
   ReadInputs();
   const StrengthOutcome out = CalcStrength(st_);
   if (!out.ok) {
-    ShowMessage(this, QString::fromStdString(out.message), false);
+    ShowMessage(QString::fromStdString(out.message), false);
     return;
   }
   result_ = out.result;
-  try {
-    if (run_.HostMode) {
-      st_.SubjectCalc = SubjectText().toStdString();
-      WriteDataFile(st_, run_.ResultFileName);
-    }
-    const bool closed = ShowCalcReport(this, frReport, QString::fromLatin1(kStrengthTemplate),
-                                       [this](std::string_view n) { return frReportGetValue(n); });
-    if (closed) st_.CalcStage = 2;
-  } catch (const std::exception& e) {
-    ShowMessage(this, QString::fromStdString(e.what()), true);
-  }
+  ShowResults(kStrengthTemplate, 2);
 }
 
 void TFormStrength::sbMaterial_1_AnswerClick() {
@@ -252,7 +149,7 @@ void TFormStrength::sbMaterial_1_AnswerClick() {
   fields.SigmaFd = edtSigmaFd->Value();
   const PickResult pick = ChooseMaterial(st_, TheMaterialExchange(), fields, edtNved->Value());
   if (pick.status == PickStatus::ConversionError) {
-    ShowMessage(this, QString::fromStdString(pick.message), true);
+    ShowMessage(QString::fromStdString(pick.message), true);
     return;
   }
   if (pick.code() != 1) return;
@@ -261,22 +158,6 @@ void TFormStrength::sbMaterial_1_AnswerClick() {
   edtMaterial->setText(QString::fromStdString(fields.Name));
   edtSigmaHd->setValue(fields.SigmaHd);
   edtSigmaFd->setValue(fields.SigmaFd);
-}
-
-void TFormStrength::btnWriteDataClick() {
-  st_.SubjectCalc = SubjectText().toStdString();
-  ReadInputs();
-  emit WriteDataRequested();
-}
-
-void TFormStrength::siGoMainClick() {
-  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-void TFormStrength::done(int r) {
-  ReadInputs();
-  st_.SubjectCalc = SubjectText().toStdString();
-  QDialog::done(r);
 }
 
 std::optional<ReportValue> TFormStrength::frReportGetValue(std::string_view name) const {

@@ -4,19 +4,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "data/calc_state.h"
-#include "data/datafile.h"
 #include "entry/translate_window.h"
-#include "report/form_report.h"
 #include "support/tnumedit.h"
 #include "thermal/dlg_choice_oil.h"
 #include "thermal/thermal_report.h"
@@ -27,78 +21,13 @@ namespace {
 
 constexpr const char* kThermalTemplate = "Forms/Report/Korvex_RS.frf";
 
-QToolButton* MakeBarItem(QWidget* parent, const char* name, const QString& hint,
-                         QStyle::StandardPixmap icon) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setToolTip(hint);
-  b->setIcon(parent->style()->standardIcon(icon));
-  b->setIconSize(QSize(24, 24));
-  b->setAutoRaise(true);
-  b->setFixedSize(36, 36);
-  return b;
-}
-
-TNumEdit* MakeNum(QWidget* parent, const char* name) {
-  auto* e = new TNumEdit(parent);
-  e->setObjectName(name);
-  e->setDecimals(3);
-  e->setMinValue(0);
-  e->setMaxValue(0);
-  e->setText(QStringLiteral("0"));
-  e->setFixedWidth(96);
-  return e;
-}
-
-void ShowMessage(QWidget* parent, const QString& text, bool error) {
-  QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning,
-                  TranslateQText(error ? QStringLiteral("Ошибка") : parent->windowTitle()),
-                  TranslateQText(text), QMessageBox::Ok, parent);
-  box.setObjectName(error ? QStringLiteral("ErrorMessage") : QStringLiteral("WarningMessage"));
-  box.exec();
-}
-
 }  // namespace
 
 TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oilDialog, QWidget* parent)
-    : QDialog(parent), st_(st), run_(runMode), oilDialog_(oilDialog) {
-  setObjectName(QStringLiteral("FormResource"));
-  setWindowTitle(QStringLiteral("Расчет на выносливость."));
-  setProperty("HelpContext", kHelpContext);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(4, 4, 4, 4);
-  pcMain = new QTabWidget(this);
-  pcMain->setObjectName(QStringLiteral("pcMain"));
-  outer->addWidget(pcMain);
-  tsPage1 = new QWidget(pcMain);
-  tsPage1->setObjectName(QStringLiteral("tsPage1"));
-  pcMain->addTab(tsPage1, QStringLiteral("Страница 1"));
-  tsSubjectCalc = new QWidget(pcMain);
-  tsSubjectCalc->setObjectName(QStringLiteral("tsSubjectCalc"));
-  pcMain->addTab(tsSubjectCalc, QStringLiteral("Предмет расчета"));
-  auto* subjectLayout = new QVBoxLayout(tsSubjectCalc);
-  memoSubjectCalc = new QPlainTextEdit(tsSubjectCalc);
-  memoSubjectCalc->setObjectName(QStringLiteral("memoSubjectCalc"));
-  subjectLayout->addWidget(memoSubjectCalc);
-
-  auto* page = new QHBoxLayout(tsPage1);
-  page->setContentsMargins(2, 2, 6, 2);
-  auto* bar = new QFrame(tsPage1);
-  SpeedBar = bar;
-  bar->setObjectName(QStringLiteral("SpeedBar"));
-  bar->setFrameShape(QFrame::StyledPanel);
-  auto* barLayout = new QVBoxLayout(bar);
-  barLayout->setContentsMargins(2, 2, 2, 2);
-  siCalc = MakeBarItem(bar, "siCalc", QStringLiteral("Расчет"), QStyle::SP_MediaPlay);
-  siWriteData =
-      MakeBarItem(bar, "siWriteData", QStringLiteral("Записать данные"), QStyle::SP_DialogSaveButton);
-  siGoMain = MakeBarItem(bar, "siGoMain", QStringLiteral("Возврат в главное окно"), QStyle::SP_ArrowBack);
-  for (QToolButton* b : {siCalc, siWriteData, siGoMain}) barLayout->addWidget(b);
-  barLayout->addStretch();
-  page->addWidget(bar);
+    : TCalcWindow(st, runMode, "FormResource", QStringLiteral("Расчет на выносливость."), kHelpContext,
+                  QSize(kClientWidth, kClientHeight), parent),
+      oilDialog_(oilDialog) {
+  QHBoxLayout* page = PageLayout();
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
@@ -171,23 +100,7 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
   connect(cbTypeCooling, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &TFormResource::cbTypeCoolingChange);
   connect(siCalc, &QToolButton::clicked, this, &TFormResource::btnCalcClick);
-  connect(siWriteData, &QToolButton::clicked, this, &TFormResource::btnWriteDataClick);
-  connect(siGoMain, &QToolButton::clicked, this, &TFormResource::siGoMainClick);
   connect(sbMark_Oil_Answer, &QToolButton::clicked, this, &TFormResource::sbMark_Oil_AnswerClick);
-}
-
-QString TFormResource::SubjectText() const {
-  QString t = memoSubjectCalc->toPlainText();
-  t.replace('\n', QStringLiteral("\r\n"));
-  return t;
-}
-
-void TFormResource::showEvent(QShowEvent* e) {
-  FormShow();
-  if (layout()) layout()->activate();
-  setFixedSize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
-  if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
-  QDialog::showEvent(e);
 }
 
 void TFormResource::FormShow() {
@@ -195,9 +108,7 @@ void TFormResource::FormShow() {
   std::string catalogueError;
   {
     FieldLoadingGuard loading(st_);
-    QString subject = QString::fromStdString(st_.SubjectCalc);
-    subject.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    memoSubjectCalc->setPlainText(subject);
+    LoadSubject();
 
     // Sliding speed and recommended viscosity, then defaults or the oil's coefficients.
     const ThermalSetup setup = SetUpThermal(st_, OilCataloguePath(st_));
@@ -226,7 +137,7 @@ void TFormResource::FormShow() {
   // Reported after the fields are filled, so the window behind the message is complete.
   if (!catalogueError.empty())
     QMetaObject::invokeMethod(
-        this, [this, catalogueError] { ShowMessage(this, QString::fromStdString(catalogueError), true); },
+        this, [this, catalogueError] { ShowMessage(QString::fromStdString(catalogueError), true); },
         Qt::QueuedConnection);
 }
 
@@ -280,37 +191,11 @@ void TFormResource::btnCalcClick() {
   try {
     CalcThermal(st_, res);
   } catch (const std::exception& e) {
-    ShowMessage(this, QString::fromStdString(e.what()), false);
+    ShowMessage(QString::fromStdString(e.what()), false);
     return;
   }
   result_ = res;
-  try {
-    if (run_.HostMode) {
-      st_.SubjectCalc = SubjectText().toStdString();
-      WriteDataFile(st_, run_.ResultFileName);
-    }
-    const bool closed = ShowCalcReport(this, frReport, QString::fromLatin1(kThermalTemplate),
-                                       [this](std::string_view n) { return frReportGetValue(n); });
-    if (closed) st_.CalcStage = 3;
-  } catch (const std::exception& e) {
-    ShowMessage(this, QString::fromStdString(e.what()), true);
-  }
-}
-
-void TFormResource::btnWriteDataClick() {
-  st_.SubjectCalc = SubjectText().toStdString();
-  ReadInputs();
-  emit WriteDataRequested();
-}
-
-void TFormResource::siGoMainClick() {
-  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-void TFormResource::done(int r) {
-  ReadInputs();
-  st_.SubjectCalc = SubjectText().toStdString();
-  QDialog::done(r);
+  ShowResults(kThermalTemplate, 3);
 }
 
 std::optional<ReportValue> TFormResource::frReportGetValue(std::string_view name) const {

@@ -2,29 +2,19 @@
 // The thermal window: mode of operation, masses, oil, temperatures, cooling surfaces and fan;
 // the thermal check, its report and the calculation stage 3.
 
-#include <QDialog>
-#include <optional>
-#include <string_view>
-
-#include "data/run_mode.h"
-#include "report/report_engine.h"
-#include "report/report_value.h"
+#include "report/calc_window.h"
 #include "thermal/thermal_calc.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QTabWidget;
 class QToolButton;
 
 namespace korvex {
 
-struct CalcState;
-class TNumEdit;
 class TdlgChoiceOil;
 
-class TFormResource : public QDialog {
+class TFormResource : public TCalcWindow {
   Q_OBJECT
 
  public:
@@ -37,17 +27,8 @@ class TFormResource : public QDialog {
 
   /// The results of the last calculation (Vs and RecVt50 from the last showing).
   const ThermalResult& Result() const { return result_; }
-  TCalcReport frReport;
 
-  // --- components ---
-  QTabWidget* pcMain = nullptr;
-  QWidget* tsPage1 = nullptr;
-  QWidget* tsSubjectCalc = nullptr;
-  QPlainTextEdit* memoSubjectCalc = nullptr;
-  QWidget* SpeedBar = nullptr;
-  QToolButton* siCalc = nullptr;
-  QToolButton* siWriteData = nullptr;
-  QToolButton* siGoMain = nullptr;
+  // --- components (the frame's are in TCalcWindow) ---
   QComboBox* cbTypeCooling = nullptr;
   TNumEdit* edtGr = nullptr;
   TNumEdit* edtKpd_op = nullptr;
@@ -68,31 +49,18 @@ class TFormResource : public QDialog {
   /// The show step: recommended viscosity, defaults or the oil's coefficients from the
   /// catalogue, the mode list, the fields. An unreadable catalogue is reported once and the
   /// fields are still filled, so the window stays usable.
-  void FormShow();
-  void ReadInputs();
+  void FormShow() override;
+  void ReadInputs() override;
   void viewMarkChainChange();
   void cbTypeCoolingChange();
   void sbMark_Oil_AnswerClick();
   /// The thermal check; in host mode the initial data go into the result file; then the
   /// report, and stage 3 once it has closed. A refused run shows its message.
   void btnCalcClick();
-  void btnWriteDataClick();
-  void siGoMainClick();
   /// The thermal report's variables, and "SubjectCalc" and "isTimeRNever" (90 degC never reached).
-  std::optional<ReportValue> frReportGetValue(std::string_view name) const;
-
- signals:
-  void WriteDataRequested();
-
- protected:
-  void showEvent(QShowEvent* e) override;
-  void done(int r) override;
+  std::optional<ReportValue> frReportGetValue(std::string_view name) const override;
 
  private:
-  QString SubjectText() const;
-
-  CalcState& st_;
-  RunMode& run_;
   TdlgChoiceOil* oilDialog_;
   ThermalResult result_;
 };
