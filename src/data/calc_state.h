@@ -15,9 +15,9 @@ enum class TTypeCooling : uint8_t { thWithoutArtificialCooling = 0, thByArtifici
 
 /// A parsed accuracy designation such as "8-7-6-Ba".
 struct AccuracyGrade {
-  int16_t KinematicDegree = 0;   ///< 3..12
-  int16_t SmoothnessDegree = 0;  ///< 3..12
-  int16_t ContactDegree = 0;     ///< 3..12
+  int16_t KinematicDegree = 0;     ///< 3..12
+  int16_t SmoothnessDegree = 0;    ///< 3..12
+  int16_t ContactDegree = 0;       ///< 3..12
   char MatingType = '\0';          ///< A B C D E H
   char ClearanceTolerance = '\0';  ///< h d c b a x y z
   bool operator==(const AccuracyGrade&) const = default;
@@ -25,12 +25,12 @@ struct AccuracyGrade {
 
 struct CalcState {
   // --- module-wide ---
-  std::string DllDir;                          ///< module directory, with a trailing separator
+  std::string DllDir;                            ///< module directory, with a trailing separator
   TVariantCalc VariantCalc = TVariantCalc::vcX;  ///< vcX: X given, Aw computed; vcAw: the reverse
-  int TypeWorm = 0;                            ///< 0 ZA, 1 ZI, 2 ZN1, 3 ZN2, 4 ZK1, 5 ZK2, 6 ZK3
+  int TypeWorm = 0;                              ///< 0 ZA, 1 ZI, 2 ZN1, 3 ZN2, 4 ZK1, 5 ZK2, 6 ZK3
   TTypeMach TypeMach = TTypeMach::tmToch;
-  bool VariantPending = false;  ///< the variant dialog runs before the geometry window
-  std::string DataFileName;     ///< current input-data file
+  bool VariantPending = false;     ///< the variant dialog runs before the geometry window
+  std::string DataFileName;        ///< current input-data file
   std::string DegreeOfAccuracy_1;  ///< worm accuracy as typed, trimmed ("7-C")
   std::string DegreeOfAccuracy_2;  ///< wheel accuracy as typed, trimmed
   AccuracyGrade AccuracyWorm;
@@ -54,45 +54,45 @@ struct CalcState {
   int Z2 = 0;       ///< wheel teeth
 
   // --- geometry results shared with later calculations ---
-  double B1 = 0;   ///< threaded length of the worm, mm
-  double B2 = 0;   ///< rim width of the wheel, mm
-  double U = 0;    ///< gear ratio
-  double D1 = 0;   ///< worm reference diameter, mm
-  double D2 = 0;   ///< wheel reference diameter, mm
-  double Dw1 = 0;  ///< worm working diameter, mm
-  double V = 0;    ///< lead angle on the reference cylinder, degrees
-  double Vw = 0;   ///< lead angle on the working cylinder, degrees
-  double Fi2 = 0;  ///< half-angle of the wheel rim width, degrees
+  double B1 = 0;      ///< threaded length of the worm, mm
+  double B2 = 0;      ///< rim width of the wheel, mm
+  double U = 0;       ///< gear ratio
+  double D1 = 0;      ///< worm reference diameter, mm
+  double D2 = 0;      ///< wheel reference diameter, mm
+  double Dw1 = 0;     ///< worm working diameter, mm
+  double V = 0;       ///< lead angle on the reference cylinder, degrees
+  double Vw = 0;      ///< lead angle on the working cylinder, degrees
+  double Fi2 = 0;     ///< half-angle of the wheel rim width, degrees
   int CalcStage = 0;  ///< 0 none, 1 geometry, 2 strength, 3 thermal
 
   // --- strength ---
-  double Th = 0;         ///< design load (torque), N*m
-  double NVed = 0;       ///< worm speed, rev/min
-  int Mater_Group = 0;   ///< wheel-rim material group 1..3
+  double Th = 0;            ///< design load (torque), N*m
+  double NVed = 0;          ///< worm speed, rev/min
+  int Mater_Group = 0;      ///< wheel-rim material group 1..3
   std::string Mater_Gears;  ///< wheel-rim material name
-  double Sigma_Hd = 0;   ///< allowable contact stress, MPa
-  double Sigma_Fd = 0;   ///< allowable bending stress, MPa
-  int HRCHB = 0;         ///< worm flank hardness, HRC or HB
-  int Hrc = 0;           ///< the same as HRC, derived by the strength calculation
+  double Sigma_Hd = 0;      ///< allowable contact stress, MPa
+  double Sigma_Fd = 0;      ///< allowable bending stress, MPa
+  int HRCHB = 0;            ///< worm flank hardness, HRC or HB
+  int Hrc = 0;              ///< the same as HRC, derived by the strength calculation
 
   // --- thermal ---
   TTypeCooling Type_Cooling = TTypeCooling::thWithoutArtificialCooling;
-  std::string Type_CoolingText;  ///< translated mode text
-  double Ssv = 0;      ///< free cooling surface of the housing, m2
-  double Kt = 0;       ///< heat-transfer coefficient, W/(m2*degC)
-  double Kpd_Op = 0;   ///< bearing efficiency
-  std::string Mark_Oil;  ///< oil grade
-  double Vt50 = 0;     ///< viscosity at 50 degC, mm2/s
-  double Vt100 = 0;    ///< viscosity at 100 degC, mm2/s
-  double rVt50 = 0;    ///< catalogue viscosity at 50 degC
-  double rVt100 = 0;   ///< catalogue viscosity at 100 degC
-  double RecVt50 = 0;  ///< recommended viscosity at 50 degC
+  std::string Type_CoolingText;                                  ///< translated mode text
+  double Ssv = 0;                                                ///< free cooling surface of the housing, m2
+  double Kt = 0;                                                 ///< heat-transfer coefficient, W/(m2*degC)
+  double Kpd_Op = 0;                                             ///< bearing efficiency
+  std::string Mark_Oil;                                          ///< oil grade
+  double Vt50 = 0;                                               ///< viscosity at 50 degC, mm2/s
+  double Vt100 = 0;                                              ///< viscosity at 100 degC, mm2/s
+  double rVt50 = 0;                                              ///< catalogue viscosity at 50 degC
+  double rVt100 = 0;                                             ///< catalogue viscosity at 100 degC
+  double RecVt50 = 0;                                            ///< recommended viscosity at 50 degC
   double KoefA = 0, KoefB = 0, KoefC = 0, KoefD = 0, KoefE = 0;  ///< catalogue oil law, scaled
-  double T0 = 0;       ///< ambient air temperature, degC
-  double Gr = 0;       ///< mass of the gear unit, kg
-  double Gm = 0;       ///< mass of the oil, kg
-  double SVent = 0;    ///< fan-blown part of the surface, m2
-  double DVent = 0;    ///< fan diameter, mm; 0 = thermal data not set up yet
+  double T0 = 0;                                                 ///< ambient air temperature, degC
+  double Gr = 0;                                                 ///< mass of the gear unit, kg
+  double Gm = 0;                                                 ///< mass of the oil, kg
+  double SVent = 0;                                              ///< fan-blown part of the surface, m2
+  double DVent = 0;  ///< fan diameter, mm; 0 = thermal data not set up yet
 };
 
 /// The module's one state. Lives from load to unload.

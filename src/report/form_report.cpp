@@ -85,8 +85,12 @@ QIcon MakeIcon(Glyph g) {
       p.drawLine(QPointF(6, 6), QPointF(6, 18));
       triangle(8, true);
       break;
-    case Glyph::Prior: triangle(8, true); break;
-    case Glyph::Next: triangle(10, false); break;
+    case Glyph::Prior:
+      triangle(8, true);
+      break;
+    case Glyph::Next:
+      triangle(10, false);
+      break;
     case Glyph::Last:
       triangle(10, false);
       p.drawLine(QPointF(18, 6), QPointF(18, 18));
@@ -122,22 +126,27 @@ TfrSCalcReport::TfrSCalcReport(QWidget* parent) : QDialog(parent) {
     connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     return a;
   };
-  SaveReport = addItem("SaveReport", QStringLiteral("Сохранить"), Glyph::Save, false, &TfrSCalcReport::SaveReportClick);
-  LoadReport = addItem("LoadReport", QStringLiteral("Открыть"), Glyph::Open, false, &TfrSCalcReport::LoadReportClick);
-  PrintReport = addItem("PrintReport", QStringLiteral("Печать"), Glyph::Print, false, &TfrSCalcReport::PrintReportClick);
+  SaveReport = addItem("SaveReport", QStringLiteral("Сохранить"), Glyph::Save, false,
+                       &TfrSCalcReport::SaveReportClick);
+  LoadReport =
+      addItem("LoadReport", QStringLiteral("Открыть"), Glyph::Open, false, &TfrSCalcReport::LoadReportClick);
+  PrintReport = addItem("PrintReport", QStringLiteral("Печать"), Glyph::Print, false,
+                        &TfrSCalcReport::PrintReportClick);
   toolBar_->addSeparator();
-  Scale100 = addItem("Scale100", QStringLiteral("Страница целиком"), Glyph::WholePage, true, &TfrSCalcReport::Scale100Click);
+  Scale100 = addItem("Scale100", QStringLiteral("Страница целиком"), Glyph::WholePage, true,
+                     &TfrSCalcReport::Scale100Click);
   ScaleWidthPage = addItem("ScaleWidthPage", QStringLiteral("По ширине страницы"), Glyph::PageWidth, true,
                            &TfrSCalcReport::ScaleWidthPageClick);
-  ScaleAllPage = addItem("ScaleAllPage", QStringLiteral("100%"), Glyph::Actual, true, &TfrSCalcReport::ScaleAllPageClick);
+  ScaleAllPage = addItem("ScaleAllPage", QStringLiteral("100%"), Glyph::Actual, true,
+                         &TfrSCalcReport::ScaleAllPageClick);
   toolBar_->addSeparator();
   cmbScale = new QComboBox(toolBar_);
   cmbScale->setObjectName(QStringLiteral("cmbScale"));
   cmbScale->setToolTip(QStringLiteral("Выбор масштаба отображения отчета"));
-  cmbScale->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
-                      QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%"),
-                      QStringLiteral("Страница целиком"), QStringLiteral("По ширине страницы"),
-                      QStringLiteral("Две страницы")});
+  cmbScale->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"),
+                      QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%"),
+                      QStringLiteral("10%"), QStringLiteral("Страница целиком"),
+                      QStringLiteral("По ширине страницы"), QStringLiteral("Две страницы")});
   // 145 pixels where the longest item fits; wider where this platform's font needs it.
   cmbScale->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cmbScale->setMinimumWidth(145);
@@ -200,17 +209,23 @@ void TfrSCalcReport::SaveReportClick() {
   QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчет"), QString(),
                                               pdfFilter + QStringLiteral(";;") + reportFilter, &filter);
   if (path.isEmpty()) return;
-  const bool asReport = filter == reportFilter || path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive);
-  if (asReport && !path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive)) path += QStringLiteral(".korvex_report");
-  if (!asReport && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+  const bool asReport =
+      filter == reportFilter || path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive);
+  if (asReport && !path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive))
+    path += QStringLiteral(".korvex_report");
+  if (!asReport && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+    path += QStringLiteral(".pdf");
   const bool ok = asReport ? report_->SavePrepared(path) : report_->SavePdf(path);
-  if (!ok) QMessageBox::critical(this, windowTitle(), QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+  if (!ok)
+    QMessageBox::critical(this, windowTitle(),
+                          QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrSCalcReport::LoadReportClick() {
   if (!report_) return;
-  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть отчет"), QString(),
-                                                    QStringLiteral("Подготовленный отчет (*.korvex_report);;Все файлы (*)"));
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Открыть отчет"), QString(),
+                                   QStringLiteral("Подготовленный отчет (*.korvex_report);;Все файлы (*)"));
   if (path.isEmpty()) return;
   QString error;
   if (!report_->LoadPrepared(path, &error)) {

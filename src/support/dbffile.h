@@ -13,13 +13,13 @@ namespace korvex {
 struct dbffile {
   static constexpr int kMaxFields = 50;
 
-  std::FILE* file = nullptr;           ///< the table file while it is open
-  std::string path;                    ///< path given to OpenTable
-  unsigned char header[32] = {};       ///< file header as read
+  std::FILE* file = nullptr;                  ///< the table file while it is open
+  std::string path;                           ///< path given to OpenTable
+  unsigned char header[32] = {};              ///< file header as read
   unsigned char fields[kMaxFields][32] = {};  ///< field descriptors as read
-  uint16_t fieldCount = 0;             ///< number of descriptors read
-  std::vector<unsigned char> record;   ///< the current record, record length bytes
-  int32_t currentRecord = 0;           ///< 1-based number of the record in the buffer
+  uint16_t fieldCount = 0;                    ///< number of descriptors read
+  std::vector<unsigned char> record;          ///< the current record, record length bytes
+  int32_t currentRecord = 0;                  ///< 1-based number of the record in the buffer
 
   uint32_t RecordCount() const;   ///< header offset 4
   uint16_t HeaderLength() const;  ///< header offset 8

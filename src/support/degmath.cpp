@@ -22,7 +22,8 @@ double IntPower(double base, int n) {
 }
 
 double Power(double base, double exponent) {
-  return static_cast<double>(std::exp(static_cast<long double>(exponent) * std::log(static_cast<long double>(base))));
+  return static_cast<double>(
+      std::exp(static_cast<long double>(exponent) * std::log(static_cast<long double>(base))));
 }
 
 double Tan(double x) {

@@ -4,6 +4,8 @@
 // worm-length dialog confirmed unchanged (or with the lengths given), and on request the host
 // result file.
 
+#include "tools/calc_geometry.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,6 @@
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "tools/calc_common.h"
-#include "tools/calc_geometry.h"
 
 namespace korvex::calc {
 

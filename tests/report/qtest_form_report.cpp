@@ -15,7 +15,9 @@ namespace {
 QString Pages(int n) {
   QString html;
   for (int i = 1; i <= n; ++i)
-    html += QString("<h1%1>Страница отчета %2</h1>").arg(i > 1 ? " style=\"page-break-before: always\"" : "").arg(i);
+    html += QString("<h1%1>Страница отчета %2</h1>")
+                .arg(i > 1 ? " style=\"page-break-before: always\"" : "")
+                .arg(i);
   return html;
 }
 
