@@ -7,24 +7,15 @@
 #include <string>
 
 #include "geometry/geometry_calc.h"
+#include "reference_pair.h"
 
 namespace {
 
 using namespace korvex;
 
 CalcState ReferenceState(const std::string& dir) {
-  CalcState st;
+  CalcState st = korvex::testing::ReferenceGeometryInputs();
   st.DllDir = dir;
-  st.Z1 = 2;
-  st.Z2 = 40;
-  st.M = 5;
-  st.Q = 10;
-  st.Alfx = 20;
-  st.Ha = 1;
-  st.S = 1.571;
-  st.C2 = 0.2;
-  st.Rof1 = 0.3;
-  st.TypeWormText = "ZA ";
   return st;
 }
 

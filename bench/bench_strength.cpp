@@ -1,31 +1,17 @@
 // Strength calculation and material text figures (nothing asserted).
 #include <benchmark/benchmark.h>
 
+#include "reference_pair.h"
 #include "strength/material.h"
 #include "strength/strength_calc.h"
-#include "support/degmath.h"
 
 using namespace korvex;
 
 namespace {
 
 CalcState ReferencePair() {
-  CalcState st;
-  st.Z1 = 2;
-  st.Z2 = 40;
-  st.M = 5;
-  st.Q = 10;
-  st.D2 = 200;
-  st.Dw1 = 50;
-  st.V = st.Vw = ArcTanDeg(0.2);
-  st.Fi2 = 50;
-  st.Th = 500;
-  st.NVed = 1500;
-  st.AccuracyWorm.KinematicDegree = 7;
-  st.Mater_Group = 1;
-  st.Sigma_Hd = 200;
-  st.Sigma_Fd = 70;
-  st.HRCHB = 280;
+  CalcState st = korvex::testing::ReferenceStrengthPair();
+  st.HRCHB = 280;  // a worm given in HB: the hardness conversion runs too
   return st;
 }
 

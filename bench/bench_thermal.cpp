@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "reference_pair.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
 
@@ -14,19 +15,9 @@ const std::string kCatalogue = std::string(KORVEX_BIN_DIR) + "/gear_b17.DBF";
 
 /// Module 8, Z1 = 2, q = 10, Z2 = 40, Aw = 200 mm; tin bronze on a hardened worm.
 CalcState ReferencePair() {
-  CalcState st;
-  st.Dw1 = 80;
+  CalcState st = korvex::testing::ReferenceThermalPair();
   st.D2 = 320;
   st.Aw = 200;
-  st.Vw = 11.309932474020215;
-  st.NVed = 1450;
-  st.Th = 1000;
-  st.U = 20;
-  st.B1 = 100;
-  st.Mater_Group = 1;
-  st.Hrc = 50;
-  st.Gr = 120;
-  st.Gm = 6;
   return st;
 }
 

@@ -15,12 +15,14 @@
 #include <QtTest>
 #include <cstring>
 
-#include "qtest_modal.h"
+#include "qtest_host_play.h"
 #include "support/codepage.h"
 
 using korvex::testing::CloseAllModals;
+using korvex::testing::Find;
 using korvex::testing::Named;
-using korvex::testing::TypeText;
+using korvex::testing::Retype;
+using korvex::testing::Section;
 using korvex::testing::WhenModal;
 
 namespace {
@@ -28,33 +30,10 @@ namespace {
 using HostRunFn = bool (*)(uintptr_t, char*, const char**);
 using RunFn = void (*)(uintptr_t);
 
-template <class T>
-T* Find(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(name);
-  if (!c) qWarning("no component %s in %s", name, qPrintable(w->objectName()));
-  return c;
-}
-
-void Retype(QLineEdit* e, const QString& text) {
-  e->selectAll();
-  TypeText(e, text);
-}
-
 QStringList Lines(const QByteArray& cp1251) {
   QStringList l = QString::fromStdString(korvex::Cp1251ToUtf8(cp1251.toStdString())).split("\r\n");
   while (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
   return l;
-}
-
-/// The lines of one section, heading included.
-QStringList Section(const QStringList& lines, const QString& name) {
-  QStringList out;
-  bool in = false;
-  for (const QString& l : lines) {
-    if (l.startsWith('[')) in = l.compare("[" + name + "]", Qt::CaseInsensitive) == 0;
-    if (in) out << l;
-  }
-  return out;
 }
 
 }  // namespace

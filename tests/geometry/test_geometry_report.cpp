@@ -8,26 +8,17 @@
 
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_report.h"
+#include "reference_pair.h"
 #include "support/numtext.h"
 
 namespace korvex {
 namespace {
 
 CalcState ReferenceState() {
-  CalcState st;
+  CalcState st = korvex::testing::ReferenceGeometryInputs();
   // A folder without a roller table: the design roller diameter is used.
   st.DllDir = std::string(KORVEX_TEST_TMP) + "/geometry_report/";
   std::filesystem::create_directories(st.DllDir);
-  st.Z1 = 2;
-  st.Z2 = 40;
-  st.M = 5;
-  st.Q = 10;
-  st.Alfx = 20;
-  st.Ha = 1;
-  st.S = 1.571;
-  st.C2 = 0.2;
-  st.Rof1 = 0.3;
-  st.TypeWormText = "ZA ";
   st.TypeMachining = "точение";
   st.DegreeOfAccuracy_1 = "7-C";
   st.DegreeOfAccuracy_2 = "8-7-6-Ba";

@@ -12,29 +12,19 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../entry/qtest_modal.h"
+#include "../entry/qtest_host_play.h"
 #include "data/calc_state.h"
 #include "entry/module_run.h"
 #include "support/codepage.h"
 
 using korvex::testing::CloseAllModals;
+using korvex::testing::Find;
 using korvex::testing::Named;
-using korvex::testing::TypeText;
+using korvex::testing::Retype;
+using korvex::testing::Section;
 using korvex::testing::WhenModal;
 
 namespace {
-
-template <class T>
-T* Find(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(name);
-  if (!c) qWarning("no component %s in %s", name, qPrintable(w->objectName()));
-  return c;
-}
-
-void Retype(QLineEdit* e, const QString& text) {
-  e->selectAll();
-  TypeText(e, text);
-}
 
 /// Back in the main window once `button` has been enabled by the window that closed.
 std::function<bool(QWidget*)> MainWith(const char* button) {
@@ -42,16 +32,6 @@ std::function<bool(QWidget*)> MainWith(const char* button) {
     auto* b = w->findChild<QPushButton*>(button);
     return w->objectName() == "MainForm" && b && b->isEnabled();
   };
-}
-
-QStringList Section(const QStringList& lines, const QString& name) {
-  QStringList out;
-  bool in = false;
-  for (const QString& l : lines) {
-    if (l.startsWith('[')) in = l.compare("[" + name + "]", Qt::CaseInsensitive) == 0;
-    if (in) out << l;
-  }
-  return out;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "reference_pair.h"
 #include "strength/strength_calc.h"
 #include "support/degmath.h"
 
@@ -11,28 +12,8 @@ using namespace korvex;
 
 namespace {
 
-// Reference pair: Z1 = 2, Z2 = 40, m = 5, q = 10, no shift (d2 = 200, dw1 = 50, lead angle
-// atan(2/10)), half wrap angle 50 deg, 500 N*m at 1500 rev/min, worm accuracy 7, group 1,
-// allowable stresses 200 and 70 MPa.
-CalcState ReferencePair() {
-  CalcState st;
-  st.Z1 = 2;
-  st.Z2 = 40;
-  st.M = 5;
-  st.Q = 10;
-  st.D2 = 200;
-  st.Dw1 = 50;
-  st.V = st.Vw = ArcTanDeg(2.0 / 10.0);
-  st.Fi2 = 50;
-  st.Th = 500;
-  st.NVed = 1500;
-  st.AccuracyWorm.KinematicDegree = 7;
-  st.Mater_Group = 1;
-  st.Sigma_Hd = 200;
-  st.Sigma_Fd = 70;
-  st.HRCHB = 45;
-  return st;
-}
+// The reference pair (Z1 = 2, Z2 = 40, m = 5, q = 10, 500 N*m at 1500 rev/min, 45 HRC).
+CalcState ReferencePair() { return korvex::testing::ReferenceStrengthPair(); }
 
 // Half a unit of the last digit the reference gives.
 double HalfUnit(int decimals) { return 0.5 * std::pow(10.0, -decimals); }

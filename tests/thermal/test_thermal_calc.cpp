@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/calc_state.h"
+#include "reference_pair.h"
 #include "strength/strength_calc.h"
 #include "thermal/thermal_calc.h"
 
@@ -38,23 +39,13 @@ TEST(ThermalBands, SlidingSpeedOfTheReferencePair) {
 /// The reference pair of thermal_reference.py: module 8, Z1 = 2, q = 10, Z2 = 40, Aw = 200 mm,
 /// tin bronze rim on a hardened worm, oil of class 220 taken from the catalogue.
 CalcState ReferenceState() {
-  CalcState st;
-  st.Dw1 = 80;
-  st.Vw = 11.309932474020215;
-  st.NVed = 1450;
-  st.Th = 1000;
-  st.U = 20;
-  st.B1 = 100;
-  st.Mater_Group = 1;
-  st.Hrc = 50;
+  CalcState st = korvex::testing::ReferenceThermalPair();
   st.Kpd_Op = 0.99;
   st.Kt = 13.1;
   st.T0 = 20;
   st.Ssv = 1;
   st.SVent = 0.3;
   st.DVent = 224;
-  st.Gr = 120;
-  st.Gm = 6;
   st.Vt50 = st.rVt50 = 125.6;
   st.Vt100 = st.rVt100 = 18.13;
   st.KoefA = 36.961534413344e-6;
