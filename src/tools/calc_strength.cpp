@@ -98,21 +98,14 @@ int RunStrength(CommandContext& ctx) {
   }
 
   if (o.json) {
-    JsonObject j;
-    j.Raw("inputs", GeometryInputsJson(run.geomInputs));
-    j.Raw("geometry", run.geomDone ? GeometryResultJson(run.geom) : "null");
-    j.StringArray("findings", run.geomCalculated ? run.geom.CourseCalc : std::vector<std::string>{});
-    j.String("findingsColour", run.geom.ListColour == CourseColour::Red ? "red" : "black");
-    j.Raw("strength", run.strengthDone ? StrengthJson(run.st, run.strength) : "null");
+    JsonObject j = ChainJson(run);
     j.Bool("completed", run.strengthDone && run.stop.empty());
     ctx.out << j.Str(2) << "\n";
   } else if (o.variables) {
-    if (run.strengthDone) {
-      for (std::string_view name : StrengthReportNames()) {
-        const std::optional<ReportValue> v = StrengthReportValue(run.st, run.strength, name);
-        ctx.out << name << "=" << (v ? ReportValueText(*v) : std::string()) << "\n";
-      }
-    }
+    if (run.strengthDone)
+      PrintReportVariables(ctx.out, StrengthReportNames(), [&](std::string_view name) {
+        return StrengthReportValue(run.st, run.strength, name);
+      });
   } else {
     PrintStrengthListing(ctx.out, run, o);
   }
@@ -260,6 +253,24 @@ std::string StrengthJson(const CalcState& st, const StrengthResult& r) {
   j.Number("Sigma_F", r.Sigma_F).Number("KFSave", r.KFSave);
   j.Int("Hrc", st.Hrc);
   return j.Str(4, 1);
+}
+
+JsonObject ChainJson(const ChainRun& run) {
+  JsonObject j;
+  j.Raw("inputs", GeometryInputsJson(run.geomInputs));
+  j.Raw("geometry", run.geomDone ? GeometryResultJson(run.geom) : "null");
+  j.StringArray("findings", run.geomCalculated ? run.geom.CourseCalc : std::vector<std::string>{});
+  j.String("findingsColour", run.geom.ListColour == CourseColour::Red ? "red" : "black");
+  j.Raw("strength", run.strengthDone ? StrengthJson(run.st, run.strength) : "null");
+  return j;
+}
+
+void PrintReportVariables(std::ostream& out, const std::vector<std::string_view>& names,
+                          const std::function<std::optional<ReportValue>(std::string_view)>& value) {
+  for (std::string_view name : names) {
+    const std::optional<ReportValue> v = value(name);
+    out << name << "=" << (v ? ReportValueText(*v) : std::string()) << "\n";
+  }
 }
 
 }  // namespace korvex::calc

@@ -3,15 +3,18 @@
 // the geometry as `korvex-calc geometry` runs it, then the strength window's show step, its
 // ReadInputs, the data-complete rule and the strength calculation.
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/calc_state.h"
 #include "data/run_mode.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
+#include "report/report_value.h"
 #include "strength/strength_calc.h"
 #include "tools/calc_common.h"
 
@@ -61,5 +64,14 @@ bool RunStrengthStage(ChainRun& run, const ChainOptions& o);
 
 /// The JSON object "strength": every value of the result record and Hrc.
 std::string StrengthJson(const CalcState& st, const StrengthResult& r);
+
+/// The members every chained command's --json output begins with: "inputs", "geometry",
+/// "findings", "findingsColour" and "strength" (null for a stage that has not completed).
+JsonObject ChainJson(const ChainRun& run);
+
+/// The --variables output: one line Name=Value for each report variable, in the report's order
+/// (an empty value for a variable the report does not give).
+void PrintReportVariables(std::ostream& out, const std::vector<std::string_view>& names,
+                          const std::function<std::optional<ReportValue>(std::string_view)>& value);
 
 }  // namespace korvex::calc

@@ -194,22 +194,15 @@ int RunThermal(CommandContext& ctx) {
   }
 
   if (o.json) {
-    JsonObject j;
-    j.Raw("inputs", GeometryInputsJson(run.geomInputs));
-    j.Raw("geometry", run.geomDone ? GeometryResultJson(run.geom) : "null");
-    j.StringArray("findings", run.geomCalculated ? run.geom.CourseCalc : std::vector<std::string>{});
-    j.String("findingsColour", run.geom.ListColour == CourseColour::Red ? "red" : "black");
-    j.Raw("strength", run.strengthDone ? StrengthJson(run.st, run.strength) : "null");
+    JsonObject j = ChainJson(run);
     j.Raw("thermal", th.done ? ThermalJson(th.inputs, th.result) : "null");
     j.Bool("completed", th.done && run.stop.empty());
     ctx.out << j.Str(2) << "\n";
   } else if (o.variables) {
-    if (th.done) {
-      for (std::string_view name : ThermalReportNames()) {
-        const std::optional<ReportValue> v = ThermalReportValue(run.st, th.result, name);
-        ctx.out << name << "=" << (v ? ReportValueText(*v) : std::string()) << "\n";
-      }
-    }
+    if (th.done)
+      PrintReportVariables(ctx.out, ThermalReportNames(), [&](std::string_view name) {
+        return ThermalReportValue(run.st, th.result, name);
+      });
   } else {
     PrintThermalListing(ctx.out, run, o, th);
   }
