@@ -1,6 +1,8 @@
 #include "report/calc_window.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -77,6 +79,26 @@ TCalcWindow::TCalcWindow(CalcState& st, RunMode& runMode, const char* objectName
 
   connect(siWriteData, &QToolButton::clicked, this, &TCalcWindow::btnWriteDataClick);
   connect(siGoMain, &QToolButton::clicked, this, &TCalcWindow::siGoMainClick);
+}
+
+QLabel* TCalcWindow::AddFieldRow(QGridLayout* grid, int& row, const char* name, const QString& text,
+                                 QWidget* field, QWidget* extra) {
+  auto* l = new QLabel(text, tsPage1);
+  l->setObjectName(name);
+  l->setTextFormat(Qt::PlainText);
+  l->setBuddy(field);
+  grid->addWidget(l, row, 0);
+  if (extra) {
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    h->addWidget(field);
+    h->addWidget(extra);
+    grid->addLayout(h, row, 1, Qt::AlignLeft);
+  } else {
+    grid->addWidget(field, row, 1, Qt::AlignLeft);
+  }
+  ++row;
+  return l;
 }
 
 TNumEdit* TCalcWindow::MakeNum(QWidget* parent, const char* name, TNumEditValueType type) {

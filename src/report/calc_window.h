@@ -13,7 +13,9 @@
 #include "report/report_value.h"
 #include "support/tnumedit.h"
 
+class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
@@ -62,6 +64,10 @@ class TCalcWindow : public QDialog {
   /// The layout of tsPage1, the tool bar already in it.
   QHBoxLayout* PageLayout() const { return page_; }
   /// A numeric field of the form's usual look: 3 decimals, no limits, "0", 96 px wide.
+  /// One row of a field grid: the label `name` (plain text, the field its buddy) in column 0,
+  /// the field, with `extra` beside it when given, in column 1; `row` moves on. Returns the label.
+  QLabel* AddFieldRow(QGridLayout* grid, int& row, const char* name, const QString& text, QWidget* field,
+                      QWidget* extra = nullptr);
   static TNumEdit* MakeNum(QWidget* parent, const char* name,
                            TNumEditValueType type = TNumEditValueType::vtNmFloat);
 

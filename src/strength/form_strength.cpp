@@ -39,23 +39,6 @@ TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
   head->setFont(hf);
   grid->addWidget(head, 0, 0, 1, 2, Qt::AlignHCenter);
   int row = 1;
-  auto addRow = [&](const char* name, const QString& text, QWidget* field, QWidget* extra = nullptr) {
-    auto* l = new QLabel(text, tsPage1);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setBuddy(field);
-    grid->addWidget(l, row, 0);
-    if (extra) {
-      auto* h = new QHBoxLayout;
-      h->setSpacing(2);
-      h->addWidget(field);
-      h->addWidget(extra);
-      grid->addLayout(h, row, 1, Qt::AlignLeft);
-    } else {
-      grid->addWidget(field, row, 1, Qt::AlignLeft);
-    }
-    ++row;
-  };
   edtTh = MakeNum(tsPage1, "edtTh");
   edtNved = MakeNum(tsPage1, "edtNved");
   edtMaterial = new QLineEdit(tsPage1);
@@ -72,15 +55,18 @@ TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
   edtSigmaHd = MakeNum(tsPage1, "edtSigmaHd");
   edtSigmaFd = MakeNum(tsPage1, "edtSigmaFd");
   edtHRCHB = MakeNum(tsPage1, "edtHRCHB", TNumEditValueType::vtNmInteger);
-  addRow("lblTh", QStringLiteral("1. Расчетная нагрузка, Н*м"), edtTh);
-  addRow("lblNved", QStringLiteral("2. Число оборотов на червяке, об/мин"), edtNved);
-  addRow("lblMaterial", QStringLiteral("3. Материал венца червячного колеса"), edtMaterial,
-         sbMaterial_1_Answer);
-  addRow("lblGroupMaterial", QStringLiteral("4. Группа материала"), edtGroupMaterial);
-  addRow("lblSigmaHd", QStringLiteral("5. Допускаемые напряжения по контакту, МПа"), edtSigmaHd);
-  addRow("lblSigmaFd", QStringLiteral("6. Допускаемые напряжения по изгибу, МПа"), edtSigmaFd);
-  addRow("lblHRCHB", QStringLiteral("7. Твердость активных поверхностей \n    витков червяка, HRC или HB"),
-         edtHRCHB);
+  AddFieldRow(grid, row, "lblTh", QStringLiteral("1. Расчетная нагрузка, Н*м"), edtTh);
+  AddFieldRow(grid, row, "lblNved", QStringLiteral("2. Число оборотов на червяке, об/мин"), edtNved);
+  AddFieldRow(grid, row, "lblMaterial", QStringLiteral("3. Материал венца червячного колеса"), edtMaterial,
+              sbMaterial_1_Answer);
+  AddFieldRow(grid, row, "lblGroupMaterial", QStringLiteral("4. Группа материала"), edtGroupMaterial);
+  AddFieldRow(grid, row, "lblSigmaHd", QStringLiteral("5. Допускаемые напряжения по контакту, МПа"),
+              edtSigmaHd);
+  AddFieldRow(grid, row, "lblSigmaFd", QStringLiteral("6. Допускаемые напряжения по изгибу, МПа"),
+              edtSigmaFd);
+  AddFieldRow(grid, row, "lblHRCHB",
+              QStringLiteral("7. Твердость активных поверхностей \n    витков червяка, HRC или HB"),
+              edtHRCHB);
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row, 1);
   page->addLayout(grid, 1);

@@ -33,24 +33,6 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(4);
   int row = 0;
-  auto addRow = [&](const char* name, const QString& text, QWidget* field, QWidget* extra = nullptr) {
-    auto* l = new QLabel(text, tsPage1);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setBuddy(field);
-    grid->addWidget(l, row, 0);
-    if (extra) {
-      auto* h = new QHBoxLayout;
-      h->setSpacing(2);
-      h->addWidget(field);
-      h->addWidget(extra);
-      grid->addLayout(h, row, 1, Qt::AlignLeft);
-    } else {
-      grid->addWidget(field, row, 1, Qt::AlignLeft);
-    }
-    ++row;
-    return l;
-  };
   cbTypeCooling = new QComboBox(tsPage1);
   cbTypeCooling->setObjectName(QStringLiteral("cbTypeCooling"));
   // Both items carry a Latin "c" as the sixth letter of the second word, and the second item
@@ -75,22 +57,25 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
   edtKt = MakeNum(tsPage1, "edtKt");
   edtDvent = MakeNum(tsPage1, "edtDvent");
   edtSvent = MakeNum(tsPage1, "edtSvent");
-  addRow("lblTypeCooling", QStringLiteral("1. Режим работы передачи"), cbTypeCooling);
-  addRow("lblGr", QStringLiteral("2. Масса редуктора, кг"), edtGr);
-  addRow("lblKpd_op", QStringLiteral("3. К.П.Д. в опорах"), edtKpd_op);
-  addRow("lblMark_Oil", QStringLiteral("4. Марка масла"), edtMark_Oil, sbMark_Oil_Answer);
-  addRow("lblGm", QStringLiteral("5. Масса масла в ванне, кг"), edtGm);
-  addRow("lblVt50", QStringLiteral("6. Кинематическая вязкость масла при  50°C,(•10**-6)м**2/с"), edtVt50);
-  addRow("lblVt100", QStringLiteral("7. Кинематическая вязкость масла при  100°C,(•10**-6  )м**2/с"),
-         edtVt100);
-  addRow("lblT0", QStringLiteral("8. Температура окружающего воздуха, °C"), edtT0);
-  addRow("lblSsv", QStringLiteral("9. Площадь свободной поверхности охлаждения корпуса, м**2"), edtSsv);
-  addRow("lblKt", QStringLiteral("10. Коэффициент теплопередачи корпуса, (Вт/м**2°C)"), edtKt);
-  lblDvent = addRow("lblDvent", QStringLiteral("11. Диаметр вентилятора, мм"), edtDvent);
-  lblSvent =
-      addRow("lblSvent",
-             QStringLiteral("12. Площадь части поверхности корпуса, \n      обдуваемой вентилятором, м**2"),
-             edtSvent);
+  AddFieldRow(grid, row, "lblTypeCooling", QStringLiteral("1. Режим работы передачи"), cbTypeCooling);
+  AddFieldRow(grid, row, "lblGr", QStringLiteral("2. Масса редуктора, кг"), edtGr);
+  AddFieldRow(grid, row, "lblKpd_op", QStringLiteral("3. К.П.Д. в опорах"), edtKpd_op);
+  AddFieldRow(grid, row, "lblMark_Oil", QStringLiteral("4. Марка масла"), edtMark_Oil, sbMark_Oil_Answer);
+  AddFieldRow(grid, row, "lblGm", QStringLiteral("5. Масса масла в ванне, кг"), edtGm);
+  AddFieldRow(grid, row, "lblVt50",
+              QStringLiteral("6. Кинематическая вязкость масла при  50°C,(•10**-6)м**2/с"), edtVt50);
+  AddFieldRow(grid, row, "lblVt100",
+              QStringLiteral("7. Кинематическая вязкость масла при  100°C,(•10**-6  )м**2/с"), edtVt100);
+  AddFieldRow(grid, row, "lblT0", QStringLiteral("8. Температура окружающего воздуха, °C"), edtT0);
+  AddFieldRow(grid, row, "lblSsv",
+              QStringLiteral("9. Площадь свободной поверхности охлаждения корпуса, м**2"), edtSsv);
+  AddFieldRow(grid, row, "lblKt", QStringLiteral("10. Коэффициент теплопередачи корпуса, (Вт/м**2°C)"),
+              edtKt);
+  lblDvent = AddFieldRow(grid, row, "lblDvent", QStringLiteral("11. Диаметр вентилятора, мм"), edtDvent);
+  lblSvent = AddFieldRow(
+      grid, row, "lblSvent",
+      QStringLiteral("12. Площадь части поверхности корпуса, \n      обдуваемой вентилятором, м**2"),
+      edtSvent);
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row, 1);
   page->addLayout(grid, 1);
