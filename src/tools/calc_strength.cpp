@@ -109,12 +109,7 @@ int RunStrength(CommandContext& ctx) {
   } else {
     PrintStrengthListing(ctx.out, run, o);
   }
-  if (!run.stop.empty()) {
-    if (o.json || o.variables)
-      for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
-    return kExitStopped;
-  }
-  return kExitCompleted;
+  return ChainExitStatus(ctx, run, o);
 }
 
 const CommandRegistrar kStrengthCommand({"strength", kSynopsis, kHelp, RunStrength});
@@ -233,15 +228,7 @@ bool RunStrengthStage(ChainRun& run, const ChainOptions& o) {
   run.strength = out.result;
   run.strengthDone = true;
 
-  if (o.resultFile && o.host) {
-    try {
-      WriteDataFile(st, *o.resultFile);
-    } catch (const WriteError& e) {
-      run.stop.push_back(e.what());
-      run.exitCode = kExitStopped;
-      return false;
-    }
-  }
+  if (!RewriteHostDataFile(run, o)) return false;
   st.CalcStage = 2;  // the report window would now have closed
   return true;
 }
@@ -253,6 +240,25 @@ std::string StrengthJson(const CalcState& st, const StrengthResult& r) {
   j.Number("Sigma_F", r.Sigma_F).Number("KFSave", r.KFSave);
   j.Int("Hrc", st.Hrc);
   return j.Str(4, 1);
+}
+
+bool RewriteHostDataFile(ChainRun& run, const ChainOptions& o) {
+  if (!o.resultFile || !o.host) return true;
+  try {
+    WriteDataFile(run.st, *o.resultFile);
+  } catch (const WriteError& e) {
+    run.stop.push_back(e.what());
+    run.exitCode = kExitStopped;
+    return false;
+  }
+  return true;
+}
+
+int ChainExitStatus(CommandContext& ctx, const ChainRun& run, const ChainOptions& o) {
+  if (run.stop.empty()) return kExitCompleted;
+  if (o.json || o.variables)
+    for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
+  return kExitStopped;
 }
 
 JsonObject ChainJson(const ChainRun& run) {

@@ -62,6 +62,15 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o);
 /// data rewritten into the result file, and CalcStage = 2. False when the chain stops here.
 bool RunStrengthStage(ChainRun& run, const ChainOptions& o);
 
+/// In host mode (--result-file with --host) the initial data rewritten into the result file, as
+/// the strength and thermal windows do after their calculation. False, with the reason in
+/// run.stop, when the file cannot be written.
+bool RewriteHostDataFile(ChainRun& run, const ChainOptions& o);
+
+/// The exit status once the output is printed: stopped when the chain gave reasons, which go to
+/// the error stream after --json or --variables (the listing shows them itself).
+int ChainExitStatus(CommandContext& ctx, const ChainRun& run, const ChainOptions& o);
+
 /// The JSON object "strength": every value of the result record and Hrc.
 std::string StrengthJson(const CalcState& st, const StrengthResult& r);
 

@@ -89,15 +89,7 @@ bool RunThermalStage(ChainRun& run, const ChainOptions& o, const std::optional<s
   }
   th.done = true;
 
-  if (o.resultFile && o.host) {
-    try {
-      WriteDataFile(st, *o.resultFile);
-    } catch (const WriteError& e) {
-      run.stop.push_back(e.what());
-      run.exitCode = kExitStopped;
-      return false;
-    }
-  }
+  if (!RewriteHostDataFile(run, o)) return false;
   st.CalcStage = 3;  // the report window would now have closed
   return true;
 }
@@ -206,12 +198,7 @@ int RunThermal(CommandContext& ctx) {
   } else {
     PrintThermalListing(ctx.out, run, o, th);
   }
-  if (!run.stop.empty()) {
-    if (o.json || o.variables)
-      for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
-    return kExitStopped;
-  }
-  return kExitCompleted;
+  return ChainExitStatus(ctx, run, o);
 }
 
 const CommandRegistrar kThermalCommand({"thermal", kSynopsis, kHelp, RunThermal});
