@@ -18,10 +18,10 @@
 #include "qtest_host_play.h"
 #include "support/codepage.h"
 
-using korvex::testing::CloseAllModals;
+using korvex::testing::EnterReferencePair;
 using korvex::testing::Find;
+using korvex::testing::MainWith;
 using korvex::testing::Named;
-using korvex::testing::Retype;
 using korvex::testing::Section;
 using korvex::testing::WhenModal;
 
@@ -69,15 +69,7 @@ class TestHostDlopen : public QObject {
                     Named("FormGeom"),
                     [&p](QWidget* geom) {
                       p.steps << "geom";
-                      Retype(Find<QLineEdit>(geom, "edtZ1"), "2");
-                      Retype(Find<QLineEdit>(geom, "edtZ2"), "40");
-                      Retype(Find<QComboBox>(geom, "cbMn")->lineEdit(), "5.00");
-                      auto* pages = Find<QTabWidget>(geom, "pcMain");
-                      pages->setCurrentIndex(1);
-                      if (pages->currentIndex() != 1) {
-                        CloseAllModals();
-                        return;
-                      }
+                      if (!EnterReferencePair(geom)) return;
                       WhenModal(
                           Named("dlgInputLenWorm"),
                           [&p](QWidget* len) {
@@ -102,10 +94,7 @@ class TestHostDlopen : public QObject {
                       // Back in the main window once the geometry button's handler has opened
                       // the way to the strength calculation.
                       WhenModal(
-                          [](QWidget* w) {
-                            auto* b = w->findChild<QPushButton*>("btnStrCalc");
-                            return w->objectName() == "MainForm" && b && b->isEnabled();
-                          },
+                          MainWith("btnStrCalc"),
                           [&p](QWidget* again) {
                             p.steps << "close";
                             Find<QAction>(again, "miExit")->trigger();

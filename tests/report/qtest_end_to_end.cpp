@@ -17,24 +17,13 @@
 #include "entry/module_run.h"
 #include "support/codepage.h"
 
-using korvex::testing::CloseAllModals;
+using korvex::testing::EnterReferencePair;
 using korvex::testing::Find;
+using korvex::testing::MainWith;
 using korvex::testing::Named;
 using korvex::testing::Retype;
 using korvex::testing::Section;
 using korvex::testing::WhenModal;
-
-namespace {
-
-/// Back in the main window once `button` has been enabled by the window that closed.
-std::function<bool(QWidget*)> MainWith(const char* button) {
-  return [button](QWidget* w) {
-    auto* b = w->findChild<QPushButton*>(button);
-    return w->objectName() == "MainForm" && b && b->isEnabled();
-  };
-}
-
-}  // namespace
 
 class EndToEndTest : public QObject {
   Q_OBJECT
@@ -101,15 +90,7 @@ class EndToEndTest : public QObject {
               Named("FormGeom"),
               [this](QWidget* geom) {
                 steps << "geometry";
-                Retype(Find<QLineEdit>(geom, "edtZ1"), "2");
-                Retype(Find<QLineEdit>(geom, "edtZ2"), "40");
-                Retype(Find<QComboBox>(geom, "cbMn")->lineEdit(), "5.00");
-                auto* pages = Find<QTabWidget>(geom, "pcMain");
-                pages->setCurrentIndex(1);
-                if (pages->currentIndex() != 1) {
-                  CloseAllModals();
-                  return;
-                }
+                if (!EnterReferencePair(geom)) return;
                 WhenModal(
                     Named("dlgInputLenWorm"), [](QWidget* len) { Find<QPushButton>(len, "btnOk")->click(); },
                     &timedOut);
