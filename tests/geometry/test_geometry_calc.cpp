@@ -246,7 +246,9 @@ TEST(GeometryRules, WormClearanceByLeadAngleAndType) {
       st.TypeWorm = type;
       GeomResult r = CalcGeometry(st, AcceptProposedLengths);
       ASSERT_TRUE(r.Completed);
-      if (q == 8.0) EXPECT_EQ(F3(r.V), "26.565");
+      if (q == 8.0) {
+        EXPECT_EQ(F3(r.V), "26.565");
+      }
       const bool normal = q == 7.9 || type == 1;
       EXPECT_DOUBLE_EQ(r.C1, normal ? 0.2 * CosDeg(r.V) : 0.2) << "q " << q << " type " << type;
       EXPECT_DOUBLE_EQ(r.H1, (2 + r.C1) * 5);
@@ -289,7 +291,9 @@ TEST(GeometryRollers, TableLookUp) {
     GeomResult r = CalcGeometry(st, AcceptProposedLengths);
     ASSERT_TRUE(r.Completed);
     EXPECT_EQ(F3(r.Dr), c.dr);
-    if (c.mr) EXPECT_EQ(F3(r.Mr), c.mr);
+    if (c.mr) {
+      EXPECT_EQ(F3(r.Mr), c.mr);
+    }
     EXPECT_EQ(r.CourseCalc, std::vector<std::string>{kAllInOrder});
   }
 }

@@ -377,7 +377,9 @@ TEST(GeometryReportAngles, TypedProfileAngleShowsAsTyped) {
     ASSERT_TRUE(r.Completed);
     EXPECT_EQ(SheetText(st, r, "Alfx"), c.text);
     // Computed angles keep whole seconds truncated: V = 11.3099325 deg is 11 deg 18 min 35.75 s.
-    if (c.deg == 20 && c.min == 0 && c.sec == 0) EXPECT_EQ(SheetText(st, r, "V"), " 11°18'35\"");
+    if (c.deg == 20 && c.min == 0 && c.sec == 0) {
+      EXPECT_EQ(SheetText(st, r, "V"), " 11°18'35\"");
+    }
   }
 }
 

@@ -261,8 +261,8 @@ TEST_F(Picker, MissingLibraryOrExportIsNoPick) {
   const std::string here = KORVEX_TEST_TMP;
   std::filesystem::copy_file(std::string(KORVEX_PICKER_DIR) + "/material.so", here + "/material.so",
                              std::filesystem::copy_options::overwrite_existing);
-  for (const std::string dir : {here + "/no-such-folder", std::string(KORVEX_PICKER_NOSYM_DIR),
-                                std::string("."), std::string(""), std::string("picker")}) {
+  for (const std::string& dir : {here + "/no-such-folder", std::string(KORVEX_PICKER_NOSYM_DIR),
+                                 std::string("."), std::string(""), std::string("picker")}) {
     const MaterialExchange before = ex_;
     EXPECT_EQ(PickMaterial(ex_, dir).status, PickStatus::NoPick) << "'" << dir << "'";
     ExpectUnchanged(before);
