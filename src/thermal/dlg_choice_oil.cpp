@@ -146,7 +146,7 @@ void TViscosityPlot::paintEvent(QPaintEvent*) {
   const QFontMetrics fm(font());
   const QRectF area(fm.horizontalAdvance(QStringLiteral("10000")) + 14, fm.height() + 8,
                     width() - fm.horizontalAdvance(QStringLiteral("10000")) - 28,
-                    height() - 2.5 * fm.height() - 16);
+                    height() - 3 * fm.height() - 16);
   if (area.width() < 40 || area.height() < 40) return;
 
   // Samples of the curve every degree; a law that gives nothing usable draws no curve.
@@ -197,8 +197,10 @@ void TViscosityPlot::paintEvent(QPaintEvent*) {
     p.drawText(QPointF(X(t) - fm.horizontalAdvance(s) / 2.0, area.bottom() + fm.ascent() + 3), s);
   }
   const QString xTitle = TranslateQText(QStringLiteral("Температура, °C"));
-  p.drawText(QPointF(area.right() - fm.horizontalAdvance(xTitle), area.bottom() + 2 * fm.height() + 3),
-             xTitle);
+  // The axis title goes on its own line under the tick labels, whole within the widget.
+  p.drawText(
+      QPointF(area.right() - fm.horizontalAdvance(xTitle), area.bottom() + fm.height() + 3 + fm.ascent()),
+      xTitle);
   p.drawText(QPointF(4, fm.ascent() + 2), TranslateQText(QStringLiteral("Вязкость, мм²/с")));
 
   if (pts.size() >= 2) {
