@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -80,6 +81,41 @@ class FormStrengthTest : public QObject {
     WorkedExample(st);
     run = RunMode{};
     TheCalcState().DllDir = st.DllDir;  // where the report window finds its template
+  }
+
+  // The window's texts are keys of the translation dictionary and the words engineers look
+  // for: every caption, row label and hint as the window is built, in row order.
+  void textsAndNamesAsBuilt() {
+    TFormStrength w(st, run);
+    QCOMPARE(w.windowTitle(), QString("Расчет на прочность при действии максимальной нагрузки"));
+    QCOMPARE(w.property("HelpContext").toInt(), 531);
+    QCOMPARE(w.pcMain->count(), 2);
+    QCOMPARE(w.pcMain->tabText(0), QString("Страница 1"));
+    QCOMPARE(w.pcMain->tabText(1), QString("Предмет расчета"));
+    const std::pair<const char*, const char*> rows[] = {
+        {"lblTh", "1. Расчетная нагрузка, Н*м"},
+        {"lblNved", "2. Число оборотов на червяке, об/мин"},
+        {"lblMaterial", "3. Материал венца червячного колеса"},
+        {"lblGroupMaterial", "4. Группа материала"},
+        {"lblSigmaHd", "5. Допускаемые напряжения по контакту, МПа"},
+        {"lblSigmaFd", "6. Допускаемые напряжения по изгибу, МПа"},
+        {"lblHRCHB", "7. Твердость активных поверхностей \n    витков червяка, HRC или HB"},
+        {"lblParams", "Параметры"},
+    };
+    for (const auto& [name, text] : rows) {
+      auto* l = w.findChild<QLabel*>(name);
+      QVERIFY2(l, name);
+      QCOMPARE(l->text(), QString(text));
+    }
+    const std::pair<QToolButton*, const char*> items[] = {
+        {w.siCalc, "Расчет"}, {w.siWriteData, "Записать данные"}, {w.siGoMain, "Возврат в главное окно"}};
+    for (const auto& [item, hint] : items) QCOMPARE(item->toolTip(), QString(hint));
+    for (const char* name : {"SpeedBar", "siCalc", "siWriteData", "siGoMain", "edtTh", "edtNved",
+                             "edtMaterial", "sbMaterial_1_Answer", "edtGroupMaterial", "edtSigmaHd",
+                             "edtSigmaFd", "edtHRCHB", "memoSubjectCalc"})
+      QVERIFY2(w.findChild<QWidget*>(name), name);
+    QCOMPARE(w.edtHRCHB->ValueType(), TNumEditValueType::vtNmInteger);
+    QCOMPARE(w.edtTh->Decimals(), 3);
   }
 
   void showFillsTheFieldsAndEnablesTheCalculation() {

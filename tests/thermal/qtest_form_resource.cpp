@@ -80,6 +80,54 @@ class FormResourceTest : public QObject {
     TheCalcState().DllDir = std::string(KORVEX_BIN_DIR) + "/";  // the report templates
   }
 
+  // The window's texts are keys of the translation dictionary: every caption, row label, list
+  // item and hint as the window is built, in row order. The cooling items carry Latin letters
+  // ("c" in the second word of both, "C" opening the second) and must keep them.
+  void textsAndNamesAsBuilt() {
+    TFormResource w(st, run, nullptr);
+    QCOMPARE(w.windowTitle(), QString("Расчет на выносливость."));
+    QCOMPARE(w.property("HelpContext").toInt(), 561);
+    QCOMPARE(w.pcMain->tabText(0), QString("Страница 1"));
+    QCOMPARE(w.pcMain->tabText(1), QString("Предмет расчета"));
+    const std::pair<const char*, const char*> rows[] = {
+        {"lblTypeCooling", "1. Режим работы передачи"},
+        {"lblGr", "2. Масса редуктора, кг"},
+        {"lblKpd_op", "3. К.П.Д. в опорах"},
+        {"lblMark_Oil", "4. Марка масла"},
+        {"lblGm", "5. Масса масла в ванне, кг"},
+        {"lblVt50", "6. Кинематическая вязкость масла при  50°C,(•10**-6)м**2/с"},
+        {"lblVt100", "7. Кинематическая вязкость масла при  100°C,(•10**-6  )м**2/с"},
+        {"lblT0", "8. Температура окружающего воздуха, °C"},
+        {"lblSsv", "9. Площадь свободной поверхности охлаждения корпуса, м**2"},
+        {"lblKt", "10. Коэффициент теплопередачи корпуса, (Вт/м**2°C)"},
+        {"lblDvent", "11. Диаметр вентилятора, мм"},
+        {"lblSvent", "12. Площадь части поверхности корпуса, \n      обдуваемой вентилятором, м**2"},
+    };
+    for (const auto& [name, text] : rows) {
+      auto* l = w.findChild<QLabel*>(name);
+      QVERIFY2(l, name);
+      QCOMPARE(l->text(), QString(text));
+    }
+    QCOMPARE(w.cbTypeCooling->count(), 2);
+    QCOMPARE(w.cbTypeCooling->itemText(0),
+             QString("Без искус") + QChar('c') + QString("твенного охлаждения"));
+    QCOMPARE(w.cbTypeCooling->itemText(1),
+             QChar('C') + QString(" искус") + QChar('c') + QString("твенным охлаждением"));
+    const std::pair<QToolButton*, const char*> items[] = {
+        {w.siCalc, "Расчет"}, {w.siWriteData, "Записать данные"}, {w.siGoMain, "Возврат в главное окно"}};
+    for (const auto& [item, hint] : items) QCOMPARE(item->toolTip(), QString(hint));
+    for (const char* name : {"SpeedBar", "siCalc", "siWriteData", "siGoMain", "cbTypeCooling", "edtGr",
+                             "edtKpd_op", "edtMark_Oil", "sbMark_Oil_Answer", "edtGm", "edtVt50", "edtVt100",
+                             "edtT0", "edtSsv", "edtKt", "edtDvent", "edtSvent", "memoSubjectCalc"})
+      QVERIFY2(w.findChild<QWidget*>(name), name);
+    for (TNumEdit* e : {w.edtGr, w.edtKpd_op, w.edtGm, w.edtVt50, w.edtVt100, w.edtT0, w.edtSsv, w.edtKt,
+                        w.edtDvent, w.edtSvent}) {
+      QCOMPARE(e->Decimals(), 3);
+      QCOMPARE(e->MinValue(), 0.0);
+      QCOMPARE(e->MaxValue(), 0.0);
+    }
+  }
+
   void firstShowingSetsTheDefaultsAndTheNearestOil() {
     TdlgChoiceOil oil(st, dir + "gear_b17.DBF");
     TFormResource w(st, run, &oil);
