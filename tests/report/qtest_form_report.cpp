@@ -4,6 +4,7 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include "report/form_report.h"
@@ -46,6 +47,51 @@ class FormReportTest : public QObject {
     QCOMPARE(w.CurrentPage(), 1);
     QCOMPARE(w.findChild<QAction*>("GoPriorPage")->toolTip(), QString("Перейти к предыдущей странице"));
     QCOMPARE(w.ScaleList()->count(), 10);
+  }
+
+  // Captions and hints of the tool bar, left to right, with its separators and the zoom list.
+  void toolBarItemsInOrderWithTheirTexts() {
+    TfrSCalcReport w;
+    QCOMPARE(w.windowTitle(), QString("Результаты расчета"));
+    auto* bar = w.findChild<QToolBar*>();
+    QVERIFY(bar);
+    QCOMPARE(bar->windowTitle(), QString("Диалоговое меню"));
+    const std::pair<const char*, const char*> expected[] = {
+        {"SaveReport", "Сохранить"},
+        {"LoadReport", "Открыть"},
+        {"PrintReport", "Печать"},
+        {"|", ""},
+        {"Scale100", "Страница целиком"},
+        {"ScaleWidthPage", "По ширине страницы"},
+        {"ScaleAllPage", "100%"},
+        {"|", ""},
+        {"cmbScale", "Выбор масштаба отображения отчета"},
+        {"|", ""},
+        {"GoFirstReport", "Перейти к первой странице"},
+        {"GoPriorPage", "Перейти к предыдущей странице"},
+        {"GoNextPage", "Перейти к следующей странице"},
+        {"GoExitReport", "Перейти к последней странице"},
+    };
+    const QList<QAction*> actions = bar->actions();
+    QCOMPARE(actions.size(), qsizetype(std::size(expected)));
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+      const auto& [name, text] = expected[i];
+      QAction* a = actions[i];
+      if (QString(name) == "|") {
+        QVERIFY2(a->isSeparator(), qPrintable(QString::number(i)));
+      } else if (auto* widget = qobject_cast<QComboBox*>(bar->widgetForAction(a))) {
+        QCOMPARE(widget->objectName(), QString(name));
+        QCOMPARE(widget->toolTip(), QString(text));
+      } else {
+        QCOMPARE(a->objectName(), QString(name));
+        QCOMPARE(a->text(), QString(text));
+        QCOMPARE(a->toolTip(), QString(text));
+      }
+    }
+    const QStringList zoom{
+        "200%",        "150%", "100%", "75%", "50%", "25%", "10%", "Страница целиком", "По ширине страницы",
+        "Две страницы"};
+    for (int i = 0; i < zoom.size(); ++i) QCOMPARE(w.ScaleList()->itemText(i), zoom[i]);
   }
 
   void zoomListAndButtonsAgree() {
