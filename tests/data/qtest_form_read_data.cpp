@@ -131,6 +131,11 @@ void TestFormReadData::windowPrefixesBareNameAndPreviews() {
   st.DataFileName = "default.korvex_dat";
   TFormReadData w(st);
   QCOMPARE(w.objectName(), QString("FormReadData"));
+  QCOMPARE(w.windowTitle(), QString("Чтение исходных данных"));
+  QCOMPARE(w.FilenameEdit->text(), QString("Default.korvex_dat"));
+  QCOMPARE(w.btnOk->text(), QString("Да"));
+  QVERIFY(w.btnOk->isDefault());
+  QCOMPARE(w.btnCancel->text(), QString("Отмена"));
   w.show();
   QCOMPARE(st.DataFileName, st.DllDir + "default.korvex_dat");
   QCOMPARE(w.FilenameEdit->text(), QString::fromStdString(st.DataFileName));

@@ -36,6 +36,10 @@ class DlgChoiceOilTest : public QObject {
     d->show();
     QVERIFY(QTest::qWaitForWindowExposed(d.get()));
     QCOMPARE(d->objectName(), QString("dlgChoiceOil"));
+    QCOMPARE(d->windowTitle(), QString("Выбор масла для смазки передачи"));
+    QCOMPARE(d->btnOk->text(), QString("OK"));
+    QVERIFY(d->btnOk->isDefault());
+    QCOMPARE(d->btnCancel->text(), QString("Отмена"));
     QCOMPARE(d->DBGridEH1->objectName(), QString("DBGridEH1"));
     QCOMPARE(d->DBGridEH1->model()->rowCount(), 5);
     TTwoLevelHeader* h = d->GridHeader;
