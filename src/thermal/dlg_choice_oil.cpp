@@ -228,8 +228,8 @@ TdlgChoiceOil::TdlgChoiceOil(CalcState& st, const std::string& cataloguePath, QW
     : QDialog(parent), st_(st) {
   setObjectName(QStringLiteral("dlgChoiceOil"));
   setWindowTitle(QStringLiteral("Выбор масла для смазки передачи"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
   auto* layout = new QVBoxLayout(this);
   pcView = new QTabWidget(this);
@@ -319,7 +319,8 @@ TdlgChoiceOil::TdlgChoiceOil(CalcState& st, const std::string& cataloguePath, QW
           [this] { UpdatePlot(); });
   SelectRow(0);
 
-  resize(QSize(kClientWidth, kClientHeight).expandedTo(sizeHint()));
+  // A dialog frame: the design's client area, grown only where this platform's fonts need it.
+  setFixedSize(QSize(kClientWidth, kClientHeight).expandedTo(sizeHint()));
 }
 
 int TdlgChoiceOil::SelectedRow() const {

@@ -40,6 +40,8 @@ class DlgChoiceOilTest : public QObject {
     QCOMPARE(d->btnOk->text(), QString("OK"));
     QVERIFY(d->btnOk->isDefault());
     QCOMPARE(d->btnCancel->text(), QString("Отмена"));
+    QVERIFY(d->width() >= TdlgChoiceOil::kClientWidth && d->height() >= TdlgChoiceOil::kClientHeight);
+    QCOMPARE(d->minimumSize(), d->maximumSize());  // a dialog frame, not resizable
     QCOMPARE(d->DBGridEH1->objectName(), QString("DBGridEH1"));
     QCOMPARE(d->DBGridEH1->model()->rowCount(), 5);
     TTwoLevelHeader* h = d->GridHeader;
