@@ -24,18 +24,26 @@ QString Pages(int n) {
 
 bool Checked(TfrSCalcReport& w, const char* name) { return w.findChild<QAction*>(name)->isChecked(); }
 
+/// A report window showing a prepared report of the given number of pages.
+struct ShownReport {
+  TCalcReport report;
+  TfrSCalcReport w;
+  explicit ShownReport(int pages, bool show = true) {
+    report.SetPrepared(Pages(pages));
+    w.SetReport(&report);
+    w.ShowReport();
+    if (show) w.show();
+  }
+};
+
 }  // namespace
 
 class FormReportTest : public QObject {
   Q_OBJECT
  private slots:
   void opensInPageWidthMode() {
-    TCalcReport report;
-    report.SetPrepared(Pages(3));
-    TfrSCalcReport w;
-    w.SetReport(&report);
-    w.ShowReport();
-    w.show();
+    ShownReport shown(3);
+    TfrSCalcReport& w = shown.w;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.objectName(), QString("frSCalcReport"));
     QCOMPARE(w.ScaleList()->currentText(), QString("По ширине страницы"));
@@ -95,12 +103,8 @@ class FormReportTest : public QObject {
   }
 
   void zoomListAndButtonsAgree() {
-    TCalcReport report;
-    report.SetPrepared(Pages(2));
-    TfrSCalcReport w;
-    w.SetReport(&report);
-    w.ShowReport();
-    w.show();
+    ShownReport shown(2);
+    TfrSCalcReport& w = shown.w;
     w.cmbScaleChange(TfrSCalcReport::k100);
     QVERIFY(Checked(w, "ScaleAllPage"));
     QVERIFY(!Checked(w, "ScaleWidthPage"));
@@ -118,12 +122,8 @@ class FormReportTest : public QObject {
   }
 
   void pagingStopsAtTheEnds() {
-    TCalcReport report;
-    report.SetPrepared(Pages(3));
-    TfrSCalcReport w;
-    w.SetReport(&report);
-    w.ShowReport();
-    w.show();
+    ShownReport shown(3);
+    TfrSCalcReport& w = shown.w;
     w.GoPriorPageClick();
     QCOMPARE(w.CurrentPage(), 1);
     w.GoExitReportClick();
@@ -137,11 +137,8 @@ class FormReportTest : public QObject {
   }
 
   void escapeInTheZoomListCloses() {
-    TCalcReport report;
-    report.SetPrepared(Pages(1));
-    TfrSCalcReport w;
-    w.SetReport(&report);
-    w.ShowReport();
+    ShownReport shown(1, false);
+    TfrSCalcReport& w = shown.w;
     QTimer::singleShot(50, [&] {
       w.ScaleList()->setFocus();
       QTest::keyClick(w.ScaleList(), Qt::Key_Escape);
