@@ -10,6 +10,7 @@
 
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
+#include "reference_pair.h"
 #include "report/form_report.h"
 #include "report/geometry_sheet.h"
 #include "report/report_engine.h"
@@ -23,17 +24,8 @@ struct Reference {
   Reference() {
     const auto dir = std::filesystem::temp_directory_path() / "korvex_report_bench";
     std::filesystem::create_directories(dir);
+    st = testing::ReferenceGeometryInputs();
     st.DllDir = dir.string() + "/";  // no roller table
-    st.Z1 = 2;
-    st.Z2 = 40;
-    st.M = 5;
-    st.Q = 10;
-    st.Alfx = 20;
-    st.Ha = 1;
-    st.S = 1.571;
-    st.C2 = 0.2;
-    st.Rof1 = 0.3;
-    st.TypeWormText = "ZA ";
     st.TypeMachining = "точение";
     st.DegreeOfAccuracy_1 = st.DegreeOfAccuracy_2 = "7-C";
     st.SubjectCalc = "Редуктор червячный РЧ-125\r\nПривод ленточного конвейера";

@@ -12,6 +12,7 @@
 #include "data/calc_state.h"
 #include "entry/dictionary.h"
 #include "geometry/geometry_calc.h"
+#include "reference_pair.h"
 #include "support/codepage.h"
 #include "support/dbfwriter.h"
 #include "support/degmath.h"
@@ -36,21 +37,8 @@ std::string TestDir(const std::string& name) {
 }
 
 CalcState ReferenceState(const std::string& dllDir) {
-  CalcState st;
+  CalcState st = testing::ReferenceGeometryInputs();  // vcX, no shift, ZA: the state's defaults
   st.DllDir = dllDir;
-  st.VariantCalc = TVariantCalc::vcX;
-  st.Z1 = 2;
-  st.Z2 = 40;
-  st.M = 5;
-  st.Q = 10;
-  st.X = 0;
-  st.Alfx = 20;
-  st.Ha = 1;
-  st.S = 1.571;
-  st.C2 = 0.2;
-  st.Rof1 = 0.3;
-  st.TypeWorm = 0;
-  st.TypeWormText = "ZA ";
   return st;
 }
 

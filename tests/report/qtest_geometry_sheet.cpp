@@ -12,6 +12,7 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_report.h"
 #include "qtest_helpers.h"
+#include "reference_pair.h"
 #include "report/form_report.h"
 #include "report/geometry_sheet.h"
 #include "report/report_engine.h"
@@ -44,20 +45,8 @@ struct Reference {
   Reference() {
     const std::filesystem::path dir = std::filesystem::path(KORVEX_TEST_TMP) / "geometry_sheet_norollers";
     std::filesystem::create_directories(dir);
+    st = testing::ReferenceGeometryInputs();  // vcX, no shift, ZA: the state's defaults
     st.DllDir = dir.string() + "/";
-    st.VariantCalc = TVariantCalc::vcX;
-    st.Z1 = 2;
-    st.Z2 = 40;
-    st.M = 5;
-    st.Q = 10;
-    st.X = 0;
-    st.Alfx = 20;
-    st.Ha = 1;
-    st.S = 1.571;
-    st.C2 = 0.2;
-    st.Rof1 = 0.3;
-    st.TypeWorm = 0;
-    st.TypeWormText = "ZA ";
     st.TypeMachining = "точение";
     st.DegreeOfAccuracy_1 = "7-C";
     st.DegreeOfAccuracy_2 = "7-C";

@@ -1,20 +1,7 @@
 # korvex-calc strength, run by CTest on the strength fixtures as a user runs it.
 set(strength_fixtures ${PROJECT_SOURCE_DIR}/tests/fixtures/strength)
 function(korvex_strength_test name exit_status args)
-  cmake_parse_arguments(T "" "EXPECTED;OUT_REGEX;ERR_REGEX;FILE;FILE_REGEX" "" ${ARGN})
-  string(REPLACE ";" "|" joined "${args}")
-  set(defs -DPROGRAM=$<TARGET_FILE:korvex-calc> "-DARGS=${joined}" -DWORKDIR=${strength_fixtures}
-           -DEXIT=${exit_status})
-  if(T_EXPECTED)
-    list(APPEND defs -DEXPECTED=${strength_fixtures}/${T_EXPECTED})
-  endif()
-  foreach(k OUT_REGEX ERR_REGEX FILE FILE_REGEX)
-    if(T_${k})
-      list(APPEND defs "-D${k}=${T_${k}}")
-    endif()
-  endforeach()
-  add_test(NAME tools_calc_strength_${name}
-           COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_and_compare.cmake)
+  korvex_cli_test(strength_ ${strength_fixtures} ${name} ${exit_status} "${args}" ${ARGN})
 endfunction()
 
 # The reference pair with 500 N*m at 1500 rev/min, HB 450; the file's Th = 500.0004 reaches the

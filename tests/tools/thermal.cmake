@@ -4,20 +4,7 @@
 # tests/thermal/thermal_reference.py --cli (worked out apart from the program).
 set(thermal_fixtures ${PROJECT_SOURCE_DIR}/tests/fixtures/thermal)
 function(korvex_thermal_test name exit_status args)
-  cmake_parse_arguments(T "" "EXPECTED;OUT_REGEX;ERR_REGEX;FILE;FILE_REGEX" "" ${ARGN})
-  string(REPLACE ";" "|" joined "${args}")
-  set(defs -DPROGRAM=$<TARGET_FILE:korvex-calc> "-DARGS=${joined}" -DWORKDIR=${thermal_fixtures}
-           -DEXIT=${exit_status})
-  if(T_EXPECTED)
-    list(APPEND defs -DEXPECTED=${thermal_fixtures}/${T_EXPECTED})
-  endif()
-  foreach(k OUT_REGEX ERR_REGEX FILE FILE_REGEX)
-    if(T_${k})
-      list(APPEND defs "-D${k}=${T_${k}}")
-    endif()
-  endforeach()
-  add_test(NAME tools_calc_thermal_${name}
-           COMMAND ${CMAKE_COMMAND} ${defs} -P ${CMAKE_CURRENT_SOURCE_DIR}/run_and_compare.cmake)
+  korvex_cli_test(thermal_ ${thermal_fixtures} ${name} ${exit_status} "${args}" ${ARGN})
 endfunction()
 
 # Thermal data never set up (DVent 0): the defaults, Ssv = 25*(0.2 m)^2, and the catalogue oil
