@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/calc_state.h"
-#include "data/datafile.h"
+#include "session/datafile.h"
 #include "geometry/geometry_inputs.h"
 
 extern char** environ;

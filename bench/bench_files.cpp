@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "data/profile_file.h"
-#include "entry/dictionary.h"
+#include "support/profile_file.h"
+#include "support/dictionary.h"
 #include "support/dbffile.h"
 #include "support/dbfwriter.h"
 

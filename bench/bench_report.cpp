@@ -11,9 +11,9 @@
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
 #include "reference_pair.h"
-#include "report/form_report.h"
-#include "report/geometry_sheet.h"
-#include "report/report_engine.h"
+#include "report/ui/form_report.h"
+#include "report/ui/geometry_sheet.h"
+#include "report/ui/report_engine.h"
 
 namespace korvex {
 namespace {

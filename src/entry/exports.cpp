@@ -14,9 +14,9 @@
 #include <string>
 
 #include "data/calc_state.h"
-#include "entry/dictionary.h"
-#include "entry/form_main.h"
-#include "entry/module_run.h"
+#include "support/dictionary.h"
+#include "entry/ui/form_main.h"
+#include "entry/ui/module_run.h"
 #include "platform/module_path.h"
 #include "strength/material.h"
 #include "support/codepage.h"

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "entry/dictionary.h"
+#include "support/dictionary.h"
 #include "geometry/accuracy.h"
 #include "support/dbffile.h"
 #include "support/degmath.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "entry/dictionary.h"
+#include "support/dictionary.h"
 #include "geometry/accuracy.h"
 #include "geometry/geometry_calc.h"
 #include "support/numtext.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "entry/dictionary.h"
+#include "support/dictionary.h"
 #include "support/numtext.h"
 
 namespace korvex {

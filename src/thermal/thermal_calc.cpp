@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "entry/dictionary.h"
+#include "support/dictionary.h"
 #include "strength/strength_calc.h"
 #include "support/codepage.h"
 #include "support/dbffile.h"

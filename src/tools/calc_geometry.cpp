@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "data/calc_state.h"
-#include "data/datafile.h"
-#include "data/result_file.h"
+#include "session/datafile.h"
+#include "session/result_file.h"
 #include "data/run_mode.h"
-#include "entry/dictionary.h"
+#include "support/dictionary.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "geometry/geometry_report.h"

@@ -5,9 +5,9 @@
 
 #include <iostream>
 
-#include "data/datafile.h"
-#include "data/result_file.h"
-#include "entry/dictionary.h"
+#include "session/datafile.h"
+#include "session/result_file.h"
+#include "support/dictionary.h"
 #include "geometry/geometry_report.h"
 #include "report/report_value.h"
 #include "strength/strength_inputs.h"

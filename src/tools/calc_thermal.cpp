@@ -6,7 +6,7 @@
 
 #include <iostream>
 
-#include "data/datafile.h"
+#include "session/datafile.h"
 #include "report/report_value.h"
 #include "support/errors.h"
 #include "support/numtext.h"

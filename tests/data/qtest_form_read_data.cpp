@@ -12,7 +12,7 @@
 
 #include "../geometry/qtest_helpers.h"
 #include "data/calc_state.h"
-#include "data/form_read_data.h"
+#include "data/ui/form_read_data.h"
 #include "support/codepage.h"
 
 using namespace korvex;

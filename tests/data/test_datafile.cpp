@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/datafile.h"
+#include "session/datafile.h"
 #include "geometry/geometry_inputs.h"
 #include "support/errors.h"
 

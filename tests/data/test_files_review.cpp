@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "data/datafile.h"
-#include "data/profile_file.h"
-#include "data/result_file.h"
+#include "session/datafile.h"
+#include "support/profile_file.h"
+#include "session/result_file.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "support/errors.h"

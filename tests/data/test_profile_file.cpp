@@ -11,7 +11,7 @@
 #include <csignal>
 #endif
 
-#include "data/profile_file.h"
+#include "support/profile_file.h"
 #include "support/errors.h"
 
 using namespace korvex;

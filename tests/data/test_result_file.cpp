@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/datafile.h"
-#include "data/result_file.h"
+#include "session/datafile.h"
+#include "session/result_file.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "support/codepage.h"

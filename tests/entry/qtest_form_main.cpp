@@ -15,8 +15,8 @@
 #include <QtTest>
 
 #include "data/calc_state.h"
-#include "entry/dictionary.h"
-#include "entry/form_main.h"
+#include "support/dictionary.h"
+#include "entry/ui/form_main.h"
 #include "qtest_modal.h"
 #include "support/codepage.h"
 #include "support/errors.h"

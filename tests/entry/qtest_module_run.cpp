@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "data/calc_state.h"
-#include "data/datafile.h"
-#include "entry/form_main.h"
-#include "entry/module_run.h"
+#include "session/datafile.h"
+#include "entry/ui/form_main.h"
+#include "entry/ui/module_run.h"
 #include "qtest_modal.h"
 
 using namespace korvex;

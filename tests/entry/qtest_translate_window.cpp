@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "entry/dictionary.h"
-#include "entry/translate_window.h"
+#include "support/dictionary.h"
+#include "support/ui/translate_window.h"
 #include "support/codepage.h"
 
 using namespace korvex;

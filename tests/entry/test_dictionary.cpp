@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "entry/dictionary.h"
+#include "support/dictionary.h"
 #include "support/codepage.h"
 
 using namespace korvex;

@@ -20,13 +20,13 @@
 
 #include "data/calc_state.h"
 #include "data/run_mode.h"
-#include "entry/dictionary.h"
-#include "geometry/dlg_input_len_worm.h"
-#include "geometry/dlg_input_q.h"
-#include "geometry/form_geom.h"
+#include "support/dictionary.h"
+#include "geometry/ui/dlg_input_len_worm.h"
+#include "geometry/ui/dlg_input_q.h"
+#include "geometry/ui/form_geom.h"
 #include "qtest_helpers.h"
 #include "support/codepage.h"
-#include "support/tnumedit.h"
+#include "support/ui/tnumedit.h"
 
 using namespace korvex;
 using korvex::testing::PressKey;

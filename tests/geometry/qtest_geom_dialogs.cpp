@@ -9,11 +9,11 @@
 #include <numbers>
 
 #include "data/calc_state.h"
-#include "geometry/dlg_input_len_worm.h"
-#include "geometry/dlg_input_q.h"
-#include "geometry/form_variant_calc.h"
+#include "geometry/ui/dlg_input_len_worm.h"
+#include "geometry/ui/dlg_input_q.h"
+#include "geometry/ui/form_variant_calc.h"
 #include "qtest_helpers.h"
-#include "support/tnumedit.h"
+#include "support/ui/tnumedit.h"
 
 using namespace korvex;
 using korvex::testing::TypeText;

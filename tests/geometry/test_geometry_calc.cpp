@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/calc_state.h"
-#include "entry/dictionary.h"
+#include "support/dictionary.h"
 #include "geometry/geometry_calc.h"
 #include "reference_pair.h"
 #include "support/codepage.h"

@@ -14,7 +14,7 @@
 
 #include "../entry/qtest_host_play.h"
 #include "data/calc_state.h"
-#include "entry/module_run.h"
+#include "entry/ui/module_run.h"
 #include "support/codepage.h"
 
 using korvex::testing::EnterReferencePair;

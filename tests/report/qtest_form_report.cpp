@@ -7,7 +7,7 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include "report/form_report.h"
+#include "report/ui/form_report.h"
 
 using namespace korvex;
 

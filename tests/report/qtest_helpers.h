@@ -18,7 +18,7 @@
 #include <cmath>
 #include <functional>
 
-#include "report/report_engine.h"
+#include "report/ui/report_engine.h"
 
 namespace korvex::testing {
 

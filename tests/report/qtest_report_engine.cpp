@@ -8,7 +8,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "report/report_engine.h"
+#include "report/ui/report_engine.h"
 
 using namespace korvex;
 

@@ -14,11 +14,11 @@
 
 #include "../report/qtest_helpers.h"
 #include "data/calc_state.h"
-#include "report/form_report.h"
-#include "strength/form_strength.h"
+#include "report/ui/form_report.h"
+#include "strength/ui/form_strength.h"
 #include "strength/material.h"
 #include "support/codepage.h"
-#include "support/tnumedit.h"
+#include "support/ui/tnumedit.h"
 
 using namespace korvex;
 using korvex::testing::WhenModal;

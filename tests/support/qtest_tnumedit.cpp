@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "support/tnumedit.h"
+#include "support/ui/tnumedit.h"
 
 using korvex::TNumEdit;
 using korvex::TNumEditValueType;

@@ -11,7 +11,7 @@
 #include "../report/qtest_helpers.h"
 #include "data/calc_state.h"
 #include "qtest_oil_fixture.h"
-#include "thermal/dlg_choice_oil.h"
+#include "thermal/ui/dlg_choice_oil.h"
 
 using namespace korvex;
 using korvex::testing::WhenModal;

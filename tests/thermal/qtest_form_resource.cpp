@@ -17,12 +17,12 @@
 #include "../report/qtest_helpers.h"
 #include "data/calc_state.h"
 #include "qtest_oil_fixture.h"
-#include "report/form_report.h"
-#include "report/report_engine.h"
+#include "report/ui/form_report.h"
+#include "report/ui/report_engine.h"
 #include "support/codepage.h"
-#include "support/tnumedit.h"
-#include "thermal/dlg_choice_oil.h"
-#include "thermal/form_resource.h"
+#include "support/ui/tnumedit.h"
+#include "thermal/ui/dlg_choice_oil.h"
+#include "thermal/ui/form_resource.h"
 
 using namespace korvex;
 using korvex::testing::WhenModal;

@@ -1,4 +1,0 @@
-# Window sources of this folder (they go into korvex_gui, not korvex_core).
-set(GUI_SOURCES
-  form_read_data.cpp
-)

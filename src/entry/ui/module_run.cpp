@@ -1,0 +1,221 @@
+#include "entry/ui/module_run.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
+#include <QWindow>
+#include <memory>
+
+#include "data/calc_state.h"
+#include "session/datafile.h"
+#include "data/ui/form_read_data.h"
+#include "entry/ui/form_main.h"
+#include "geometry/ui/form_geom.h"
+#include "geometry/ui/form_variant_calc.h"
+#include "platform/module_path.h"
+#include "report/ui/geometry_sheet.h"
+#include "report/ui/report_engine.h"
+#include "entry/ui/report_screenshots.h"
+#include "strength/ui/form_strength.h"
+#include "support/numtext.h"
+#include "thermal/ui/dlg_choice_oil.h"
+#include "thermal/ui/form_resource.h"
+
+namespace korvex {
+
+namespace {
+
+/// Keeps the main window above the host's window while it runs; detaches on destruction.
+class HostOwnership {
+ public:
+  HostOwnership(QWidget* main, uintptr_t hostWindow) : main_(main) {
+    if (!hostWindow || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    host_.reset(QWindow::fromWinId(static_cast<WId>(hostWindow)));
+    if (!host_) return;
+    main_->winId();  // the native window must exist to receive a transient parent
+    if (QWindow* w = main_->windowHandle()) w->setTransientParent(host_.get());
+  }
+  ~HostOwnership() {
+    if (host_ && main_)
+      if (QWindow* w = main_->windowHandle()) w->setTransientParent(nullptr);
+  }
+  HostOwnership(const HostOwnership&) = delete;
+  HostOwnership& operator=(const HostOwnership&) = delete;
+
+ private:
+  QWidget* main_;
+  std::unique_ptr<QWindow> host_;
+};
+
+/// The long-lived windows of one run. Created in the order main, geometry, variant, oil,
+/// strength, thermal; members are destroyed in the reverse order.
+struct ModuleWindows {
+  std::unique_ptr<TMainForm> MainForm;
+  std::unique_ptr<TFormGeom> FormGeom;
+  std::unique_ptr<TFormVariantCalc> FormVariantCalc;
+  std::unique_ptr<TdlgChoiceOil> DlgChoiceOil;
+  std::unique_ptr<TFormStrength> FormStrength;
+  std::unique_ptr<TFormResource> FormResource;
+  TCalcReport GeomReport;  ///< the geometry window's report object
+
+  explicit ModuleWindows(CalcState& st) {
+    MainForm = std::make_unique<TMainForm>(st);  // its creation resets the state
+    FormGeom = std::make_unique<TFormGeom>(st, MainForm->Run, MainForm.get());
+    FormVariantCalc = std::make_unique<TFormVariantCalc>(st, MainForm.get());
+    DlgChoiceOil = std::make_unique<TdlgChoiceOil>(st, OilCataloguePath(st), MainForm.get());
+    FormStrength = std::make_unique<TFormStrength>(st, MainForm->Run, MainForm.get());
+    FormResource = std::make_unique<TFormResource>(st, MainForm->Run, DlgChoiceOil.get(), MainForm.get());
+    Link(st);
+  }
+  ~ModuleWindows() {
+    FormResource.reset();
+    FormStrength.reset();
+    DlgChoiceOil.reset();
+    FormVariantCalc.reset();
+    FormGeom.reset();
+    MainForm.reset();
+  }
+  ModuleWindows(const ModuleWindows&) = delete;
+  ModuleWindows& operator=(const ModuleWindows&) = delete;
+
+  /// What the main window's commands open and call.
+  void Link(CalcState& st) {
+    TMainForm* main = MainForm.get();
+    TFormGeom* geom = FormGeom.get();
+    TFormVariantCalc* variant = FormVariantCalc.get();
+    TMainFormLinks& l = main->Links;
+    l.ShowVariantCalc = [variant] { variant->exec(); };
+    l.SetGeomNewCalculation = [geom] { geom->SetNewCalculationFields(); };
+    l.ShowGeom = [geom] { geom->exec(); };
+    TFormStrength* strength = FormStrength.get();
+    l.ShowStrength = [strength] { strength->exec(); };
+    QObject::connect(strength, &TFormStrength::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    TFormResource* resource = FormResource.get();
+    l.ShowResource = [resource] { resource->exec(); };
+    QObject::connect(resource, &TFormResource::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    QObject::connect(geom, &TFormGeom::ViewResultRequested, geom, [this, &st, geom] {
+      try {
+        ShowGeometryReport(geom, GeomReport, st, geom->LastResult());
+      } catch (const std::exception& e) {
+        ShowErrorMessage(geom, QString::fromStdString(e.what()));
+      }
+    });
+    l.ChooseDataFile = [&st, main]() -> std::optional<std::string> {
+      TFormReadData reader(st, main);  // created for each reading, released after it
+      if (reader.exec() != QDialog::Accepted) return std::nullopt;
+      return reader.FileName.toStdString();
+    };
+    l.ReadDataFile = [&st, geom](const std::string& path) { geom->SetFields(ReadDataFile(st, path)); };
+    l.WriteDataFile = [&st](const std::string& path) { WriteDataFile(st, path); };
+    QObject::connect(geom, &TFormGeom::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    // "Finish the calculations": the geometry window has posted its own close; the main window's
+    // close follows it.
+    QObject::connect(geom, &TFormGeom::FinishRequested, main, [main] {
+      QMetaObject::invokeMethod(
+          main, [main] { main->close(); }, Qt::QueuedConnection);
+    });
+  }
+};
+
+/// The documentation's pictures: with KORVEX_SCREENSHOT_DIR set, the shown main window and the
+/// other windows are saved there as PNG files and the run ends by itself.
+void ScheduleScreenshots(TMainForm& main) {
+  const QString dir = qEnvironmentVariable("KORVEX_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QTimer::singleShot(200, &main, [&main, dir] {
+    QDir().mkpath(dir);
+    main.grab().save(QDir(dir).filePath("MainForm.png"));
+    // The save dialog over a folder of its own with one data file, so that the picture shows
+    // nothing of the machine it was taken on.
+    const QString folder = QDir::temp().filePath(QStringLiteral("Расчеты"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile sample(QDir(folder).filePath(QStringLiteral("Привод конвейера.korvex_dat")));
+    if (sample.open(QIODevice::WriteOnly)) sample.write("[IniData]\r\n");
+    sample.close();
+    main.SaveDialog->setDirectory(folder);
+    main.SaveDialog->show();
+    main.SaveDialog->resize(main.SaveDialog->sizeHint().expandedTo(QSize(640, 400)));
+    QElapsedTimer listing;  // the folder is listed in the background
+    listing.start();
+    while (listing.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    main.SaveDialog->grab().save(QDir(dir).filePath("SaveDialog.png"));
+    main.SaveDialog->hide();
+    QDir(folder).removeRecursively();
+    GrabGeometryWindows(dir);
+    for (const char* name : {"FormStrength", "FormResource", "dlgChoiceOil"}) {
+      if (auto* w = main.findChild<QDialog*>(QString::fromLatin1(name))) {
+        w->show();
+        w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+        w->hide();
+      }
+    }
+    GrabReportWindows(dir);  // the filled strength, thermal, oil and report windows, the sheets
+    main.close();
+  });
+}
+
+/// Russian texts of Qt's own dialogs (file dialog, message box buttons) while the module runs.
+class QtRussianTexts {
+ public:
+  QtRussianTexts() {
+    if (translator_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      installed_ = QCoreApplication::installTranslator(&translator_);
+  }
+  ~QtRussianTexts() {
+    if (installed_) QCoreApplication::removeTranslator(&translator_);
+  }
+  QtRussianTexts(const QtRussianTexts&) = delete;
+  QtRussianTexts& operator=(const QtRussianTexts&) = delete;
+
+ private:
+  QTranslator translator_;
+  bool installed_ = false;
+};
+
+}  // namespace
+
+ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::optional<std::string>& hostFileName,
+                          const std::function<void(TMainForm&)>& beforeShow) {
+  qApp->setProperty("HelpFile", QString::fromStdString(st.DllDir + kHelpFileName));
+
+  QtRussianTexts qtTexts;
+  ModuleWindows windows(st);
+  TMainForm& main = *windows.MainForm;
+  HostOwnership owner(&main, hostWindow);
+
+  const std::string tempResult = TempFilePath(kResultFileName);
+  if (!hostFileName) {
+    main.Run.ResultFileName = tempResult;
+    main.Run.HostMode = false;
+  } else {
+    if (TrimBlank(*hostFileName).empty()) {
+      main.Run.ResultFileName = tempResult;
+    } else {
+      main.Run.ResultFileName = *hostFileName;
+      // A file the reader cannot take is reported; the run goes on with the data it reached.
+      try {
+        if (main.Links.ReadDataFile) main.Links.ReadDataFile(*hostFileName);
+      } catch (const std::exception& e) {
+        ShowErrorMessage(&main, QString::fromStdString(e.what()));
+      }
+    }
+    main.Run.HostMode = true;
+  }
+  if (beforeShow) beforeShow(main);
+  ScheduleScreenshots(main);
+
+  main.exec();
+
+  ModuleRunResult r;
+  r.ResultsReady = main.Run.ResultsReady;
+  r.ResultFileName = main.Run.ResultFileName;
+  return r;
+}
+
+}  // namespace korvex

@@ -1,0 +1,126 @@
+#include "entry/ui/report_screenshots.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "data/calc_state.h"
+#include "geometry/geometry_calc.h"
+#include "report/ui/form_report.h"
+#include "report/ui/geometry_sheet.h"
+#include "report/ui/report_engine.h"
+#include "strength/ui/form_strength.h"
+#include "strength/strength_calc.h"
+#include "strength/strength_report.h"
+#include "support/ui/tnumedit.h"
+#include "thermal/ui/dlg_choice_oil.h"
+#include "thermal/ui/form_resource.h"
+#include "thermal/thermal_calc.h"
+#include "thermal/thermal_report.h"
+
+namespace korvex {
+
+namespace {
+
+void Save(QWidget* w, const QString& dir, const QString& name) {
+  w->show();
+  QApplication::processEvents();
+  w->grab().save(QDir(dir).filePath(name + ".png"));
+}
+
+/// The reference pair with its geometry, and the strength inputs of the worked example.
+CalcState ReferenceState(GeomResult& r) {
+  CalcState st;
+  ResetCalcState(st);
+  st.DllDir = TheCalcState().DllDir;
+  st.Z1 = 2;
+  st.Z2 = 40;
+  st.M = 5;
+  st.Q = 10;
+  st.Alfx = 20;
+  st.Ha = 1;
+  st.S = 1.571;
+  st.C2 = 0.2;
+  st.Rof1 = 0.3;
+  st.TypeWormText = "ZA ";
+  st.TypeMachining = "точение";
+  st.DegreeOfAccuracy_1 = st.DegreeOfAccuracy_2 = "7-C";
+  st.AccuracyWorm.KinematicDegree = st.AccuracyWheel.KinematicDegree = 7;
+  st.SubjectCalc = "Редуктор червячный РЧ-125\r\nПривод ленточного конвейера";
+  r = CalcGeometry(st, AcceptProposedLengths);
+  st.Th = 500;
+  st.NVed = 1500;
+  st.Mater_Gears = "БрА9Ж3Л";
+  st.Sigma_Hd = 200;
+  st.Sigma_Fd = 70;
+  st.Gr = 120;
+  st.Gm = 6;
+  return st;
+}
+
+}  // namespace
+
+void GrabReportWindows(const QString& dir) {
+  QDir().mkpath(dir);
+  GeomResult geom;
+  CalcState st = ReferenceState(geom);
+  RunMode run;
+
+  // The geometry sheet in the report window, and as PDF.
+  TCalcReport geomReport;
+  geomReport.LoadFromFile(
+      QDir(QString::fromStdString(st.DllDir)).filePath(QString::fromLatin1(kGeometryTemplate)));
+  SetGeometryScheme(geomReport, st, geom);
+  geomReport.Prepare([&](std::string_view n) { return GeometrySheetValue(st, geom, n); });
+  geomReport.SavePdf(QDir(dir).filePath("Korvex_GM.pdf"));
+  {
+    TfrSCalcReport w;
+    w.SetReport(&geomReport);
+    w.resize(900, 640);
+    w.ShowReport();
+    Save(&w, dir, "frSCalcReport");
+  }
+
+  // The strength window and its sheet.
+  TFormStrength strength(st, run);
+  Save(&strength, dir, "FormStrength");
+  const StrengthOutcome s = CalcStrength(st);
+  if (s.ok) {
+    TCalcReport r;
+    r.LoadFromFile(QDir(QString::fromStdString(st.DllDir)).filePath("Forms/Report/Korvex_ST.frf"));
+    r.Prepare([&](std::string_view n) -> std::optional<ReportValue> {
+      if (n == "SubjectCalc") return ReportValue::Text(st.SubjectCalc);
+      return StrengthReportValue(st, s.result, n);
+    });
+    r.SavePdf(QDir(dir).filePath("Korvex_ST.pdf"));
+  }
+  strength.hide();
+
+  // The oil dialog (catalogue and curve), the thermal window and its sheet.
+  TdlgChoiceOil oil(st, OilCataloguePath(st));
+  TFormResource resource(st, run, &oil);
+  Save(&resource, dir, "FormResource");
+  oil.MarkOil = resource.edtMark_Oil->text();
+  Save(&oil, dir, "dlgChoiceOil");
+  oil.pcView->setCurrentWidget(oil.ViscosityPlot);
+  Save(&oil, dir, "dlgChoiceOil_plot");
+  oil.hide();
+  ThermalResult t = resource.Result();
+  try {
+    CalcThermal(st, t);
+    TCalcReport r;
+    r.LoadFromFile(QDir(QString::fromStdString(st.DllDir)).filePath("Forms/Report/Korvex_RS.frf"));
+    r.Prepare([&](std::string_view n) -> std::optional<ReportValue> {
+      if (n == "SubjectCalc") return ReportValue::Text(st.SubjectCalc);
+      if (n == "isTimeRNever") return ReportValue::Bool(t.TimeR < 0);
+      return ThermalReportValue(st, t, n);
+    });
+    r.SavePdf(QDir(dir).filePath("Korvex_RS.pdf"));
+  } catch (const std::exception&) {
+  }
+  resource.hide();
+}
+
+}  // namespace korvex

@@ -1,0 +1,676 @@
+#include "geometry/ui/form_geom.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/calc_state.h"
+#include "data/ui/form_read_data.h"
+#include "session/result_file.h"
+#include "support/ui/translate_window.h"
+#include "geometry/accuracy.h"
+#include "geometry/ui/dlg_input_len_worm.h"
+#include "geometry/ui/dlg_input_q.h"
+#include "geometry/ui/form_variant_calc.h"
+#include "support/codepage.h"
+#include "support/errors.h"
+#include "support/numtext.h"
+#include "support/ui/tnumedit.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr QSize kClientSize(566, 422);
+
+const char* const kCaptionX = "7. Коэффициент смещения червяка";
+const char* const kCaptionAw = "7. Межосевое расстояние, мм";
+
+/// Puts v into a numeric field as writing its value does (clamped, shortest text at the field's
+/// decimals), also when the field's stored value is stale against a text typed meanwhile.
+void SetNum(TNumEdit* e, const FieldLimits& lim, double v) {
+  const QString t = QString::fromStdString(FieldTextFor(lim, v));
+  if (e->text() != t) e->setText(t);
+  e->Value();
+}
+
+TNumEdit* MakeNum(QWidget* parent, const char* name, const FieldLimits& lim, bool integer, double v) {
+  auto* e = new TNumEdit(parent);
+  e->setObjectName(name);
+  if (integer) e->setValueType(TNumEditValueType::vtNmInteger);
+  e->setDecimals(lim.Decimals);
+  e->setMaxValue(lim.MaxValue);
+  e->setMinValue(lim.MinValue);
+  SetNum(e, lim, v);
+  return e;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  l->setTextFormat(Qt::PlainText);
+  return l;
+}
+
+QToolButton* MakeToolItem(QWidget* parent, const char* name, const QString& hint,
+                          QStyle::StandardPixmap icon) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setText(hint);
+  b->setToolTip(hint);
+  b->setIcon(parent->style()->standardIcon(icon));
+  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  b->setAutoRaise(true);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return b;
+}
+
+/// Restores FieldLoading to what it was when the scope began.
+class FieldLoadingScope {
+ public:
+  explicit FieldLoadingScope(CalcState& st) : st_(st), was_(st.FieldLoading) { st_.FieldLoading = true; }
+  ~FieldLoadingScope() { st_.FieldLoading = was_; }
+  FieldLoadingScope(const FieldLoadingScope&) = delete;
+  FieldLoadingScope& operator=(const FieldLoadingScope&) = delete;
+
+ private:
+  CalcState& st_;
+  bool was_;
+};
+
+}  // namespace
+
+TFormGeom::TFormGeom(CalcState& st, RunMode& runMode, QWidget* parent)
+    : QDialog(parent), st_(st), run_(runMode) {
+  setObjectName("FormGeom");
+  setWindowTitle("Геометрический расчет");
+  setProperty("HelpContext", 512);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+  pcMain = new QTabWidget(this);
+  pcMain->setObjectName("pcMain");
+  tsPage1 = new QWidget;
+  tsPage1->setObjectName("tsPage1");
+  tsPage2 = new QWidget;
+  tsPage2->setObjectName("tsPage2");
+  tsSubjectCalc = new QWidget;
+  tsSubjectCalc->setObjectName("tsSubjectCalc");
+  pcMain->addTab(tsPage1, "Страница 1");
+  pcMain->addTab(tsPage2, "Страница 2");
+  pcMain->addTab(tsSubjectCalc, "Предмет расчета");
+  BuildPage1();
+  BuildPage2();
+  BuildSubjectPage();
+
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(4, 4, 4, 4);
+  top->addWidget(pcMain);
+
+  // Page 2 opens only for a complete page 1.
+  pcMain->setTabEnabled(kPage2, false);
+  pcMain->setTabVisible(kPage2, false);
+  PageSwitching = false;
+
+  LengthDialog = [this](const WormLengthProposal& p) { return ShowWormLengthDialog(this, p); };
+
+  for (TNumEdit* e : {edtZ1, edtZ2, edtQ, edtHa, edtS})
+    connect(e, &TNumEdit::Change, this, &TFormGeom::edtZ1Change);
+  connect(cbMn, &QComboBox::editTextChanged, this, &TFormGeom::edtZ1Change);
+  connect(cbTypeWorm, &QComboBox::activated, this, &TFormGeom::cbTypeWormChange);
+  connect(sbQ_Answer, &QToolButton::clicked, this, &TFormGeom::sbQ_AnswerClick);
+  connect(EditGearStep_1, &QLineEdit::textChanged, this, [this] { EditGearStep_1Change(EditGearStep_1); });
+  connect(EditGearStep_2, &QLineEdit::textChanged, this, [this] { EditGearStep_1Change(EditGearStep_2); });
+  connect(pcMain, &QTabWidget::currentChanged, this, &TFormGeom::OnCurrentChanged);
+  connect(siCalc, &QToolButton::clicked, this, &TFormGeom::btnCalcClick);
+  connect(siWriteData, &QToolButton::clicked, this, &TFormGeom::siWriteDataClick);
+  connect(siViewResult, &QToolButton::clicked, this, &TFormGeom::btnViewResultClick);
+  connect(siGoMain, &QToolButton::clicked, this, &TFormGeom::siGoMainClick);
+  connect(siCalcOk, &QToolButton::clicked, this, &TFormGeom::siCalcOkClick);
+
+  // A minus sign is refused in every page-1 field but field 7 (a shift may be negative).
+  for (QWidget* w : std::initializer_list<QWidget*>{edtZ1, edtZ2, cbMn->lineEdit(), edtQ, edtHa, edtS, edtRof,
+                                                    edtC, edtAlf_Deg, edtAlf_Min, edtAlf_Sec}) {
+    w->installEventFilter(this);
+  }
+}
+
+void TFormGeom::BuildPage1() {
+  auto* grid = new QGridLayout(tsPage1);
+  grid->setContentsMargins(10, 6, 10, 6);
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(3);
+
+  auto* heading = MakeLabel(tsPage1, "lblParameters", "Параметры");
+  QFont hf = heading->font();
+  hf.setBold(true);
+  heading->setFont(hf);
+  grid->addWidget(heading, 0, 0, 1, 2, Qt::AlignHCenter);
+
+  edtZ1 = MakeNum(tsPage1, "edtZ1", kLimitsZ1, true, 1);
+  edtZ2 = MakeNum(tsPage1, "edtZ2", kLimitsZ2, true, 0);
+  cbMn = new QComboBox(tsPage1);
+  cbMn->setObjectName("cbMn");
+  cbMn->setEditable(true);
+  cbMn->setInsertPolicy(QComboBox::NoInsert);
+  for (std::string_view m : kModuleItems) cbMn->addItem(QString::fromUtf8(m.data(), qsizetype(m.size())));
+  cbMn->setCurrentIndex(kDefaultModuleItem);
+  edtQ = MakeNum(tsPage1, "edtQ", kLimitsQ, false, 10);
+  sbQ_Answer = new QToolButton(tsPage1);
+  sbQ_Answer->setObjectName("sbQ_Answer");
+  sbQ_Answer->setText("...");
+  sbQ_Answer->setToolTip("Ввод коэффициента диаметра червяка");
+  cbTypeWorm = new QComboBox(tsPage1);
+  cbTypeWorm->setObjectName("cbTypeWorm");
+  for (std::string_view t : kWormTypeItems)
+    cbTypeWorm->addItem(QString::fromUtf8(t.data(), qsizetype(t.size())));
+  cbTypeWorm->setCurrentIndex(0);
+  cbTypeMach = new QComboBox(tsPage1);
+  cbTypeMach->setObjectName("cbTypeMach");
+  for (std::string_view t : kMachiningItems)
+    cbTypeMach->addItem(QString::fromUtf8(t.data(), qsizetype(t.size())));
+  cbTypeMach->setCurrentIndex(0);
+  lblXorAw = MakeLabel(tsPage1, "lblXorAw", kCaptionX);
+  edtX = MakeNum(tsPage1, "edtX", kLimitsField7, false, 0);
+  edtAlf_Deg = MakeNum(tsPage1, "edtAlf_Deg", kLimitsAlfDeg, true, 20);
+  edtAlf_Min = MakeNum(tsPage1, "edtAlf_Min", kLimitsAlfMin, true, 0);
+  edtAlf_Sec = MakeNum(tsPage1, "edtAlf_Sec", kLimitsAlfSec, true, 0);
+  edtHa = MakeNum(tsPage1, "edtHa", kLimitsHa, false, 1);
+  edtS = MakeNum(tsPage1, "edtS", kLimitsS, false, 1.571);
+  edtRof = MakeNum(tsPage1, "edtRof", kLimitsRof, false, 0.3);
+  edtC = MakeNum(tsPage1, "edtC", kLimitsC, false, 0.2);
+
+  const int fieldWidth = 96;
+  for (QWidget* w : std::initializer_list<QWidget*>{edtZ1, edtZ2, cbMn, edtQ, cbTypeWorm, cbTypeMach, edtX,
+                                                    edtHa, edtS, edtRof, edtC}) {
+    w->setFixedWidth(fieldWidth);
+  }
+  for (TNumEdit* e : {edtAlf_Deg, edtAlf_Min, edtAlf_Sec}) e->setFixedWidth(34);
+
+  auto field = [](QWidget* w) {
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    h->addWidget(w);
+    h->addStretch();
+    return h;
+  };
+
+  int row = 1;
+  auto addRow = [&](const char* name, const QString& text, QLayout* f) {
+    auto* l = MakeLabel(tsPage1, name, text);
+    grid->addWidget(l, row, 0);
+    grid->addLayout(f, row, 1);
+    ++row;
+    return l;
+  };
+  addRow("lblZ1", "1. Число витков червяка", field(edtZ1));
+  addRow("lblZ2", "2. Число зубьев колеса", field(edtZ2));
+  addRow("lblMn", "3. Модуль, мм", field(cbMn));
+  auto* qRow = new QHBoxLayout;
+  qRow->setSpacing(2);
+  qRow->addWidget(edtQ);
+  qRow->addWidget(sbQ_Answer);
+  qRow->addStretch();
+  addRow("lblQ", "4. Коэффициент диаметра червяка", qRow);
+  addRow("lblTypeWorm", "5. Вид червяка", field(cbTypeWorm));
+  addRow("lblTypeMach", "6. Вид обработки червяка", field(cbTypeMach));
+  grid->addWidget(lblXorAw, row, 0);
+  grid->addLayout(field(edtX), row, 1);
+  ++row;
+  auto* alfRow = new QHBoxLayout;
+  alfRow->setSpacing(2);
+  alfRow->addWidget(edtAlf_Deg);
+  alfRow->addWidget(MakeLabel(tsPage1, "lblAlf_Deg", "°"));
+  alfRow->addSpacing(4);
+  alfRow->addWidget(edtAlf_Min);
+  alfRow->addWidget(MakeLabel(tsPage1, "lblAlf_Min", "'"));
+  alfRow->addSpacing(4);
+  alfRow->addWidget(edtAlf_Sec);
+  alfRow->addWidget(MakeLabel(tsPage1, "lblAlf_Sec", "\""));
+  alfRow->addStretch();
+  addRow("lblAlf", "8. Угол профиля зацепления, °", alfRow);
+  addRow("lblHa", "9. Коэффициент высоты головки зуба", field(edtHa));
+  addRow("lblS", "10. Коэффициент расчетной толщины", field(edtS));
+  addRow("lblRof", "11. Коэффициент радиуса кривизны переходной кривой\n      в граничной точке профиля зуба",
+         field(edtRof));
+  addRow("lblC", "12. Коэффициент радиального зазора у поверхности\n      впадин червячного колеса",
+         field(edtC));
+  grid->setColumnStretch(0, 1);
+  grid->setRowStretch(row, 1);
+}
+
+void TFormGeom::BuildPage2() {
+  auto* bar = new QFrame(tsPage2);
+  bar->setObjectName("tbGeom");
+  bar->setFrameShape(QFrame::StyledPanel);
+  auto* barLayout = new QVBoxLayout(bar);
+  barLayout->setContentsMargins(2, 2, 2, 2);
+  barLayout->setSpacing(2);
+  siCalc = MakeToolItem(bar, "siCalc", "Расчет", QStyle::SP_MediaPlay);
+  siWriteData = MakeToolItem(bar, "siWriteData", "Записать данные", QStyle::SP_DialogSaveButton);
+  siViewResult =
+      MakeToolItem(bar, "siViewResult", "Просмотр результата расчета", QStyle::SP_FileDialogContentsView);
+  siGoMain = MakeToolItem(bar, "siGoMain", "Возврат в главное окно", QStyle::SP_ArrowBack);
+  siCalcOk = MakeToolItem(bar, "siCalcOk", "Закончить расчеты", QStyle::SP_DialogApplyButton);
+  for (QToolButton* b : {siCalc, siWriteData, siViewResult, siGoMain, siCalcOk}) barLayout->addWidget(b);
+  barLayout->addStretch();
+
+  auto* right = new QGridLayout;
+  right->setHorizontalSpacing(6);
+  right->setVerticalSpacing(4);
+  auto bold = [](QLabel* l) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+  };
+  right->addWidget(bold(MakeLabel(tsPage2, "lblHeadParams", "Параметры")), 0, 0);
+  right->addWidget(bold(MakeLabel(tsPage2, "lblHeadWorm", "Червяк")), 0, 1, Qt::AlignHCenter);
+  right->addWidget(bold(MakeLabel(tsPage2, "lblHeadWheel", "Червячное колесо")), 0, 2, Qt::AlignHCenter);
+  right->addWidget(MakeLabel(tsPage2, "lblGearStep", "Степень точности"), 1, 0);
+  EditGearStep_1 = new QLineEdit("7-C", tsPage2);
+  EditGearStep_1->setObjectName("EditGearStep_1");
+  EditGearStep_2 = new QLineEdit("7-C", tsPage2);
+  EditGearStep_2->setObjectName("EditGearStep_2");
+  for (QLineEdit* e : {EditGearStep_1, EditGearStep_2}) e->setFixedWidth(72);
+  right->addWidget(EditGearStep_1, 1, 1, Qt::AlignHCenter);
+  right->addWidget(EditGearStep_2, 1, 2, Qt::AlignHCenter);
+  auto* course = MakeLabel(tsPage2, "lblCourseCalc", "Ход расчета");
+  QFont uf = course->font();
+  uf.setUnderline(true);
+  course->setFont(uf);
+  right->addWidget(course, 2, 0, 1, 3, Qt::AlignHCenter);
+  lbxCourseCalc = new QListWidget(tsPage2);
+  lbxCourseCalc->setObjectName("lbxCourseCalc");
+  lbxCourseCalc->setWordWrap(true);
+  right->addWidget(lbxCourseCalc, 3, 0, 1, 3);
+  right->setRowStretch(3, 1);
+
+  auto* h = new QHBoxLayout(tsPage2);
+  h->setContentsMargins(6, 6, 6, 6);
+  h->addWidget(bar);
+  h->addLayout(right, 1);
+}
+
+void TFormGeom::BuildSubjectPage() {
+  memoSubjectCalc = new QPlainTextEdit(tsSubjectCalc);
+  memoSubjectCalc->setObjectName("memoSubjectCalc");
+  auto* v = new QVBoxLayout(tsSubjectCalc);
+  v->setContentsMargins(6, 6, 6, 6);
+  v->addWidget(memoSubjectCalc);
+}
+
+QString TFormGeom::SubjectText() const {
+  QString t = memoSubjectCalc->toPlainText();
+  t.replace('\n', QStringLiteral("\r\n"));
+  return t;
+}
+
+GeomFields TFormGeom::Fields() {
+  GeomFields f;
+  f.Z1 = edtZ1->Value();
+  f.Z2 = edtZ2->Value();
+  f.ModuleText = cbMn->currentText().toStdString();
+  f.ModuleItem = cbMn->currentIndex();
+  f.Q = edtQ->Value();
+  f.WormTypeItem = cbTypeWorm->currentIndex();
+  f.MachiningItem = cbTypeMach->currentIndex();
+  f.Field7 = edtX->Value();
+  f.AlfDeg = edtAlf_Deg->Value();
+  f.AlfMin = edtAlf_Min->Value();
+  f.AlfSec = edtAlf_Sec->Value();
+  f.Ha = edtHa->Value();
+  f.S = edtS->Value();
+  f.Rof = edtRof->Value();
+  f.C = edtC->Value();
+  f.Accuracy1 = EditGearStep_1->text().toStdString();
+  f.Accuracy2 = EditGearStep_2->text().toStdString();
+  f.SubjectText = SubjectText().toStdString();
+  return f;
+}
+
+void TFormGeom::SetFields(const GeomFields& f) {
+  FieldLoadingScope loading(st_);
+  SetNum(edtZ1, kLimitsZ1, f.Z1);
+  SetNum(edtZ2, kLimitsZ2, f.Z2);
+  if (f.ModuleItem >= 0 && f.ModuleItem < cbMn->count()) {
+    cbMn->setCurrentIndex(f.ModuleItem);
+  } else {
+    cbMn->setCurrentIndex(-1);
+  }
+  const QString moduleText = QString::fromStdString(f.ModuleText);
+  if (cbMn->currentText() != moduleText) cbMn->setEditText(moduleText);
+  SetNum(edtQ, kLimitsQ, f.Q);
+  cbTypeWorm->setCurrentIndex(f.WormTypeItem >= 0 && f.WormTypeItem < cbTypeWorm->count() ? f.WormTypeItem
+                                                                                          : -1);
+  cbTypeMach->setCurrentIndex(f.MachiningItem >= 0 && f.MachiningItem < cbTypeMach->count() ? f.MachiningItem
+                                                                                            : -1);
+  SetNum(edtX, kLimitsField7, f.Field7);
+  SetNum(edtAlf_Deg, kLimitsAlfDeg, f.AlfDeg);
+  SetNum(edtAlf_Min, kLimitsAlfMin, f.AlfMin);
+  SetNum(edtAlf_Sec, kLimitsAlfSec, f.AlfSec);
+  SetNum(edtHa, kLimitsHa, f.Ha);
+  SetNum(edtS, kLimitsS, f.S);
+  SetNum(edtRof, kLimitsRof, f.Rof);
+  SetNum(edtC, kLimitsC, f.C);
+  EditGearStep_1->setText(QString::fromStdString(f.Accuracy1));
+  EditGearStep_2->setText(QString::fromStdString(f.Accuracy2));
+  QString subject = QString::fromStdString(f.SubjectText);
+  subject.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  memoSubjectCalc->setPlainText(subject);
+}
+
+void TFormGeom::SetNewCalculationFields() {
+  SetFields(NewCalculationFields());
+  memoSubjectCalc->clear();
+  lbxCourseCalc->clear();
+  pcMain->setTabEnabled(kPage2, false);
+  pcMain->setTabVisible(kPage2, false);
+}
+
+void TFormGeom::MarkAccuracy(QLineEdit* edit, bool valid) {
+  QPalette p = edit->palette();
+  p.setColor(QPalette::Text, valid ? QApplication::palette(edit).color(QPalette::Text) : QColor(Qt::red));
+  edit->setPalette(p);
+}
+
+void TFormGeom::EditGearStep_1Change(QLineEdit* sender) {
+  const std::string text = sender->text().toStdString();
+  if (st_.FieldLoading) {
+    MarkAccuracy(sender, ParseAccuracy(text).has_value());
+    return;
+  }
+  const AccuracyTarget target = sender == EditGearStep_1 ? AccuracyTarget::Worm : AccuracyTarget::Wheel;
+  MarkAccuracy(sender, ApplyAccuracy(st_, target, text));
+}
+
+void TFormGeom::ReadInputs() {
+  if (st_.FieldLoading) return;
+  InputComplete = true;
+  const ReadInputsResult r = ApplyGeomFields(st_, Fields());
+  if (!r.Copied) return;
+  MarkAccuracy(EditGearStep_1, r.Accuracy1Valid);
+  MarkAccuracy(EditGearStep_2, r.Accuracy2Valid);
+  InputComplete = r.InputComplete;
+  RefreshPage2();
+}
+
+void TFormGeom::RefreshPage2() {
+  if (PageSwitching || activePage_ != kPage1) return;
+  PageSwitching = true;
+  const bool wasEnabled = pcMain->isTabEnabled(kPage2);
+  setUpdatesEnabled(false);
+  struct End {
+    TFormGeom* w;
+    ~End() {
+      w->setUpdatesEnabled(true);
+      w->PageSwitching = false;
+    }
+  } end{this};
+
+  QWidget* focused = focusWidget();
+  pcMain->setTabEnabled(kPage2, InputComplete);
+  pcMain->setTabVisible(kPage2, InputComplete);
+  if (wasEnabled != InputComplete) {
+    // The engineer goes on typing where he was: the focus stays in its field and the caret at
+    // the end of the text, with nothing selected.
+    if (pcMain->currentIndex() != kPage1) pcMain->setCurrentIndex(kPage1);
+    if (focused) {
+      if (focusWidget() != focused) focused->setFocus();
+      QLineEdit* le = qobject_cast<QLineEdit*>(focused);
+      if (!le) {
+        if (auto* cb = qobject_cast<QComboBox*>(focused)) le = cb->lineEdit();
+      }
+      if (le) {
+        le->deselect();
+        le->end(false);
+      }
+    }
+  }
+}
+
+void TFormGeom::cbTypeWormChange(int item) {
+  if (st_.FieldLoading || item < 0 || item >= int(kWormTypeTexts.size())) return;
+  st_.TypeWorm = item;
+  st_.TypeWormText = std::string(kWormTypeTexts[size_t(item)]);
+  const bool zi = item == kWormTypeZI;
+  SetNum(edtS, kLimitsS, zi ? kThicknessZI : kThicknessOther);
+  SetNum(edtRof, kLimitsRof, zi ? kFilletZI : kFilletOther);
+}
+
+void TFormGeom::sbQ_AnswerClick() {
+  TdlgInputQ dlg(this);
+  SetNum(dlg.edtQ, kLimitsQ, edtQ->Value());
+  dlg.SetModule(TextToFloat(cbMn->currentText().toStdString()));
+  if (dlg.exec() == QDialog::Accepted) SetNum(edtQ, kLimitsQ, dlg.edtQ->Value());
+}
+
+bool TFormGeom::pcMainChanging() {
+  if (PageSwitching) return true;
+  ReadInputs();
+  return InputComplete;
+}
+
+void TFormGeom::pcMainChange() {
+  if (PageSwitching) return;
+  if (activePage_ == kPage1) {
+    lblXorAw->setText(TranslateQText(st_.VariantCalc == TVariantCalc::vcAw ? kCaptionAw : kCaptionX));
+    edtZ1->setFocus();
+  }
+}
+
+void TFormGeom::tsPage2Enter() {
+  if (PageSwitching) return;
+  if (pcMain->isTabEnabled(kPage2)) {
+    siViewResult->setEnabled(false);
+    siCalcOk->setEnabled(false);
+  }
+}
+
+void TFormGeom::OnCurrentChanged(int index) {
+  if (PageSwitching || index == activePage_ || index < 0) return;
+  const bool allowed = pcMainChanging();
+  PageSwitching = true;
+  // A refused change goes back to the page it came from; an allowed one may have been moved by
+  // the refresh of page 2 and is made again.
+  pcMain->setCurrentIndex(allowed ? index : activePage_);
+  PageSwitching = false;
+  if (!allowed) return;
+  activePage_ = index;
+  pcMainChange();
+  if (index == kPage2) tsPage2Enter();
+}
+
+void TFormGeom::SetCourseColour(CourseColour c) {
+  const QColor colour = c == CourseColour::Red ? QColor(Qt::red) : QColor(Qt::black);
+  QPalette p = lbxCourseCalc->palette();
+  p.setColor(QPalette::Text, colour);
+  lbxCourseCalc->setPalette(p);
+  for (int i = 0; i < lbxCourseCalc->count(); ++i) lbxCourseCalc->item(i)->setForeground(colour);
+}
+
+void TFormGeom::btnCalcClick() {
+  const AccuracyEdits edits{EditGearStep_1->text().toStdString(), EditGearStep_2->text().toStdString()};
+  try {
+    result_ = CalcGeometry(st_, LengthDialog, result_, &edits);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, TranslateQText(windowTitle()),
+                          TranslateQText(QString::fromStdString(e.what())));
+    return;
+  }
+  MarkAccuracy(EditGearStep_1, result_.Accuracy1Valid);
+  MarkAccuracy(EditGearStep_2, result_.Accuracy2Valid);
+  lbxCourseCalc->clear();
+  for (const std::string& line : result_.CourseCalc) lbxCourseCalc->addItem(QString::fromStdString(line));
+  SetCourseColour(result_.ListColour);
+  if (!result_.Completed) return;
+
+  siViewResult->setEnabled(true);
+  siCalcOk->setEnabled(true);
+  try {
+    CompleteGeometryRun(st_, result_, run_, SubjectText().toStdString());
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, TranslateQText(windowTitle()),
+                          TranslateQText(QString::fromStdString(e.what())));
+  }
+}
+
+void TFormGeom::siWriteDataClick() {
+  st_.SubjectCalc = SubjectText().toStdString();
+  emit WriteDataRequested();
+}
+
+void TFormGeom::btnViewResultClick() { emit ViewResultRequested(); }
+
+void TFormGeom::siGoMainClick() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
+
+void TFormGeom::siCalcOkClick() {
+  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  emit FinishRequested();
+}
+
+void TFormGeom::showEvent(QShowEvent* e) {
+  if (!angleHandlersConnected_) {
+    for (TNumEdit* a : {edtAlf_Deg, edtAlf_Min, edtAlf_Sec})
+      connect(a, &TNumEdit::Change, this, &TFormGeom::edtZ1Change);
+    angleHandlersConnected_ = true;
+  }
+  PageSwitching = true;
+  pcMain->setCurrentIndex(kPage1);
+  PageSwitching = false;
+  activePage_ = kPage1;
+  pcMainChange();
+  edtZ1->setFocus();
+  ReadInputs();
+  InputComplete = false;
+  PageSwitching = false;
+  st_.FieldLoading = false;
+  TranslateWindow(this);
+
+  if (layout()) layout()->activate();
+  setFixedSize(sizeHint().expandedTo(kClientSize));
+  if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
+  QDialog::showEvent(e);
+}
+
+void TFormGeom::done(int r) {
+  st_.SubjectCalc = SubjectText().toStdString();
+  QDialog::done(r);
+}
+
+void TFormGeom::keyPressEvent(QKeyEvent* e) {
+  // The window has no cancel button: Escape does not close it (the tool items do).
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+bool TFormGeom::eventFilter(QObject* watched, QEvent* e) {
+  // edtAlf_DegKeyPress: the key filter of the page-1 fields that take no negative number.
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QStringLiteral("-")) return true;
+  return QDialog::eventFilter(watched, e);
+}
+
+namespace {
+
+void Save(QWidget* w, const QString& dir, const QString& name) {
+  w->show();
+  QApplication::processEvents();
+  w->grab().save(QDir(dir).filePath(name + ".png"));
+}
+
+}  // namespace
+
+void GrabGeometryWindows(const QString& where) {
+  QDir().mkpath(where);
+  const QString dir = QDir(where).absolutePath();
+  CalcState st;
+  st.DllDir = QDir(dir).absolutePath().toStdString() + "/";
+  RunMode run;
+  run.ResultFileName = st.DllDir + "grab_result.tas";
+
+  TFormVariantCalc variant(st);
+  Save(&variant, dir, "FormVariantCalc");
+  variant.hide();
+
+  // The reference pair: Z1 = 2, Z2 = 40, M = 5, q = 10, x = 0, calculated with the proposed
+  // lengths so that page 2 shows its course of calculation.
+  TFormGeom geom(st, run);
+  GeomFields f = NewCalculationFields();
+  f.Z1 = 2;
+  f.Z2 = 40;
+  f.ModuleText = "5.00";
+  f.ModuleItem = ModuleItemFor(5);
+  geom.SetFields(f);
+  geom.LengthDialog = AcceptProposedLengths;
+  Save(&geom, dir, "FormGeom_page1");
+  geom.pcMain->setCurrentIndex(TFormGeom::kPage2);
+  geom.btnCalcClick();
+  Save(&geom, dir, "FormGeom_page2");
+  geom.memoSubjectCalc->setPlainText("Червячная передача привода конвейера\nВариант 1");
+  geom.pcMain->setCurrentIndex(TFormGeom::kPageSubject);
+  Save(&geom, dir, "FormGeom_subject");
+  geom.hide();
+
+  TdlgInputQ q;
+  q.SetModule(5);
+  SetNum(q.edtQ, kLimitsQ, 10);
+  Save(&q, dir, "dlgInputQ");
+  q.hide();
+
+  TdlgInputLenWorm len;
+  len.SetProposal({106, 105.5, 10000, 45, 0, 45.5});
+  Save(&len, dir, "dlgInputLenWorm");
+  len.hide();
+
+  // A data file of the reference pair for the reader's preview.
+  // It is opened from the picture folder under a bare name, so the picture shows no path of
+  // the machine it was taken on.
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(dir);
+  const QString data = QStringLiteral("Привод конвейера.korvex_dat");
+  {
+    QFile out(data);
+    if (out.open(QIODevice::WriteOnly)) {
+      const std::string text =
+          "[SubjectCalc]\r\nS1=Червячная передача привода конвейера\r\n[IniData]\r\nVariantCalc=vcX\r\n"
+          "Z1=2\r\nZ2=40\r\nM=5.00\r\nQ=10.000\r\nX=0.000\r\nTypeWorm=ZA\r\nTypeMach=tmToch\r\n"
+          "Alfx=20.000000\r\nHa=1.000\r\nS=1.571\r\nC2=0.200\r\nRof1=0.300\r\n"
+          "DegreeOfAccuracy_1=7-C\r\nDegreeOfAccuracy_2=7-C\r\n[IniStrengthData]\r\nMater_Group=1\r\n"
+          "HRCHB=45\r\nTh=500.000\r\nNVed=1450.000\r\n[IniResourceData]\r\n"
+          "Type_Cooling=thByArtificialCooling\r\nKpd_Op=0.990\r\nT0=20.000\r\n";
+      const std::string bytes = Utf8ToCp1251(text);
+      out.write(bytes.data(), qint64(bytes.size()));
+    }
+  }
+  st.DllDir.clear();
+  st.DataFileName = data.toStdString();
+  TFormReadData reader(st);
+  Save(&reader, dir, "FormReadData");
+  reader.dbgBase->selectRow(2);
+  Save(&reader, dir, "FormReadData_selected");
+  reader.hide();
+  QFile::remove(data);
+  QDir::setCurrent(previous);
+  QFile::remove(QString::fromStdString(run.ResultFileName));
+}
+
+}  // namespace korvex

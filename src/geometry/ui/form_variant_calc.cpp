@@ -1,0 +1,74 @@
+#include "geometry/ui/form_variant_calc.h"
+
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <numbers>
+
+#include "data/calc_state.h"
+#include "support/ui/translate_window.h"
+
+namespace korvex {
+
+namespace {
+constexpr QSize kClientSize(280, 101);
+}
+
+TFormVariantCalc::TFormVariantCalc(CalcState& st, QWidget* parent) : QDialog(parent), st_(st) {
+  setObjectName("FormVariantCalc");
+  setWindowTitle("Вариант расчета");
+  setProperty("HelpContext", 511);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+  btnVarX = new QPushButton("По коэффициенту смещения червяка", this);
+  btnVarX->setObjectName("btnVarX");
+  btnVarX->setDefault(true);
+  btnVarX->setAutoDefault(true);
+  btnVarAw = new QPushButton("По межосевому расстоянию", this);
+  btnVarAw->setObjectName("btnVarAw");
+  for (QPushButton* b : {btnVarX, btnVarAw}) b->setMinimumHeight(32);
+
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(14, 12, 14, 12);
+  top->setSpacing(10);
+  top->addWidget(btnVarX);
+  top->addWidget(btnVarAw);
+
+  connect(btnVarX, &QPushButton::clicked, this, &TFormVariantCalc::btnVarXClick);
+  connect(btnVarAw, &QPushButton::clicked, this, &TFormVariantCalc::btnVarAwClick);
+}
+
+void TFormVariantCalc::showEvent(QShowEvent* e) {
+  TranslateWindow(this);
+  if (layout()) layout()->activate();
+  setFixedSize(sizeHint().expandedTo(kClientSize));
+  if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
+
+  // A new pair starts from the standard basic rack and a single-start ZA worm turned on a lathe;
+  // the worm type and machining texts are left for the geometry window to set.
+  st_.Alfx = 20;
+  st_.Ha = 1;
+  st_.S = std::numbers::pi / 2;
+  st_.C2 = 0.2;
+  st_.Rof1 = 0.3;
+  st_.TypeWorm = 0;
+  st_.TypeMach = TTypeMach::tmToch;
+  st_.Aw = 0;
+  st_.X = 0;
+  st_.Z1 = 1;
+  btnVarX->setFocus();
+  QDialog::showEvent(e);
+}
+
+void TFormVariantCalc::btnVarXClick() {
+  st_.VariantCalc = TVariantCalc::vcX;
+  accept();
+}
+
+void TFormVariantCalc::btnVarAwClick() {
+  st_.VariantCalc = TVariantCalc::vcAw;
+  accept();
+}
+
+}  // namespace korvex

@@ -1,0 +1,87 @@
+#pragma once
+// The shared report window: pages through a prepared report, zooms, prints, saves and opens.
+
+#include <QDialog>
+
+#include "report/ui/report_engine.h"
+
+class QAction;
+class QComboBox;
+class QPrintPreviewWidget;
+class QPrinter;
+class QPushButton;
+class QToolBar;
+class QWidget;
+
+namespace korvex {
+
+class TfrSCalcReport : public QDialog {
+  Q_OBJECT
+ public:
+  /// Items of the zoom list cmbScale.
+  enum ScaleItem { k200, k150, k100, k75, k50, k25, k10, kWholePage, kPageWidth, kTwoPages };
+
+  explicit TfrSCalcReport(QWidget* parent = nullptr);
+  ~TfrSCalcReport() override;
+
+  /// Directs the report object to display here (it renders on every repaint of the preview).
+  void SetReport(TCalcReport* report);
+  void ShowReport();  ///< lays the prepared report out in the preview
+
+  QPrintPreviewWidget* Preview() const { return preview_; }
+  QComboBox* ScaleList() const { return cmbScale; }
+  int PageCount() const;
+  int CurrentPage() const;
+
+  // Tool bar handlers, named after their items.
+  void SaveReportClick();
+  void LoadReportClick();
+  void PrintReportClick();
+  void Scale100Click();        ///< whole page
+  void ScaleWidthPageClick();  ///< page width
+  void ScaleAllPageClick();    ///< 100 %
+  void cmbScaleChange(int index);
+  void GoFirstReportClick();
+  void GoPriorPageClick();
+  void GoNextPageClick();
+  void GoExitReportClick();  ///< last page
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void ReleaseScaleButtons();
+  void PaintRequested(QPrinter* printer);
+
+  TCalcReport* report_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QPrintPreviewWidget* preview_ = nullptr;
+  QPrinter* printer_ = nullptr;
+  QWidget* bottomPanel_ = nullptr;
+  QComboBox* cmbScale = nullptr;
+  QPushButton* btnCancel = nullptr;
+  QAction* SaveReport = nullptr;
+  QAction* LoadReport = nullptr;
+  QAction* PrintReport = nullptr;
+  QAction* Scale100 = nullptr;
+  QAction* ScaleWidthPage = nullptr;
+  QAction* ScaleAllPage = nullptr;
+  QAction* GoFirstReport = nullptr;
+  QAction* GoPriorPage = nullptr;
+  QAction* GoNextPage = nullptr;
+  QAction* GoExitReport = nullptr;
+};
+
+/// Shows a calculation's report: creates the report window, loads the template DllDir +
+/// relativePath (a missing file keeps the report object's previous template), prepares the
+/// report through getValue, shows it modally and destroys the window on every path. Errors of
+/// preparing or showing propagate to the caller. Returns true when the window closed normally.
+bool ShowCalcReport(QWidget* owner, TCalcReport& report, const QString& relativePath,
+                    const ReportGetValue& getValue);
+
+}  // namespace korvex

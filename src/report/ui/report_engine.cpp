@@ -1,0 +1,212 @@
+#include "report/ui/report_engine.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QUrl>
+#include <cmath>
+
+#include "report/report_template.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr double kFooterPt = 24;  // height of the running footer, points
+constexpr double kMarginMm = 15;  // page margins
+
+void SetupA4(QPrinter& printer) {
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setPageMargins(QMarginsF(kMarginMm + 5, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+}
+
+QString ImageDataUri(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  image.save(&buf, "PNG");
+  return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+/// The paged layout leaves now and then a paragraph line across a page boundary (a heading right
+/// after a table, for one), which the page clip then cuts in two. Such a paragraph is moved to
+/// the top of the next page instead. Lines inside tables are left to the table's own row breaking.
+void KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
+  if (pageHeight <= 0) return;
+  for (int pass = 0; pass < 20; ++pass) {
+    bool moved = false;
+    for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
+      if (QTextCursor(b).currentTable()) continue;
+      const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+      const QTextLayout* layout = b.layout();
+      for (int i = 0; layout && i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const double top = r.top() + line.y();
+        const double bottom = top + line.height() - 1;
+        if (std::floor(top / pageHeight) == std::floor(bottom / pageHeight)) continue;
+        // Push the paragraph down by what is left of the page: its line then opens the next one.
+        QTextBlockFormat f = b.blockFormat();
+        f.setTopMargin(f.topMargin() + (std::floor(top / pageHeight) + 1) * pageHeight - top + 1);
+        QTextCursor(b).setBlockFormat(f);
+        moved = true;
+        break;
+      }
+    }
+    if (!moved) return;
+  }
+}
+
+}  // namespace
+
+TCalcReport::TCalcReport() = default;
+TCalcReport::~TCalcReport() = default;
+
+bool TCalcReport::LoadFromFile(const QString& path) {
+  QFile f(path);
+  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return false;
+  template_ = QString::fromUtf8(f.readAll());
+  return true;
+}
+
+void TCalcReport::SetTemplate(const QString& html) { template_ = html; }
+
+void TCalcReport::SetImage(const QString& name, const QImage& image) {
+  images_[name] = image;
+  embedded_.reset();
+}
+
+void TCalcReport::Prepare(const ReportGetValue& getValue) {
+  const QByteArray tpl = template_.toUtf8();
+  prepared_ =
+      QString::fromStdString(ExpandReportTemplate(std::string_view(tpl.constData(), tpl.size()), getValue));
+  embedded_.reset();
+}
+
+const QString& TCalcReport::PreparedHtml() const {
+  // Pictures go into the saved report itself, so it reopens with them; encoding them is left
+  // until then, as it costs more than preparing and laying out the whole report.
+  if (!embedded_) {
+    QString html = prepared_;
+    for (auto it = images_.cbegin(); it != images_.cend(); ++it)
+      html.replace(QStringLiteral("korvex:") + it.key(), ImageDataUri(it.value()));
+    embedded_ = std::move(html);
+  }
+  return *embedded_;
+}
+
+std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const QSizeF& body) const {
+  auto doc = std::make_unique<QTextDocument>();
+  doc->documentLayout()->setPaintDevice(device);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSizeF(10);
+  doc->setDefaultFont(font);
+  doc->setDocumentMargin(0);
+  for (auto it = images_.cbegin(); it != images_.cend(); ++it)
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("korvex:") + it.key()), it.value());
+  doc->setHtml(prepared_);
+  doc->setPageSize(body);
+  KeepLinesOnOnePage(*doc, body.height());
+  return doc;
+}
+
+int TCalcReport::Render(QPrinter* printer) const {
+  const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+  const double dpi = printer->resolution();
+  const double footer = kFooterPt * dpi / 72.0;
+  const QSizeF body(page.width(), page.height() - footer);
+  auto doc = Layout(printer, body);
+  const int pages = doc->pageCount();
+
+  QPainter painter(printer);
+  if (!painter.isActive()) return 0;
+  QFont footerFont(QStringLiteral("DejaVu Sans"));
+  footerFont.setPointSizeF(8);
+  for (int i = 0; i < pages; ++i) {
+    if (i > 0) printer->newPage();
+    painter.save();
+    painter.translate(0, -i * body.height());
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(0, i * body.height(), body.width(), body.height());
+    painter.setClipRect(ctx.clip);
+    doc->documentLayout()->draw(&painter, ctx);
+    painter.restore();
+
+    painter.setFont(footerFont);
+    const QRectF footerRect(0, body.height(), body.width(), footer);
+    painter.drawLine(QPointF(0, footerRect.top() + footer * 0.25),
+                     QPointF(body.width(), footerRect.top() + footer * 0.25));
+    painter.drawText(footerRect.adjusted(0, footer * 0.3, 0, 0), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("Страница %1 из %2").arg(i + 1).arg(pages));
+  }
+  return pages;
+}
+
+int TCalcReport::PageCount() const {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  SetupA4(printer);
+  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+  const double footer = kFooterPt * printer.resolution() / 72.0;
+  return Layout(&printer, QSizeF(page.width(), page.height() - footer))->pageCount();
+}
+
+bool TCalcReport::SavePdf(const QString& path) const {
+  {
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly)) return false;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  SetupA4(printer);
+  printer.setCreator(QStringLiteral("Korvex"));
+  printer.setDocName(QFileInfo(path).completeBaseName());
+  return Render(&printer) > 0;
+}
+
+bool TCalcReport::SavePrepared(const QString& path) const {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(kPreparedReportMagic);
+  f.write("\n");
+  f.write(PreparedHtml().toUtf8());
+  return f.commit();
+}
+
+bool TCalcReport::LoadPrepared(const QString& path, QString* error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("Не удалось открыть файл %1").arg(path);
+    return false;
+  }
+  const QByteArray first = f.readLine().trimmed();
+  if (first != QByteArray(kPreparedReportMagic)) {
+    if (error) *error = QStringLiteral("Файл %1 не является сохраненным отчетом расчета").arg(path);
+    return false;
+  }
+  constexpr qint64 kMaxReport = 64ll * 1024 * 1024;
+  if (f.size() > kMaxReport) {
+    if (error) *error = QStringLiteral("Файл %1 слишком велик для отчета").arg(path);
+    return false;
+  }
+  prepared_ = QString::fromUtf8(f.readAll());
+  embedded_.reset();
+  return true;
+}
+
+void PrepareA4Printer(QPrinter& printer) { SetupA4(printer); }
+
+}  // namespace korvex

@@ -1,0 +1,233 @@
+#include "session/datafile.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "support/profile_file.h"
+#include "support/codepage.h"
+#include "support/numtext.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr std::string_view kSecSubject = "SubjectCalc";
+constexpr std::string_view kSecIniData = "IniData";
+constexpr std::string_view kSecStrength = "IniStrengthData";
+constexpr std::string_view kSecResource = "IniResourceData";
+
+std::string Fixed(int width, int decimals, double v) { return TrimBlank(FormatFixed(width, decimals, v)); }
+
+// The module is kept with two decimals, as the standard modules are written ("5.00", "3.15");
+// a module typed with more decimals (0.315, 1.125) keeps as many as it needs, up to six, so
+// that reading the file back gives the module that was calculated with.
+std::string ModuleValueText(double m) {
+  for (int d = 2; d < 6; ++d) {
+    std::string t = Fixed(8, d, m);
+    if (TextToFloat(t) == m) return t;
+  }
+  return Fixed(8, 6, m);
+}
+
+// Real values read leniently: a text that is not a number, or one too large to hold, gives 0.
+double ReadReal(const ProfileFile& f, std::string_view sec, std::string_view key, std::string_view def) {
+  double v = TextToFloat(f.ReadString(sec, key, def));
+  return std::isfinite(v) ? v : 0.0;
+}
+
+int ReadInt(const ProfileFile& f, std::string_view sec, std::string_view key, int def) {
+  int v = 0;
+  return TextToInt(f.ReadString(sec, key, std::to_string(def)), v) ? v : def;
+}
+
+}  // namespace
+
+std::vector<std::string> SubjectLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string cur;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  return lines;
+}
+
+namespace {
+
+void WriteSections(const CalcState& st, ProfileFile& file) {
+  file.EraseSection(kSecSubject);
+  const std::vector<std::string> lines = SubjectLines(st.SubjectCalc);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    file.WriteString(kSecSubject, "S" + std::to_string(i + 1), lines[i]);
+  }
+
+  file.WriteString(kSecIniData, "VariantCalc", st.VariantCalc == TVariantCalc::vcAw ? "vcAw" : "vcX");
+  file.WriteString(kSecIniData, "Z1", std::to_string(st.Z1));
+  file.WriteString(kSecIniData, "Z2", std::to_string(st.Z2));
+  file.WriteString(kSecIniData, "M", ModuleValueText(st.M));
+  file.WriteString(kSecIniData, "Q", Fixed(8, 3, st.Q));
+  if (st.VariantCalc == TVariantCalc::vcAw) {
+    file.WriteString(kSecIniData, "Aw", Fixed(8, 3, st.Aw));
+  } else {
+    file.WriteString(kSecIniData, "X", Fixed(8, 3, st.X));
+  }
+  file.WriteString(kSecIniData, "TypeWorm", TrimBlank(st.TypeWormText));
+  const auto mach = static_cast<size_t>(st.TypeMach);
+  file.WriteString(kSecIniData, "TypeMach",
+                   mach < kMachiningNames.size() ? kMachiningNames[mach] : kMachiningNames[0]);
+  file.WriteString(kSecIniData, "Alfx", Fixed(10, 6, st.Alfx));
+  file.WriteString(kSecIniData, "Ha", Fixed(8, 3, st.Ha));
+  file.WriteString(kSecIniData, "S", Fixed(8, 3, st.S));
+  file.WriteString(kSecIniData, "C2", Fixed(8, 3, st.C2));
+  file.WriteString(kSecIniData, "Rof1", Fixed(8, 3, st.Rof1));
+  file.WriteString(kSecIniData, "DegreeOfAccuracy_1", TrimBlank(st.DegreeOfAccuracy_1));
+  file.WriteString(kSecIniData, "DegreeOfAccuracy_2", TrimBlank(st.DegreeOfAccuracy_2));
+
+  file.WriteString(kSecStrength, "Mater_Group", std::to_string(st.Mater_Group));
+  file.WriteString(kSecStrength, "Mater_Gears", st.Mater_Gears);
+  file.WriteString(kSecStrength, "Sigma_Hd", Fixed(9, 3, st.Sigma_Hd));
+  file.WriteString(kSecStrength, "Sigma_Fd", Fixed(9, 3, st.Sigma_Fd));
+  file.WriteString(kSecStrength, "HRCHB", std::to_string(st.HRCHB));
+  file.WriteString(kSecStrength, "Th", Fixed(10, 3, st.Th));
+  file.WriteString(kSecStrength, "NVed", Fixed(10, 3, st.NVed));
+
+  file.WriteString(kSecResource, "Type_Cooling",
+                   st.Type_Cooling == TTypeCooling::thWithoutArtificialCooling ? "thWithoutArtificialCooling"
+                                                                               : "thByArtificialCooling");
+  file.WriteString(kSecResource, "Gr", Fixed(9, 3, st.Gr));
+  file.WriteString(kSecResource, "Kpd_Op", Fixed(9, 3, st.Kpd_Op));
+  file.WriteString(kSecResource, "Mark_Oil", st.Mark_Oil);
+  file.WriteString(kSecResource, "Gm", Fixed(9, 3, st.Gm));
+  file.WriteString(kSecResource, "Kt", Fixed(9, 3, st.Kt));
+  file.WriteString(kSecResource, "Ssv", Fixed(9, 3, st.Ssv));
+  file.WriteString(kSecResource, "T0", Fixed(9, 3, st.T0));
+  file.WriteString(kSecResource, "Vt50", Fixed(9, 3, st.Vt50));
+  file.WriteString(kSecResource, "Vt100", Fixed(9, 3, st.Vt100));
+  file.WriteString(kSecResource, "rVt50", Fixed(9, 3, st.rVt50));
+  file.WriteString(kSecResource, "rVt100", Fixed(9, 3, st.rVt100));
+  file.WriteString(kSecResource, "DVent", Fixed(9, 3, st.DVent));
+  file.WriteString(kSecResource, "SVent", Fixed(9, 3, st.SVent));
+}
+
+GeomFields ReadSections(CalcState& st, const ProfileFile& file) {
+  GeomFields f;
+
+  // Subject: the values of the section's key lines in file order; the key names are not
+  // interpreted, so two lines under the same name (a line copied by hand) are both kept.
+  std::string subject;
+  const auto lines = file.ReadSectionEntries(kSecSubject);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) subject += "\r\n";
+    subject += lines[i].second;
+  }
+  st.SubjectCalc = subject;
+  f.SubjectText = subject;
+
+  const std::string variant = file.ReadString(kSecIniData, "VariantCalc", "vcX");
+  if (variant == "vcX") {
+    st.VariantCalc = TVariantCalc::vcX;
+  } else if (variant == "vcAw") {
+    st.VariantCalc = TVariantCalc::vcAw;
+  }
+
+  f.Z1 = FieldValueAsShown(kLimitsZ1, ReadInt(file, kSecIniData, "Z1", 0));
+  f.Z2 = FieldValueAsShown(kLimitsZ2, ReadInt(file, kSecIniData, "Z2", 0));
+
+  // Module: the text goes into the list field as it stands; an item of the same value is
+  // selected and then shows its own text.
+  f.ModuleText = file.ReadString(kSecIniData, "M", "2.000");
+  st.M = TextToFloat(f.ModuleText);
+  f.ModuleItem = ModuleItemFor(st.M);
+  if (f.ModuleItem >= 0) f.ModuleText = std::string(kModuleItems[f.ModuleItem]);
+
+  f.Q = FieldValueAsShown(kLimitsQ, ReadReal(file, kSecIniData, "Q", "10.0"));
+  SplitAngleIntoFields(f, ReadReal(file, kSecIniData, "Alfx", "20.0"));
+  f.Ha = FieldValueAsShown(kLimitsHa, ReadReal(file, kSecIniData, "Ha", "1.0"));
+  f.S = FieldValueAsShown(kLimitsS, ReadReal(file, kSecIniData, "S", "1.571"));
+  f.C = FieldValueAsShown(kLimitsC, ReadReal(file, kSecIniData, "C2", "0.2"));
+  f.Rof = FieldValueAsShown(kLimitsRof, ReadReal(file, kSecIniData, "Rof1", "0.3"));
+  f.Field7 = FieldValueAsShown(kLimitsField7, st.VariantCalc == TVariantCalc::vcAw
+                                                  ? ReadReal(file, kSecIniData, "Aw", "0.0")
+                                                  : ReadReal(file, kSecIniData, "X", "0.0"));
+
+  const std::string worm = file.ReadString(kSecIniData, "TypeWorm", "ZA");
+  f.WormTypeItem = -1;
+  for (size_t i = 0; i < kWormTypeItems.size(); ++i) {
+    if (EqualNoCase(kWormTypeItems[i], worm)) {
+      f.WormTypeItem = static_cast<int>(i);
+      break;
+    }
+  }
+
+  const std::string mach = file.ReadString(kSecIniData, "TypeMach", "tmToch");
+  f.MachiningItem = 0;
+  for (size_t i = 0; i < kMachiningNames.size(); ++i) {
+    if (mach == kMachiningNames[i]) f.MachiningItem = static_cast<int>(i);
+  }
+
+  f.Accuracy1 = file.ReadString(kSecIniData, "DegreeOfAccuracy_1", "7-C");
+  f.Accuracy2 = file.ReadString(kSecIniData, "DegreeOfAccuracy_2", "7-C");
+
+  st.Mater_Group = ReadInt(file, kSecStrength, "Mater_Group", 1);
+  st.Mater_Gears = file.ReadString(kSecStrength, "Mater_Gears", "");
+  st.Sigma_Hd = ReadReal(file, kSecStrength, "Sigma_Hd", "0.0");
+  st.Sigma_Fd = ReadReal(file, kSecStrength, "Sigma_Fd", "0.0");
+  st.HRCHB = ReadInt(file, kSecStrength, "HRCHB", 45);
+  st.Th = ReadReal(file, kSecStrength, "Th", "0.0");
+  st.NVed = ReadReal(file, kSecStrength, "NVed", "0.0");
+
+  st.Type_Cooling =
+      file.ReadString(kSecResource, "Type_Cooling", "thByArtificialCooling") == "thByArtificialCooling"
+          ? TTypeCooling::thByArtificialCooling
+          : TTypeCooling::thWithoutArtificialCooling;
+  st.Gr = ReadReal(file, kSecResource, "Gr", "0.0");
+  st.Kpd_Op = ReadReal(file, kSecResource, "Kpd_Op", "0.0");
+  st.Mark_Oil = file.ReadString(kSecResource, "Mark_Oil", "");
+  st.Gm = ReadReal(file, kSecResource, "Gm", "0.0");
+  st.Kt = ReadReal(file, kSecResource, "Kt", "0.0");
+  st.Ssv = ReadReal(file, kSecResource, "Ssv", "0.0");
+  st.T0 = ReadReal(file, kSecResource, "T0", "0.0");
+  st.Vt50 = ReadReal(file, kSecResource, "Vt50", "0.0");
+  st.Vt100 = ReadReal(file, kSecResource, "Vt100", "0.0");
+  st.rVt50 = ReadReal(file, kSecResource, "rVt50", "0.0");
+  st.rVt100 = ReadReal(file, kSecResource, "rVt100", "0.0");
+  st.DVent = ReadReal(file, kSecResource, "DVent", "0.0");
+  st.SVent = ReadReal(file, kSecResource, "SVent", "0.0");
+
+  st.VariantPending = false;
+  return f;
+}
+
+}  // namespace
+
+void WriteDataSections(CalcState& st, ProfileFile& file) {
+  FieldLoadingGuard loading(st);
+  WriteSections(st, file);
+}
+
+void WriteDataFile(CalcState& st, const std::string& path) {
+  FieldLoadingGuard loading(st);
+  ProfileFile file(path);
+  WriteSections(st, file);
+  file.Flush(true);
+}
+
+GeomFields ReadDataSections(CalcState& st, const ProfileFile& file) {
+  FieldLoadingGuard loading(st);
+  return ReadSections(st, file);
+}
+
+GeomFields ReadDataFile(CalcState& st, const std::string& path) {
+  FieldLoadingGuard loading(st);
+  const ProfileFile file(path);
+  return ReadSections(st, file);
+}
+
+}  // namespace korvex

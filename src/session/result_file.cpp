@@ -1,0 +1,86 @@
+#include "session/result_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "session/datafile.h"
+#include "support/profile_file.h"
+#include "support/numtext.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr std::string_view kSecCalcData = "CalcData";
+
+std::string Fixed(int width, int decimals, double v) { return TrimBlank(FormatFixed(width, decimals, v)); }
+
+void WriteCalcData(ProfileFile& file, const GeomResult& r) {
+  auto real = [&](std::string_view key, double v) { file.WriteString(kSecCalcData, key, Fixed(8, 3, v)); };
+  file.WriteString(kSecCalcData, "Z1", std::to_string(r.Z1));
+  file.WriteString(kSecCalcData, "Z2", std::to_string(r.Z2));
+  real("M", r.M);
+  real("Q", r.Q);
+  real("X", r.X);
+  file.WriteString(kSecCalcData, "Alfx", Fixed(10, 6, r.Alfx));
+  real("Ha", r.Ha);
+  real("S", r.S);
+  real("C", r.C2);
+  real("Rof1", r.Rof1);
+  real("Aw", r.Aw);
+  file.WriteString(kSecCalcData, "TypeWorm", TrimBlank(r.TypeWormText));
+  file.WriteString(kSecCalcData, "TypeMach", TrimBlank(r.TypeMachining));
+  file.WriteString(kSecCalcData, "DegreeOfAccuracy_1", TrimBlank(r.DegreeOfAccuracy_1));
+  file.WriteString(kSecCalcData, "DegreeOfAccuracy_2", TrimBlank(r.DegreeOfAccuracy_2));
+  real("D1", r.D1);
+  real("Da1", r.Da1);
+  real("Df1", r.Df1);
+  real("B1", r.B1);
+  real("D2", r.D2);
+  real("Da2", r.Da2);
+  real("Ra2", r.Ra2);
+  real("Rf2", r.Rf2);
+  real("Dam2", r.Dam2);
+  real("B2", r.B2);
+  real("Fi2", r.Fi2);
+  real("Sa1", r.Sa1);
+  real("Ha1_", r.Ha1_);
+  real("Pz1", r.Pz1);
+  real("V", r.V);
+  real("H1", r.H1);
+  real("Dr", r.Dr);
+  real("Mr", r.Mr);
+}
+
+}  // namespace
+
+void CompleteGeometryRun(CalcState& st, const GeomResult& r, RunMode& mode, std::string_view subjectText) {
+  // The file never holds the results of an earlier calculation; a failed deletion (missing
+  // folder, no right to write) shows itself when the file is written. A read-only file or a
+  // folder at the path is not deleted: writing then fails and reports it.
+  {
+    std::error_code ec;
+    if (!IsReadOnlyFile(mode.ResultFileName) && !std::filesystem::is_directory(mode.ResultFileName, ec))
+      std::remove(mode.ResultFileName.c_str());
+  }
+
+  ProfileFile file(mode.ResultFileName);
+  WriteCalcData(file, r);
+  std::string subjectBefore;
+  if (mode.HostMode) {
+    subjectBefore = st.SubjectCalc;
+    st.SubjectCalc = std::string(subjectText);
+    WriteDataSections(st, file);
+  }
+  try {
+    file.Flush(true);
+  } catch (...) {
+    if (mode.HostMode) st.SubjectCalc = subjectBefore;
+    throw;
+  }
+  mode.ResultsReady = true;
+  st.CalcStage = 1;
+}
+
+}  // namespace korvex

@@ -1,0 +1,155 @@
+#include "strength/ui/form_strength.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/calc_state.h"
+#include "support/ui/translate_window.h"
+#include "strength/material.h"
+#include "strength/strength_report.h"
+#include "support/numtext.h"
+#include "support/ui/tnumedit.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr const char* kStrengthTemplate = "Forms/Report/Korvex_ST.frf";
+
+}  // namespace
+
+TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
+    : TCalcWindow(st, runMode, "FormStrength",
+                  QStringLiteral("Расчет на прочность при действии максимальной нагрузки"), kHelpContext,
+                  QSize(kClientWidth, kClientHeight), parent) {
+  QHBoxLayout* page = PageLayout();
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(5);
+  auto* head = new QLabel(QStringLiteral("Параметры"), tsPage1);
+  head->setObjectName(QStringLiteral("lblParams"));
+  QFont hf = head->font();
+  hf.setBold(true);
+  head->setFont(hf);
+  grid->addWidget(head, 0, 0, 1, 2, Qt::AlignHCenter);
+  int row = 1;
+  edtTh = MakeNum(tsPage1, "edtTh");
+  edtNved = MakeNum(tsPage1, "edtNved");
+  edtMaterial = new QLineEdit(tsPage1);
+  edtMaterial->setObjectName(QStringLiteral("edtMaterial"));
+  edtMaterial->setFixedWidth(150);
+  sbMaterial_1_Answer = new QToolButton(tsPage1);
+  sbMaterial_1_Answer->setObjectName(QStringLiteral("sbMaterial_1_Answer"));
+  sbMaterial_1_Answer->setText(QStringLiteral("..."));
+  sbMaterial_1_Answer->setToolTip(QStringLiteral("Выбор материала"));
+  edtGroupMaterial = MakeNum(tsPage1, "edtGroupMaterial");
+  edtGroupMaterial->setReadOnly(true);
+  edtGroupMaterial->setText(QStringLiteral("1"));
+  edtGroupMaterial->setValue(1);
+  edtSigmaHd = MakeNum(tsPage1, "edtSigmaHd");
+  edtSigmaFd = MakeNum(tsPage1, "edtSigmaFd");
+  edtHRCHB = MakeNum(tsPage1, "edtHRCHB", TNumEditValueType::vtNmInteger);
+  AddFieldRow(grid, row, "lblTh", QStringLiteral("1. Расчетная нагрузка, Н*м"), edtTh);
+  AddFieldRow(grid, row, "lblNved", QStringLiteral("2. Число оборотов на червяке, об/мин"), edtNved);
+  AddFieldRow(grid, row, "lblMaterial", QStringLiteral("3. Материал венца червячного колеса"), edtMaterial,
+              sbMaterial_1_Answer);
+  AddFieldRow(grid, row, "lblGroupMaterial", QStringLiteral("4. Группа материала"), edtGroupMaterial);
+  AddFieldRow(grid, row, "lblSigmaHd", QStringLiteral("5. Допускаемые напряжения по контакту, МПа"),
+              edtSigmaHd);
+  AddFieldRow(grid, row, "lblSigmaFd", QStringLiteral("6. Допускаемые напряжения по изгибу, МПа"),
+              edtSigmaFd);
+  AddFieldRow(grid, row, "lblHRCHB",
+              QStringLiteral("7. Твердость активных поверхностей \n    витков червяка, HRC или HB"),
+              edtHRCHB);
+  grid->setColumnStretch(0, 1);
+  grid->setRowStretch(row, 1);
+  page->addLayout(grid, 1);
+
+  for (TNumEdit* e : {edtTh, edtNved, edtGroupMaterial, edtSigmaHd, edtSigmaFd, edtHRCHB})
+    connect(e, &TNumEdit::Change, this, &TFormStrength::viewMarkChainChange);
+  connect(siCalc, &QToolButton::clicked, this, &TFormStrength::btnCalcClick);
+  connect(sbMaterial_1_Answer, &QToolButton::clicked, this, &TFormStrength::sbMaterial_1_AnswerClick);
+  siCalc->setEnabled(false);
+}
+
+void TFormStrength::FormShow() {
+  TranslateWindow(this);
+  {
+    FieldLoadingGuard loading(st_);
+    edtGroupMaterial->setValue(st_.Mater_Group);
+    edtMaterial->setText(QString::fromStdString(st_.Mater_Gears));
+    edtSigmaHd->setValue(st_.Sigma_Hd);
+    edtSigmaFd->setValue(st_.Sigma_Fd);
+    edtHRCHB->setValue(st_.HRCHB);
+    edtTh->setValue(st_.Th);
+    edtNved->setValue(st_.NVed);
+    LoadSubject();
+    pcMain->setCurrentWidget(tsPage1);
+    edtTh->setFocus();
+    DataComplete = false;
+  }
+  ReadInputs();
+}
+
+void TFormStrength::ReadInputs() {
+  if (st_.FieldLoading) return;
+  DataComplete = true;
+  st_.Mater_Group = RoundHalfEven(edtGroupMaterial->Value());
+  st_.Mater_Gears = edtMaterial->text().toStdString();
+  st_.Sigma_Hd = edtSigmaHd->Value();
+  st_.Sigma_Fd = edtSigmaFd->Value();
+  st_.HRCHB = RoundHalfEven(edtHRCHB->Value());
+  st_.Th = edtTh->Value();
+  st_.NVed = edtNved->Value();
+  if (!(st_.Sigma_Hd > 0 && st_.Sigma_Fd > 0 && st_.HRCHB > 0 && st_.Th > 0 && st_.NVed > 0))
+    DataComplete = false;
+  siCalc->setEnabled(DataComplete);
+}
+
+void TFormStrength::viewMarkChainChange() {
+  if (!st_.FieldLoading) ReadInputs();
+}
+
+void TFormStrength::btnCalcClick() {
+  ReadInputs();
+  const StrengthOutcome out = CalcStrength(st_);
+  if (!out.ok) {
+    ShowMessage(QString::fromStdString(out.message), false);
+    return;
+  }
+  result_ = out.result;
+  ShowResults(kStrengthTemplate, 2);
+}
+
+void TFormStrength::sbMaterial_1_AnswerClick() {
+  MaterialFields fields;
+  fields.Group = edtGroupMaterial->Value();
+  fields.Name = edtMaterial->text().toStdString();
+  fields.SigmaHd = edtSigmaHd->Value();
+  fields.SigmaFd = edtSigmaFd->Value();
+  const PickResult pick = ChooseMaterial(st_, TheMaterialExchange(), fields, edtNved->Value());
+  if (pick.status == PickStatus::ConversionError) {
+    ShowMessage(QString::fromStdString(pick.message), true);
+    return;
+  }
+  if (pick.code() != 1) return;
+  // The numeric fields report their changes, so the state follows each one that changed.
+  edtGroupMaterial->setValue(fields.Group);
+  edtMaterial->setText(QString::fromStdString(fields.Name));
+  edtSigmaHd->setValue(fields.SigmaHd);
+  edtSigmaFd->setValue(fields.SigmaFd);
+}
+
+std::optional<ReportValue> TFormStrength::frReportGetValue(std::string_view name) const {
+  if (auto v = StrengthReportValue(st_, result_, name)) return v;
+  if (name == "SubjectCalc") return ReportValue::Text(st_.SubjectCalc);
+  return std::nullopt;
+}
+
+}  // namespace korvex

@@ -1,0 +1,193 @@
+#include "thermal/ui/form_resource.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "data/calc_state.h"
+#include "support/ui/translate_window.h"
+#include "support/ui/tnumedit.h"
+#include "thermal/ui/dlg_choice_oil.h"
+#include "thermal/thermal_report.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr const char* kThermalTemplate = "Forms/Report/Korvex_RS.frf";
+
+}  // namespace
+
+TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oilDialog, QWidget* parent)
+    : TCalcWindow(st, runMode, "FormResource", QStringLiteral("Расчет на выносливость."), kHelpContext,
+                  QSize(kClientWidth, kClientHeight), parent),
+      oilDialog_(oilDialog) {
+  QHBoxLayout* page = PageLayout();
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(4);
+  int row = 0;
+  cbTypeCooling = new QComboBox(tsPage1);
+  cbTypeCooling->setObjectName(QStringLiteral("cbTypeCooling"));
+  // Both items carry a Latin "c" as the sixth letter of the second word, and the second item
+  // begins with a Latin "C": the dictionary knows them so.
+  const QString c = QStringLiteral("c");
+  cbTypeCooling->addItems({QStringLiteral("Без искус") + c + QStringLiteral("твенного охлаждения"),
+                           QStringLiteral("C искус") + c + QStringLiteral("твенным охлаждением")});
+  edtGr = MakeNum(tsPage1, "edtGr");
+  edtKpd_op = MakeNum(tsPage1, "edtKpd_op");
+  edtMark_Oil = new QLineEdit(tsPage1);
+  edtMark_Oil->setObjectName(QStringLiteral("edtMark_Oil"));
+  edtMark_Oil->setFixedWidth(190);
+  sbMark_Oil_Answer = new QToolButton(tsPage1);
+  sbMark_Oil_Answer->setObjectName(QStringLiteral("sbMark_Oil_Answer"));
+  sbMark_Oil_Answer->setText(QStringLiteral("..."));
+  sbMark_Oil_Answer->setToolTip(QStringLiteral("Выбор масла"));
+  edtGm = MakeNum(tsPage1, "edtGm");
+  edtVt50 = MakeNum(tsPage1, "edtVt50");
+  edtVt100 = MakeNum(tsPage1, "edtVt100");
+  edtT0 = MakeNum(tsPage1, "edtT0");
+  edtSsv = MakeNum(tsPage1, "edtSsv");
+  edtKt = MakeNum(tsPage1, "edtKt");
+  edtDvent = MakeNum(tsPage1, "edtDvent");
+  edtSvent = MakeNum(tsPage1, "edtSvent");
+  AddFieldRow(grid, row, "lblTypeCooling", QStringLiteral("1. Режим работы передачи"), cbTypeCooling);
+  AddFieldRow(grid, row, "lblGr", QStringLiteral("2. Масса редуктора, кг"), edtGr);
+  AddFieldRow(grid, row, "lblKpd_op", QStringLiteral("3. К.П.Д. в опорах"), edtKpd_op);
+  AddFieldRow(grid, row, "lblMark_Oil", QStringLiteral("4. Марка масла"), edtMark_Oil, sbMark_Oil_Answer);
+  AddFieldRow(grid, row, "lblGm", QStringLiteral("5. Масса масла в ванне, кг"), edtGm);
+  AddFieldRow(grid, row, "lblVt50",
+              QStringLiteral("6. Кинематическая вязкость масла при  50°C,(•10**-6)м**2/с"), edtVt50);
+  AddFieldRow(grid, row, "lblVt100",
+              QStringLiteral("7. Кинематическая вязкость масла при  100°C,(•10**-6  )м**2/с"), edtVt100);
+  AddFieldRow(grid, row, "lblT0", QStringLiteral("8. Температура окружающего воздуха, °C"), edtT0);
+  AddFieldRow(grid, row, "lblSsv",
+              QStringLiteral("9. Площадь свободной поверхности охлаждения корпуса, м**2"), edtSsv);
+  AddFieldRow(grid, row, "lblKt", QStringLiteral("10. Коэффициент теплопередачи корпуса, (Вт/м**2°C)"),
+              edtKt);
+  lblDvent = AddFieldRow(grid, row, "lblDvent", QStringLiteral("11. Диаметр вентилятора, мм"), edtDvent);
+  lblSvent = AddFieldRow(
+      grid, row, "lblSvent",
+      QStringLiteral("12. Площадь части поверхности корпуса, \n      обдуваемой вентилятором, м**2"),
+      edtSvent);
+  grid->setColumnStretch(0, 1);
+  grid->setRowStretch(row, 1);
+  page->addLayout(grid, 1);
+
+  for (TNumEdit* e : {edtGr, edtKpd_op, edtGm, edtVt50, edtVt100, edtT0, edtSsv, edtKt, edtDvent, edtSvent})
+    connect(e, &TNumEdit::Change, this, &TFormResource::viewMarkChainChange);
+  connect(cbTypeCooling, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &TFormResource::cbTypeCoolingChange);
+  connect(siCalc, &QToolButton::clicked, this, &TFormResource::btnCalcClick);
+  connect(sbMark_Oil_Answer, &QToolButton::clicked, this, &TFormResource::sbMark_Oil_AnswerClick);
+}
+
+void TFormResource::FormShow() {
+  TranslateWindow(this);
+  std::string catalogueError;
+  {
+    FieldLoadingGuard loading(st_);
+    LoadSubject();
+
+    // Sliding speed and recommended viscosity, then defaults or the oil's coefficients.
+    const ThermalSetup setup = SetUpThermal(st_, OilCataloguePath(st_));
+    st_.FieldLoading = true;  // the set-up clears the flag on its way out; the fields follow
+    result_.Vs = setup.result.Vs;
+    result_.RecVt50 = setup.result.RecVt50;
+    catalogueError = setup.error;
+
+    const int mode = st_.Type_Cooling == TTypeCooling::thByArtificialCooling ? 1 : 0;
+    if (cbTypeCooling->currentIndex() != mode) cbTypeCooling->setCurrentIndex(mode);
+    cbTypeCoolingChange();
+    edtGr->setValue(st_.Gr);
+    edtKpd_op->setValue(st_.Kpd_Op);
+    edtMark_Oil->setText(QString::fromStdString(st_.Mark_Oil));
+    edtGm->setValue(st_.Gm);
+    edtKt->setValue(st_.Kt);
+    edtSsv->setValue(st_.Ssv);
+    edtT0->setValue(st_.T0);
+    edtVt50->setValue(st_.Vt50);
+    edtVt100->setValue(st_.Vt100);
+    edtDvent->setValue(st_.DVent);
+    edtSvent->setValue(st_.SVent);
+    pcMain->setCurrentWidget(tsPage1);
+  }
+  ReadInputs();
+  // Reported after the fields are filled, so the window behind the message is complete.
+  if (!catalogueError.empty())
+    QMetaObject::invokeMethod(
+        this, [this, catalogueError] { ShowMessage(QString::fromStdString(catalogueError), true); },
+        Qt::QueuedConnection);
+}
+
+void TFormResource::ReadInputs() {
+  if (st_.FieldLoading) return;
+  const int mode = cbTypeCooling->currentIndex();
+  if (mode == 0 || mode == 1) {
+    st_.Type_Cooling =
+        mode == 1 ? TTypeCooling::thByArtificialCooling : TTypeCooling::thWithoutArtificialCooling;
+    st_.Type_CoolingText = TypeCoolingText(st_.Type_Cooling);
+  }
+  st_.Gr = edtGr->Value();
+  st_.Kpd_Op = edtKpd_op->Value();
+  st_.Mark_Oil = edtMark_Oil->text().toStdString();
+  st_.Gm = edtGm->Value();
+  st_.Kt = edtKt->Value();
+  st_.Ssv = edtSsv->Value();
+  st_.T0 = edtT0->Value();
+  st_.Vt50 = edtVt50->Value();
+  st_.Vt100 = edtVt100->Value();
+  st_.DVent = edtDvent->Value();
+  st_.SVent = edtSvent->Value();
+  siCalc->setEnabled(true);
+}
+
+void TFormResource::viewMarkChainChange() {
+  if (!st_.FieldLoading) ReadInputs();
+}
+
+void TFormResource::cbTypeCoolingChange() {
+  const bool fan = cbTypeCooling->currentIndex() == 1;
+  for (QWidget* w : std::initializer_list<QWidget*>{edtDvent, lblDvent, edtSvent, lblSvent})
+    w->setEnabled(fan);
+}
+
+void TFormResource::sbMark_Oil_AnswerClick() {
+  if (!oilDialog_) return;
+  oilDialog_->MarkOil = edtMark_Oil->text();
+  oilDialog_->Vt50 = edtVt50->Value();
+  oilDialog_->Vt100 = edtVt100->Value();
+  if (oilDialog_->exec() != QDialog::Accepted) return;
+  edtMark_Oil->setText(oilDialog_->MarkOil);
+  edtVt50->setValue(oilDialog_->Vt50);
+  edtVt100->setValue(oilDialog_->Vt100);
+  ReadInputs();  // the grade field has no change event of its own
+}
+
+void TFormResource::btnCalcClick() {
+  ReadInputs();
+  ThermalResult res = result_;
+  try {
+    CalcThermal(st_, res);
+  } catch (const std::exception& e) {
+    ShowMessage(QString::fromStdString(e.what()), false);
+    return;
+  }
+  result_ = res;
+  ShowResults(kThermalTemplate, 3);
+}
+
+std::optional<ReportValue> TFormResource::frReportGetValue(std::string_view name) const {
+  if (auto v = ThermalReportValue(st_, result_, name)) return v;
+  if (name == "SubjectCalc") return ReportValue::Text(st_.SubjectCalc);
+  if (name == "isTimeRNever") return ReportValue::Bool(result_.TimeR < 0);
+  return std::nullopt;
+}
+
+}  // namespace korvex

@@ -1,1 +1,0 @@
-# Window sources of this subsystem (target KorvexW).

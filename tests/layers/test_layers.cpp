@@ -1,0 +1,173 @@
+// The layer check: every file under src/ includes only headers of its own layer and of the
+// layers below it, and no core file includes a Qt header or a window header. The order is the
+// one of the README's layout table; a folder that is not in it fails the check, so a new
+// subsystem has to be given its place.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The layers, lowest first: the core of each subsystem, then the windows of each subsystem
+// (<name>/ui) in the same order, then the module's entry points and the programs.
+const std::vector<std::string> kCoreOrder = {"support", "platform", "data",    "report",
+                                             "geometry", "strength", "thermal", "session"};
+const std::vector<std::string> kUiOrder = {"support/ui",  "data/ui",    "report/ui",  "geometry/ui",
+                                           "strength/ui", "thermal/ui", "session/ui", "entry/ui"};
+const std::vector<std::string> kTopOrder = {"entry", "tools"};
+
+/// The rank of a layer named like "geometry" or "geometry/ui"; nothing for an unknown one.
+std::optional<int> Rank(const std::string& layer) {
+  int r = 0;
+  for (const auto* order : {&kCoreOrder, &kUiOrder, &kTopOrder})
+    for (const auto& name : *order) {
+      if (layer == name) return r;
+      ++r;
+    }
+  return std::nullopt;
+}
+
+bool IsCore(const std::string& layer) {
+  return std::find(kCoreOrder.begin(), kCoreOrder.end(), layer) != kCoreOrder.end();
+}
+
+/// The layer of a path relative to src/: "geometry/ui/form_geom.h" -> "geometry/ui".
+std::string LayerOf(const std::string& rel) {
+  const auto first = rel.find('/');
+  if (first == std::string::npos) return {};
+  const std::string top = rel.substr(0, first);
+  if (rel.compare(first + 1, 3, "ui/") == 0) return top + "/ui";
+  return top;
+}
+
+struct Include {
+  int line;
+  std::string target;
+  bool angled;
+};
+
+std::vector<Include> IncludesOf(const fs::path& file) {
+  static const std::regex re(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::vector<Include> out;
+  std::ifstream in(file);
+  std::string s;
+  int n = 0;
+  while (std::getline(in, s)) {
+    ++n;
+    std::smatch m;
+    if (std::regex_search(s, m, re)) out.push_back({n, m[2].str(), m[1].str() == "<"});
+  }
+  return out;
+}
+
+bool IsQtHeader(const std::string& target) {
+  // <QWidget>, <QtCore/QString>, <QtGlobal>
+  return target.size() > 1 && target[0] == 'Q' &&
+         (std::isupper(static_cast<unsigned char>(target[1])) || target[1] == 't');
+}
+
+struct Violation {
+  std::string where;
+  std::string what;
+};
+
+std::vector<Violation> Check(const fs::path& src) {
+  std::vector<Violation> v;
+  for (const auto& e : fs::recursive_directory_iterator(src)) {
+    if (!e.is_regular_file()) continue;
+    const auto ext = e.path().extension();
+    if (ext != ".h" && ext != ".cpp") continue;
+    const std::string rel = fs::relative(e.path(), src).generic_string();
+    const std::string layer = LayerOf(rel);
+    const auto rank = Rank(layer);
+    if (!rank) {
+      v.push_back({rel, "folder '" + layer + "' has no place in the layer order"});
+      continue;
+    }
+    for (const auto& inc : IncludesOf(e.path())) {
+      const std::string where = rel + ":" + std::to_string(inc.line);
+      if (inc.angled) {
+        if (IsCore(layer) && IsQtHeader(inc.target)) v.push_back({where, "core file includes Qt header <" + inc.target + ">"});
+        continue;
+      }
+      const std::string tl = LayerOf(inc.target);
+      const auto trank = Rank(tl);
+      if (!trank) {
+        v.push_back({where, "includes \"" + inc.target + "\" from outside the layers"});
+        continue;
+      }
+      if (IsCore(layer) && !IsCore(tl))
+        v.push_back({where, "core file includes \"" + inc.target + "\" of layer " + tl});
+      else if (*trank > *rank)
+        v.push_back({where, "includes \"" + inc.target + "\" of layer " + tl + ", which lies above " + layer});
+    }
+  }
+  std::sort(v.begin(), v.end(), [](const Violation& a, const Violation& b) { return a.where < b.where; });
+  return v;
+}
+
+std::string Describe(const std::vector<Violation>& v) {
+  std::string s;
+  for (const auto& x : v) s += "  " + x.where + ": " + x.what + "\n";
+  return s;
+}
+
+// Writes a small tree of files for the checker's own tests.
+class LayerTree : public ::testing::Test {
+ protected:
+  fs::path root = fs::path(KORVEX_TEST_TMP) / "layers";
+  void SetUp() override {
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel) << text;
+  }
+};
+
+}  // namespace
+
+TEST(Layers, SourceTreeKeepsTheOrder) {
+  const auto v = Check(fs::path(KORVEX_SOURCE_DIR) / "src");
+  EXPECT_TRUE(v.empty()) << "include links against the layer order:\n" << Describe(v);
+}
+
+TEST_F(LayerTree, FindsEveryKindOfBreach) {
+  Write("support/numtext.h", "#include <string>\n");
+  Write("geometry/calc.cpp", "#include \"support/numtext.h\"\n#include \"thermal/oil.h\"\n");
+  Write("thermal/oil.h", "#include <QString>\n#include \"geometry/ui/form.h\"\n");
+  Write("geometry/ui/form.h", "#include <QDialog>\n#include \"geometry/calc.h\"\n#include \"strength/ui/w.h\"\n");
+  Write("strength/ui/w.h", "#include \"support/ui/tnumedit.h\"\n#include \"report/ui/frame.h\"\n");
+  Write("extras/x.cpp", "\n");
+  const auto v = Check(root);
+  std::map<std::string, std::string> got;
+  for (const auto& x : v) got[x.where] = x.what;
+  EXPECT_EQ(v.size(), 5u) << Describe(v);
+  EXPECT_TRUE(got.count("geometry/calc.cpp:2")) << "a core file above its layer";
+  EXPECT_TRUE(got.count("thermal/oil.h:1")) << "Qt in the core";
+  EXPECT_TRUE(got.count("thermal/oil.h:2")) << "a window header in the core";
+  EXPECT_TRUE(got.count("geometry/ui/form.h:3")) << "a window of a higher subsystem";
+  EXPECT_TRUE(got.count("extras/x.cpp")) << "a folder without a place";
+}
+
+TEST_F(LayerTree, AllowsOwnLayerAndBelow) {
+  Write("session/seq.cpp", "#include \"session/seq.h\"\n#include \"thermal/t.h\"\n#include \"support/a.h\"\n");
+  Write("thermal/ui/f.cpp", "#include <QWidget>\n#include \"session/seq.h\"\n#include \"report/ui/r.h\"\n");
+  Write("entry/ui/module_run.cpp", "#include \"thermal/ui/f.h\"\n#include \"support/ui/n.h\"\n");
+  Write("entry/exports.cpp", "#include \"entry/ui/module_run.h\"\n");
+  Write("tools/calc.cpp", "#include \"entry/x.h\"\n#include \"thermal/ui/f.h\"\n");
+  const auto v = Check(root);
+  EXPECT_TRUE(v.empty()) << Describe(v);
+}
