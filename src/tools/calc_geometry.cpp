@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "data/calc_state.h"
+#include "session/calc_session.h"
 #include "session/datafile.h"
-#include "session/result_file.h"
+#include "session/finding_text.h"
 #include "data/run_mode.h"
 #include "support/dictionary.h"
 #include "geometry/geometry_calc.h"
@@ -128,6 +129,21 @@ std::vector<std::string> IncompleteReasons(const CalcState& st, const GeomFields
   return why;
 }
 
+// Why a calculation that ran did not complete, after the first of its findings.
+std::string StopReason(const CalcOutcome& o) {
+  switch (o.FirstCode(FindingCode::GeomSizesUndefined)) {
+    case FindingCode::GeomShiftValue:
+      return "расчетный коэффициент смещения червяка вне диапазона −1…1";
+    case FindingCode::GeomInputIncomplete:
+      return "исходные данные неполны";
+    case FindingCode::GeomB1OutOfRange:
+    case FindingCode::GeomB2OutOfRange:
+      return "длины червяка и венца колеса не приняты";
+    default:
+      return "расчет невозможен при этих исходных данных";
+  }
+}
+
 std::string InputsJson(const CalcState& st) {
   JsonObject o;
   o.Int("Z1", st.Z1).Int("Z2", st.Z2);
@@ -193,14 +209,14 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
   if (!page.Accuracy1Valid) out << "  Обозначение точности червяка \"" << f.Accuracy1 << "\" не распознано\n";
   if (!page.Accuracy2Valid) out << "  Обозначение точности колеса \"" << f.Accuracy2 << "\" не распознано\n";
 
-  if (calculated && r.Completed) {
+  if (calculated && r.Outcome.Completed()) {
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
     for (const auto& row : kResultRows)
       out << ListingLine(row.description, row.name, RowText(row, r), row.unit) << "\n";
   }
   if (calculated) {
     out << "\n" << ListingHeading("Ход расчета") << "\n";
-    for (const auto& line : r.CourseCalc) out << "  " << line << "\n";
+    for (const auto& line : FindingLines(r.Outcome)) out << "  " << line << "\n";
   }
   if (!stopReasons.empty()) {
     out << "\nРасчет не выполнен:\n";
@@ -238,11 +254,17 @@ int RunGeometry(CommandContext& ctx) {
   LoadDictionary(moduleDir + "PelvanPlus.Dic");
   CalcState st;
   st.DllDir = moduleDir;
-  PrepareStateForNewRun(st);
+  RunMode mode;
+  CalcSession session(st, mode);
+  if (opt.Has("--result-file"))
+    mode = RunMode{*opt.Value("--result-file"), opt.Has("--host"), false};
+  else
+    session.SkipResultFile();
+  session.StartNewRun();
 
   // The host's data file, then the geometry window's ReadInputs.
-  const GeomFields fields = ReadDataFile(st, dataFile);
-  const ReadInputsResult page = ApplyGeomFields(st, fields);
+  const GeomFields fields = session.ReadDataFile(dataFile);
+  const ReadInputsResult page = session.ApplyGeometryFields(fields);
   const CalcState inputs = st;
 
   std::vector<std::string> stop;
@@ -268,52 +290,27 @@ int RunGeometry(CommandContext& ctx) {
       return WormLengthAnswer{*b1, *b2};
     };
     const AccuracyEdits edits{fields.Accuracy1, fields.Accuracy2};
-    r = CalcGeometry(st, dialog, GeomResult{}, &edits);
+    const StageRun run = session.RunGeometry(dialog, &edits, fields.SubjectText);
+    r = session.Geometry();
     calculated = true;
     if (!lengthRefused.empty()) {
       ctx.err << "korvex-calc: " << lengthRefused << "\n";
       return kExitUsage;
     }
-    if (!r.Completed) {
-      switch (r.Stop) {
-        case GeomStop::ShiftOutOfRange:
-          stop.push_back("расчетный коэффициент смещения червяка вне диапазона −1…1");
-          break;
-        case GeomStop::Arithmetic:
-          stop.push_back("расчет невозможен при этих исходных данных");
-          break;
-        case GeomStop::IncompleteInput:
-          stop.push_back("исходные данные неполны");
-          break;
-        case GeomStop::LengthRejected:
-          stop.push_back("длины червяка и венца колеса не приняты");
-          break;
-        case GeomStop::None:
-          stop.push_back("расчет прерван");
-          break;
-      }
-    }
-  }
-
-  if (calculated && r.Completed && opt.Has("--result-file")) {
-    RunMode mode{*opt.Value("--result-file"), opt.Has("--host"), false};
-    try {
-      CompleteGeometryRun(st, r, mode, fields.SubjectText);
-    } catch (const WriteError& e) {
-      stop.push_back(e.what());
-    }
+    if (!r.Outcome.Completed()) stop.push_back(StopReason(r.Outcome));
+    if (!run.fileError.empty()) stop.push_back(run.fileError);
   }
 
   if (json) {
     JsonObject o;
     o.Raw("inputs", InputsJson(inputs));
-    o.Raw("geometry", calculated && r.Completed ? GeometryJson(r) : "null");
-    o.StringArray("findings", calculated ? r.CourseCalc : std::vector<std::string>{});
-    o.String("findingsColour", r.ListColour == CourseColour::Red ? "red" : "black");
-    o.Bool("completed", calculated && r.Completed && stop.empty());
+    o.Raw("geometry", calculated && r.Outcome.Completed() ? GeometryJson(r) : "null");
+    o.StringArray("findings", calculated ? FindingLines(r.Outcome) : std::vector<std::string>{});
+    o.String("findingsColour", OutcomeColour(r.Outcome) == CourseColour::Red ? "red" : "black");
+    o.Bool("completed", calculated && r.Outcome.Completed() && stop.empty());
     ctx.out << o.Str(2) << "\n";
   } else if (variables) {
-    if (calculated && r.Completed) {
+    if (calculated && r.Outcome.Completed()) {
       for (std::string_view name : GeomReportNames()) {
         const std::optional<ReportValue> v = GeomReportValue(st, r, name);
         ctx.out << name << "=" << (v ? ReportValueText(*v) : std::string()) << "\n";
@@ -327,7 +324,7 @@ int RunGeometry(CommandContext& ctx) {
       for (const auto& s : stop) ctx.err << "korvex-calc: " << s << "\n";
     }
     if (variables) {
-      for (const auto& line : r.CourseCalc) ctx.err << "  " << line << "\n";
+      for (const auto& line : FindingLines(r.Outcome)) ctx.err << "  " << line << "\n";
     }
     return kExitStopped;
   }

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "data/calc_state.h"
+#include "session/calc_session.h"
 #include "support/ui/translate_window.h"
 
 namespace korvex {
@@ -220,9 +221,8 @@ void TMainForm::BuildWindow() {
 }
 
 void TMainForm::FormCreate() {
-  PrepareStateForNewRun(st_);  // vcX, variant pending, "default.korvex_dat", the reset
+  CalcSession(st_, Run).StartNewRun();  // vcX, variant pending, "default.korvex_dat", the reset
   miWrite->setEnabled(false);
-  Run.ResultsReady = false;
   ResetCalcState();
 }
 
