@@ -78,7 +78,7 @@ struct ReferenceRun {
       return std::optional<WormLengthAnswer>(
           WormLengthAnswer{FieldValueAsShown(kLimitsB, p.B1), FieldValueAsShown(kLimitsB, p.B2)});
     });
-    EXPECT_TRUE(r.Completed);
+    EXPECT_TRUE(r.Outcome.Completed());
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include "data/calc_state.h"
 #include "reference_pair.h"
+#include "session/finding_text.h"
 #include "strength/strength_calc.h"
 #include "thermal/thermal_calc.h"
 
@@ -232,12 +233,11 @@ TEST(ThermalCalc, RefusedRunsNameTheirCauseAndChangeNothing) {
     r.Tr = 77;
     r.passes = 5;
     ThermalResult before = r;
-    try {
-      CalcThermal(st, r);
-      ADD_FAILURE() << c.what << ": not refused";
-    } catch (const ThermalInputError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
-    }
+    const CalcOutcome out = CalcThermal(st, r);
+    EXPECT_EQ(out.status, CalcStatus::Stopped) << c.what << ": not refused";
+    ASSERT_EQ(out.findings.size(), 1u) << c.what;
+    const std::string text = FindingText(out.findings[0]);
+    EXPECT_NE(text.find(c.what), std::string::npos) << text;
     EXPECT_EQ(r.Tr, before.Tr) << c.what;
     EXPECT_EQ(r.passes, before.passes) << c.what;
   }
