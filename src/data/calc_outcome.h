@@ -114,9 +114,13 @@ struct CalcOutcome {
 
   bool Completed() const { return status == CalcStatus::Completed; }
   bool Stopped() const { return status == CalcStatus::Stopped; }
-  void Add(FindingCode code, std::vector<FindingArg> args = {}) { findings.push_back({code, std::move(args)}); }
+  void Add(FindingCode code, std::vector<FindingArg> args = {}) {
+    findings.push_back({code, std::move(args)});
+  }
   /// The code of the first finding; `otherwise` when there is none.
-  FindingCode FirstCode(FindingCode otherwise) const { return findings.empty() ? otherwise : findings[0].code; }
+  FindingCode FirstCode(FindingCode otherwise) const {
+    return findings.empty() ? otherwise : findings[0].code;
+  }
   bool Has(FindingCode code) const {
     for (const Finding& f : findings)
       if (f.code == code) return true;

@@ -14,7 +14,9 @@ void CalcSession::StartNewRun() {
 
 GeomFields CalcSession::ReadDataFile(const std::string& path) { return korvex::ReadDataFile(st_, path); }
 
-ReadInputsResult CalcSession::ApplyGeometryFields(const GeomFields& fields) { return ApplyGeomFields(st_, fields); }
+ReadInputsResult CalcSession::ApplyGeometryFields(const GeomFields& fields) {
+  return ApplyGeomFields(st_, fields);
+}
 
 const GeomResult& CalcSession::CalculateGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits) {
   geom_ = CalcGeometry(st_, dialog, geom_, edits);
@@ -42,7 +44,9 @@ StageRun CalcSession::RunGeometry(const WormLengthDialog& dialog, const Accuracy
   return run;
 }
 
-void CalcSession::PassStrengthInputsThroughFields() { ApplyStrengthFields(st_, StrengthFieldsFromState(st_)); }
+void CalcSession::PassStrengthInputsThroughFields() {
+  ApplyStrengthFields(st_, StrengthFieldsFromState(st_));
+}
 
 CalcOutcome CalcSession::CalculateStrength() { return CalcStrength(st_, strength_); }
 

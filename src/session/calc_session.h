@@ -69,7 +69,8 @@ class CalcSession {
   /// SkipResultFile only the stage. Throws WriteError; ResultsReady and the stage then stay.
   void CompleteGeometry(std::string_view subjectText);
   /// Both steps; a file error is returned, not thrown.
-  StageRun RunGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits, std::string_view subjectText);
+  StageRun RunGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits,
+                       std::string_view subjectText);
   /// The results of the last geometric calculation (the report and the result file read them).
   const GeomResult& Geometry() const { return geom_; }
 

@@ -56,10 +56,8 @@ int HardnessToHrc(int hrchb) {
 std::optional<Finding> StrengthDataMissing(const CalcState& st) {
   if (!(st.Th > 0)) return Finding{FindingCode::StrengthThMissing, {}};
   if (!(st.NVed > 0)) return Finding{FindingCode::StrengthNVedMissing, {}};
-  if (!(st.Sigma_Hd > 0))
-    return Finding{FindingCode::StrengthSigmaHdMissing, {}};
-  if (!(st.Sigma_Fd > 0))
-    return Finding{FindingCode::StrengthSigmaFdMissing, {}};
+  if (!(st.Sigma_Hd > 0)) return Finding{FindingCode::StrengthSigmaHdMissing, {}};
+  if (!(st.Sigma_Fd > 0)) return Finding{FindingCode::StrengthSigmaFdMissing, {}};
   if (!(st.HRCHB > 0)) return Finding{FindingCode::StrengthHrchbMissing, {}};
   return std::nullopt;
 }
@@ -109,62 +107,48 @@ CalcOutcome CalcStrength(CalcState& st, StrengthResult& result) {
 
   const double cosVw = CosDeg(st.Vw);
   r.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
-  if (!Finite(r.Vs) || !(st.Dw1 > 0))
-    return Refuse(FindingCode::StrengthSlidingSpeedUndefined);
+  if (!Finite(r.Vs) || !(st.Dw1 > 0)) return Refuse(FindingCode::StrengthSlidingSpeedUndefined);
 
   r.ZSigma = st.Mater_Group == 3 ? 410 : 380;
 
   // Tangential force on the wheel, N: 2 * torque [N*m] * 1000 / D2 [mm].
-  if (!(st.D2 > 0))
-    return Refuse(FindingCode::StrengthD2Missing);
+  if (!(st.D2 > 0)) return Refuse(FindingCode::StrengthD2Missing);
   r.Ft2 = 2000 * st.Th / st.D2;
-  if (!Finite(r.Ft2))
-    return Refuse(FindingCode::StrengthFt2Undefined);
+  if (!Finite(r.Ft2)) return Refuse(FindingCode::StrengthFt2Undefined);
 
   // Contact length factor; the half wrap angle Fi2 enters in degrees.
   r.Lc = 2 * st.Fi2 / (85 * cosVw);
-  if (!Finite(r.Lc) || r.Lc == 0)
-    return Refuse(FindingCode::StrengthFi2Zero);
+  if (!Finite(r.Lc) || r.Lc == 0) return Refuse(FindingCode::StrengthFi2Zero);
 
   Finding kvWhy;
   if (!LoadFactor(st.AccuracyWorm.KinematicDegree, r.Vs, r.Kv, kvWhy)) return Refuse(kvWhy.code);
 
   // Contact stress, MPa.
   const double radicand = r.Ft2 * r.Kv / (st.Dw1 * st.D2 * r.Lc);
-  if (radicand < 0)
-    return Refuse(FindingCode::StrengthContactRootNegative);
-  if (!Finite(radicand))
-    return Refuse(FindingCode::StrengthContactProductZero);
+  if (radicand < 0) return Refuse(FindingCode::StrengthContactRootNegative);
+  if (!Finite(radicand)) return Refuse(FindingCode::StrengthContactProductZero);
   r.Sigma_H = r.ZSigma * std::sqrt(radicand);
-  if (!Finite(r.Sigma_H) || r.Sigma_H == 0)
-    return Refuse(FindingCode::StrengthContactStressZero);
+  if (!Finite(r.Sigma_H) || r.Sigma_H == 0) return Refuse(FindingCode::StrengthContactStressZero);
   r.KHSave = st.Sigma_Hd / r.Sigma_H;
-  if (!Finite(r.KHSave))
-    return Refuse(FindingCode::StrengthKHSaveUndefined);
+  if (!Finite(r.KHSave)) return Refuse(FindingCode::StrengthKHSaveUndefined);
 
   // Equivalent number of wheel teeth; the cube is a real power, defined for cos V > 0 only.
   const double cosV = CosDeg(st.V);
-  if (!(cosV > 0))
-    return Refuse(FindingCode::StrengthZv2AngleInvalid);
+  if (!(cosV > 0)) return Refuse(FindingCode::StrengthZv2AngleInvalid);
   r.Zv2 = st.Z2 / Power(cosV, 3);
   r.YF2 = FormFactor(r.Zv2);
-  if (!Finite(r.Zv2) || !Finite(r.YF2))
-    return Refuse(FindingCode::StrengthYF2Undefined);
+  if (!Finite(r.Zv2) || !Finite(r.YF2)) return Refuse(FindingCode::StrengthYF2Undefined);
 
   // Bending stress, MPa.
   const double bendDivisor = r.Lc * st.Q * st.M;
-  if (!Finite(bendDivisor) || bendDivisor == 0)
-    return Refuse(FindingCode::StrengthBendDivisorZero);
+  if (!Finite(bendDivisor) || bendDivisor == 0) return Refuse(FindingCode::StrengthBendDivisorZero);
   r.Sigma_F = r.YF2 * r.Ft2 * r.Kv / bendDivisor;
-  if (!Finite(r.Sigma_F) || r.Sigma_F == 0)
-    return Refuse(FindingCode::StrengthBendStressZero);
+  if (!Finite(r.Sigma_F) || r.Sigma_F == 0) return Refuse(FindingCode::StrengthBendStressZero);
   r.KFSave = st.Sigma_Fd / r.Sigma_F;
-  if (!Finite(r.KFSave))
-    return Refuse(FindingCode::StrengthKFSaveUndefined);
+  if (!Finite(r.KFSave)) return Refuse(FindingCode::StrengthKFSaveUndefined);
 
   for (double v : {r.Vs, r.Ft2, r.Lc, r.Kv, r.Sigma_H, r.KHSave, r.Zv2, r.YF2, r.Sigma_F, r.KFSave})
-    if (!Finite(v))
-      return Refuse(FindingCode::StrengthNotFinite);
+    if (!Finite(v)) return Refuse(FindingCode::StrengthNotFinite);
 
   st.Hrc = hrc;
   result = r;

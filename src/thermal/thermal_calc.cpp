@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <utility>
 
-#include "support/dictionary.h"
 #include "strength/strength_calc.h"
 #include "support/codepage.h"
 #include "support/dbffile.h"
 #include "support/degmath.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "thermal/oil_catalogue.h"
@@ -223,10 +223,8 @@ void Calculate(const CalcState& st, ThermalResult& out) {
   ThermalResult r = out;
 
   const FrictionRow* fr = FrictionRowFor(st.Mater_Group, st.Hrc);
-  if (!fr)
-    Refuse(FindingCode::ThermalMaterialGroupUnknown, {static_cast<long long>(st.Mater_Group)});
-  if (!(r.Vs > 0) || !std::isfinite(r.Vs))
-    Refuse(FindingCode::ThermalVsNotPositive);
+  if (!fr) Refuse(FindingCode::ThermalMaterialGroupUnknown, {static_cast<long long>(st.Mater_Group)});
+  if (!(r.Vs > 0) || !std::isfinite(r.Vs)) Refuse(FindingCode::ThermalVsNotPositive);
   RequirePositive(st.Th, FindingCode::ThermalThNotPositive);
   RequirePositive(st.NVed, FindingCode::ThermalNVedNotPositive);
   RequirePositive(st.U, FindingCode::ThermalUNotPositive);
@@ -240,8 +238,7 @@ void Calculate(const CalcState& st, ThermalResult& out) {
 
   // Reduced friction coefficient of the mesh from the sliding speed.
   const double arg = fr->A * Ten(-3) * std::log(r.Vs) + fr->B * Ten(-6) / r.Vs + fr->C * r.Vs + fr->D;
-  if (!(arg > 0))
-    Refuse(FindingCode::ThermalFrictionUndefined, {r.Vs});
+  if (!(arg > 0)) Refuse(FindingCode::ThermalFrictionUndefined, {r.Vs});
   r.Fpr = std::log(arg);
   r.V1 = kPi * st.Dw1 * st.NVed / (6 * Ten(4));
   if (fan) {
@@ -251,14 +248,12 @@ void Calculate(const CalcState& st, ThermalResult& out) {
     r.KtVent = 2.25 * w + 10.5;
   }
   const double phi = ArcTanDeg(r.Fpr);
-  if (!(st.Vw + phi < 90) || !(st.Vw + phi > 0))
-    Refuse(FindingCode::ThermalMeshAngle90);
+  if (!(st.Vw + phi < 90) || !(st.Vw + phi > 0)) Refuse(FindingCode::ThermalMeshAngle90);
   r.KpdZ = TanDeg(st.Vw) / TanDeg(st.Vw + phi);
   RequireFinite(r.KpdZ, "KpdZ");
 
   const double divisor = fan ? (st.Ssv - st.SVent) * st.Kt + st.SVent * r.KtVent : st.Kt * st.Ssv;
-  if (!(divisor > 0))
-    Refuse(FindingCode::ThermalCoolingInconsistent);
+  if (!(divisor > 0)) Refuse(FindingCode::ThermalCoolingInconsistent);
 
   r.Tr = 50;
   r.KpdV = 1;
@@ -268,10 +263,8 @@ void Calculate(const CalcState& st, ThermalResult& out) {
   do {
     tp = r.Tr;
     ++r.passes;
-    if (!(r.Kpd > 0))
-      Refuse(FindingCode::ThermalKpdNotPositive, {r.Kpd});
-    if (!(r.Tr > 0))
-      Refuse(FindingCode::ThermalOilTemperatureRange, {r.Tr});
+    if (!(r.Kpd > 0)) Refuse(FindingCode::ThermalKpdNotPositive, {r.Kpd});
+    if (!(r.Tr > 0)) Refuse(FindingCode::ThermalOilTemperatureRange, {r.Tr});
     r.Pw1 = st.Th * st.NVed / (9.55 * Ten(3) * st.U * r.Kpd);
     r.Vtr = OilViscosity(st, r.Tr);
     if (r.Tr > 110 && r.Vtr > st.Vt100) {

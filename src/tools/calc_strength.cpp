@@ -5,11 +5,11 @@
 
 #include <iostream>
 
-#include "session/finding_text.h"
-#include "support/dictionary.h"
 #include "geometry/geometry_report.h"
 #include "report/report_value.h"
+#include "session/finding_text.h"
 #include "strength/strength_report.h"
+#include "support/dictionary.h"
 #include "support/numtext.h"
 #include "tools/calc_geometry.h"
 

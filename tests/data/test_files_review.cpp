@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "session/datafile.h"
-#include "support/profile_file.h"
-#include "session/result_file.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
+#include "session/datafile.h"
+#include "session/result_file.h"
 #include "support/errors.h"
+#include "support/profile_file.h"
 
 using namespace korvex;
 namespace fs = std::filesystem;

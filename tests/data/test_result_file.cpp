@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "session/datafile.h"
-#include "session/result_file.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
+#include "session/datafile.h"
+#include "session/result_file.h"
 #include "support/codepage.h"
 #include "support/errors.h"
 

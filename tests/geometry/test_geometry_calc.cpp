@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "data/calc_state.h"
-#include "support/dictionary.h"
 #include "geometry/geometry_calc.h"
 #include "reference_pair.h"
+#include "session/finding_text.h"
 #include "support/codepage.h"
 #include "support/dbfwriter.h"
 #include "support/degmath.h"
+#include "support/dictionary.h"
 #include "support/numtext.h"
-#include "session/finding_text.h"
 
 namespace korvex {
 namespace {
@@ -182,7 +182,8 @@ TEST(GeometryFindings, ShiftOutOfRangeStopsBeforeTheDialog) {
     EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red);
     ASSERT_EQ(FindingLines(r.Outcome).size(), 3u);
     EXPECT_EQ(FindingLines(r.Outcome)[0], c.line1);
-    EXPECT_EQ(FindingLines(r.Outcome)[1], "При таком значении возможно заострение и подрезание червячного колеса");
+    EXPECT_EQ(FindingLines(r.Outcome)[1],
+              "При таком значении возможно заострение и подрезание червячного колеса");
     EXPECT_EQ(FindingLines(r.Outcome)[2], c.line3);
     EXPECT_DOUBLE_EQ(st.U, 10);
     EXPECT_DOUBLE_EQ(r.U, 10);
@@ -206,7 +207,7 @@ TEST(GeometryFindings, PointedTeethAndContactRatio) {
   EXPECT_FALSE(r.Flag_2);
   EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red);
   EXPECT_EQ(FindingLines(r.Outcome), (std::vector<std::string>{"Заострение зубьев червячного колеса",
-                                                    "Коэффициент перекрытия < 1.2"}));
+                                                               "Коэффициент перекрытия < 1.2"}));
 }
 
 TEST(GeometryFindings, Undercut) {
@@ -316,7 +317,7 @@ bool StateFinite(const CalcState& st) {
 struct Bad {
   const char* what;
   void (*edit)(CalcState&);
-  FindingCode first;  // the code of the first finding
+  FindingCode first;      // the code of the first finding
   const char* lineStart;  // beginning of the first finding line
 };
 
@@ -330,13 +331,16 @@ const Bad kBad[] = {
     {"S = 0", [](CalcState& s) { s.S = 0; }, FindingCode::GeomInputIncomplete, "Исходные данные неполны"},
     {"X not a number", [](CalcState& s) { s.X = std::nan(""); }, FindingCode::GeomInputIncomplete,
      "Исходные данные неполны"},
-    {"Q + 2X = 0", [](CalcState& s) { s.X = -5; }, FindingCode::GeomWorkingDiameterZero, "Начальный диаметр червяка"},
+    {"Q + 2X = 0", [](CalcState& s) { s.X = -5; }, FindingCode::GeomWorkingDiameterZero,
+     "Начальный диаметр червяка"},
     {"negative root of the length", [](CalcState& s) { s.X = -30; }, FindingCode::GeomLengthRootNegative,
      "Длина нарезанной части червяка не определяется"},
-    {"negative root of the contact ratio", [](CalcState& s) { s.X = -2.5; }, FindingCode::GeomContactRootNegative,
-     "Коэффициент перекрытия не определяется"},
-    {"profile angle 0", [](CalcState& s) { s.Alfx = 0; }, FindingCode::GeomProfileAngleRange, "Угол профиля зацепления"},
-    {"profile angle 90", [](CalcState& s) { s.Alfx = 90; }, FindingCode::GeomProfileAngleRange, "Угол профиля зацепления"},
+    {"negative root of the contact ratio", [](CalcState& s) { s.X = -2.5; },
+     FindingCode::GeomContactRootNegative, "Коэффициент перекрытия не определяется"},
+    {"profile angle 0", [](CalcState& s) { s.Alfx = 0; }, FindingCode::GeomProfileAngleRange,
+     "Угол профиля зацепления"},
+    {"profile angle 90", [](CalcState& s) { s.Alfx = 90; }, FindingCode::GeomProfileAngleRange,
+     "Угол профиля зацепления"},
     {"tip diameter 0.5 m", [](CalcState& s) { s.Q = 0.3, s.Ha = 0.1; }, FindingCode::GeomWrapUndefined,
      "Угол обхвата червяка венцом колеса"},
 };
@@ -364,7 +368,8 @@ TEST(GeometryGuards, StopWithoutTouchingTheState) {
     EXPECT_FALSE(asked) << b.what << ": the user is not asked for lengths that cannot be used";
     EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red) << b.what;
     ASSERT_FALSE(FindingLines(r.Outcome).empty()) << b.what;
-    EXPECT_EQ(FindingLines(r.Outcome)[0].rfind(b.lineStart, 0), 0u) << b.what << ": " << FindingLines(r.Outcome)[0];
+    EXPECT_EQ(FindingLines(r.Outcome)[0].rfind(b.lineStart, 0), 0u)
+        << b.what << ": " << FindingLines(r.Outcome)[0];
     EXPECT_TRUE(StateFinite(st)) << b.what;
     EXPECT_EQ(st.U, before.U) << b.what;
     EXPECT_EQ(st.D1, before.D1) << b.what;
@@ -380,9 +385,10 @@ TEST(GeometryGuards, LengthsOutsideTheDialogRange) {
     double b1, b2;
     FindingCode why;
   };
-  for (const Case& c : {Case{105.4, 45, FindingCode::GeomB1OutOfRange}, Case{106, 45.6, FindingCode::GeomB2OutOfRange},
-                        Case{std::nan(""), 45, FindingCode::GeomB1OutOfRange},
-                        Case{106, -1, FindingCode::GeomB2OutOfRange}}) {
+  for (const Case& c :
+       {Case{105.4, 45, FindingCode::GeomB1OutOfRange}, Case{106, 45.6, FindingCode::GeomB2OutOfRange},
+        Case{std::nan(""), 45, FindingCode::GeomB1OutOfRange},
+        Case{106, -1, FindingCode::GeomB2OutOfRange}}) {
     CalcState st = ReferenceState(TestDir("length_range"));
     GeomResult r = CalcGeometry(st, [&](const WormLengthProposal&) {
       return std::optional<WormLengthAnswer>(WormLengthAnswer{c.b1, c.b2});
@@ -422,7 +428,8 @@ TEST_F(GeometryTranslation, PatternIsTranslatedBeforeTheValue) {
   r = CalcGeometry(st, AcceptProposedLengths);
   ASSERT_EQ(FindingLines(r.Outcome).size(), 3u);
   EXPECT_EQ(FindingLines(r.Outcome)[0], "Design shift coefficient of the worm = 2.000");
-  EXPECT_EQ(FindingLines(r.Outcome)[1], "При таком значении возможно заострение и подрезание червячного колеса");
+  EXPECT_EQ(FindingLines(r.Outcome)[1],
+            "При таком значении возможно заострение и подрезание червячного колеса");
 }
 
 }  // namespace

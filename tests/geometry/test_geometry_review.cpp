@@ -19,8 +19,8 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "geometry/geometry_report.h"
-#include "support/numtext.h"
 #include "session/finding_text.h"
+#include "support/numtext.h"
 
 namespace korvex {
 namespace {
@@ -357,7 +357,8 @@ TEST(GeometryShiftByCentreDistance, OverflowingQuotientStops) {
   EXPECT_EQ(st.X, 0.25);
   EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red);
   ASSERT_EQ(FindingLines(r.Outcome).size(), 1u);
-  EXPECT_EQ(FindingLines(r.Outcome)[0].rfind("Коэффициент смещения червяка не определяется", 0), 0u) << FindingLines(r.Outcome)[0];
+  EXPECT_EQ(FindingLines(r.Outcome)[0].rfind("Коэффициент смещения червяка не определяется", 0), 0u)
+      << FindingLines(r.Outcome)[0];
 }
 
 // pins: an angle typed as degrees, minutes and seconds prints on the sheet as typed (the binary

@@ -31,7 +31,6 @@ StrengthRun RunStrength(CalcState& st) {
   return run;
 }
 
-
 // The reference pair (Z1 = 2, Z2 = 40, m = 5, q = 10, 500 N*m at 1500 rev/min, 45 HRC).
 CalcState ReferencePair() { return korvex::testing::ReferenceStrengthPair(); }
 

@@ -31,7 +31,6 @@ StrengthRun RunStrength(CalcState& st) {
   return run;
 }
 
-
 struct Inputs {
   int Z2;
   double M, Q, D2, Dw1, V, Vw, Fi2, Th, NVed;

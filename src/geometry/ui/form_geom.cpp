@@ -22,7 +22,6 @@
 
 #include "data/calc_state.h"
 #include "data/ui/form_read_data.h"
-#include "support/ui/translate_window.h"
 #include "geometry/accuracy.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
@@ -31,6 +30,7 @@
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "support/ui/tnumedit.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -517,7 +517,8 @@ void TFormGeom::btnCalcClick() {
   MarkAccuracy(EditGearStep_1, r.Accuracy1Valid);
   MarkAccuracy(EditGearStep_2, r.Accuracy2Valid);
   lbxCourseCalc->clear();
-  for (const std::string& line : FindingLines(r.Outcome)) lbxCourseCalc->addItem(QString::fromStdString(line));
+  for (const std::string& line : FindingLines(r.Outcome))
+    lbxCourseCalc->addItem(QString::fromStdString(line));
   SetCourseColour(OutcomeColour(r.Outcome));
   if (!r.Outcome.Completed()) return;
 

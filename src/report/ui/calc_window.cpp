@@ -13,9 +13,9 @@
 #include <exception>
 
 #include "data/calc_state.h"
+#include "report/ui/form_report.h"
 #include "session/finding_text.h"
 #include "support/ui/translate_window.h"
-#include "report/ui/form_report.h"
 
 namespace korvex {
 
@@ -127,8 +127,8 @@ QString TCalcWindow::SubjectText() const {
 
 void TCalcWindow::ShowBox(const QString& translated, bool error) {
   QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning,
-                  TranslateQText(error ? QStringLiteral("Ошибка") : windowTitle()), translated, QMessageBox::Ok,
-                  this);
+                  TranslateQText(error ? QStringLiteral("Ошибка") : windowTitle()), translated,
+                  QMessageBox::Ok, this);
   box.setObjectName(error ? QStringLiteral("ErrorMessage") : QStringLiteral("WarningMessage"));
   box.exec();
 }

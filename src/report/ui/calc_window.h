@@ -10,8 +10,8 @@
 
 #include "data/calc_outcome.h"
 #include "data/run_mode.h"
-#include "report/ui/report_engine.h"
 #include "report/report_value.h"
+#include "report/ui/report_engine.h"
 #include "session/calc_session.h"
 #include "support/ui/tnumedit.h"
 

@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 
 #include "data/calc_state.h"
-#include "support/ui/translate_window.h"
 #include "strength/material.h"
 #include "strength/strength_report.h"
 #include "support/numtext.h"
 #include "support/ui/tnumedit.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 

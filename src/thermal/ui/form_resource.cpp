@@ -10,10 +10,10 @@
 #include <exception>
 
 #include "data/calc_state.h"
-#include "support/ui/translate_window.h"
 #include "support/ui/tnumedit.h"
-#include "thermal/ui/dlg_choice_oil.h"
+#include "support/ui/translate_window.h"
 #include "thermal/thermal_report.h"
+#include "thermal/ui/dlg_choice_oil.h"
 
 namespace korvex {
 
