@@ -61,6 +61,11 @@ class CalcSession {
 
   // --- geometry ---
 
+  /// The geometry window opens again: no stage is reached until it completes.
+  void ReopenGeometry() { st_.CalcStage = 0; }
+  /// The stage the next calculation may start from: strength after 1, thermal after 2 or 3.
+  bool StrengthOpen() const { return st_.CalcStage == 1; }
+  bool ThermalOpen() const { return st_.CalcStage == 2 || st_.CalcStage == 3; }
   /// The geometric calculation over the state, asking `dialog` for the lengths; `edits` are
   /// parsed first when given. A stopped calculation keeps the previous results.
   const GeomResult& CalculateGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits = nullptr);

@@ -1,8 +1,8 @@
-// korvex-calc geometry: what a host run does up to the end of the geometric calculation — the
-// state reset as the main window's creation does, the data file read into the state and the
-// geometry window's fields, the fields copied into the state, the calculation with the
-// worm-length dialog confirmed unchanged (or with the lengths given), and on request the host
-// result file.
+// korvex-calc geometry: what a host run does up to the end of the geometric calculation, through
+// the calculation session — the state reset as the main window's creation does, the data file
+// read into the state and the geometry window's fields, the fields copied into the state, the
+// calculation with the worm-length dialog confirmed unchanged (or with the lengths given), and
+// on request the host result file.
 
 #include "tools/calc_geometry.h"
 
@@ -274,21 +274,7 @@ int RunGeometry(CommandContext& ctx) {
   if (!page.InputComplete) {
     for (auto& why : IncompleteReasons(st, fields)) stop.push_back("исходные данные неполны: " + why);
   } else {
-    // The worm-length dialog: its fields show 3 decimals, so a confirmed proposal comes back as
-    // the field shows it; typed values are taken as they stand, within the dialog's ranges.
-    WormLengthDialog dialog = [&](const WormLengthProposal& p) -> std::optional<WormLengthAnswer> {
-      const FieldLimits lim1{p.B1Min, p.B1Max, 3};
-      const FieldLimits lim2{p.B2Min, p.B2Max, 3};
-      if (!b1) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
-      if (!lim1.InRange(*b1)) {
-        lengthRefused = "длина нарезанной части червяка B1 = " + Shown3(*b1) + " вне допустимого диапазона " +
-                        Shown3(p.B1Min) + "…" + Shown3(p.B1Max) + " мм";
-      } else if (!lim2.InRange(*b2)) {
-        lengthRefused = "ширина венца колеса B2 = " + Shown3(*b2) + " вне допустимого диапазона " +
-                        Shown3(p.B2Min) + "…" + Shown3(p.B2Max) + " мм";
-      }
-      return WormLengthAnswer{*b1, *b2};
-    };
+    const WormLengthDialog dialog = LengthAnswers(b1, b2, true, lengthRefused);
     const AccuracyEdits edits{fields.Accuracy1, fields.Accuracy2};
     const StageRun run = session.RunGeometry(dialog, &edits, fields.SubjectText);
     r = session.Geometry();
@@ -334,6 +320,28 @@ int RunGeometry(CommandContext& ctx) {
 const CommandRegistrar kGeometryCommand({"geometry", kSynopsis, kHelp, RunGeometry});
 
 }  // namespace
+
+WormLengthDialog LengthAnswers(std::optional<double> b1, std::optional<double> b2, bool withRange,
+                               std::string& refused) {
+  // The dialog's fields show 3 decimals, so a confirmed proposal comes back as the field shows
+  // it; typed values are taken as they stand, and the dialog's ranges decide.
+  return [=, &refused](const WormLengthProposal& p) -> std::optional<WormLengthAnswer> {
+    const FieldLimits lim1{p.B1Min, p.B1Max, 3};
+    const FieldLimits lim2{p.B2Min, p.B2Max, 3};
+    if (!b1 || !b2) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
+    const auto range = [&](double lo, double hi) {
+      return withRange ? " " + Shown3(lo) + "…" + Shown3(hi) + " мм" : std::string();
+    };
+    if (!lim1.InRange(*b1)) {
+      refused = "длина нарезанной части червяка B1 = " + Shown3(*b1) + " вне допустимого диапазона" +
+                range(p.B1Min, p.B1Max);
+    } else if (!lim2.InRange(*b2)) {
+      refused =
+          "ширина венца колеса B2 = " + Shown3(*b2) + " вне допустимого диапазона" + range(p.B2Min, p.B2Max);
+    }
+    return WormLengthAnswer{*b1, *b2};
+  };
+}
 
 std::string GeometryInputsJson(const CalcState& st) { return InputsJson(st); }
 std::string GeometryResultJson(const GeomResult& r) { return GeometryJson(r); }

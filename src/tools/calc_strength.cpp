@@ -1,5 +1,6 @@
 // korvex-calc strength: the geometry as `korvex-calc geometry` runs it, then the strength check
-// of the wheel rim with the data file's strength data, exactly as the strength window runs it.
+// of the wheel rim with the data file's strength data through the session's strength stage, as
+// the strength window runs it.
 
 #include "tools/calc_strength.h"
 
@@ -166,18 +167,7 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
 
   // The worm-length dialog, as `korvex-calc geometry` answers it.
   std::string lengthRefused;
-  WormLengthDialog dialog = [&](const WormLengthProposal& p) -> std::optional<WormLengthAnswer> {
-    const FieldLimits lim1{p.B1Min, p.B1Max, 3};
-    const FieldLimits lim2{p.B2Min, p.B2Max, 3};
-    if (!o.b1) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
-    if (!lim1.InRange(*o.b1))
-      lengthRefused = "длина нарезанной части червяка B1 = " + TidyNumber(FormatFixed(20, 3, *o.b1)) +
-                      " вне допустимого диапазона";
-    else if (!lim2.InRange(*o.b2))
-      lengthRefused =
-          "ширина венца колеса B2 = " + TidyNumber(FormatFixed(20, 3, *o.b2)) + " вне допустимого диапазона";
-    return WormLengthAnswer{*o.b1, *o.b2};
-  };
+  const WormLengthDialog dialog = LengthAnswers(o.b1, o.b2, false, lengthRefused);
   const AccuracyEdits edits{run.fields.Accuracy1, run.fields.Accuracy2};
   const StageRun stage = run.session.RunGeometry(dialog, &edits, run.fields.SubjectText);
   run.geom = run.session.Geometry();

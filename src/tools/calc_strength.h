@@ -1,7 +1,8 @@
 #pragma once
-// The chain of calculations that `korvex-calc strength` runs (and the commands after it reuse):
-// the geometry as `korvex-calc geometry` runs it, then the strength window's show step, its
-// ReadInputs, the data-complete rule and the strength calculation.
+// The chain of calculations that `korvex-calc strength` runs (and the commands after it reuse),
+// stage by stage through the calculation session: the geometry as `korvex-calc geometry` runs
+// it, then the strength stage. Here only the answers the user would give and the reasons a run
+// stopped, for printing.
 
 #include <functional>
 #include <iosfwd>

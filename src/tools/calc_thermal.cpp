@@ -1,8 +1,7 @@
 // korvex-calc thermal: the geometry and the strength check as `korvex-calc strength` runs them,
-// then the thermal window: its show step (the default thermal data and the catalogue oil when
-// the data were never set up, otherwise the coefficients of the file's oil), the fields read
-// back, on request an oil taken from the catalogue as the oil dialog's OK takes it, and the
-// thermal calculation.
+// then the thermal stage of the calculation session (the thermal window's show step, the fields
+// read back, the check); --oil answers the session's oil dialog with a grade of the catalogue
+// as the dialog's OK takes it.
 
 #include <iostream>
 
