@@ -65,6 +65,7 @@ void RequireFinite(double x, const char* what) {
   if (!std::isfinite(x)) Refuse(FindingCode::ThermalNotFinite, {std::string(what)});
 }
 
+/// The thermal calculation proper: throws Refusal before `out` is written when a check fails.
 void Calculate(const CalcState& st, ThermalResult& out);
 
 }  // namespace
