@@ -224,6 +224,26 @@ TEST(GeometryFindings, Undercut) {
   EXPECT_EQ(r.ListColour, CourseColour::Red);
 }
 
+TEST(GeometryFindings, UndercutAtTheLeastShiftItself) {
+  // Xmin = (1 + C2) - Z2*sin^2(alpha)/2 = 1.2 - 16*0.25/2 = -0.8: a shift equal to it is not free
+  // of undercut (only a larger one is).
+  CalcState st = ReferenceState(TestDir("undercut_limit"));
+  st.Alfx = 30;
+  st.Z2 = 16;
+  st.C2 = 0.2;
+  st.X = -0.8;
+  GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Completed);
+  EXPECT_EQ(F3(r.Xmin), "-0.800");
+  EXPECT_FALSE(r.Flag_1);
+  ASSERT_FALSE(r.CourseCalc.empty());
+  EXPECT_EQ(r.CourseCalc[0], "Подрезание зубьев червячного колеса");
+  st.X = -0.799;
+  r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Completed);
+  EXPECT_TRUE(r.Flag_1);
+}
+
 TEST(GeometryRules, WormClearanceByLeadAngleAndType) {
   // Z1 = 4, q = 8: V = 26.565 deg, just below 26 deg 34 min; q = 7.9: V = 26.85 deg.
   for (double q : {8.0, 7.9}) {
@@ -284,6 +304,16 @@ TEST(GeometryRollers, TableLookUp) {
     }
     EXPECT_EQ(r.CourseCalc, std::vector<std::string>{kAllInOrder});
   }
+}
+
+TEST(GeometryRollers, ModuleFolderWithoutTrailingSeparator) {
+  std::string dir = TestDir("rollers_no_separator");
+  WriteRollerTable(dir, {"5", "8", "8.5", "10"});
+  dir.pop_back();
+  CalcState st = ReferenceState(dir);
+  GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Completed);
+  EXPECT_EQ(F3(r.Dr), "8.500");  // from the table, not the design diameter 8.350
 }
 
 TEST(GeometryRollers, InstalledCatalogue) {
@@ -386,6 +416,22 @@ TEST(GeometryGuards, LengthsOutsideTheDialogRange) {
     EXPECT_EQ(r.Stop, GeomStop::LengthRejected);
     EXPECT_TRUE(StateFinite(st));
     EXPECT_EQ(st.B1, 0);
+  }
+}
+
+TEST(GeometryGuards, LengthsOnTheDialogLimitsAreTaken) {
+  // The reference pair proposes B1 = 106 (range 105.5 .. 10000) and B2 = 45 (range 0 .. 45.5).
+  struct Case {
+    double b1, b2;
+  };
+  for (const Case& c : {Case{105.5, 45}, Case{10000, 45}, Case{106, 45.5}, Case{106, 0}}) {
+    CalcState st = ReferenceState(TestDir("length_limits"));
+    GeomResult r = CalcGeometry(st, [&](const WormLengthProposal&) {
+      return std::optional<WormLengthAnswer>(WormLengthAnswer{c.b1, c.b2});
+    });
+    EXPECT_TRUE(r.Completed) << c.b1 << " " << c.b2;
+    EXPECT_EQ(st.B1, c.b1);
+    EXPECT_EQ(st.B2, c.b2);
   }
 }
 
