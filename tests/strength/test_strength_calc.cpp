@@ -56,7 +56,10 @@ TEST(StrengthCalc, HardnessToHrc) {
   const struct {
     int in, hrc;
   } cases[] = {{45, 45},  {100, 100}, {101, 20}, {150, 20}, {225, 20}, {226, 21}, {450, 47}, {453, 47},
-               {454, 48}, {692, 66},  {693, 67}, {700, 67}, {900, 67}, {460, 48}, {447, 47}, {221, 20}};
+               {454, 48}, {692, 66},  {693, 67}, {700, 67}, {900, 67}, {460, 48}, {447, 47}, {221, 20},
+               // whole-number midpoints: 649 lies halfway between 655 (HRC 64) and 643 (HRC 63) and
+               // goes to the harder row; one below it to the softer
+               {649, 64}, {648, 63}};
   for (const auto& c : cases) EXPECT_EQ(HardnessToHrc(c.in), c.hrc) << "HRCHB " << c.in;
 }
 
