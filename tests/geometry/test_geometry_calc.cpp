@@ -245,7 +245,10 @@ TEST(GeometryFindings, UndercutAtTheLeastShiftItself) {
 }
 
 TEST(GeometryRules, WormClearanceByLeadAngleAndType) {
-  // Z1 = 4, q = 8: V = 26.565 deg, just below 26 deg 34 min; q = 7.9: V = 26.85 deg.
+  // Z1 = 4, q = 8: V = 26.565 deg, just below 26 deg 34 min, so only the involute worm ZI takes
+  // the clearance in the normal section: 0.2*cos V = 0.2*2/sqrt(5) = 0.178885438; q = 7.9:
+  // V = 26.854 deg, every type: 0.2*cos(atan(4/7.9)) = 0.2*7.9/sqrt(78.41) = 0.178431432.
+  // Thread height H1 = (2 + C1)*m with m = 5.
   for (double q : {8.0, 7.9}) {
     for (int type = 0; type <= 6; ++type) {
       CalcState st = ReferenceState(TestDir("clearance"));
@@ -258,8 +261,10 @@ TEST(GeometryRules, WormClearanceByLeadAngleAndType) {
         EXPECT_EQ(F3(r.V), "26.565");
       }
       const bool normal = q == 7.9 || type == 1;
-      EXPECT_DOUBLE_EQ(r.C1, normal ? 0.2 * CosDeg(r.V) : 0.2) << "q " << q << " type " << type;
-      EXPECT_DOUBLE_EQ(r.H1, (2 + r.C1) * 5);
+      const double c1 = q == 7.9 ? 0.178431432 : normal ? 0.178885438 : 0.2;
+      const double h1 = q == 7.9 ? 10.892157158 : normal ? 10.894427191 : 11.0;
+      EXPECT_NEAR(r.C1, c1, 1e-9) << "q " << q << " type " << type;
+      EXPECT_NEAR(r.H1, h1, 1e-9) << "q " << q << " type " << type;
     }
   }
 }
@@ -275,7 +280,8 @@ TEST(GeometryRules, RimWidthProposalByThreadCount) {
       return AcceptProposedLengths(p);
     });
     ASSERT_TRUE(r.Completed);
-    EXPECT_DOUBLE_EQ(proposed, (z1 <= 3 ? 0.75 : 0.67) * 60) << "Z1 " << z1;
+    // Da1 = 60 mm: 0.75*Da1 up to three threads, 0.67*Da1 from four.
+    EXPECT_DOUBLE_EQ(proposed, z1 <= 3 ? 45.0 : 40.2) << "Z1 " << z1;
   }
 }
 

@@ -46,9 +46,10 @@ TEST(StrengthCalc, MaterialGroupThreeRaisesTheMaterialFactor) {
     st.Mater_Group = group;
     const StrengthOutcome out = CalcStrength(st);
     ASSERT_TRUE(out.ok) << out.message;
-    const double z = group == 3 ? 410 : 380;
-    EXPECT_DOUBLE_EQ(out.result.ZSigma, z) << "group " << group;
-    EXPECT_NEAR(out.result.Sigma_H, 257.286 * z / 380, 1e-3) << "group " << group;
+    // Sigma_H is proportional to ZSigma: 257.286 MPa for the bronzes, 257.286*410/380 = 277.598
+    // for cast iron.
+    EXPECT_DOUBLE_EQ(out.result.ZSigma, group == 3 ? 410.0 : 380.0) << "group " << group;
+    EXPECT_NEAR(out.result.Sigma_H, group == 3 ? 277.598 : 257.286, 1e-3) << "group " << group;
   }
 }
 

@@ -169,7 +169,7 @@ TEST(ThermalCalc, FanFiguresAndWhatTheFanFieldsDoWithoutAFan) {
   const ThermalResult withFan = RunThermal(st);
   // VVent = pi * 224 * 1450 / 6e4; KtVent = 2.25 * 0.1 * VVent^1.5 + 10.5
   EXPECT_NEAR(withFan.VVent, 17.006488, 1e-6);
-  EXPECT_NEAR(withFan.KtVent, 2.25 * 0.1 * std::pow(17.00648823, 1.5) + 10.5, 1e-6);
+  EXPECT_NEAR(withFan.KtVent, 26.279908566, 1e-6);  // 0.225 * 70.1329 + 10.5
   EXPECT_LT(withFan.KpdV, 1);
 
   st = ReferenceState();
