@@ -82,6 +82,30 @@ TEST(DbfFile, LayoutOfAWrittenTable) {
   EXPECT_FALSE(t.IsOpen());
 }
 
+TEST(DbfFile, NamesOfTenCharactersAreFoundOnesFillingAllElevenAreNot) {
+  DbfTableDef def;
+  def.fields = {{"ABCDEFGHIJ", 'C', 4, 0}, {"N", 'N', 6, 2}};
+  def.records = {{"abcd", "1.50"}};
+  const std::string path = MakeTable("long_names.dbf", def);
+  {
+    dbffile t;
+    ASSERT_TRUE(OpenTable(t, path));
+    EXPECT_EQ(FieldText(t, "ABCDEFGHIJ"), "abcd");
+    EXPECT_EQ(FieldText(t, "ABCDEFGHI"), "");
+    CloseTable(t);
+  }
+  // The name area of the first descriptor (offset 32) filled to its 11th byte.
+  std::string bytes = ReadBytes(path);
+  ASSERT_EQ(bytes[32 + 10], '\0');
+  bytes[32 + 10] = 'K';
+  WriteBytes(path, bytes);
+  dbffile t;
+  ASSERT_TRUE(OpenTable(t, path));
+  EXPECT_EQ(FieldText(t, "ABCDEFGHIJK"), "");
+  EXPECT_EQ(FieldText(t, "ABCDEFGHIJ"), "");
+  EXPECT_EQ(FieldFloat(t, "N"), 1.5);  // the next field still at its place
+}
+
 TEST(DbfFile, FieldsAreReadAsRawBytesWithoutConversion) {
   // CP866 "Ёж" is F0 A6; the reader hands the bytes over as they are.
   const std::string path = MakeTable("raw.dbf", TwoFields({{"\xF0\xA6", ""}}));
