@@ -9,6 +9,7 @@
 
 #ifdef __linux__
 #include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 #include "support/dbffile.h"
@@ -367,6 +368,25 @@ TEST(DbfFile, NotATableFile) {
   fs::create_directories(dir);
   EXPECT_FALSE(OpenTable(t, dir));
   EXPECT_FALSE(t.IsOpen());
+#ifdef __linux__
+  // A pipe of the table's name neither blocks the opening nor counts as a table.
+  const std::string fifo = TmpPath("a-pipe.dbf");
+  fs::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(OpenTable(t, fifo));
+  EXPECT_FALSE(t.IsOpen());
+#endif
+  // A file beyond the size a catalogue can have is refused before it is read; the same table
+  // one byte inside the limit opens (the tail beyond its records is never looked at).
+  const std::string big = MakeTable("big.dbf", TwoFields({{"x", "1"}}));
+  fs::resize_file(big, dbffile::kMaxFileSize);
+  EXPECT_TRUE(OpenTable(t, big));
+  EXPECT_EQ(FieldFloat(t, "N"), 1.0);
+  CloseTable(t);
+  fs::resize_file(big, dbffile::kMaxFileSize + 1);
+  EXPECT_FALSE(OpenTable(t, big));
+  EXPECT_FALSE(t.IsOpen());
+  fs::remove(big);
 }
 
 TEST(DbfFile, LargeTableIsReadToItsLastRecord) {
