@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "data/calc_state.h"
-#include "support/dictionary.h"
 #include "geometry/geometry_calc.h"
 #include "reference_pair.h"
 #include "support/codepage.h"
 #include "support/dbfwriter.h"
 #include "support/degmath.h"
+#include "support/dictionary.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -231,7 +231,7 @@ TEST(GeometryRules, WormClearanceByLeadAngleAndType) {
       CalcState st = ReferenceState(TestDir("clearance"));
       st.Z1 = 4;
       st.Q = q;
-      st.TypeWorm = type;
+      st.TypeWorm = TTypeWorm(type);
       GeomResult r = CalcGeometry(st, AcceptProposedLengths);
       ASSERT_TRUE(r.Completed);
       if (q == 8.0) {
