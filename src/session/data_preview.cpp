@@ -172,11 +172,12 @@ std::vector<PreviewDescription> PreviewDescriptions() {
 }
 
 std::string ReaderFileName(const CalcState& st) {
-  const bool bare = st.DataFileName.find('/') == std::string::npos
 #ifdef _WIN32
-                    && st.DataFileName.find('\\') == std::string::npos
+  constexpr std::string_view kSeparators = "/\\";
+#else
+  constexpr std::string_view kSeparators = "/";
 #endif
-      ;
+  const bool bare = st.DataFileName.find_first_of(kSeparators) == std::string::npos;
   return bare ? st.DllDir + st.DataFileName : st.DataFileName;
 }
 
