@@ -224,8 +224,31 @@ TEST(GeometryFindings, Undercut) {
   EXPECT_EQ(r.ListColour, CourseColour::Red);
 }
 
+TEST(GeometryFindings, UndercutAtTheLeastShiftItself) {
+  // Xmin = (1 + C2) - Z2*sin^2(alpha)/2 = 1.2 - 16*0.25/2 = -0.8: a shift equal to it is not free
+  // of undercut (only a larger one is).
+  CalcState st = ReferenceState(TestDir("undercut_limit"));
+  st.Alfx = 30;
+  st.Z2 = 16;
+  st.C2 = 0.2;
+  st.X = -0.8;
+  GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Completed);
+  EXPECT_EQ(F3(r.Xmin), "-0.800");
+  EXPECT_FALSE(r.Flag_1);
+  ASSERT_FALSE(r.CourseCalc.empty());
+  EXPECT_EQ(r.CourseCalc[0], "Подрезание зубьев червячного колеса");
+  st.X = -0.799;
+  r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Completed);
+  EXPECT_TRUE(r.Flag_1);
+}
+
 TEST(GeometryRules, WormClearanceByLeadAngleAndType) {
-  // Z1 = 4, q = 8: V = 26.565 deg, just below 26 deg 34 min; q = 7.9: V = 26.85 deg.
+  // Z1 = 4, q = 8: V = 26.565 deg, just below 26 deg 34 min, so only the involute worm ZI takes
+  // the clearance in the normal section: 0.2*cos V = 0.2*2/sqrt(5) = 0.178885438; q = 7.9:
+  // V = 26.854 deg, every type: 0.2*cos(atan(4/7.9)) = 0.2*7.9/sqrt(78.41) = 0.178431432.
+  // Thread height H1 = (2 + C1)*m with m = 5.
   for (double q : {8.0, 7.9}) {
     for (int type = 0; type <= 6; ++type) {
       CalcState st = ReferenceState(TestDir("clearance"));
@@ -238,8 +261,10 @@ TEST(GeometryRules, WormClearanceByLeadAngleAndType) {
         EXPECT_EQ(F3(r.V), "26.565");
       }
       const bool normal = q == 7.9 || type == 1;
-      EXPECT_DOUBLE_EQ(r.C1, normal ? 0.2 * CosDeg(r.V) : 0.2) << "q " << q << " type " << type;
-      EXPECT_DOUBLE_EQ(r.H1, (2 + r.C1) * 5);
+      const double c1 = q == 7.9 ? 0.178431432 : normal ? 0.178885438 : 0.2;
+      const double h1 = q == 7.9 ? 10.892157158 : normal ? 10.894427191 : 11.0;
+      EXPECT_NEAR(r.C1, c1, 1e-9) << "q " << q << " type " << type;
+      EXPECT_NEAR(r.H1, h1, 1e-9) << "q " << q << " type " << type;
     }
   }
 }
@@ -255,7 +280,8 @@ TEST(GeometryRules, RimWidthProposalByThreadCount) {
       return AcceptProposedLengths(p);
     });
     ASSERT_TRUE(r.Completed);
-    EXPECT_DOUBLE_EQ(proposed, (z1 <= 3 ? 0.75 : 0.67) * 60) << "Z1 " << z1;
+    // Da1 = 60 mm: 0.75*Da1 up to three threads, 0.67*Da1 from four.
+    EXPECT_DOUBLE_EQ(proposed, z1 <= 3 ? 45.0 : 40.2) << "Z1 " << z1;
   }
 }
 
@@ -284,6 +310,16 @@ TEST(GeometryRollers, TableLookUp) {
     }
     EXPECT_EQ(r.CourseCalc, std::vector<std::string>{kAllInOrder});
   }
+}
+
+TEST(GeometryRollers, ModuleFolderWithoutTrailingSeparator) {
+  std::string dir = TestDir("rollers_no_separator");
+  WriteRollerTable(dir, {"5", "8", "8.5", "10"});
+  dir.pop_back();
+  CalcState st = ReferenceState(dir);
+  GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Completed);
+  EXPECT_EQ(F3(r.Dr), "8.500");  // from the table, not the design diameter 8.350
 }
 
 TEST(GeometryRollers, InstalledCatalogue) {
@@ -386,6 +422,22 @@ TEST(GeometryGuards, LengthsOutsideTheDialogRange) {
     EXPECT_EQ(r.Stop, GeomStop::LengthRejected);
     EXPECT_TRUE(StateFinite(st));
     EXPECT_EQ(st.B1, 0);
+  }
+}
+
+TEST(GeometryGuards, LengthsOnTheDialogLimitsAreTaken) {
+  // The reference pair proposes B1 = 106 (range 105.5 .. 10000) and B2 = 45 (range 0 .. 45.5).
+  struct Case {
+    double b1, b2;
+  };
+  for (const Case& c : {Case{105.5, 45}, Case{10000, 45}, Case{106, 45.5}, Case{106, 0}}) {
+    CalcState st = ReferenceState(TestDir("length_limits"));
+    GeomResult r = CalcGeometry(st, [&](const WormLengthProposal&) {
+      return std::optional<WormLengthAnswer>(WormLengthAnswer{c.b1, c.b2});
+    });
+    EXPECT_TRUE(r.Completed) << c.b1 << " " << c.b2;
+    EXPECT_EQ(st.B1, c.b1);
+    EXPECT_EQ(st.B2, c.b2);
   }
 }
 

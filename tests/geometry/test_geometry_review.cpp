@@ -328,12 +328,13 @@ TEST(GeometryShiftByCentreDistance, DecimalEntriesGiveTheDecimalShift) {
     double m, q;
     int z2;
     double aw, x;
+    const char* text;
   };
   const Case cases[] = {
-      {1, 11.2, 20, 16.6, 1},   // pins: Aw/m - (Z2 + q)/2 = 1 + 1.8e-15 in binary; exactly 1 passes
-      {1, 11.2, 21, 15.1, -1},  // pins: the same at -1
-      {1.6, 8, 20, 22.4, 0},    // pins: -1.8e-15 in binary; the report, result file and listing show 0.000
-      {6.3, 12.5, 50, 200, 0.496031746031746},
+      {1, 11.2, 20, 16.6, 1, "1.000"},  // pins: Aw/m - (Z2 + q)/2 = 1 + 1.8e-15 in binary; exactly 1 passes
+      {1, 11.2, 21, 15.1, -1, "-1.000"},  // pins: the same at -1
+      {1.6, 8, 20, 22.4, 0, "0.000"},  // pins: -1.8e-15 in binary; the report, result file and listing show 0.000
+      {6.3, 12.5, 50, 200, 0.496031746031746, "0.496"},  // 200/6.3 - 31.25 = 0.496032
   };
   for (const Case& c : cases) {
     CalcState st = Pair(2, c.z2, c.m, c.q, TVariantCalc::vcAw, c.aw, 20, 1.571, 0.2, 0.3, 0, NoTableDir());
@@ -341,8 +342,7 @@ TEST(GeometryShiftByCentreDistance, DecimalEntriesGiveTheDecimalShift) {
     ASSERT_TRUE(r.Completed) << "Aw " << c.aw;
     EXPECT_NEAR(st.X, c.x, 1e-12) << "Aw " << c.aw;
     EXPECT_FALSE(std::signbit(st.X) && c.x == 0) << "Aw " << c.aw << ": " << st.X;
-    EXPECT_EQ(GeomReportValue(st, r, "X"), ReportValue::Text(TrimBlank(FormatFixed(8, 3, c.x))))
-        << "Aw " << c.aw;
+    EXPECT_EQ(GeomReportValue(st, r, "X"), ReportValue::Text(c.text)) << "Aw " << c.aw;
   }
 }
 
@@ -388,7 +388,9 @@ TEST(GeometryGuardsReview, LargestThreadCountFromAFile) {
   CalcState st = Pair(INT_MAX, 40, 5, 10, TVariantCalc::vcX, 0, 20, 1.571, 0.2, 0.3, 2, NoTableDir());
   const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
   ASSERT_TRUE(r.Completed);
-  EXPECT_DOUBLE_EQ(r.Dam2, 6 * 5 / (INT_MAX + 2.0) + r.Da2);
+  // Da2 = m*(Z2 + 2) = 210; 30/(2147483647 + 2) = 1.3969838e-8
+  EXPECT_EQ(r.Da2, 210.0);
+  EXPECT_DOUBLE_EQ(r.Dam2, 210.00000001396984);
   EXPECT_GT(r.Dam2, r.Da2);
 }
 

@@ -46,9 +46,10 @@ TEST(StrengthCalc, MaterialGroupThreeRaisesTheMaterialFactor) {
     st.Mater_Group = group;
     const StrengthOutcome out = CalcStrength(st);
     ASSERT_TRUE(out.ok) << out.message;
-    const double z = group == 3 ? 410 : 380;
-    EXPECT_DOUBLE_EQ(out.result.ZSigma, z) << "group " << group;
-    EXPECT_NEAR(out.result.Sigma_H, 257.286 * z / 380, 1e-3) << "group " << group;
+    // Sigma_H is proportional to ZSigma: 257.286 MPa for the bronzes, 257.286*410/380 = 277.598
+    // for cast iron.
+    EXPECT_DOUBLE_EQ(out.result.ZSigma, group == 3 ? 410.0 : 380.0) << "group " << group;
+    EXPECT_NEAR(out.result.Sigma_H, group == 3 ? 277.598 : 257.286, 1e-3) << "group " << group;
   }
 }
 
@@ -56,7 +57,10 @@ TEST(StrengthCalc, HardnessToHrc) {
   const struct {
     int in, hrc;
   } cases[] = {{45, 45},  {100, 100}, {101, 20}, {150, 20}, {225, 20}, {226, 21}, {450, 47}, {453, 47},
-               {454, 48}, {692, 66},  {693, 67}, {700, 67}, {900, 67}, {460, 48}, {447, 47}, {221, 20}};
+               {454, 48}, {692, 66},  {693, 67}, {700, 67}, {900, 67}, {460, 48}, {447, 47}, {221, 20},
+               // whole-number midpoints: 649 lies halfway between 655 (HRC 64) and 643 (HRC 63) and
+               // goes to the harder row; one below it to the softer
+               {649, 64}, {648, 63}};
   for (const auto& c : cases) EXPECT_EQ(HardnessToHrc(c.in), c.hrc) << "HRCHB " << c.in;
 }
 
