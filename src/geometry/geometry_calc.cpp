@@ -7,6 +7,7 @@
 #include "geometry/accuracy.h"
 #include "support/dbffile.h"
 #include "support/degmath.h"
+#include "support/dictionary.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -115,7 +116,8 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
 
   const int z1 = st.Z1, z2 = st.Z2;
   const double m = st.M, q = st.Q, alfx = st.Alfx, ha = st.Ha, s = st.S, c2 = st.C2, rof1 = st.Rof1;
-  const int typeWorm = st.TypeWorm;
+  const TTypeWorm typeWorm = st.TypeWorm;
+  const WormTypeInfo* wormType = FindWormType(typeWorm);  // none for a value outside the table
 
   // 1. Gear ratio.
   const double u = static_cast<double>(z2) / z1;
@@ -166,8 +168,10 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   }
   const double db = z1 * m / tanVb;
 
-  // 6. Radial clearance coefficient of the worm: along the normal for large lead angles and ZI.
-  const double c1 = (v > kLeadAngleNormalClearance || typeWorm == 1) ? 0.2 * CosDeg(v) : 0.2;
+  // 6. Radial clearance coefficient of the worm: along the normal for large lead angles and for
+  // the types that take it so at every angle (ZI).
+  const bool clearanceAlongNormal = wormType && wormType->ClearanceAlongNormal;
+  const double c1 = (v > kLeadAngleNormalClearance || clearanceAlongNormal) ? 0.2 * CosDeg(v) : 0.2;
 
   // 7. Heights, tip and root diameters, radii (H1 and Df1 with an addendum coefficient of 1).
   const double h1 = (2 + c1) * m;
@@ -248,8 +252,9 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double dr = RollerDiameter(st.DllDir, 1.67 * m);
 
   // 13. Dimension over rollers; for ZA the roller profile angle is taken in the normal section.
+  const bool rollerAngleInNormalSection = wormType && wormType->RollerAngleInNormalSection;
   const double alfR =
-      typeWorm == 0 ? ArcSinDeg(SinDeg(kRollerProfileAngle) * CosDeg(v)) : kRollerProfileAngle;
+      rollerAngleInNormalSection ? ArcSinDeg(SinDeg(kRollerProfileAngle) * CosDeg(v)) : kRollerProfileAngle;
   const double mr = d1 - CosDeg(v) * (p1 - s * m) / TanDeg(alfR) + (1 / SinDeg(alfR) + 1) * dr;
 
   // 14. Contact ratio in the mid-plane of the wheel.

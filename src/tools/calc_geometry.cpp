@@ -151,8 +151,8 @@ std::string InputsJson(const CalcState& st) {
   o.Number("Ha", st.Ha).Number("S", st.S).Number("C2", st.C2).Number("Rof1", st.Rof1);
   o.String("VariantCalc", st.VariantCalc == TVariantCalc::vcAw ? "vcAw" : "vcX");
   o.String("TypeWorm", TrimBlank(st.TypeWormText));
-  const auto mach = static_cast<size_t>(st.TypeMach);
-  o.String("TypeMach", mach < kMachiningNames.size() ? kMachiningNames[mach] : "");
+  const MachiningInfo* mach = FindMachining(st.TypeMach);
+  o.String("TypeMach", mach ? mach->Name : "");
   o.String("TypeMachining", st.TypeMachining);
   o.String("DegreeOfAccuracy_1", st.DegreeOfAccuracy_1).String("DegreeOfAccuracy_2", st.DegreeOfAccuracy_2);
   o.String("SubjectCalc", st.SubjectCalc);
