@@ -12,8 +12,9 @@ namespace korvex::calc {
 
 /// The JSON object "inputs" of the geometry command (the state's geometry inputs).
 std::string GeometryInputsJson(const CalcState& st);
-/// The JSON object "geometry" of the geometry command (every value of the result record).
-std::string GeometryResultJson(const GeomResult& r);
+/// The JSON object "geometry" of the geometry command (the JSON rows of the geometry's value
+/// table, read from the state as the calculation left it and from `r`).
+std::string GeometryResultJson(const CalcState& st, const GeomResult& r);
 /// Why page 1 does not allow a calculation, one reason per entry.
 std::vector<std::string> GeometryIncompleteReasons(const CalcState& st, const GeomFields& f);
 
