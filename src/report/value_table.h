@@ -76,11 +76,11 @@ struct ValueRow {
   ValuePlaces at;
 
   // --- the listing of korvex-calc ---
-  int section = 0;                          ///< which part of the listing shows it
-  std::string_view label = {};              ///< the listing's text, when not the description
+  int section = 0;                                ///< which part of the listing shows it
+  std::string_view label = {};                    ///< the listing's text, when not the description
   std::optional<ValueFormat> listingFormat = {};  ///< the listing's, when not the report's
-  bool named = true;                        ///< the listing shows the name after the text
-  bool (*listed)(const CalcState&) = nullptr;  ///< when set: listed only while it answers true
+  bool named = true;                              ///< the listing shows the name after the text
+  bool (*listed)(const CalcState&) = nullptr;     ///< when set: listed only while it answers true
   /// A listing text no format gives, the unit included.
   std::string (*listingText)(const ValueReading&) = nullptr;
 
@@ -88,7 +88,7 @@ struct ValueRow {
   Read jsonRead = nullptr;  ///< the member's value, when not the reading (a mode as its code)
 
   // --- the host result file ---
-  std::string_view fileKey = {};         ///< the key, when not the name
+  std::string_view fileKey = {};               ///< the key, when not the name
   std::optional<ValueFormat> fileFormat = {};  ///< the file's, when not the report's
 
   std::string_view ListingLabel() const { return label.empty() ? description : label; }
@@ -125,12 +125,14 @@ const ValueRow<Result>* FindValue(std::span<const ValueRow<Result>> table, std::
 
 /// The rows that have a place in one output (`&ValuePlaces::report`, ...), in its order.
 template <class Result>
-std::vector<const ValueRow<Result>*> RowsIn(std::span<const ValueRow<Result>> table, int ValuePlaces::*output) {
+std::vector<const ValueRow<Result>*> RowsIn(std::span<const ValueRow<Result>> table,
+                                            int ValuePlaces::*output) {
   std::vector<const ValueRow<Result>*> rows;
   for (const ValueRow<Result>& row : table)
     if (row.at.*output != 0) rows.push_back(&row);
-  std::stable_sort(rows.begin(), rows.end(),
-                   [&](const ValueRow<Result>* a, const ValueRow<Result>* b) { return a->at.*output < b->at.*output; });
+  std::stable_sort(rows.begin(), rows.end(), [&](const ValueRow<Result>* a, const ValueRow<Result>* b) {
+    return a->at.*output < b->at.*output;
+  });
   return rows;
 }
 

@@ -14,7 +14,9 @@ constexpr int kResults = kThermalListingResults;
 
 bool WithFan(const CalcState& st) { return st.Type_Cooling == TTypeCooling::thByArtificialCooling; }
 
-ValueReading CoolingCode(const CalcState& st, const ThermalResult&) { return static_cast<int>(st.Type_Cooling); }
+ValueReading CoolingCode(const CalcState& st, const ThermalResult&) {
+  return static_cast<int>(st.Type_Cooling);
+}
 ValueReading Cooling(const CalcState& st, const ThermalResult&) { return WithFan(st); }
 ValueReading LimitTemperature(const CalcState&, const ThermalResult&) { return kThermalTmax; }
 

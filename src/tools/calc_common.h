@@ -4,9 +4,9 @@
 
 #include <functional>
 #include <iosfwd>
-#include <ostream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -104,8 +104,8 @@ class JsonObject {
 
 /// The JSON object of a value table: every row with a JSON place, in its order.
 template <class Result>
-std::string ValuesJson(std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r, int indent,
-                       int level) {
+std::string ValuesJson(std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r,
+                       int indent, int level) {
   JsonObject o;
   for (const ValueRow<Result>* row : RowsIn(table, &ValuePlaces::json))
     AddJsonMember(o, row->name, row->JsonRead()(st, r));

@@ -83,7 +83,9 @@ std::string InputsJson(const CalcState& st) {
   return o.Str(2, 1);
 }
 
-std::string GeometryJson(const CalcState& st, const GeomResult& r) { return ValuesJson(GeomValues(), st, r, 2, 1); }
+std::string GeometryJson(const CalcState& st, const GeomResult& r) {
+  return ValuesJson(GeomValues(), st, r, 2, 1);
+}
 
 void PrintListing(std::ostream& out, const std::string& dataFile, const CalcState& in, const GeomFields& f,
                   const ReadInputsResult& page, const CalcState& st, const GeomResult& r, bool calculated,
