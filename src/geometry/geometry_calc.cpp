@@ -1,6 +1,7 @@
 #include "geometry/geometry_calc.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string_view>
 
@@ -37,22 +38,6 @@ std::string RollerTablePath(const std::string& dir) {
   return (last == '/' || last == '\\') ? dir + kRollerTableName : dir + "/" + kRollerTableName;
 }
 
-/// Step 12: the smallest catalogued roller not thinner than the design diameter, or the
-/// thickest one when all are thinner; the design diameter when the table cannot be read.
-double RollerDiameter(const std::string& dir, double design) {
-  const std::string path = RollerTablePath(dir);
-  if (path.empty()) return design;
-  dbffile table;
-  if (!OpenTable(table, path)) return design;
-  double dr = design;
-  if (table.RecordCount() > 0) {  // an empty table offers no roller: the design value stays
-    LocateFloat(table, "DIAM", false, design);
-    dr = FieldFloat(table, "DIAM");
-  }
-  CloseTable(table);
-  return dr;
-}
-
 /// The shift coefficient of the variant by centre distance, Aw/m - (Z2 + q)/2, taken to 12
 /// decimals. Aw, m and q are entered with 3 decimals, and the binary quotient carries noise in the
 /// 15th digit: a zero shift comes out as -1.8e-15 (printed "-0.000") and a shift of exactly 1 as
@@ -73,6 +58,31 @@ GeomResult Stopped(GeomResult r, CalcOutcome& course) {
 
 }  // namespace
 
+RollerCatalogue LoadRollerCatalogue(const std::string& dllDir) {
+  RollerCatalogue out;
+  const std::string path = RollerTablePath(dllDir);
+  if (path.empty()) return out;
+  dbffile table;
+  if (!OpenTable(table, path)) return out;
+  out.readable = true;
+  // The walk of LocateFloat: records in order, up to the first one that cannot be read.
+  for (uint32_t r = 1; r <= table.RecordCount() && r <= static_cast<uint32_t>(INT32_MAX); ++r) {
+    GoToRecord(table, static_cast<int32_t>(r));
+    if (table.currentRecord != static_cast<int32_t>(r)) break;
+    out.DIAM.push_back(FieldFloat(table, "DIAM"));
+  }
+  CloseTable(table);
+  return out;
+}
+
+double RollerDiameter(const RollerCatalogue& rollers, double design) {
+  if (!rollers.readable || rollers.DIAM.empty()) return design;
+  // The first record equal to or above the design diameter, else the last one (LocateFloat).
+  for (double d : rollers.DIAM)
+    if (d == design || design < d) return d;
+  return rollers.DIAM.back();
+}
+
 std::optional<WormLengthAnswer> AcceptProposedLengths(const WormLengthProposal& p) {
   return WormLengthAnswer{p.B1, p.B2};
 }
@@ -85,7 +95,7 @@ bool GeometryInputsComplete(const CalcState& st) {
 }
 
 GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous,
-                        const AccuracyEdits* edits) {
+                        const AccuracyEdits* edits, const RollerCatalogue* rollers) {
   GeomResult r = previous;
   if (edits) {
     r.Accuracy1Valid = ApplyAccuracy(st, AccuracyTarget::Worm, edits->EditGearStep_1);
@@ -249,7 +259,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double ha1Chord = 0.5 * sa1 * TanDeg(0.5 * ArcSinDeg(sa1 * sinV * sinV / d1)) + ha * m;
 
   // 12. Roller diameter from the catalogue.
-  const double dr = RollerDiameter(st.DllDir, 1.67 * m);
+  const double dr = RollerDiameter(rollers ? *rollers : LoadRollerCatalogue(st.DllDir), 1.67 * m);
 
   // 13. Dimension over rollers; for ZA the roller profile angle is taken in the normal section.
   const bool rollerAngleInNormalSection = wormType && wormType->RollerAngleInNormalSection;

@@ -130,6 +130,18 @@ bool GeometryInputsComplete(const CalcState& st);
 /// The file name of the roller table in the module's directory.
 inline constexpr const char* kRollerTableName = "gear_b02.dbf";
 
+/// The roller table read once, for runs of many calculations (the design search): the DIAM of
+/// every readable record in file order. A table that cannot be opened is not readable.
+struct RollerCatalogue {
+  bool readable = false;
+  std::vector<double> DIAM;
+};
+/// Reads the roller table of the module's directory `dllDir` (see CalcGeometry).
+RollerCatalogue LoadRollerCatalogue(const std::string& dllDir);
+/// Step 12 on a table read before: the smallest roller not thinner than `design`, the thickest
+/// one when all are thinner, `design` itself when the table is not readable or empty.
+double RollerDiameter(const RollerCatalogue& rollers, double design);
+
 /// Runs the geometric calculation over `st`.
 /// - `dialog` is asked once for the worm length and wheel width (after the proposals are made);
 /// - `previous` is the record of the last calculation: a stopped run returns it with only the
@@ -139,7 +151,9 @@ inline constexpr const char* kRollerTableName = "gear_b02.dbf";
 /// On a stop nothing but U and X (shift stop only) is written into the state; the state never
 /// receives an infinite or not-a-number value. The outcome is Completed only when every step ran;
 /// the caller then writes the result file and sets the stage.
+/// `rollers`, when given, stands for the roller table of st.DllDir (read before), which is then
+/// not opened again.
 GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous = {},
-                        const AccuracyEdits* edits = nullptr);
+                        const AccuracyEdits* edits = nullptr, const RollerCatalogue* rollers = nullptr);
 
 }  // namespace korvex

@@ -7,6 +7,10 @@
 
 namespace korvex {
 
+SessionCatalogues LoadSessionCatalogues(const CalcState& st) {
+  return {LoadRollerCatalogue(st.DllDir), ReadOilCatalogueRecords(OilCataloguePath(st))};
+}
+
 void CalcSession::StartNewRun() {
   PrepareStateForNewRun(st_);
   mode_.ResultsReady = false;
@@ -19,7 +23,7 @@ ReadInputsResult CalcSession::ApplyGeometryFields(const GeomFields& fields) {
 }
 
 const GeomResult& CalcSession::CalculateGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits) {
-  geom_ = CalcGeometry(st_, dialog, geom_, edits);
+  geom_ = CalcGeometry(st_, dialog, geom_, edits, catalogues_ ? &catalogues_->rollers : nullptr);
   return geom_;
 }
 
@@ -62,7 +66,8 @@ void CalcSession::WriteHostData(const std::optional<std::string>& subjectText) {
 }
 
 ThermalSetup CalcSession::SetUpThermal() {
-  ThermalSetup setup = korvex::SetUpThermal(st_, OilCataloguePath(st_));
+  ThermalSetup setup = catalogues_ ? korvex::SetUpThermal(st_, catalogues_->oils)
+                                   : korvex::SetUpThermal(st_, OilCataloguePath(st_));
   thermal_.Vs = setup.result.Vs;
   thermal_.RecVt50 = setup.result.RecVt50;
   catalogueError_ = setup.error;

@@ -38,6 +38,15 @@ struct OilAnswer {
 };
 using OilDialog = std::function<OilAnswer(const OilTable& catalogue)>;
 
+/// The catalogues beside the module read once, for a run of many calculations (the design
+/// search): the roller table of the geometry and the oil catalogue of the thermal set-up.
+struct SessionCatalogues {
+  RollerCatalogue rollers;
+  OilCatalogueRecords oils;
+};
+/// Reads both from the module's directory st.DllDir.
+SessionCatalogues LoadSessionCatalogues(const CalcState& st);
+
 class CalcSession {
  public:
   /// Works on the module's state and the run mode of this call; neither is owned.
@@ -48,6 +57,9 @@ class CalcSession {
   /// A run without a host result file (korvex-calc without --result-file): the geometry then
   /// only sets its stage.
   void SkipResultFile() { resultFile_ = false; }
+  /// Catalogues read before stand for the files beside the module (not owned; null: the files
+  /// are read by each calculation, as the windows do).
+  void UseCatalogues(const SessionCatalogues* catalogues) { catalogues_ = catalogues; }
 
   // --- the start of a run and the data file ---
 
@@ -124,6 +136,7 @@ class CalcSession {
   ThermalResult thermal_;
   std::string catalogueError_;
   bool resultFile_ = true;
+  const SessionCatalogues* catalogues_ = nullptr;
 };
 
 }  // namespace korvex

@@ -129,15 +129,36 @@ std::string OilCataloguePath(const CalcState& st) {
   return exact;
 }
 
+OilCatalogueRecords ReadOilCatalogueRecords(const std::string& cataloguePath) {
+  OilCatalogueRecords out;
+  dbffile table;
+  out.opened = OpenTable(table, cataloguePath);
+  if (out.opened) {
+    out.records.reserve(table.RecordCount());
+    for (uint32_t n = 1; n <= table.RecordCount(); ++n) {
+      GoToRecord(table, static_cast<int32_t>(n));
+      out.records.push_back(ReadOilRecord(table));
+    }
+  }
+  try {
+    CloseTable(table);
+  } catch (const IoError& e) {
+    out.error = e.what();
+  }
+  return out;
+}
+
 ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
+  return SetUpThermal(st, ReadOilCatalogueRecords(cataloguePath));
+}
+
+ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue) {
   FieldLoadingGuard loading(st);
   ThermalSetup setup;
   setup.result.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
   setup.result.RecVt50 = RecommendedVt50(setup.result.Vs);
   st.RecVt50 = setup.result.RecVt50;
 
-  dbffile table;
-  const bool opened = OpenTable(table, cataloguePath);
   if (st.DVent == 0) {
     setup.defaults = true;
     st.DVent = RoundPreferred(0.7 * st.D2);
@@ -149,43 +170,30 @@ ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
     // The oil nearest the recommended viscosity; of equally near oils the first one wins.
     // Without a readable catalogue (or without records) no oil is defined: an empty grade with
     // zero viscosities and coefficients.
-    OilRecord best;
-    if (opened) {
-      uint32_t bestRecord = 0;
-      double bestDiff = 5000;
-      for (uint32_t n = 1; n <= table.RecordCount(); ++n) {
-        GoToRecord(table, static_cast<int32_t>(n));
-        const double diff = std::fabs(FieldFloat(table, "VT_50") - st.RecVt50);
-        if (diff < bestDiff) {
-          bestDiff = diff;
-          bestRecord = n;
-        }
-      }
-      if (bestRecord > 0) {
-        GoToRecord(table, static_cast<int32_t>(bestRecord));
-        best = ReadOilRecord(table);
+    const OilRecord* best = nullptr;
+    double bestDiff = 5000;
+    for (const OilRecord& oil : catalogue.records) {
+      const double diff = std::fabs(oil.VT_50 - st.RecVt50);
+      if (diff < bestDiff) {
+        bestDiff = diff;
+        best = &oil;
       }
     }
-    st.Vt50 = best.VT_50;
-    st.Vt100 = best.VT_100;
+    const OilRecord none;
+    const OilRecord& chosen = best ? *best : none;
+    st.Vt50 = chosen.VT_50;
+    st.Vt100 = chosen.VT_100;
     st.rVt50 = st.Vt50;
     st.rVt100 = st.Vt100;
-    st.Mark_Oil = best.MARK_OIL;
-    TakeOilCoefficients(st, best);
-  } else if (opened) {
+    st.Mark_Oil = chosen.MARK_OIL;
+    TakeOilCoefficients(st, chosen);
+  } else {
     // The coefficients of the oil the data were made with; the last matching record wins.
-    for (uint32_t n = 1; n <= table.RecordCount(); ++n) {
-      GoToRecord(table, static_cast<int32_t>(n));
-      const OilRecord oil = ReadOilRecord(table);
+    for (const OilRecord& oil : catalogue.records)
       if (oil.MARK_OIL == st.Mark_Oil && oil.VT_50 == st.rVt50 && oil.VT_100 == st.rVt100)
         TakeOilCoefficients(st, oil);
-    }
   }
-  try {
-    CloseTable(table);
-  } catch (const IoError& e) {
-    setup.error = e.what();
-  }
+  setup.error = catalogue.error;
   return setup;
 }
 

@@ -5,9 +5,11 @@
 // warm-up time to 90 degC. Plain functions over the calculation state; no window.
 
 #include <string>
+#include <vector>
 
 #include "data/calc_outcome.h"
 #include "data/calc_state.h"
+#include "thermal/oil_catalogue.h"
 
 namespace korvex {
 
@@ -63,6 +65,17 @@ struct ThermalSetup {
   std::string error;      ///< "I/O error 103" when the catalogue could not be read, else empty
 };
 ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath);
+
+/// The oil catalogue as the set-up walks it, read once for runs of many calculations (the
+/// design search): one record per record number 1..count (grades and notes not cut).
+struct OilCatalogueRecords {
+  bool opened = false;
+  std::vector<OilRecord> records;
+  std::string error;  ///< what closing the table said ("I/O error 103" when it was not opened)
+};
+OilCatalogueRecords ReadOilCatalogueRecords(const std::string& cataloguePath);
+/// The set-up on a catalogue read before; the same as SetUpThermal on its file.
+ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue);
 /// The catalogue beside the module: st.DllDir + "gear_b17.DBF" (or its lower-case twin).
 std::string OilCataloguePath(const CalcState& st);
 

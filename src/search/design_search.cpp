@@ -1,0 +1,338 @@
+#include "search/design_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/accuracy.h"
+#include "geometry/geometry_calc.h"
+#include "geometry/quotient_series.h"
+#include "strength/strength_calc.h"
+#include "support/dbffile.h"
+#include "support/errors.h"
+#include "support/numtext.h"
+#include "thermal/thermal_calc.h"
+
+namespace korvex {
+
+namespace {
+
+/// The worm threads of the space; quotients 18 and 25 only with one thread (the quotient
+/// dialog's note).
+constexpr int kThreads[] = {1, 2, 4};
+constexpr int kLeastWheelTeeth = 28;
+
+bool SingleThreadOnly(double q) { return q == 18 || q == 25; }
+
+/// The worm-length dialog confirmed with OK: each proposal as its 3-decimal field shows it.
+std::optional<WormLengthAnswer> ConfirmAsShown(const WormLengthProposal& p) {
+  return WormLengthAnswer{FieldValueAsShown({p.B1Min, p.B1Max, 3}, p.B1),
+                          FieldValueAsShown({p.B2Min, p.B2Max, 3}, p.B2)};
+}
+
+double PairTorque(const DesignInputs& in, const DesignPoint& p) {
+  if (in.power > 0) return 9550 * in.power * p.Z2 / (p.Z1 * in.speed);  // P [kW] at n2 = n1*Z1/Z2
+  return in.torque;
+}
+
+DesignMaterial WithLimit(DesignMaterial m) {
+  if (!(m.vsMax > 0)) m.vsMax = GroupSlidingLimit(m.group);
+  return m;
+}
+
+std::string TextOf(double v) { return TidyNumber(FormatFixed(20, 3, v)); }
+
+}  // namespace
+
+double GroupSlidingLimit(int group) {
+  switch (group) {
+    case 1:
+      return 25;
+    case 2:
+      return 5;
+    case 3:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+std::vector<std::string> DesignInputProblems(const DesignInputs& in) {
+  std::vector<std::string> why;
+  auto positive = [](double v) { return std::isfinite(v) && v > 0; };
+  if (in.power > 0 || !std::isfinite(in.power)) {
+    if (!positive(in.power)) why.push_back("мощность на колесе должна быть больше нуля");
+  } else if (!positive(in.torque)) {
+    why.push_back("момент на колесе должен быть больше нуля");
+  }
+  if (!positive(in.speed)) why.push_back("частота вращения червяка должна быть больше нуля");
+  if (!positive(in.ratio)) why.push_back("передаточное число должно быть больше нуля");
+  if (!(std::isfinite(in.ratioTolerance) && in.ratioTolerance >= 0 && in.ratioTolerance < 100))
+    why.push_back("допуск передаточного числа должен лежать в пределах 0…100 %");
+  if (!in.materialAt) {
+    if (in.material.group < 1 || in.material.group > 3) why.push_back("группа материала должна быть 1, 2 или 3");
+    if (!positive(in.material.sigmaHd)) why.push_back("допускаемое контактное напряжение должно быть больше нуля");
+    if (!positive(in.material.sigmaFd)) why.push_back("допускаемое напряжение изгиба должно быть больше нуля");
+  }
+  if (in.hardness <= 0) why.push_back("твердость червяка должна быть больше нуля");
+  if (!FindWormType(in.wormType)) why.push_back("вид червяка неизвестен");
+  if (!ParseAccuracy(in.accuracy)) why.push_back("обозначение точности \"" + in.accuracy + "\" не распознано");
+  return why;
+}
+
+CentreDistanceSeries LoadCentreDistances(const std::string& dllDir) {
+  CentreDistanceSeries out;
+  std::string path = dllDir;
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+  path += kCentreDistanceTable;
+  dbffile table;
+  if (!OpenTable(table, path)) {
+    out.error = "Cannot open file " + path;
+    return out;
+  }
+  for (uint32_t n = 1; n <= table.RecordCount(); ++n) {
+    GoToRecord(table, static_cast<int32_t>(n));
+    if (table.currentRecord != static_cast<int32_t>(n)) break;
+    const double aw = FieldFloat(table, "AW");
+    if (std::isfinite(aw) && aw > 0) out.values.push_back({aw, FieldInt(table, "ROW") == 2 ? 2 : 1});
+  }
+  CloseTable(table);
+  std::sort(out.values.begin(), out.values.end(),
+            [](const CentreDistance& a, const CentreDistance& b) { return a.Aw < b.Aw; });
+  if (out.values.empty()) out.error = "Cannot open file " + path;
+  return out;
+}
+
+std::vector<SeriesQuotient> QuotientsFor(double module) {
+  std::vector<SeriesQuotient> out;
+  std::string_view rest = kQuotientRows[static_cast<size_t>(QuotientRowFor(module))].Q;
+  while (!rest.empty()) {
+    const size_t semi = rest.find(';');
+    std::string word = TrimBlank(rest.substr(0, semi));
+    rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+    const bool second = word.find('(') != std::string::npos;
+    std::erase(word, '(');
+    std::erase(word, ')');
+    if (!word.empty()) out.push_back({TextToFloat(word), !second});
+  }
+  return out;
+}
+
+std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<CentreDistance>& series) {
+  std::vector<DesignPoint> out;
+  const double tol = in.ratio * in.ratioTolerance / 100;
+  for (size_t item = 0; item < kModuleItems.size(); ++item) {
+    const double m = TextToFloat(kModuleItems[item]);
+    if (!(m > 0)) continue;  // the empty item
+    if (!in.modules.empty() && std::find(in.modules.begin(), in.modules.end(), m) == in.modules.end()) continue;
+    for (const SeriesQuotient& q : QuotientsFor(m)) {
+      for (int z1 : kThreads) {
+        if (z1 != 1 && SingleThreadOnly(q.Q)) continue;
+        const int z2Last = static_cast<int>(std::ceil(in.ratio * z1 + tol * z1)) + 1;
+        for (int z2 = kLeastWheelTeeth; z2 <= z2Last; ++z2) {
+          if (!(std::fabs(static_cast<double>(z2) / z1 - in.ratio) <= tol * (1 + 1e-12))) continue;
+          for (const CentreDistance& aw : series) {
+            if (in.awMax > 0 && aw.Aw > in.awMax) continue;
+            const double x = aw.Aw / m - (z2 + q.Q) / 2;
+            // The geometry decides at its own rounding; points just outside are refused there.
+            if (std::fabs(x) > 1 + 1e-9) continue;
+            out.push_back({static_cast<int>(item), m, q, z1, z2, aw, x});
+          }
+        }
+      }
+    }
+  }
+  return out;
+}
+
+const char* DesignRejectName(DesignReject r) {
+  static const char* const names[kDesignRejectCount] = {
+      "Geometry",      "Undercut", "PointedTeeth",  "ContactRatio",  "SlidingSpeed",
+      "Strength",      "ContactStress", "BendingStress", "Thermal", "OilTemperature"};
+  return names[static_cast<size_t>(r)];
+}
+
+const char* DesignRejectText(DesignReject r) {
+  static const char* const texts[kDesignRejectCount] = {
+      "геометрический расчет невозможен",
+      "подрезание зубьев колеса",
+      "заострение зубьев колеса",
+      "коэффициент перекрытия ниже допустимого",
+      "скорость скольжения выше допустимой для материала",
+      "расчет на прочность невозможен",
+      "контактная прочность не обеспечена",
+      "прочность на изгиб не обеспечена",
+      "тепловой расчет невозможен",
+      "температура масла выше 90 °C"};
+  return texts[static_cast<size_t>(r)];
+}
+
+DesignContext PrepareDesignContext(const DesignInputs& in, const std::string& dllDir) {
+  DesignContext ctx;
+  ctx.inputs = in;
+  ctx.base.DllDir = dllDir;
+  if (!dllDir.empty() && dllDir.back() != '/' && dllDir.back() != '\\') ctx.base.DllDir += '/';
+  RunMode mode;
+  CalcSession(ctx.base, mode).StartNewRun();
+  ctx.catalogues = LoadSessionCatalogues(ctx.base);
+  ctx.series = LoadCentreDistances(ctx.base.DllDir);
+  return ctx;
+}
+
+GeomFields EnterDesignPair(CalcState& st, const DesignInputs& in, const DesignPoint& p,
+                           const DesignMaterial& material) {
+  // "Новый расчет" by centre distance: the variant dialog's reset, the strength and thermal
+  // data reset, then what the engineer types.
+  st.VariantCalc = TVariantCalc::vcAw;
+  st.VariantPending = false;
+  ResetPairForNewVariant(st);
+  ResetCalcState(st);
+  st.Th = PairTorque(in, p);
+  st.NVed = in.speed;
+  st.Mater_Group = material.group;
+  st.Mater_Gears = material.name;
+  st.Sigma_Hd = material.sigmaHd;
+  st.Sigma_Fd = material.sigmaFd;
+  st.HRCHB = in.hardness;
+  st.Type_Cooling = in.fan ? TTypeCooling::thByArtificialCooling : TTypeCooling::thWithoutArtificialCooling;
+  st.Type_CoolingText = TypeCoolingText(st.Type_Cooling);
+
+  GeomFields f = NewCalculationFields();
+  f.Z1 = p.Z1;
+  f.Z2 = p.Z2;
+  f.ModuleText = std::string(kModuleItems[static_cast<size_t>(p.moduleItem)]);
+  f.ModuleItem = p.moduleItem;
+  f.Q = FieldValueAsShown(kLimitsQ, p.quotient.Q);
+  ChooseWormType(f, static_cast<int>(in.wormType));
+  f.Field7 = FieldValueAsShown(kLimitsField7, p.aw.Aw);
+  f.Accuracy1 = in.accuracy;
+  f.Accuracy2 = in.accuracy;
+  f.SubjectText = "Подбор параметров: T2 = " + TextOf(st.Th) + " Н·м, n1 = " + TextOf(in.speed) +
+                  " об/мин, U = " + TextOf(in.ratio);
+  st.SubjectCalc = f.SubjectText;
+  return f;
+}
+
+DesignCandidate EvaluateDesignPoint(const DesignContext& ctx, const DesignPoint& p, bool useCatalogues,
+                                    CalcState* out) {
+  const DesignInputs& in = ctx.inputs;
+  DesignCandidate c;
+  c.point = p;
+  c.preferred = p.quotient.first && p.aw.row == 1;
+  c.TypeWorm = std::string(FindWormType(in.wormType) ? FindWormType(in.wormType)->Item : "");
+
+  CalcState st = ctx.base;
+  RunMode mode;
+  CalcSession session(st, mode);
+  session.SkipResultFile();
+  if (useCatalogues) session.UseCatalogues(&ctx.catalogues);
+  auto finish = [&](std::optional<DesignReject> why) {
+    c.reject = why;
+    if (out) *out = st;
+    return c;
+  };
+
+  c.material = WithLimit(in.material);
+  const GeomFields f = EnterDesignPair(st, in, p, c.material);
+  session.ApplyGeometryFields(f);
+  const AccuracyEdits edits{f.Accuracy1, f.Accuracy2};
+  const StageRun geometry = session.RunGeometry(ConfirmAsShown, &edits, f.SubjectText);
+  const GeomResult& g = session.Geometry();
+  c.U = g.U;
+  c.point.X = st.X;
+  if (!geometry.Done()) return finish(DesignReject::Geometry);
+  c.B1 = g.B1;
+  c.B2 = g.B2;
+  if (!g.Flag_1) return finish(DesignReject::Undercut);
+  if (!g.Flag_2) return finish(DesignReject::PointedTeeth);
+  if (g.Outcome.Has(FindingCode::GeomLowContactRatio)) return finish(DesignReject::ContactRatio);
+
+  // The material at this pair's sliding speed, as a pick in the strength window would give it.
+  c.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
+  if (in.materialAt) {
+    c.material = WithLimit(in.materialAt(c.Vs));
+    st.Mater_Group = c.material.group;
+    st.Mater_Gears = c.material.name;
+    st.Sigma_Hd = c.material.sigmaHd;
+    st.Sigma_Fd = c.material.sigmaFd;
+  }
+  if (!(c.Vs <= c.material.vsMax)) return finish(DesignReject::SlidingSpeed);
+
+  const StageRun strength = session.RunStrength();
+  const StrengthResult& s = session.Strength();
+  c.Th = st.Th;
+  if (!strength.Done()) return finish(DesignReject::Strength);
+  c.Vs = s.Vs;
+  c.Sigma_H = s.Sigma_H;
+  c.KHSave = s.KHSave;
+  c.Sigma_F = s.Sigma_F;
+  c.KFSave = s.KFSave;
+  if (!(s.KHSave >= 1)) return finish(DesignReject::ContactStress);
+  if (!(s.KFSave >= 1)) return finish(DesignReject::BendingStress);
+
+  const StageRun thermal = session.RunThermal();
+  const ThermalResult& t = session.Thermal();
+  c.Oil = st.Mark_Oil;
+  if (!thermal.Done()) return finish(DesignReject::Thermal);
+  c.Kpd = t.Kpd;
+  c.Tr = t.Tr;
+  if (!(t.Tr <= kDesignOilLimit)) return finish(DesignReject::OilTemperature);
+  return finish(std::nullopt);
+}
+
+bool DesignRanksBefore(const DesignCandidate& a, const DesignCandidate& b) {
+  const DesignPoint &p = a.point, &q = b.point;
+  if (p.aw.Aw != q.aw.Aw) return p.aw.Aw < q.aw.Aw;
+  if (a.preferred != b.preferred) return a.preferred;
+  if (a.Kpd != b.Kpd) return a.Kpd > b.Kpd;
+  if (std::fabs(p.X) != std::fabs(q.X)) return std::fabs(p.X) < std::fabs(q.X);
+  if (p.M != q.M) return p.M < q.M;
+  if (p.quotient.Q != q.quotient.Q) return p.quotient.Q < q.quotient.Q;
+  if (p.Z1 != q.Z1) return p.Z1 < q.Z1;
+  return p.Z2 < q.Z2;
+}
+
+DesignAnswer RunDesignSearch(const DesignContext& ctx, const DesignProgress& progress) {
+  DesignAnswer a;
+  if (!ctx.series.error.empty()) {
+    a.error = ctx.series.error;
+    return a;
+  }
+  const std::vector<DesignPoint> space = DesignSpace(ctx.inputs, ctx.series.values);
+  for (const DesignPoint& p : space) a.largestAw = std::max(a.largestAw, p.aw.Aw);
+  std::vector<DesignCandidate> feasible;
+  for (size_t i = 0; i < space.size(); ++i) {
+    if (progress && i % 64 == 0 && !progress(i, space.size())) break;
+    DesignCandidate c = EvaluateDesignPoint(ctx, space[i]);
+    ++a.evaluated;
+    if (c.reject) {
+      const size_t r = static_cast<size_t>(*c.reject);
+      ++a.rejected[r];
+      if (c.point.aw.Aw == a.largestAw) ++a.rejectedAtLargest[r];
+    } else {
+      feasible.push_back(std::move(c));
+    }
+  }
+  if (progress) progress(a.evaluated, space.size());
+  a.feasible = feasible.size();
+  std::sort(feasible.begin(), feasible.end(), DesignRanksBefore);
+  if (ctx.inputs.top > 0 && feasible.size() > ctx.inputs.top) feasible.resize(ctx.inputs.top);
+  a.candidates = std::move(feasible);
+  return a;
+}
+
+DesignAnswer RunDesignSearch(const DesignInputs& in, const std::string& dllDir) {
+  return RunDesignSearch(PrepareDesignContext(in, dllDir));
+}
+
+std::optional<DesignReject> LargestPairsStoppedBy(const DesignAnswer& a) {
+  std::optional<DesignReject> best;
+  size_t most = 0;
+  for (size_t r = 0; r < kDesignRejectCount; ++r)
+    if (a.rejectedAtLargest[r] > most) {
+      most = a.rejectedAtLargest[r];
+      best = static_cast<DesignReject>(r);
+    }
+  return best;
+}
+
+}  // namespace korvex
