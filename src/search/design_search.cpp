@@ -175,11 +175,14 @@ DesignContext PrepareDesignContext(const DesignInputs& in, const std::string& dl
   CalcSession(ctx.base, mode).StartNewRun();
   ctx.catalogues = LoadSessionCatalogues(ctx.base);
   ctx.series = LoadCentreDistances(ctx.base.DllDir);
+  ctx.subject = DesignSubject(in);
   return ctx;
 }
 
-GeomFields EnterDesignPair(CalcState& st, const DesignInputs& in, const DesignPoint& p,
-                           const DesignMaterial& material) {
+namespace {
+
+GeomFields EnterPair(CalcState& st, const DesignInputs& in, const DesignPoint& p, const DesignMaterial& material,
+                     const std::string& subject) {
   // "Новый расчет" by centre distance: the variant dialog's reset, the strength and thermal
   // data reset, then what the engineer types.
   st.VariantCalc = TVariantCalc::vcAw;
@@ -206,10 +209,22 @@ GeomFields EnterDesignPair(CalcState& st, const DesignInputs& in, const DesignPo
   f.Field7 = FieldValueAsShown(kLimitsField7, p.aw.Aw);
   f.Accuracy1 = in.accuracy;
   f.Accuracy2 = in.accuracy;
-  f.SubjectText = "Подбор параметров: T2 = " + TextOf(st.Th) + " Н·м, n1 = " + TextOf(in.speed) +
-                  " об/мин, U = " + TextOf(in.ratio);
-  st.SubjectCalc = f.SubjectText;
+  f.SubjectText = subject;
+  st.SubjectCalc = subject;
   return f;
+}
+
+}  // namespace
+
+GeomFields EnterDesignPair(CalcState& st, const DesignInputs& in, const DesignPoint& p,
+                           const DesignMaterial& material) {
+  return EnterPair(st, in, p, material, DesignSubject(in));
+}
+
+std::string DesignSubject(const DesignInputs& in) {
+  const std::string load =
+      in.power > 0 ? "P2 = " + TextOf(in.power) + " кВт" : "T2 = " + TextOf(in.torque) + " Н·м";
+  return "Подбор параметров: " + load + ", n1 = " + TextOf(in.speed) + " об/мин, U = " + TextOf(in.ratio);
 }
 
 DesignCandidate EvaluateDesignPoint(const DesignContext& ctx, const DesignPoint& p, bool useCatalogues,
@@ -232,10 +247,11 @@ DesignCandidate EvaluateDesignPoint(const DesignContext& ctx, const DesignPoint&
   };
 
   c.material = WithLimit(in.material);
-  const GeomFields f = EnterDesignPair(st, in, p, c.material);
+  const GeomFields f = EnterPair(st, in, p, c.material, ctx.subject);
+  // The window's ReadInputs; the calculate button parses the two accuracy edits once more,
+  // which gives what ReadInputs has just stored, so the calculation is not given them again.
   session.ApplyGeometryFields(f);
-  const AccuracyEdits edits{f.Accuracy1, f.Accuracy2};
-  const StageRun geometry = session.RunGeometry(ConfirmAsShown, &edits, f.SubjectText);
+  const StageRun geometry = session.RunGeometry(ConfirmAsShown, nullptr, f.SubjectText);
   const GeomResult& g = session.Geometry();
   c.U = g.U;
   c.point.X = st.X;

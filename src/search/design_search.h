@@ -143,6 +143,7 @@ struct DesignContext {
   CalcState base;  ///< the state of a new calculation in the module's folder
   SessionCatalogues catalogues;
   CentreDistanceSeries series;
+  std::string subject;  ///< the subject text of every pair (DesignSubject)
 };
 DesignContext PrepareDesignContext(const DesignInputs& in, const std::string& dllDir);
 
@@ -153,6 +154,9 @@ DesignContext PrepareDesignContext(const DesignInputs& in, const std::string& dl
 /// reset first (ResetCalcState).
 GeomFields EnterDesignPair(CalcState& st, const DesignInputs& in, const DesignPoint& p,
                            const DesignMaterial& material);
+
+/// The subject text a chosen pair's data carry: "Подбор параметров: T2 = 500 Н·м, ...".
+std::string DesignSubject(const DesignInputs& in);
 
 /// Runs one pair through the calculation sequence. With `useCatalogues` false the catalogue
 /// files are read as the windows read them. `st`, when given, receives the state at the end.

@@ -1,6 +1,8 @@
 #include "support/numtext.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -95,6 +97,22 @@ std::string FormatFixed(int width, int decimals, double x) {
     text.append(shown, intLen, std::string::npos);
   }
   return PadLeftSpaces(std::move(text), width);
+}
+
+double FixedRoundTrip(int decimals, double x) {
+  struct Entry {
+    uint64_t bits = 0;
+    int decimals = -1;  // no entry yet
+    double value = 0;
+  };
+  thread_local std::array<Entry, 256> remembered;
+  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  uint64_t h = (bits ^ (bits >> 29) ^ static_cast<uint64_t>(decimals)) * 0x9E3779B97F4A7C15ull;
+  Entry& e = remembered[static_cast<size_t>(h >> 56)];
+  if (e.decimals == decimals && e.bits == bits) return e.value;
+  const double value = TextToFloat(TidyNumber(FormatFixed(20, decimals, x)));
+  e = {bits, decimals, value};
+  return value;
 }
 
 std::string FormatInt(int i, int width) {
@@ -228,7 +246,25 @@ std::string CommaToPoint(std::string_view s) {
   return t;
 }
 
+namespace {
+
+// Texts of numbers are plain ASCII: their blanks (space, control characters, DEL) are found
+// without decoding UTF-8 and looking each character up in the code page.
+bool AsciiOnly(std::string_view s) {
+  for (unsigned char ch : s)
+    if (ch >= 0x80) return false;
+  return true;
+}
+bool AsciiBlank(unsigned char ch) { return ch <= 0x20 || ch == 0x7F; }
+
+}  // namespace
+
 std::string TrimBlankLeft(std::string_view s) {
+  if (AsciiOnly(s)) {
+    size_t from = 0;
+    while (from < s.size() && AsciiBlank(static_cast<unsigned char>(s[from]))) ++from;
+    return std::string(s.substr(from));
+  }
   size_t pos = 0;
   while (pos < s.size()) {
     size_t next = pos;
@@ -239,6 +275,11 @@ std::string TrimBlankLeft(std::string_view s) {
 }
 
 std::string TrimBlankRight(std::string_view s) {
+  if (AsciiOnly(s)) {
+    size_t last = s.size();
+    while (last > 0 && AsciiBlank(static_cast<unsigned char>(s[last - 1]))) --last;
+    return std::string(s.substr(0, last));
+  }
   size_t end = 0;  // byte just after the last non-blank character
   size_t pos = 0;
   while (pos < s.size()) {

@@ -10,7 +10,7 @@ namespace korvex {
 namespace {
 
 /// A number written into a 3-decimal field and read back (a text that is no number reads as 0).
-double AsShown(double v) { return TextToFloat(TidyNumber(FormatFixed(20, 3, v))); }
+double AsShown(double v) { return FixedRoundTrip(3, v); }
 
 void CopyFields(CalcState& st, const ThermalFields& f) {
   if (const std::optional<TTypeCooling> mode = CoolingOfItem(f.CoolingItem)) {
