@@ -275,7 +275,9 @@ DesignCandidate EvaluateDesignPoint(const DesignContext& ctx, const DesignPoint&
 
   const StageRun strength = session.RunStrength();
   const StrengthResult& s = session.Strength();
-  c.Th = st.Th;
+  c.Th = st.Th;  // as the strength window's fields hand them over
+  c.material.sigmaHd = st.Sigma_Hd;
+  c.material.sigmaFd = st.Sigma_Fd;
   if (!strength.Done()) return finish(DesignReject::Strength);
   c.Vs = s.Vs;
   c.Sigma_H = s.Sigma_H;
