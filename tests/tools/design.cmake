@@ -1,0 +1,42 @@
+# korvex-calc design, run by CTest as a user runs it, on the catalogues of the build's output
+# folder (the centre distances, rollers and oils). The end-to-end check of a written data file
+# against `korvex-calc thermal` is tests/tools/test_design_cli.cpp.
+set(design_fixtures ${PROJECT_SOURCE_DIR}/tests/fixtures/design)
+set(design_request "design;--torque;500;--speed;1500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70;--hardness;45")
+function(korvex_design_test name exit_status args)
+  korvex_cli_test(design_ ${design_fixtures} ${name} ${exit_status} "${args}" ${ARGN})
+endfunction()
+
+korvex_design_test(reference_listing 0 "${design_request};--top;5;--module-dir;${KORVEX_OUT_DIR}"
+  EXPECTED reference.listing.txt)
+korvex_design_test(write_datafile 0
+  "${design_request};--top;1;--json;--module-dir;${KORVEX_OUT_DIR};--write-datafile;${KORVEX_TEST_TMP}/design-pick2.korvex_dat;--pick;2"
+  OUT_REGEX "\"rank\": 1, \"Aw\": 160,.*\"datafile\": "
+  FILE ${KORVEX_TEST_TMP}/design-pick2.korvex_dat
+  FILE_REGEX "\\[IniData\\]\r\nVariantCalc=vcAw\r\nZ1=2\r\nZ2=39\r\nM=8\\.00\r\nQ=8\\.000\r\nAw=180\\.000\r\n.*\\[IniStrengthData\\]\r\nMater_Group=1\r\n.*Th=500\\.000\r\nNVed=1500\\.000\r\n\\[IniResourceData\\]\r\nType_Cooling=thWithoutArtificialCooling\r\n.*DVent=")
+korvex_design_test(no_feasible_pair 1
+  "design;--torque;200000;--speed;1500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70;--module-dir;${KORVEX_OUT_DIR}"
+  OUT_REGEX "подходят: 0\n"
+  ERR_REGEX "ни одна стандартная пара не подходит; самые большие пары \\(Aw = 500 мм\\) остановлены: контактная прочность не обеспечена")
+korvex_design_test(no_pair_in_the_series 1
+  "design;--torque;500;--speed;1500;--ratio;2000;--group;1;--sigma-h;200;--sigma-f;70;--module-dir;${KORVEX_OUT_DIR}"
+  ERR_REGEX "нет пар с коэффициентом смещения")
+korvex_design_test(pick_beyond_the_list 1
+  "${design_request};--module-dir;${KORVEX_OUT_DIR};--write-datafile;${KORVEX_TEST_TMP}/design-none.korvex_dat;--pick;100000"
+  ERR_REGEX "пары номер 100000 нет")
+korvex_design_test(catalogue_missing 1 "${design_request};--module-dir;."
+  ERR_REGEX "Cannot open file \\./gear_aw\\.dbf")
+korvex_design_test(usage_material_catalogue 2
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1"
+  ERR_REGEX "--material: каталог материалов венца не установлен")
+korvex_design_test(usage_torque_and_power 2
+  "design;--torque;500;--power;4;--speed;1500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70"
+  ERR_REGEX "нужен один из параметров --torque и --power")
+korvex_design_test(usage_no_speed 2 "design;--torque;500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70"
+  ERR_REGEX "не задана частота вращения червяка --speed")
+korvex_design_test(usage_group 2 "design;--torque;500;--speed;1500;--ratio;20;--group;4;--sigma-h;200;--sigma-f;70"
+  ERR_REGEX "группа материала должна быть 1, 2 или 3")
+korvex_design_test(usage_worm_type 2 "${design_request};--worm-type;ZX"
+  ERR_REGEX "вид червяка \"ZX\" неизвестен")
+korvex_design_test(usage_accuracy 2 "${design_request};--accuracy;13-Q"
+  ERR_REGEX "обозначение точности \"13-Q\" не распознано")
