@@ -137,6 +137,12 @@ struct DesignCandidate {
   std::optional<DesignReject> reject;  ///< none: feasible
 };
 
+/// A pair chosen for a request (the design window's OK).
+struct DesignChoice {
+  DesignInputs inputs;
+  DesignCandidate pair;
+};
+
 /// The catalogues and the entered state a search works from, prepared once.
 struct DesignContext {
   DesignInputs inputs;

@@ -139,6 +139,11 @@ void TMainForm::BuildWindow() {
   miExit = miData->addAction(U("Выход"));
   miExit->setObjectName("miExit");
   miExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+  // The design search stands in a menu of its own beside the initial data's.
+  miDesignMenu = MainMenu->addMenu(U("Проектирование"));
+  miDesignMenu->setObjectName("miDesignMenu");
+  miDesign = miDesignMenu->addAction(U("Подбор параметров передачи..."));
+  miDesign->setObjectName("miDesign");
   // The shortcuts work from anywhere in the window, also while the menu is closed.
   addActions({miNew, miRead, miWrite, miExit});
   for (QAction* a : {miNew, miRead, miWrite, miExit}) a->setShortcutContext(Qt::WindowShortcut);
@@ -180,6 +185,7 @@ void TMainForm::BuildWindow() {
   connect(btnStrCalc, &QPushButton::clicked, this, [this] { btnStrCalcClick(); });
   connect(btnTimeCalc, &QPushButton::clicked, this, [this] { btnTimeCalcClick(); });
   connect(miNew, &QAction::triggered, this, [this] { miNewClick(); });
+  connect(miDesign, &QAction::triggered, this, [this] { miDesignClick(); });
   connect(miRead, &QAction::triggered, this, [this] { miReadClick(); });
   connect(miWrite, &QAction::triggered, this, [this] { miWriteClick(); });
   connect(miExit, &QAction::triggered, this, [this] { miExitClick(); });
@@ -280,6 +286,29 @@ void TMainForm::miNewClick() {
   miWrite->setEnabled(true);
   // A calculation completed in the window opened here leads on to the strength calculation
   // just as one opened by the geometry button does.
+  btnStrCalc->setEnabled(session_.StrengthOpen());
+}
+
+void TMainForm::miDesignClick() {
+  bool chosen = false;
+  Guarded([this, &chosen] {
+    if (!Links.ChooseDesign) return;
+    const std::optional<DesignChoice> choice = Links.ChooseDesign();
+    if (!choice) return;
+    chosen = true;
+    Run.ResultsReady = false;
+    // The variant by centre distance, the strength and thermal data reset and the pair's own
+    // entered (EnterDesignPair resets before it enters); the later buttons close as on a reset.
+    const GeomFields fields = EnterDesignPair(st_, choice->inputs, choice->pair.point, choice->pair.material);
+    btnStrCalc->setEnabled(false);
+    btnTimeCalc->setEnabled(false);
+    if (Links.SetGeomFields) Links.SetGeomFields(fields);
+    session_.ReopenGeometry();
+    if (Links.ShowGeom) Links.ShowGeom();
+  });
+  if (!chosen) return;
+  st_.VariantPending = false;
+  miWrite->setEnabled(true);
   btnStrCalc->setEnabled(session_.StrengthOpen());
 }
 

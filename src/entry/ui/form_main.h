@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/run_mode.h"
+#include "search/design_search.h"
 #include "session/calc_session.h"
 
 class QAction;
@@ -37,6 +38,10 @@ struct TMainFormLinks {
   std::function<void(const std::string& path)> ReadDataFile;
   /// Writes the initial data of the state into a file (throws WriteError).
   std::function<void(const std::string& path)> WriteDataFile;
+  /// The design window, modal; the pair chosen with OK, or nothing.
+  std::function<std::optional<DesignChoice>()> ChooseDesign;
+  /// Page 1 of the geometry window set to the given fields.
+  std::function<void(const GeomFields& fields)> SetGeomFields;
 };
 
 class TMainForm : public QDialog {
@@ -60,6 +65,8 @@ class TMainForm : public QDialog {
   QAction* miRead = nullptr;
   QAction* miWrite = nullptr;
   QAction* miExit = nullptr;
+  QMenu* miDesignMenu = nullptr;  ///< "Проектирование"
+  QAction* miDesign = nullptr;    ///< "Подбор параметров передачи..."
   QFrame* Panel1 = nullptr;
   QWidget* imgWormPair = nullptr;
   QLabel* RxLabel1 = nullptr;
@@ -75,6 +82,9 @@ class TMainForm : public QDialog {
   void btnStrCalcClick();
   void btnTimeCalcClick();
   void miNewClick();
+  /// A new calculation by centre distance from a pair of the design window: the pair, the load,
+  /// the speed and the material entered, then the geometry window.
+  void miDesignClick();
   void miReadClick();
   void miWriteClick();
   void miExitClick();

@@ -20,6 +20,7 @@
 #include "platform/module_path.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
+#include "search/ui/form_design.h"
 #include "session/calc_session.h"
 #include "session/datafile.h"
 #include "strength/ui/form_strength.h"
@@ -115,6 +116,12 @@ struct ModuleWindows {
       geom->SetFields(CalcSession(st, main->Run).ReadDataFile(path));
     };
     l.WriteDataFile = [&st](const std::string& path) { WriteDataFile(st, path); };
+    l.ChooseDesign = [&st, main]() -> std::optional<DesignChoice> {
+      TFormDesign design(st, main);  // created for each search, released after it
+      if (design.exec() != QDialog::Accepted) return std::nullopt;
+      return design.Choice();
+    };
+    l.SetGeomFields = [geom](const GeomFields& fields) { geom->SetFields(fields); };
     QObject::connect(geom, &TFormGeom::WriteDataRequested, main, [main] { main->miWriteClick(); });
     // "Finish the calculations": the geometry window has posted its own close; the main window's
     // close follows it.
