@@ -7,6 +7,10 @@
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QTimer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTranslator>
 #include <QWindow>
 #include <memory>
@@ -25,6 +29,7 @@
 #include "session/datafile.h"
 #include "strength/ui/form_strength.h"
 #include "support/numtext.h"
+#include "support/ui/tnumedit.h"
 #include "thermal/ui/dlg_choice_oil.h"
 #include "thermal/ui/form_resource.h"
 
@@ -132,12 +137,34 @@ struct ModuleWindows {
   }
 };
 
+/// The design window after the search of its example request (500 N*m on the wheel, worm at
+/// 1500 rev/min, ratio 20, a tin bronze of group 1 with 200 and 70 MPa, 45 HRC, ZA, 7-C).
+void GrabDesignWindow(TMainForm& main, const CalcState& st, const QString& dir) {
+  CalcState probe = st;  // the window only reads its folder and starting values
+  TFormDesign design(probe, &main);
+  design.cbLoad->setCurrentIndex(0);
+  design.edtLoad->setText(QStringLiteral("500"));
+  design.edtNved->setText(QStringLiteral("1500"));
+  design.edtRatio->setText(QStringLiteral("20"));
+  design.edtMaterial->setText(QString::fromUtf8("БрО10Ф1"));
+  design.edtGroupMaterial->setText(QStringLiteral("1"));
+  design.edtSigmaHd->setText(QStringLiteral("200"));
+  design.edtSigmaFd->setText(QStringLiteral("70"));
+  design.edtHRCHB->setText(QStringLiteral("45"));
+  design.cbTypeWorm->setCurrentIndex(0);
+  design.show();
+  design.btnSearch->click();
+  QCoreApplication::processEvents();
+  design.grab().save(QDir(dir).filePath(QStringLiteral("FormDesign.png")));
+  design.hide();
+}
+
 /// The documentation's pictures: with KORVEX_SCREENSHOT_DIR set, the shown main window and the
 /// other windows are saved there as PNG files and the run ends by itself.
-void ScheduleScreenshots(TMainForm& main) {
+void ScheduleScreenshots(TMainForm& main, const CalcState& st) {
   const QString dir = qEnvironmentVariable("KORVEX_SCREENSHOT_DIR");
   if (dir.isEmpty()) return;
-  QTimer::singleShot(200, &main, [&main, dir] {
+  QTimer::singleShot(200, &main, [&main, &st, dir] {
     QDir().mkpath(dir);
     main.grab().save(QDir(dir).filePath("MainForm.png"));
     // The save dialog over a folder of its own with one data file, so that the picture shows
@@ -166,6 +193,7 @@ void ScheduleScreenshots(TMainForm& main) {
       }
     }
     GrabReportWindows(dir);  // the filled strength, thermal, oil and report windows, the sheets
+    GrabDesignWindow(main, st, dir);
     main.close();
   });
 }
@@ -218,7 +246,7 @@ ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::option
     main.Run.HostMode = true;
   }
   if (beforeShow) beforeShow(main);
-  ScheduleScreenshots(main);
+  ScheduleScreenshots(main, st);
 
   main.exec();
 

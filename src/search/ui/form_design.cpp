@@ -76,12 +76,19 @@ void TFormDesign::BuildWindow() {
   auto* inputs = new QGroupBox(U("Исходные данные"), this);
   inputs->setObjectName("gbInputs");
   auto* grid = new QGridLayout(inputs);
-  int row = 0;
+  // Two blocks side by side: the load, speed, ratio and worm on the left, the rim material and
+  // the worm's hardness on the right.
+  int row = 0, block = 0;
   auto addRow = [&](QWidget* label, QWidget* field, QWidget* extra = nullptr) {
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
-    if (extra) grid->addWidget(extra, row, 2);
+    const int c = block * 4;
+    grid->addWidget(label, row, c);
+    grid->addWidget(field, row, c + 1);
+    if (extra) grid->addWidget(extra, row, c + 2);
     ++row;
+  };
+  auto nextBlock = [&] {
+    block = 1;
+    row = 0;
   };
   auto label = [&](const char* name, const char* text) {
     auto* l = new QLabel(U(text), inputs);
@@ -104,6 +111,8 @@ void TFormDesign::BuildWindow() {
   edtRatioTolerance = MakeNum(inputs, "edtRatioTolerance", 0, 50, 3);
   edtRatioTolerance->setValue(4);
   addRow(label("lblRatioTolerance", "Допуск передаточного числа, %"), edtRatioTolerance);
+  const int firstBlockRows = row;
+  nextBlock();
 
   edtMaterial = new QLineEdit(QString::fromStdString(st_.Mater_Gears), inputs);
   edtMaterial->setObjectName("edtMaterial");
@@ -125,6 +134,9 @@ void TFormDesign::BuildWindow() {
   edtHRCHB->setValue(st_.HRCHB > 0 ? st_.HRCHB : 45);
   addRow(label("lblHRCHB", "Твердость червяка, HRC или HB"), edtHRCHB);
 
+  const int secondBlockRows = row;
+  block = 0;
+  row = firstBlockRows;
   cbTypeWorm = new QComboBox(inputs);
   cbTypeWorm->setObjectName("cbTypeWorm");
   for (const WormTypeInfo& w : kWormTypes) cbTypeWorm->addItem(QString::fromUtf8(w.Item.data(), w.Item.size()));
@@ -135,8 +147,9 @@ void TFormDesign::BuildWindow() {
   addRow(label("lblGearStep", "Степень точности червяка и колеса"), EditGearStep);
   cbFan = new QCheckBox(U("С вентилятором на валу червяка"), inputs);
   cbFan->setObjectName("cbFan");
-  grid->addWidget(cbFan, row++, 0, 1, 3);
-  grid->setRowStretch(row, 1);
+  grid->addWidget(cbFan, secondBlockRows, 4, 1, 3);
+  grid->setColumnMinimumWidth(3, 24);
+  grid->setColumnStretch(7, 1);
 
   btnSearch = new QPushButton(U("Подобрать"), this);
   btnSearch->setObjectName("btnSearch");
@@ -166,7 +179,7 @@ void TFormDesign::BuildWindow() {
   grdPairs->verticalHeader()->setVisible(false);
   grdPairs->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   grdPairs->horizontalHeader()->setStretchLastSection(true);
-  grdPairs->setMinimumSize(720, 300);
+  grdPairs->setMinimumSize(900, 260);
 
   btnOk = new QPushButton(QStringLiteral("OK"), this);
   btnOk->setObjectName("btnOk");
@@ -176,23 +189,17 @@ void TFormDesign::BuildWindow() {
   btnCancel->setObjectName("btnCancel");
   btnCancel->setAutoDefault(false);
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(inputs);
-  left->addWidget(btnSearch);
-  auto* right = new QVBoxLayout;
-  right->addWidget(grdPairs, 1);
-  right->addWidget(pbSearch);
-  right->addWidget(lblSummary);
-  auto* top = new QHBoxLayout;
-  top->addLayout(left);
-  top->addLayout(right, 1);
+  grid->addWidget(btnSearch, secondBlockRows + 1, 4, 1, 3);
   auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
+  buttons->addWidget(lblSummary, 1);
   buttons->addWidget(btnOk);
   buttons->addWidget(btnCancel);
   auto* lay = new QVBoxLayout(this);
-  lay->addLayout(top, 1);
+  lay->addWidget(inputs);
+  lay->addWidget(grdPairs, 1);
+  lay->addWidget(pbSearch);
   lay->addLayout(buttons);
+  resize(sizeHint().expandedTo(QSize(1000, 640)));
 
   connect(btnSearch, &QPushButton::clicked, this, &TFormDesign::btnSearchClick);
   connect(sbMaterial_Answer, &QToolButton::clicked, this, &TFormDesign::sbMaterial_AnswerClick);
