@@ -212,6 +212,16 @@ TEST(DesignSearch, TheReferenceRequestBeginsAtTheSmallestPassingCentreDistance) 
   EXPECT_LE(first.Tr, 90);
   for (size_t i = 1; i < a.candidates.size(); ++i)
     EXPECT_FALSE(DesignRanksBefore(a.candidates[i], a.candidates[i - 1])) << i;
+  // The ten pairs a listing shows pass when typed in by hand, with the figures it shows.
+  for (size_t i = 0; i < 10 && i < a.candidates.size(); ++i) {
+    const DesignCandidate& c = a.candidates[i];
+    const Checked byHand = CheckByHand({c.point.M, c.point.quotient.Q, c.point.quotient.first, c.point.Z1, c.point.Z2,
+                                        c.point.aw.Aw, c.point.aw.row == 1},
+                                       Reference());
+    EXPECT_TRUE(byHand.feasible) << "rank " << i + 1;
+    EXPECT_EQ(byHand.Tr, c.Tr) << "rank " << i + 1;
+    EXPECT_EQ(byHand.KHSave, c.KHSave) << "rank " << i + 1;
+  }
 }
 
 TEST(DesignSearch, NoFeasiblePairSaysWhatStoppedTheLargestPairs) {
