@@ -236,8 +236,38 @@ CalcState SweepBase() {
 
 }  // namespace
 
+/// The bare chains compute what the module computes: the reference pairs' key results agree to
+/// a few units in the last place, or the figures below compare different work.
+bool BareChainsAgree() {
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
+  CalcState g = korvex::testing::ReferenceGeometryInputs();
+  g.DllDir = kDir;
+  const GeomResult r = CalcGeometry(g, AcceptProposedLengths);
+  const bare::GeometryOut b = bare::Geometry(BareGeometryIn(g), RollerDiameters());
+  bool ok = r.Outcome.Completed() && near(r.Mr, b.mr) && near(r.E, b.e) && near(r.Fi2, b.fi2) &&
+            near(r.Ha1_, b.ha1Chord) && near(r.B1, b.b1) && near(r.Db, b.db);
+  CalcState st = korvex::testing::ReferenceStrengthPair();
+  StrengthResult s;
+  const bare::StrengthOut bs = bare::Strength(
+      {st.D2, st.Dw1, st.Vw, st.V, st.Fi2, st.Th, st.NVed, st.Q, st.M, st.Sigma_Hd, st.Sigma_Fd, st.Z2, 1});
+  ok = ok && CalcStrength(st, s).Completed() && near(s.KHSave, bs.khSave) && near(s.KFSave, bs.kfSave);
+  CalcState t = korvex::testing::ReferenceThermalPair();
+  t.D2 = 320;
+  t.Aw = 200;
+  const ThermalSetup setup = SetUpThermal(t, kCatalogue);
+  ThermalResult tr = setup.result;
+  const bare::ThermalOut bt = bare::Thermal({setup.result.Vs, t.Dw1, t.Vw, t.NVed, t.Th, t.U, t.B1, t.Kpd_Op, t.Kt,
+                                             t.Ssv, t.T0, t.Gr, t.Gm, t.KoefA, t.KoefB, t.KoefC, t.KoefD, t.KoefE});
+  ok = ok && CalcThermal(t, tr).Completed() && near(tr.Tr, bt.tr) && near(tr.Kpd, bt.kpd) && tr.passes == bt.passes;
+  return ok;
+}
+
 int main() {
   const InstructionCounter counter;
+  if (!BareChainsAgree()) {
+    std::fprintf(stderr, "the bare chains do not compute what the module computes: figures withheld\n");
+    return 1;
+  }
   std::printf("%-34s %10s %10s %8s   %10s %10s %8s\n", "", "instr", "bare", "ratio", "time", "bare", "ratio");
 
   // Geometry without a roller table beside the module: the formulas and the findings alone.
