@@ -141,7 +141,7 @@ void ScheduleScreenshots(TMainForm& main) {
     QFile sample(QDir(folder).filePath(QStringLiteral("Привод конвейера.korvex_dat")));
     if (sample.open(QIODevice::WriteOnly)) sample.write("[IniData]\r\n");
     sample.close();
-    main.SaveDialog->setDirectory(folder);
+    main.EnsureSaveDialog()->setDirectory(folder);
     main.SaveDialog->show();
     main.SaveDialog->resize(main.SaveDialog->sizeHint().expandedTo(QSize(640, 400)));
     QElapsedTimer listing;  // the folder is listed in the background
