@@ -53,7 +53,7 @@ void BM_DesignEvaluationFeasible(benchmark::State& state) {
     if (!EvaluateDesignPoint(ctx, p).reject) feasible.push_back(p);
   size_t i = 0;
   for (auto _ : state) {
-    DesignCandidate c = EvaluateDesignPoint(ctx, feasible[i]);
+    DesignCandidate c = EvaluateDesignPoint(ctx, feasible[i]);  // a fresh state each time
     benchmark::DoNotOptimize(c);
     if (++i == feasible.size()) i = 0;
   }

@@ -227,22 +227,24 @@ std::string DesignSubject(const DesignInputs& in) {
   return "Подбор параметров: " + load + ", n1 = " + TextOf(in.speed) + " об/мин, U = " + TextOf(in.ratio);
 }
 
-DesignCandidate EvaluateDesignPoint(const DesignContext& ctx, const DesignPoint& p, bool useCatalogues,
-                                    CalcState* out) {
+namespace {
+
+/// One pair on `st`, which starts as ctx.base (a state kept from pair to pair keeps its texts'
+/// buffers, which saves allocations in a search).
+DesignCandidate Evaluate(const DesignContext& ctx, const DesignPoint& p, bool useCatalogues, CalcState& st) {
   const DesignInputs& in = ctx.inputs;
   DesignCandidate c;
   c.point = p;
   c.preferred = p.quotient.first && p.aw.row == 1;
   c.TypeWorm = std::string(FindWormType(in.wormType) ? FindWormType(in.wormType)->Item : "");
 
-  CalcState st = ctx.base;
+  st = ctx.base;
   RunMode mode;
   CalcSession session(st, mode);
   session.SkipResultFile();
   if (useCatalogues) session.UseCatalogues(&ctx.catalogues);
   auto finish = [&](std::optional<DesignReject> why) {
     c.reject = why;
-    if (out) *out = st;
     return c;
   };
 
@@ -297,6 +299,16 @@ DesignCandidate EvaluateDesignPoint(const DesignContext& ctx, const DesignPoint&
   return finish(std::nullopt);
 }
 
+}  // namespace
+
+DesignCandidate EvaluateDesignPoint(const DesignContext& ctx, const DesignPoint& p, bool useCatalogues,
+                                    CalcState* out) {
+  CalcState st;
+  DesignCandidate c = Evaluate(ctx, p, useCatalogues, st);
+  if (out) *out = std::move(st);
+  return c;
+}
+
 bool DesignRanksBefore(const DesignCandidate& a, const DesignCandidate& b) {
   const DesignPoint &p = a.point, &q = b.point;
   if (p.aw.Aw != q.aw.Aw) return p.aw.Aw < q.aw.Aw;
@@ -318,9 +330,10 @@ DesignAnswer RunDesignSearch(const DesignContext& ctx, const DesignProgress& pro
   const std::vector<DesignPoint> space = DesignSpace(ctx.inputs, ctx.series.values);
   for (const DesignPoint& p : space) a.largestAw = std::max(a.largestAw, p.aw.Aw);
   std::vector<DesignCandidate> feasible;
+  CalcState work;
   for (size_t i = 0; i < space.size(); ++i) {
     if (progress && i % 64 == 0 && !progress(i, space.size())) break;
-    DesignCandidate c = EvaluateDesignPoint(ctx, space[i]);
+    DesignCandidate c = Evaluate(ctx, space[i], true, work);
     ++a.evaluated;
     if (c.reject) {
       const size_t r = static_cast<size_t>(*c.reject);
