@@ -120,6 +120,9 @@ std::vector<SeriesQuotient> QuotientsFor(double module) {
 std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<CentreDistance>& series) {
   std::vector<DesignPoint> out;
   const double tol = in.ratio * in.ratioTolerance / 100;
+  double awLargest = 0;
+  for (const CentreDistance& aw : series)
+    if (!(in.awMax > 0 && aw.Aw > in.awMax)) awLargest = std::max(awLargest, aw.Aw);
   for (size_t item = 0; item < kModuleItems.size(); ++item) {
     const double m = TextToFloat(kModuleItems[item]);
     if (!(m > 0)) continue;  // the empty item
@@ -127,7 +130,8 @@ std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<C
     for (const SeriesQuotient& q : QuotientsFor(m)) {
       for (int z1 : kThreads) {
         if (z1 != 1 && SingleThreadOnly(q.Q)) continue;
-        const int z2Last = static_cast<int>(std::ceil(in.ratio * z1 + tol * z1)) + 1;
+        // Beyond 2*Aw/m + 2 teeth no centre distance of the series gives a shift within 1.
+        const double z2Last = std::min(std::ceil(in.ratio * z1 + tol * z1) + 1, 2 * awLargest / m + 2);
         for (int z2 = kLeastWheelTeeth; z2 <= z2Last; ++z2) {
           if (!(std::fabs(static_cast<double>(z2) / z1 - in.ratio) <= tol * (1 + 1e-12))) continue;
           for (const CentreDistance& aw : series) {

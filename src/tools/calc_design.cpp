@@ -242,7 +242,7 @@ int RunDesign(CommandContext& ctx) {
   // The data file of the chosen pair, calculated once more on the catalogue files as a window
   // calculates it, with all three sections.
   std::string written, writeError;
-  if (o.dataFile) {
+  if (o.dataFile && a.feasible > 0) {
     if (o.pick > a.candidates.size()) {
       writeError = "пары номер " + std::to_string(o.pick) + " нет: подходят " + std::to_string(a.feasible);
     } else {

@@ -1,5 +1,6 @@
 # korvex-calc design, run by CTest as a user runs it, on the catalogues of the build's output
-# folder (the centre distances, rollers and oils). The end-to-end check of a written data file
+# folder (the centre distances, rollers and oils); a ratio of 1e9 has no pair and must not walk
+# a billion wheels. The end-to-end check of a written data file
 # against `korvex-calc thermal` is tests/tools/test_design_cli.cpp.
 set(design_fixtures ${PROJECT_SOURCE_DIR}/tests/fixtures/design)
 set(design_request "design;--torque;500;--speed;1500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70;--hardness;45")
@@ -19,7 +20,7 @@ korvex_design_test(no_feasible_pair 1
   OUT_REGEX "подходят: 0\n"
   ERR_REGEX "ни одна стандартная пара не подходит; самые большие пары \\(Aw = 500 мм\\) остановлены: контактная прочность не обеспечена")
 korvex_design_test(no_pair_in_the_series 1
-  "design;--torque;500;--speed;1500;--ratio;2000;--group;1;--sigma-h;200;--sigma-f;70;--module-dir;${KORVEX_OUT_DIR}"
+  "design;--torque;500;--speed;1500;--ratio;1e9;--group;1;--sigma-h;200;--sigma-f;70;--module-dir;${KORVEX_OUT_DIR}"
   ERR_REGEX "нет пар с коэффициентом смещения")
 korvex_design_test(pick_beyond_the_list 1
   "${design_request};--module-dir;${KORVEX_OUT_DIR};--write-datafile;${KORVEX_TEST_TMP}/design-none.korvex_dat;--pick;100000"
