@@ -278,6 +278,9 @@ DesignCandidate Evaluate(const DesignContext& ctx, const DesignPoint& p, bool us
     st.Sigma_Fd = c.material.sigmaFd;
   }
   if (!(c.Vs <= c.material.vsMax)) return finish(DesignReject::SlidingSpeed);
+  // A material law that gives no allowable stress at this speed allows no load at all.
+  if (!(c.material.sigmaHd > 0)) return finish(DesignReject::ContactStress);
+  if (!(c.material.sigmaFd > 0)) return finish(DesignReject::BendingStress);
 
   const StageRun strength = session.RunStrength();
   const StrengthResult& s = session.Strength();

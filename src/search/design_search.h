@@ -125,7 +125,9 @@ const char* DesignRejectText(DesignReject r);
 /// One pair with its values.
 struct DesignCandidate {
   DesignPoint point;
-  bool preferred = false;  ///< quotient of the first preference and centre distance of row 1
+  /// Quotient of the first preference and centre distance of row 1 (every module of the list
+  /// belongs to the first row of the module series).
+  bool preferred = false;
   double U = 0;
   std::string TypeWorm;  ///< "ZA"
   double B1 = 0, B2 = 0;

@@ -139,7 +139,7 @@ std::string InputsJson(const DesignInputs& in) {
   o.Number("Sigma_Hd", in.material.sigmaHd).Number("Sigma_Fd", in.material.sigmaFd);
   o.Int("HRCHB", in.hardness);
   o.String("TypeWorm", std::string(FindWormType(in.wormType)->Item));
-  o.String("DegreeOfAccuracy", in.accuracy);
+  o.String("DegreeOfAccuracy_1", in.accuracy).String("DegreeOfAccuracy_2", in.accuracy);
   o.String("Type_Cooling", CoolingOf(in.fan ? TTypeCooling::thByArtificialCooling
                                             : TTypeCooling::thWithoutArtificialCooling)
                                .Name);
