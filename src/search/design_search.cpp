@@ -239,7 +239,7 @@ DesignCandidate Evaluate(const DesignContext& ctx, const DesignPoint& p, bool us
   const DesignInputs& in = ctx.inputs;
   DesignCandidate c;
   c.point = p;
-  c.preferred = p.quotient.first && p.aw.row == 1;
+  c.preferred = p.quotient.first;
   c.TypeWorm = std::string(FindWormType(in.wormType) ? FindWormType(in.wormType)->Item : "");
 
   st = ctx.base;

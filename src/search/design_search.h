@@ -125,8 +125,9 @@ const char* DesignRejectText(DesignReject r);
 /// One pair with its values.
 struct DesignCandidate {
   DesignPoint point;
-  /// Quotient of the first preference and centre distance of row 1 (every module of the list
-  /// belongs to the first row of the module series).
+  /// Module and quotient of the first preference (every module of the list belongs to the
+  /// first row of the module series, so the quotient decides); the centre distance's row is
+  /// point.aw.row.
   bool preferred = false;
   double U = 0;
   std::string TypeWorm;  ///< "ZA"
@@ -171,7 +172,8 @@ std::string DesignSubject(const DesignInputs& in);
 DesignCandidate EvaluateDesignPoint(const DesignContext& ctx, const DesignPoint& p, bool useCatalogues = true,
                                     CalcState* st = nullptr);
 
-/// The ranking: smaller centre distance, then the preferred series, then higher efficiency,
+/// The ranking: smaller centre distance, then module and quotient of the first preference, then
+/// higher efficiency,
 /// then smaller |X| (then module, quotient, Z1 and Z2 ascending, so that the order is total).
 bool DesignRanksBefore(const DesignCandidate& a, const DesignCandidate& b);
 

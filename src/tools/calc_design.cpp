@@ -156,7 +156,7 @@ std::string CandidateJson(const DesignCandidate& c, size_t rank) {
   o.Int("Mater_Group", c.material.group).Number("Sigma_Hd", c.material.sigmaHd).Number("Sigma_Fd", c.material.sigmaFd);
   o.Number("Sigma_H", c.Sigma_H).Number("KHSave", c.KHSave).Number("Sigma_F", c.Sigma_F).Number("KFSave", c.KFSave);
   o.Number("Kpd", c.Kpd).Number("Tr", c.Tr).String("Oil", c.Oil);
-  o.Bool("preferred", c.preferred);
+  o.Int("AwRow", c.point.aw.row).Bool("preferred", c.preferred);
   return o.Str();
 }
 

@@ -143,11 +143,11 @@ Checked CheckByHand(const Pair& p, const DesignInputs& in) {
   return c;
 }
 
-/// Smaller Aw, then both series values of the first row, then higher efficiency, then smaller
-/// |X|, then module, quotient, Z1, Z2.
+/// Smaller Aw, then the quotient of the first preference (the modules of the list are all of the
+/// first row), then higher efficiency, then smaller |X|, then module, quotient, Z1, Z2.
 bool BruteBefore(const Checked& a, const Checked& b) {
   const auto key = [](const Checked& c) {
-    return std::make_tuple(c.p.Aw, !(c.p.qFirst && c.p.awFirst), -c.Kpd, std::fabs(c.X), c.p.M, c.p.Q, c.p.Z1, c.p.Z2);
+    return std::make_tuple(c.p.Aw, !c.p.qFirst, -c.Kpd, std::fabs(c.X), c.p.M, c.p.Q, c.p.Z1, c.p.Z2);
   };
   return key(a) < key(b);
 }
@@ -183,7 +183,8 @@ TEST(DesignSearch, RanksExactlyThePairsABruteForceFindsFeasible) {
     EXPECT_EQ(got.point.quotient.Q, want.p.Q);
     EXPECT_EQ(got.point.Z1, want.p.Z1);
     EXPECT_EQ(got.point.Z2, want.p.Z2);
-    EXPECT_EQ(got.preferred, want.p.qFirst && want.p.awFirst);
+    EXPECT_EQ(got.preferred, want.p.qFirst);
+    EXPECT_EQ(got.point.aw.row, want.p.awFirst ? 1 : 2);
     // The same calculations on the same numbers: equal to the last bit.
     EXPECT_EQ(got.point.X, want.X);
     EXPECT_EQ(got.B1, want.B1);
