@@ -277,6 +277,27 @@ TEST(DesignSearch, APowerOnTheWheelGivesEachPairTheTorqueOfItsWheelSpeed) {
   }
 }
 
+TEST(DesignSearch, AFirstPreferenceQuotientComesBeforeABetterEfficiencyAtTheSameCentreDistance) {
+  // 4 kW on the wheel, tin-free bronze (group 2, 180 and 80 MPa), a fan: at Aw 180 (row 2) the
+  // pair m 8, q 8 (efficiency 0.864) ranks before m 4, q (14) (0.865).
+  DesignInputs in = Reference();
+  in.torque = 0;
+  in.power = 4;
+  in.material = {2, 180, 80, 0, ""};
+  in.fan = true;
+  const DesignAnswer a = RunDesignSearch(in, kModuleDir);
+  ASSERT_GE(a.candidates.size(), 2u);
+  const DesignCandidate &first = a.candidates[0], &second = a.candidates[1];
+  EXPECT_EQ(first.point.aw.Aw, 180);
+  EXPECT_EQ(first.point.aw.row, 2);
+  EXPECT_EQ(first.point.quotient.Q, 8);
+  EXPECT_TRUE(first.preferred);
+  EXPECT_EQ(second.point.aw.Aw, 180);
+  EXPECT_EQ(second.point.quotient.Q, 14);
+  EXPECT_FALSE(second.preferred);
+  EXPECT_LT(first.Kpd, second.Kpd);
+}
+
 TEST(DesignSearch, SpaceFollowsTheSeriesAndTheRulesOfTheQuotientDialog) {
   const CentreDistanceSeries series = LoadCentreDistances(kModuleDir);
   ASSERT_TRUE(series.error.empty()) << series.error;
