@@ -69,13 +69,17 @@ std::vector<std::string> DesignInputProblems(const DesignInputs& in) {
   if (!(std::isfinite(in.ratioTolerance) && in.ratioTolerance >= 0 && in.ratioTolerance < 100))
     why.push_back("допуск передаточного числа должен лежать в пределах 0…100 %");
   if (!in.materialAt) {
-    if (in.material.group < 1 || in.material.group > 3) why.push_back("группа материала должна быть 1, 2 или 3");
-    if (!positive(in.material.sigmaHd)) why.push_back("допускаемое контактное напряжение должно быть больше нуля");
-    if (!positive(in.material.sigmaFd)) why.push_back("допускаемое напряжение изгиба должно быть больше нуля");
+    if (in.material.group < 1 || in.material.group > 3)
+      why.push_back("группа материала должна быть 1, 2 или 3");
+    if (!positive(in.material.sigmaHd))
+      why.push_back("допускаемое контактное напряжение должно быть больше нуля");
+    if (!positive(in.material.sigmaFd))
+      why.push_back("допускаемое напряжение изгиба должно быть больше нуля");
   }
   if (in.hardness <= 0) why.push_back("твердость червяка должна быть больше нуля");
   if (!FindWormType(in.wormType)) why.push_back("вид червяка неизвестен");
-  if (!ParseAccuracy(in.accuracy)) why.push_back("обозначение точности \"" + in.accuracy + "\" не распознано");
+  if (!ParseAccuracy(in.accuracy))
+    why.push_back("обозначение точности \"" + in.accuracy + "\" не распознано");
   return why;
 }
 
@@ -126,7 +130,8 @@ std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<C
   for (size_t item = 0; item < kModuleItems.size(); ++item) {
     const double m = TextToFloat(kModuleItems[item]);
     if (!(m > 0)) continue;  // the empty item
-    if (!in.modules.empty() && std::find(in.modules.begin(), in.modules.end(), m) == in.modules.end()) continue;
+    if (!in.modules.empty() && std::find(in.modules.begin(), in.modules.end(), m) == in.modules.end())
+      continue;
     for (const SeriesQuotient& q : QuotientsFor(m)) {
       for (int z1 : kThreads) {
         if (z1 != 1 && SingleThreadOnly(q.Q)) continue;
@@ -150,23 +155,22 @@ std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<C
 
 const char* DesignRejectName(DesignReject r) {
   static const char* const names[kDesignRejectCount] = {
-      "Geometry",      "Undercut", "PointedTeeth",  "ContactRatio",  "SlidingSpeed",
-      "Strength",      "ContactStress", "BendingStress", "Thermal", "OilTemperature"};
+      "Geometry", "Undercut",      "PointedTeeth",  "ContactRatio", "SlidingSpeed",
+      "Strength", "ContactStress", "BendingStress", "Thermal",      "OilTemperature"};
   return names[static_cast<size_t>(r)];
 }
 
 const char* DesignRejectText(DesignReject r) {
-  static const char* const texts[kDesignRejectCount] = {
-      "геометрический расчет невозможен",
-      "подрезание зубьев колеса",
-      "заострение зубьев колеса",
-      "коэффициент перекрытия ниже допустимого",
-      "скорость скольжения выше допустимой для материала",
-      "расчет на прочность невозможен",
-      "контактная прочность не обеспечена",
-      "прочность на изгиб не обеспечена",
-      "тепловой расчет невозможен",
-      "температура масла выше 90 °C"};
+  static const char* const texts[kDesignRejectCount] = {"геометрический расчет невозможен",
+                                                        "подрезание зубьев колеса",
+                                                        "заострение зубьев колеса",
+                                                        "коэффициент перекрытия ниже допустимого",
+                                                        "скорость скольжения выше допустимой для материала",
+                                                        "расчет на прочность невозможен",
+                                                        "контактная прочность не обеспечена",
+                                                        "прочность на изгиб не обеспечена",
+                                                        "тепловой расчет невозможен",
+                                                        "температура масла выше 90 °C"};
   return texts[static_cast<size_t>(r)];
 }
 
@@ -185,8 +189,8 @@ DesignContext PrepareDesignContext(const DesignInputs& in, const std::string& dl
 
 namespace {
 
-GeomFields EnterPair(CalcState& st, const DesignInputs& in, const DesignPoint& p, const DesignMaterial& material,
-                     const std::string& subject) {
+GeomFields EnterPair(CalcState& st, const DesignInputs& in, const DesignPoint& p,
+                     const DesignMaterial& material, const std::string& subject) {
   // "Новый расчет" by centre distance: the variant dialog's reset, the strength and thermal
   // data reset, then what the engineer types.
   st.VariantCalc = TVariantCalc::vcAw;

@@ -34,11 +34,11 @@ double GroupSlidingLimit(int group);
 
 /// The rim material as the strength window takes it: group, allowable stresses, name.
 struct DesignMaterial {
-  int group = 1;         ///< 1..3
-  double sigmaHd = 0;    ///< allowable contact stress, MPa
-  double sigmaFd = 0;    ///< allowable bending stress, MPa
-  double vsMax = 0;      ///< largest sliding speed it is used for, m/s; 0: the group's limit
-  std::string name;      ///< Mater_Gears (may be empty)
+  int group = 1;       ///< 1..3
+  double sigmaHd = 0;  ///< allowable contact stress, MPa
+  double sigmaFd = 0;  ///< allowable bending stress, MPa
+  double vsMax = 0;    ///< largest sliding speed it is used for, m/s; 0: the group's limit
+  std::string name;    ///< Mater_Gears (may be empty)
 };
 
 /// A material whose allowable stresses depend on the sliding speed (a material catalogue):
@@ -47,15 +47,15 @@ using MaterialAtSpeed = std::function<DesignMaterial(double vs)>;
 
 /// What the engineer asks for.
 struct DesignInputs {
-  double torque = 0;          ///< design torque on the wheel, N*m (used when power is 0)
-  double power = 0;           ///< power on the wheel, kW; > 0: the torque of each pair follows
-                              ///< from its wheel speed, 9550 * P * Z2 / (Z1 * n1)
-  double speed = 0;           ///< worm speed, rev/min
-  double ratio = 0;           ///< required gear ratio
-  double ratioTolerance = 4;  ///< allowed deviation of Z2/Z1 from the ratio, percent
-  DesignMaterial material;    ///< the material typed (group and allowable stresses)
-  MaterialAtSpeed materialAt; ///< when set, the material at each pair's sliding speed instead
-  int hardness = 45;          ///< worm flank hardness, HRC (<= 100) or HB
+  double torque = 0;           ///< design torque on the wheel, N*m (used when power is 0)
+  double power = 0;            ///< power on the wheel, kW; > 0: the torque of each pair follows
+                               ///< from its wheel speed, 9550 * P * Z2 / (Z1 * n1)
+  double speed = 0;            ///< worm speed, rev/min
+  double ratio = 0;            ///< required gear ratio
+  double ratioTolerance = 4;   ///< allowed deviation of Z2/Z1 from the ratio, percent
+  DesignMaterial material;     ///< the material typed (group and allowable stresses)
+  MaterialAtSpeed materialAt;  ///< when set, the material at each pair's sliding speed instead
+  int hardness = 45;           ///< worm flank hardness, HRC (<= 100) or HB
   TTypeWorm wormType = TTypeWorm::ZA;
   std::string accuracy = "7-C";  ///< accuracy of worm and wheel
   bool fan = false;              ///< a fan on the worm shaft
@@ -132,7 +132,7 @@ struct DesignCandidate {
   double U = 0;
   std::string TypeWorm;  ///< "ZA"
   double B1 = 0, B2 = 0;
-  double Th = 0;  ///< design torque on the wheel, N*m
+  double Th = 0;            ///< design torque on the wheel, N*m
   DesignMaterial material;  ///< the material the pair was checked with
   double Vs = 0, Sigma_H = 0, KHSave = 0, Sigma_F = 0, KFSave = 0;
   double Kpd = 0, Tr = 0;
@@ -183,7 +183,7 @@ struct DesignAnswer {
   size_t evaluated = 0;
   size_t feasible = 0;
   std::array<size_t, kDesignRejectCount> rejected{};  ///< by DesignReject
-  std::vector<DesignCandidate> candidates;             ///< the first `top` feasible, ranked
+  std::vector<DesignCandidate> candidates;            ///< the first `top` feasible, ranked
   /// The largest centre distance of the space and, there, the count of its pairs by reason:
   /// what stopped the largest pairs when none is feasible.
   double largestAw = 0;

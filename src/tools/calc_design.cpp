@@ -88,7 +88,8 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   if (!opt.Positional().empty()) throw UsageError("лишний аргумент \"" + opt.Positional()[0] + "\"");
   DesignOptions o;
   DesignInputs& in = o.in;
-  if (opt.Has("--torque") == opt.Has("--power")) throw UsageError("нужен один из параметров --torque и --power");
+  if (opt.Has("--torque") == opt.Has("--power"))
+    throw UsageError("нужен один из параметров --torque и --power");
   if (opt.Has("--torque")) in.torque = *opt.Number("--torque");
   if (opt.Has("--power")) {
     in.power = *opt.Number("--power");
@@ -102,7 +103,8 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   if (opt.Has("--material")) {
     if (opt.Has("--group") || opt.Has("--sigma-h") || opt.Has("--sigma-f"))
       throw UsageError("--material и --group, --sigma-h, --sigma-f вместе не задаются");
-    throw UsageError("--material: каталог материалов венца не установлен; задайте --group, --sigma-h и --sigma-f");
+    throw UsageError(
+        "--material: каталог материалов венца не установлен; задайте --group, --sigma-h и --sigma-f");
   }
   if (!opt.Has("--group") || !opt.Has("--sigma-h") || !opt.Has("--sigma-f"))
     throw UsageError("материал венца: нужны --group, --sigma-h и --sigma-f (или --material)");
@@ -140,9 +142,9 @@ std::string InputsJson(const DesignInputs& in) {
   o.Int("HRCHB", in.hardness);
   o.String("TypeWorm", std::string(FindWormType(in.wormType)->Item));
   o.String("DegreeOfAccuracy_1", in.accuracy).String("DegreeOfAccuracy_2", in.accuracy);
-  o.String("Type_Cooling", CoolingOf(in.fan ? TTypeCooling::thByArtificialCooling
-                                            : TTypeCooling::thWithoutArtificialCooling)
-                               .Name);
+  o.String("Type_Cooling",
+           CoolingOf(in.fan ? TTypeCooling::thByArtificialCooling : TTypeCooling::thWithoutArtificialCooling)
+               .Name);
   return o.Str(2, 1);
 }
 
@@ -153,8 +155,13 @@ std::string CandidateJson(const DesignCandidate& c, size_t rank) {
   o.Int("Z1", c.point.Z1).Int("Z2", c.point.Z2);
   o.Number("X", c.point.X).Number("U", c.U).String("TypeWorm", c.TypeWorm);
   o.Number("B1", c.B1).Number("B2", c.B2).Number("Th", c.Th).Number("Vs", c.Vs);
-  o.Int("Mater_Group", c.material.group).Number("Sigma_Hd", c.material.sigmaHd).Number("Sigma_Fd", c.material.sigmaFd);
-  o.Number("Sigma_H", c.Sigma_H).Number("KHSave", c.KHSave).Number("Sigma_F", c.Sigma_F).Number("KFSave", c.KFSave);
+  o.Int("Mater_Group", c.material.group)
+      .Number("Sigma_Hd", c.material.sigmaHd)
+      .Number("Sigma_Fd", c.material.sigmaFd);
+  o.Number("Sigma_H", c.Sigma_H)
+      .Number("KHSave", c.KHSave)
+      .Number("Sigma_F", c.Sigma_F)
+      .Number("KFSave", c.KFSave);
   o.Number("Kpd", c.Kpd).Number("Tr", c.Tr).String("Oil", c.Oil);
   o.Int("AwRow", c.point.aw.row).Bool("preferred", c.preferred);
   return o.Str();
@@ -170,12 +177,14 @@ std::string RejectedJson(const std::array<size_t, kDesignRejectCount>& counts) {
 /// "ни одна пара не подходит" with what stopped the largest pairs.
 std::string NoPairText(const DesignAnswer& a) {
   std::string s = "ни одна стандартная пара не подходит";
-  if (a.evaluated == 0) return s + ": при этом передаточном числе в ряду нет пар с коэффициентом смещения −1…1";
+  if (a.evaluated == 0)
+    return s + ": при этом передаточном числе в ряду нет пар с коэффициентом смещения −1…1";
   if (const std::optional<DesignReject> why = LargestPairsStoppedBy(a)) {
     size_t total = 0;
     for (size_t n : a.rejectedAtLargest) total += n;
-    s += "; самые большие пары (Aw = " + Shown(a.largestAw) + " мм) остановлены: " + DesignRejectText(*why) + " (" +
-         std::to_string(a.rejectedAtLargest[static_cast<size_t>(*why)]) + " из " + std::to_string(total) + ")";
+    s += "; самые большие пары (Aw = " + Shown(a.largestAw) + " мм) остановлены: " + DesignRejectText(*why) +
+         " (" + std::to_string(a.rejectedAtLargest[static_cast<size_t>(*why)]) + " из " +
+         std::to_string(total) + ")";
   }
   return s;
 }
@@ -188,9 +197,11 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const DesignAnswer&
   else
     out << ListingLine("Расчетный момент на колесе", "Th", Shown(in.torque), "Н·м") << "\n";
   out << ListingLine("Частота вращения червяка", "NVed", Shown(in.speed), "об/мин") << "\n";
-  out << ListingLine("Передаточное число", "U", Shown(in.ratio) + " ± " + Shown(in.ratioTolerance) + " %") << "\n";
+  out << ListingLine("Передаточное число", "U", Shown(in.ratio) + " ± " + Shown(in.ratioTolerance) + " %")
+      << "\n";
   out << ListingLine("Группа материала венца", "Mater_Group", std::to_string(in.material.group)) << "\n";
-  out << ListingLine("Допускаемое контактное напряжение", "Sigma_Hd", Shown(in.material.sigmaHd), "МПа") << "\n";
+  out << ListingLine("Допускаемое контактное напряжение", "Sigma_Hd", Shown(in.material.sigmaHd), "МПа")
+      << "\n";
   out << ListingLine("Допускаемое напряжение изгиба", "Sigma_Fd", Shown(in.material.sigmaFd), "МПа") << "\n";
   out << ListingLine("Твердость червяка", "HRCHB", std::to_string(in.hardness)) << "\n";
   out << ListingLine("Вид червяка", "TypeWorm", std::string(FindWormType(in.wormType)->Item)) << "\n";
@@ -207,12 +218,13 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const DesignAnswer&
         << Cell("КПД", 7) << "  Масло\n";
     for (size_t i = 0; i < a.candidates.size(); ++i) {
       const DesignCandidate& c = a.candidates[i];
-      out << Cell(std::to_string(i + 1), 3) << Cell(Num(c.point.aw.Aw, 0), 7) << (c.point.aw.row == 2 ? "*" : " ")
-          << Cell(Num(c.point.M, 2), 6) << Cell(Num(c.point.quotient.Q, 1), 7)
-          << (c.point.quotient.first ? " " : "*") << Cell(std::to_string(c.point.Z1), 4)
-          << Cell(std::to_string(c.point.Z2), 5) << Cell(Num(c.point.X, 3), 8) << Cell(Num(c.U, 2), 8)
-          << Cell(Num(c.KHSave, 3), 8) << Cell(Num(c.KFSave, 3), 8) << Cell(Num(c.Tr, 1), 7)
-          << Cell(Num(c.Kpd, 3), 7) << "  " << c.Oil << "\n";
+      out << Cell(std::to_string(i + 1), 3) << Cell(Num(c.point.aw.Aw, 0), 7)
+          << (c.point.aw.row == 2 ? "*" : " ") << Cell(Num(c.point.M, 2), 6)
+          << Cell(Num(c.point.quotient.Q, 1), 7) << (c.point.quotient.first ? " " : "*")
+          << Cell(std::to_string(c.point.Z1), 4) << Cell(std::to_string(c.point.Z2), 5)
+          << Cell(Num(c.point.X, 3), 8) << Cell(Num(c.U, 2), 8) << Cell(Num(c.KHSave, 3), 8)
+          << Cell(Num(c.KFSave, 3), 8) << Cell(Num(c.Tr, 1), 7) << Cell(Num(c.Kpd, 3), 7) << "  " << c.Oil
+          << "\n";
     }
     out << "  * — значение второго ряда (Aw) или второго предпочтения (q)\n";
     out << "  Tr — температура масла, °C; КПД — КПД редуктора\n";
@@ -220,7 +232,8 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const DesignAnswer&
   out << "\n" << ListingHeading("Отклонено") << "\n";
   for (size_t r = 0; r < kDesignRejectCount; ++r)
     if (a.rejected[r] > 0)
-      out << ListingLine(DesignRejectText(static_cast<DesignReject>(r)), "", std::to_string(a.rejected[r])) << "\n";
+      out << ListingLine(DesignRejectText(static_cast<DesignReject>(r)), "", std::to_string(a.rejected[r]))
+          << "\n";
 }
 
 int RunDesign(CommandContext& ctx) {
@@ -266,7 +279,8 @@ int RunDesign(CommandContext& ctx) {
     j.Int("feasible", static_cast<long long>(a.feasible));
     j.Raw("rejected", RejectedJson(a.rejected));
     std::string list = "[";
-    for (size_t i = 0; i < listed.size(); ++i) list += std::string(i ? ",\n    " : "\n    ") + CandidateJson(listed[i], i + 1);
+    for (size_t i = 0; i < listed.size(); ++i)
+      list += std::string(i ? ",\n    " : "\n    ") + CandidateJson(listed[i], i + 1);
     list += listed.empty() ? "]" : "\n  ]";
     j.Raw("candidates", list);
     if (!written.empty()) j.String("datafile", written);
@@ -275,7 +289,8 @@ int RunDesign(CommandContext& ctx) {
     DesignAnswer shownAnswer = a;
     shownAnswer.candidates = listed;
     PrintListing(ctx.out, o.in, shownAnswer);
-    if (!written.empty()) ctx.out << "\nИсходные данные пары " << o.pick << " записаны в файл " << written << "\n";
+    if (!written.empty())
+      ctx.out << "\nИсходные данные пары " << o.pick << " записаны в файл " << written << "\n";
   }
   if (!writeError.empty()) {
     ctx.err << "korvex-calc: " << writeError << "\n";

@@ -126,36 +126,43 @@ class TestDesignWindow : public QObject {
       QCOMPARE(main.miDesign->text(), QString::fromUtf8("Подбор параметров передачи..."));
       QCOMPARE(main.miDesignMenu->title(), QString::fromUtf8("Проектирование"));
       QCOMPARE(main.MainMenu->actions().size(), 2);  // "Исходные данные" as it was, and this menu
-      WhenModal(Named("FormDesign"), [&](QWidget* w) {
-        auto* d = static_cast<TFormDesign*>(w);
-        TypeReferenceRequest(d);
-        d->btnSearch->click();
-        if (d->Answer().candidates.size() < 3) {
-          CloseAllModals();
-          return;
-        }
-        d->grdPairs->selectRow(2);  // the third pair of the ranking
-        picked = d->Selected()->pair;
-        WhenModal(Named("FormGeom"), [&](QWidget* g) {
-          auto* geom = static_cast<TFormGeom*>(g);
-          field7Label = geom->findChild<QLabel*>("lblXorAw")->text();
-          z1 = geom->findChild<QLineEdit*>("edtZ1")->text();
-          z2 = geom->findChild<QLineEdit*>("edtZ2")->text();
-          module = geom->findChild<QComboBox*>("cbMn")->currentText();
-          q = geom->findChild<QLineEdit*>("edtQ")->text();
-          field7 = geom->findChild<QLineEdit*>("edtX")->text();
-          stateInGeometry = st;
-          // The engineer goes on as usual: page 2, "Расчет", the lengths confirmed.
-          geom->pcMain->setCurrentIndex(1);
-          WhenModal(Named("dlgInputLenWorm"), [](QWidget* l) { static_cast<TdlgInputLenWorm*>(l)->btnOk->click(); });
-          geom->siCalc->click();
-          xAfterCalc = geom->LastResult().X;
-          stageAfterCalc = st.CalcStage;
-          geom->close();
-          QTimer::singleShot(0, &main, &QDialog::reject);
-        }, &timedOut);
-        d->btnOk->click();
-      }, &timedOut);
+      WhenModal(
+          Named("FormDesign"),
+          [&](QWidget* w) {
+            auto* d = static_cast<TFormDesign*>(w);
+            TypeReferenceRequest(d);
+            d->btnSearch->click();
+            if (d->Answer().candidates.size() < 3) {
+              CloseAllModals();
+              return;
+            }
+            d->grdPairs->selectRow(2);  // the third pair of the ranking
+            picked = d->Selected()->pair;
+            WhenModal(
+                Named("FormGeom"),
+                [&](QWidget* g) {
+                  auto* geom = static_cast<TFormGeom*>(g);
+                  field7Label = geom->findChild<QLabel*>("lblXorAw")->text();
+                  z1 = geom->findChild<QLineEdit*>("edtZ1")->text();
+                  z2 = geom->findChild<QLineEdit*>("edtZ2")->text();
+                  module = geom->findChild<QComboBox*>("cbMn")->currentText();
+                  q = geom->findChild<QLineEdit*>("edtQ")->text();
+                  field7 = geom->findChild<QLineEdit*>("edtX")->text();
+                  stateInGeometry = st;
+                  // The engineer goes on as usual: page 2, "Расчет", the lengths confirmed.
+                  geom->pcMain->setCurrentIndex(1);
+                  WhenModal(Named("dlgInputLenWorm"),
+                            [](QWidget* l) { static_cast<TdlgInputLenWorm*>(l)->btnOk->click(); });
+                  geom->siCalc->click();
+                  xAfterCalc = geom->LastResult().X;
+                  stageAfterCalc = st.CalcStage;
+                  geom->close();
+                  QTimer::singleShot(0, &main, &QDialog::reject);
+                },
+                &timedOut);
+            d->btnOk->click();
+          },
+          &timedOut);
       QTimer::singleShot(0, &main, [&main] { main.miDesign->trigger(); });
     });
     QVERIFY(!timedOut);

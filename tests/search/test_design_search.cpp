@@ -58,18 +58,24 @@ struct Checked {
 /// Quotients by module as the quotient dialog's table lists them (second preference flagged).
 std::vector<std::pair<double, bool>> QuotientRow(double m) {
   if (m <= 1.25) return {{10, true}, {12.5, true}, {16, true}, {20, true}, {25, true}};
-  if (m == 1.6) return {{10, true}, {11.2, false}, {12.5, true}, {14, false}, {16, true}, {18, false}, {20, true}, {25, true}};
+  if (m == 1.6)
+    return {{10, true}, {11.2, false}, {12.5, true}, {14, false},
+            {16, true}, {18, false},   {20, true},   {25, true}};
   if (m <= 10)
-    return {{8, true}, {9, false}, {10, true}, {11.2, false}, {12.5, true}, {14, false}, {16, true}, {18, false}, {20, true}, {25, true}};
-  if (m == 12.5) return {{8, true}, {9, false}, {10, true}, {11.2, false}, {12.5, true}, {14, false}, {16, true}, {18, false}, {20, true}};
+    return {{8, true},   {9, false}, {10, true},  {11.2, false}, {12.5, true},
+            {14, false}, {16, true}, {18, false}, {20, true},    {25, true}};
+  if (m == 12.5)
+    return {{8, true},   {9, false}, {10, true},  {11.2, false}, {12.5, true},
+            {14, false}, {16, true}, {18, false}, {20, true}};
   if (m == 16) return {{8, true}, {9, false}, {10, true}, {12.5, true}, {16, true}, {20, true}};
   if (m == 20) return {{8, true}, {9, false}, {10, true}, {12.5, true}, {16, true}};
   return {{10, true}, {12.5, true}, {16, true}};
 }
 
 const std::vector<std::pair<double, bool>> kCentreDistances = {
-    {40, true},  {50, true},  {63, true},  {80, true},   {100, true}, {125, true}, {140, false}, {160, true}, {180, false},
-    {200, true}, {225, false}, {250, true}, {280, false}, {315, true}, {355, false}, {400, true}, {450, false}, {500, true}};
+    {40, true},   {50, true},  {63, true},   {80, true},  {100, true},  {125, true},
+    {140, false}, {160, true}, {180, false}, {200, true}, {225, false}, {250, true},
+    {280, false}, {315, true}, {355, false}, {400, true}, {450, false}, {500, true}};
 
 std::vector<Pair> BruteSpace(const std::vector<double>& modules, double ratio, double tolPct, double awMax) {
   std::vector<Pair> out;
@@ -104,11 +110,13 @@ Checked CheckByHand(const Pair& p, const DesignInputs& in) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << "[IniData]\r\nVariantCalc=vcAw\r\nZ1=" << p.Z1 << "\r\nZ2=" << p.Z2 << "\r\nM=" << module
       << "\r\nQ=" << Fixed3(p.Q) << "\r\nAw=" << Fixed3(p.Aw)
-      << "\r\nTypeWorm=ZA\r\nTypeMach=tmToch\r\nAlfx=20.000000\r\nHa=1.000\r\nS=1.571\r\nC2=0.200\r\nRof1=0.300"
+      << "\r\nTypeWorm=ZA\r\nTypeMach=tmToch\r\nAlfx=20.000000\r\nHa=1.000\r\nS=1.571\r\nC2=0.200\r\nRof1=0."
+         "300"
          "\r\nDegreeOfAccuracy_1=7-C\r\nDegreeOfAccuracy_2=7-C\r\n"
-      << "[IniStrengthData]\r\nMater_Group=" << in.material.group << "\r\nSigma_Hd=" << Fixed3(in.material.sigmaHd)
-      << "\r\nSigma_Fd=" << Fixed3(in.material.sigmaFd) << "\r\nHRCHB=" << in.hardness
-      << "\r\nTh=" << Fixed3(in.torque) << "\r\nNVed=" << Fixed3(in.speed) << "\r\n"
+      << "[IniStrengthData]\r\nMater_Group=" << in.material.group
+      << "\r\nSigma_Hd=" << Fixed3(in.material.sigmaHd) << "\r\nSigma_Fd=" << Fixed3(in.material.sigmaFd)
+      << "\r\nHRCHB=" << in.hardness << "\r\nTh=" << Fixed3(in.torque) << "\r\nNVed=" << Fixed3(in.speed)
+      << "\r\n"
       << "[IniResourceData]\r\nType_Cooling=thWithoutArtificialCooling\r\nDVent=0\r\n";
   }
   CalcState st;
@@ -121,7 +129,8 @@ Checked CheckByHand(const Pair& p, const DesignInputs& in) {
   s.ApplyGeometryFields(fields);
   const AccuracyEdits edits{fields.Accuracy1, fields.Accuracy2};
   const auto asShown = [](const WormLengthProposal& w) -> std::optional<WormLengthAnswer> {
-    return WormLengthAnswer{FieldValueAsShown({w.B1Min, w.B1Max, 3}, w.B1), FieldValueAsShown({w.B2Min, w.B2Max, 3}, w.B2)};
+    return WormLengthAnswer{FieldValueAsShown({w.B1Min, w.B1Max, 3}, w.B1),
+                            FieldValueAsShown({w.B2Min, w.B2Max, 3}, w.B2)};
   };
   Checked c{p};
   if (!s.RunGeometry(asShown, &edits, fields.SubjectText).Done()) return c;
@@ -176,8 +185,9 @@ TEST(DesignSearch, RanksExactlyThePairsABruteForceFindsFeasible) {
   for (size_t i = 0; i < expected.size(); ++i) {
     const DesignCandidate& got = a.candidates[i];
     const Checked& want = expected[i];
-    SCOPED_TRACE("rank " + std::to_string(i + 1) + ": Aw " + Fixed3(want.p.Aw) + " M " + Fixed3(want.p.M) + " Q " +
-                 Fixed3(want.p.Q) + " Z1 " + std::to_string(want.p.Z1) + " Z2 " + std::to_string(want.p.Z2));
+    SCOPED_TRACE("rank " + std::to_string(i + 1) + ": Aw " + Fixed3(want.p.Aw) + " M " + Fixed3(want.p.M) +
+                 " Q " + Fixed3(want.p.Q) + " Z1 " + std::to_string(want.p.Z1) + " Z2 " +
+                 std::to_string(want.p.Z2));
     EXPECT_EQ(got.point.aw.Aw, want.p.Aw);
     EXPECT_EQ(got.point.M, want.p.M);
     EXPECT_EQ(got.point.quotient.Q, want.p.Q);
@@ -216,8 +226,8 @@ TEST(DesignSearch, TheReferenceRequestBeginsAtTheSmallestPassingCentreDistance) 
   // The ten pairs a listing shows pass when typed in by hand, with the figures it shows.
   for (size_t i = 0; i < 10 && i < a.candidates.size(); ++i) {
     const DesignCandidate& c = a.candidates[i];
-    const Checked byHand = CheckByHand({c.point.M, c.point.quotient.Q, c.point.quotient.first, c.point.Z1, c.point.Z2,
-                                        c.point.aw.Aw, c.point.aw.row == 1},
+    const Checked byHand = CheckByHand({c.point.M, c.point.quotient.Q, c.point.quotient.first, c.point.Z1,
+                                        c.point.Z2, c.point.aw.Aw, c.point.aw.row == 1},
                                        Reference());
     EXPECT_TRUE(byHand.feasible) << "rank " << i + 1;
     EXPECT_EQ(byHand.Tr, c.Tr) << "rank " << i + 1;
@@ -318,7 +328,8 @@ TEST(DesignSearch, SpaceFollowsTheSeriesAndTheRulesOfTheQuotientDialog) {
   EXPECT_FALSE(QuotientsFor(5)[1].first);  // (9)
   EXPECT_EQ(QuotientsFor(5)[3].Q, 11.2);
 
-  const DesignAnswer missing = RunDesignSearch(Reference(), std::string(KORVEX_TEST_TMP) + "/no-such-folder/");
+  const DesignAnswer missing =
+      RunDesignSearch(Reference(), std::string(KORVEX_TEST_TMP) + "/no-such-folder/");
   EXPECT_NE(missing.error.find("gear_aw.dbf"), std::string::npos) << missing.error;
 }
 

@@ -48,17 +48,21 @@ TEST(DesignCommand, TheFirstPairsDataFileGivesTheSameValuesFromTheThermalCommand
   const std::string file = std::string(KORVEX_TEST_TMP) + "/design_first.korvex_dat";
   std::filesystem::remove(file);
   std::string design;
-  ASSERT_EQ(RunCalc("design --torque 500 --speed 1500 --ratio 20 --group 1 --sigma-h 200 --sigma-f 70 --hardness 45 "
-                "--worm-type ZA --accuracy 7-C --top 3 --json --module-dir \"" KORVEX_BIN_DIR "\" "
-                "--write-datafile \"" + file + "\"",
-                design),
-            0);
+  ASSERT_EQ(
+      RunCalc(
+          "design --torque 500 --speed 1500 --ratio 20 --group 1 --sigma-h 200 --sigma-f 70 --hardness 45 "
+          "--worm-type ZA --accuracy 7-C --top 3 --json --module-dir \"" KORVEX_BIN_DIR "\" "
+          "--write-datafile \"" +
+              file + "\"",
+          design),
+      0);
   const size_t first = design.find("\"rank\": 1,");
   ASSERT_NE(first, std::string::npos) << design;
   ASSERT_TRUE(std::filesystem::exists(file));
 
   std::string thermal;
-  ASSERT_EQ(RunCalc("thermal \"" + file + "\" --json --module-dir \"" KORVEX_BIN_DIR "\"", thermal), 0) << thermal;
+  ASSERT_EQ(RunCalc("thermal \"" + file + "\" --json --module-dir \"" KORVEX_BIN_DIR "\"", thermal), 0)
+      << thermal;
   const size_t geometry = thermal.find("\"geometry\":");
   const size_t strength = thermal.find("\"strength\":");
   const size_t heat = thermal.find("\"thermal\":");
@@ -67,12 +71,14 @@ TEST(DesignCommand, TheFirstPairsDataFileGivesTheSameValuesFromTheThermalCommand
   ASSERT_NE(heat, std::string::npos);
 
   // The pair itself, then each calculation's values.
-  for (const char* key : {"M", "Q", "Z1", "Z2"}) EXPECT_EQ(NumberAfter(design, key, first), NumberAfter(thermal, key)) << key;
+  for (const char* key : {"M", "Q", "Z1", "Z2"})
+    EXPECT_EQ(NumberAfter(design, key, first), NumberAfter(thermal, key)) << key;
   for (const char* key : {"Aw", "X", "U", "B1", "B2"})
     EXPECT_EQ(NumberAfter(design, key, first), NumberAfter(thermal, key, geometry)) << key;
   for (const char* key : {"Vs", "Sigma_H", "KHSave", "Sigma_F", "KFSave"})
     EXPECT_EQ(NumberAfter(design, key, first), NumberAfter(thermal, key, strength)) << key;
-  for (const char* key : {"Kpd", "Tr"}) EXPECT_EQ(NumberAfter(design, key, first), NumberAfter(thermal, key, heat)) << key;
+  for (const char* key : {"Kpd", "Tr"})
+    EXPECT_EQ(NumberAfter(design, key, first), NumberAfter(thermal, key, heat)) << key;
   EXPECT_EQ(StringAfter(design, "Oil", first), StringAfter(thermal, "Mark_Oil", heat));
   EXPECT_LE(NumberAfter(design, "Tr", first), 90);
   EXPECT_GE(NumberAfter(design, "KHSave", first), 1);

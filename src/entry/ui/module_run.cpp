@@ -1,16 +1,16 @@
 #include "entry/ui/module_run.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLibraryInfo>
-#include <QTimer>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 #include <memory>

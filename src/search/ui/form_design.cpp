@@ -31,7 +31,9 @@ namespace korvex {
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-QString Fixed(double v, int decimals) { return QString::fromStdString(TrimBlank(FormatFixed(20, decimals, v))); }
+QString Fixed(double v, int decimals) {
+  return QString::fromStdString(TrimBlank(FormatFixed(20, decimals, v)));
+}
 
 /// Role holding the number a column sorts by.
 constexpr int kSortRole = Qt::UserRole + 1;
@@ -141,8 +143,10 @@ void TFormDesign::BuildWindow() {
   row = firstBlockRows;
   cbTypeWorm = new QComboBox(inputs);
   cbTypeWorm->setObjectName("cbTypeWorm");
-  for (const WormTypeInfo& w : kWormTypes) cbTypeWorm->addItem(QString::fromUtf8(w.Item.data(), w.Item.size()));
-  cbTypeWorm->setCurrentIndex(static_cast<int>(st_.TypeWorm) < cbTypeWorm->count() ? static_cast<int>(st_.TypeWorm) : 0);
+  for (const WormTypeInfo& w : kWormTypes)
+    cbTypeWorm->addItem(QString::fromUtf8(w.Item.data(), w.Item.size()));
+  cbTypeWorm->setCurrentIndex(
+      static_cast<int>(st_.TypeWorm) < cbTypeWorm->count() ? static_cast<int>(st_.TypeWorm) : 0);
   addRow(label("lblTypeWorm", "Вид червяка"), cbTypeWorm);
   EditGearStep = new QLineEdit(QStringLiteral("7-C"), inputs);
   EditGearStep->setObjectName("EditGearStep");
@@ -164,8 +168,8 @@ void TFormDesign::BuildWindow() {
   lblSummary->setWordWrap(true);
 
   model_ = new QStandardItemModel(0, colCount, this);
-  const char* const titles[colCount] = {"№",      "Aw, мм", "M, мм", "Q",      "Z1",  "Z2",   "X",
-                                        "U",      "Vs, м/с", "KHSave", "KFSave", "Tr, °C", "КПД", "Масло"};
+  const char* const titles[colCount] = {"№", "Aw, мм",  "M, мм",  "Q",      "Z1",     "Z2",  "X",
+                                        "U", "Vs, м/с", "KHSave", "KFSave", "Tr, °C", "КПД", "Масло"};
   for (int c = 0; c < colCount; ++c) model_->setHeaderData(c, Qt::Horizontal, U(titles[c]));
   sorted_ = new QSortFilterProxyModel(this);
   sorted_->setSourceModel(model_);
@@ -246,7 +250,8 @@ void TFormDesign::btnSearchClick() {
   if (!problems.empty()) {
     QString text;
     for (const std::string& p : problems) text += TranslateQText(QString::fromStdString(p)) + "\n";
-    QMessageBox box(QMessageBox::Warning, TranslateQText(windowTitle()), text.trimmed(), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, TranslateQText(windowTitle()), text.trimmed(), QMessageBox::Ok,
+                    this);
     box.setObjectName("DesignInputMessage");
     box.exec();
     return;
@@ -288,10 +293,11 @@ void TFormDesign::ShowAnswer() {
     QStandardItem* rank = NumberItem(static_cast<double>(i + 1), 0);
     rank->setData(static_cast<int>(i), kIndexRole);
     row << rank << NumberItem(c.point.aw.Aw, 0, c.point.aw.row == 2 ? QStringLiteral("*") : QString())
-        << NumberItem(c.point.M, 2) << NumberItem(c.point.quotient.Q, 1, c.point.quotient.first ? QString() : "*")
-        << NumberItem(c.point.Z1, 0) << NumberItem(c.point.Z2, 0) << NumberItem(c.point.X, 3) << NumberItem(c.U, 2)
-        << NumberItem(c.Vs, 2) << NumberItem(c.KHSave, 3) << NumberItem(c.KFSave, 3) << NumberItem(c.Tr, 1)
-        << NumberItem(c.Kpd, 3);
+        << NumberItem(c.point.M, 2)
+        << NumberItem(c.point.quotient.Q, 1, c.point.quotient.first ? QString() : "*")
+        << NumberItem(c.point.Z1, 0) << NumberItem(c.point.Z2, 0) << NumberItem(c.point.X, 3)
+        << NumberItem(c.U, 2) << NumberItem(c.Vs, 2) << NumberItem(c.KHSave, 3) << NumberItem(c.KFSave, 3)
+        << NumberItem(c.Tr, 1) << NumberItem(c.Kpd, 3);
     auto* oil = new QStandardItem(QString::fromStdString(c.Oil));
     oil->setData(QString::fromStdString(c.Oil), kSortRole);
     oil->setEditable(false);
@@ -301,14 +307,14 @@ void TFormDesign::ShowAnswer() {
   grdPairs->setSortingEnabled(true);
   grdPairs->sortByColumn(colRank, Qt::AscendingOrder);
 
-  QString text = TranslateQText(U("Проверено пар: %1, подходят: %2"))
-                     .arg(answer_.evaluated)
-                     .arg(answer_.feasible);
+  QString text =
+      TranslateQText(U("Проверено пар: %1, подходят: %2")).arg(answer_.evaluated).arg(answer_.feasible);
   if (!answer_.candidates.empty()) {
     text += ". " + TranslateQText(U("* — второй ряд Aw, второе предпочтение q."));
     grdPairs->selectRow(0);
   } else if (answer_.evaluated == 0) {
-    text += ". " + TranslateQText(U("При этом передаточном числе в ряду нет пар с коэффициентом смещения −1…1."));
+    text +=
+        ". " + TranslateQText(U("При этом передаточном числе в ряду нет пар с коэффициентом смещения −1…1."));
   } else if (const std::optional<DesignReject> why = LargestPairsStoppedBy(answer_)) {
     text += ". " + TranslateQText(U("Самые большие пары (Aw = %1 мм) остановлены: %2."))
                        .arg(Fixed(answer_.largestAw, 0), TranslateQText(U(DesignRejectText(*why))));
@@ -318,8 +324,8 @@ void TFormDesign::ShowAnswer() {
 }
 
 std::optional<DesignChoice> TFormDesign::Selected() const {
-  const QModelIndexList rows = grdPairs->selectionModel() ? grdPairs->selectionModel()->selectedRows(colRank)
-                                                          : QModelIndexList();
+  const QModelIndexList rows =
+      grdPairs->selectionModel() ? grdPairs->selectionModel()->selectedRows(colRank) : QModelIndexList();
   if (rows.isEmpty()) return std::nullopt;
   const QVariant index = sorted_->data(rows.first(), kIndexRole);
   if (!index.isValid()) return std::nullopt;

@@ -30,7 +30,23 @@ class TFormDesign : public QDialog {
   static constexpr int kHelpContext = 551;
 
   /// Columns of the table of pairs.
-  enum Column { colRank, colAw, colM, colQ, colZ1, colZ2, colX, colU, colVs, colKHSave, colKFSave, colTr, colKpd, colOil, colCount };
+  enum Column {
+    colRank,
+    colAw,
+    colM,
+    colQ,
+    colZ1,
+    colZ2,
+    colX,
+    colU,
+    colVs,
+    colKHSave,
+    colKFSave,
+    colTr,
+    colKpd,
+    colOil,
+    colCount
+  };
 
   /// `st` gives the module's folder (catalogues, picker) and the inputs the fields start from.
   explicit TFormDesign(CalcState& st, QWidget* parent = nullptr);
