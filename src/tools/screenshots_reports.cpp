@@ -1,4 +1,5 @@
-#include "entry/ui/report_screenshots.h"
+// The strength and thermal windows, the oil dialog and the report window filled with the
+// reference pair, and the three calculation sheets as PDF files.
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,22 +20,17 @@
 #include "thermal/ui/form_resource.h"
 #include "thermal/thermal_calc.h"
 #include "thermal/thermal_report.h"
+#include "tools/screenshots.h"
 
 namespace korvex {
 
 namespace {
 
-void Save(QWidget* w, const QString& dir, const QString& name) {
-  w->show();
-  QApplication::processEvents();
-  w->grab().save(QDir(dir).filePath(name + ".png"));
-}
-
 /// The reference pair with its geometry, and the strength inputs of the worked example.
-CalcState ReferenceState(GeomResult& r) {
+CalcState ReferenceState(const QString& moduleDir, GeomResult& r) {
   CalcState st;
   ResetCalcState(st);
-  st.DllDir = TheCalcState().DllDir;
+  st.DllDir = moduleDir.toStdString();
   st.Z1 = 2;
   st.Z2 = 40;
   st.M = 5;
@@ -62,10 +58,10 @@ CalcState ReferenceState(GeomResult& r) {
 
 }  // namespace
 
-void GrabReportWindows(const QString& dir) {
+void GrabReportWindows(const QString& dir, const QString& moduleDir) {
   QDir().mkpath(dir);
   GeomResult geom;
-  CalcState st = ReferenceState(geom);
+  CalcState st = ReferenceState(moduleDir, geom);
   RunMode run;
 
   // The geometry sheet in the report window, and as PDF.
@@ -80,12 +76,12 @@ void GrabReportWindows(const QString& dir) {
     w.SetReport(&geomReport);
     w.resize(900, 640);
     w.ShowReport();
-    Save(&w, dir, "frSCalcReport");
+    SaveWindow(&w, dir, "frSCalcReport");
   }
 
   // The strength window and its sheet.
   TFormStrength strength(st, run);
-  Save(&strength, dir, "FormStrength");
+  SaveWindow(&strength, dir, "FormStrength");
   const StrengthOutcome s = CalcStrength(st);
   if (s.ok) {
     TCalcReport r;
@@ -101,11 +97,11 @@ void GrabReportWindows(const QString& dir) {
   // The oil dialog (catalogue and curve), the thermal window and its sheet.
   TdlgChoiceOil oil(st, OilCataloguePath(st));
   TFormResource resource(st, run, &oil);
-  Save(&resource, dir, "FormResource");
+  SaveWindow(&resource, dir, "FormResource");
   oil.MarkOil = resource.edtMark_Oil->text();
-  Save(&oil, dir, "dlgChoiceOil");
+  SaveWindow(&oil, dir, "dlgChoiceOil");
   oil.pcView->setCurrentWidget(oil.ViscosityPlot);
-  Save(&oil, dir, "dlgChoiceOil_plot");
+  SaveWindow(&oil, dir, "dlgChoiceOil_plot");
   oil.hide();
   ThermalResult t = resource.Result();
   try {
