@@ -26,20 +26,29 @@ class Sheet {
   void Line(PairPoint a, PairPoint b, PairLine line) {
     d_.Shapes.emplace_back(std::in_place_type<PairSegment>, a, b, line);
   }
-  void Extension(PairPoint a, PairPoint b) { Line(a, b, PairLine::Extension); }
+  /// An extension line from `from` through `to` on past it.
+  void ExtensionTo(PairPoint from, PairPoint to) {
+    const double dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
+    const double beyond = len > 0 ? PairDrawing::kExtensionBeyondUnits * d_.Unit / len : 0;
+    Line(from, {to.x + dx * beyond, to.y + dy * beyond}, PairLine::Extension);
+  }
   void Circle(PairPoint c, double radius, PairLine line, PairFill fill = PairFill::None) {
     d_.Shapes.emplace_back(std::in_place_type<PairCircle>, c, radius, line, fill);
   }
   void Rect(PairPoint topLeft, double width, double height, PairFill fill) {
     d_.Shapes.emplace_back(std::in_place_type<PairRect>, topLeft, width, height, PairLine::Outline, fill);
   }
-  void Dimension(PairPoint a, PairPoint b, const char* name, double value, PairSide side = PairSide::Right) {
+  /// The dimension line from `a` to `b` measuring `from1`-`from2`, after its two extension lines.
+  void Dimension(PairPoint from1, PairPoint from2, PairPoint a, PairPoint b, const char* name, double value,
+                 PairSide side = PairSide::Right) {
+    ExtensionTo(from1, a);
+    ExtensionTo(from2, b);
     d_.Shapes.emplace_back(std::in_place_type<PairDimension>, a, b, value,
-                           std::string(name) + " = " + Mm(value), side);
+                           std::string(name) + " = " + Mm(value), side, from1, from2);
   }
-  void Leader(PairPoint tip, PairPoint knee, const char* name, double value) {
+  void Leader(PairPoint centre, PairPoint tip, PairPoint knee, const char* name, double value) {
     d_.Shapes.emplace_back(std::in_place_type<PairLeader>, tip, knee, value,
-                           std::string(name) + " = " + Mm(value));
+                           std::string(name) + " = " + Mm(value), centre);
   }
   void Text(PairPoint at, std::string text, PairAlign align, PairTextStyle style) {
     d_.Shapes.emplace_back(std::in_place_type<PairText>, at, std::move(text), align, style);
@@ -104,28 +113,22 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double he
 
   // b1 above the worm
   const double yB1 = wormTop - 34 * u;
-  sh.Extension({left, wormTop}, {left, yB1 - 6 * u});
-  sh.Extension({right, wormTop}, {right, yB1 - 6 * u});
-  sh.Dimension({left, yB1}, {right, yB1}, "b1", b1);
+  sh.Dimension({left, wormTop}, {right, wormTop}, {left, yB1}, {right, yB1}, "b1", b1);
   // da1 at the left end of the worm
   const double xDa1 = left - 44 * u;
-  sh.Extension({left, wormTop}, {xDa1 - 6 * u, wormTop});
-  sh.Extension({left, wormBottom}, {xDa1 - 6 * u, wormBottom});
-  sh.Dimension({xDa1, wormTop}, {xDa1, wormBottom}, "da1", da1, PairSide::Left);
+  sh.Dimension({left, wormTop}, {left, wormBottom}, {xDa1, wormTop}, {xDa1, wormBottom}, "da1", da1,
+               PairSide::Left);
   // aw between the axes, right of the wheel
   const double xAw = c1 + std::max(b1 / 2, dam2 / 2) + 40 * u;
-  sh.Extension({right, wormY}, {xAw + 6 * u, wormY});
-  sh.Extension({c1 + dam2 / 2, wheelY}, {xAw + 6 * u, wheelY});
-  sh.Dimension({xAw, wormY}, {xAw, wheelY}, "aw", aw);
+  sh.Dimension({right, wormY}, {c1 + dam2 / 2, wheelY}, {xAw, wormY}, {xAw, wheelY}, "aw", aw);
   // daM2 below the wheel, the other wheel diameters as leaders from the left
   const double yd = wheelY + dam2 / 2 + 30 * u;
-  sh.Extension({c1 - dam2 / 2, wheelY}, {c1 - dam2 / 2, yd + 6 * u});
-  sh.Extension({c1 + dam2 / 2, wheelY}, {c1 + dam2 / 2, yd + 6 * u});
-  sh.Dimension({c1 - dam2 / 2, yd}, {c1 + dam2 / 2, yd}, "daM2", dam2);
+  sh.Dimension({c1 - dam2 / 2, wheelY}, {c1 + dam2 / 2, wheelY}, {c1 - dam2 / 2, yd}, {c1 + dam2 / 2, yd},
+               "daM2", dam2);
   auto leader = [&](double diameter, double angleDeg, const char* name) {
     const double a = angleDeg * std::numbers::pi / 180;
     const PairPoint on{c1 + diameter / 2 * std::cos(a), wheelY + diameter / 2 * std::sin(a)};
-    sh.Leader(on, {c1 - (dam2 / 2 + 28 * u), on.y}, name, diameter);
+    sh.Leader(wheel, on, {c1 - (dam2 / 2 + 28 * u), on.y}, name, diameter);
   };
   leader(da2, 155, "da2");
   leader(d2, 135, "d2");
@@ -142,13 +145,10 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double he
   sh.Line({c2, wormY - da1 / 2 - 20 * u}, {c2, rimBottom + 20 * u}, PairLine::Centre);
 
   const double yB2 = rimBottom + 30 * u;
-  sh.Extension({rimLeft, rimBottom}, {rimLeft, yB2 + 6 * u});
-  sh.Extension({rimRight, rimBottom}, {rimRight, yB2 + 6 * u});
-  sh.Dimension({rimLeft, yB2}, {rimRight, yB2}, "b2", b2);
+  sh.Dimension({rimLeft, rimBottom}, {rimRight, rimBottom}, {rimLeft, yB2}, {rimRight, yB2}, "b2", b2);
   const double xD1 = c2 + view2W / 2 + 36 * u;
-  sh.Extension({c2, wormY - d1 / 2}, {xD1 + 6 * u, wormY - d1 / 2});
-  sh.Extension({c2, wormY + d1 / 2}, {xD1 + 6 * u, wormY + d1 / 2});
-  sh.Dimension({xD1, wormY - d1 / 2}, {xD1, wormY + d1 / 2}, "d1", d1);
+  sh.Dimension({c2, wormY - d1 / 2}, {c2, wormY + d1 / 2}, {xD1, wormY - d1 / 2}, {xD1, wormY + d1 / 2}, "d1",
+               d1);
 
   // the captions of the views and the title line
   const double captionY = d.Height - 12 * u;

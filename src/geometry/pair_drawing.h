@@ -63,20 +63,25 @@ enum class PairSide { Left, Right };
 
 /// A linear dimension from `a` to `b` (horizontal or vertical), arrows at both ends. A vertical
 /// dimension's text is turned along the line on `textSide`; a horizontal one's stands above the
-/// middle of the line, or beyond its right end when the span is too short for it.
+/// middle of the line, or beyond its right end when the span is too short for it. Its extension
+/// lines run from the measured points `from1` and `from2` of the pair to `a` and `b` and on by
+/// PairDrawing::kExtensionBeyondUnits; they are listed just before the dimension as segments of
+/// their own (PairLine::Extension).
 struct PairDimension {
   PairPoint a, b;
   double value = 0;  ///< the measured size in mm (the length of the line)
   std::string text;  ///< e.g. "aw = 125.000"
   PairSide textSide = PairSide::Right;
+  PairPoint from1, from2;  ///< the measured points on the pair, in line with `a` and `b`
 };
 
 /// A leader: an arrow at `tip` on a circle, a horizontal line to `knee`, the text ending just
 /// left of the knee.
 struct PairLeader {
   PairPoint tip, knee;
-  double value = 0;  ///< the size the text names, in mm
+  double value = 0;  ///< the size the text names, in mm (the circle's diameter)
   std::string text;
+  PairPoint centre;  ///< the centre of the circle `tip` lies on
 };
 
 enum class PairTextStyle { Plain, Caption };
@@ -97,6 +102,7 @@ using PairShape = std::variant<PairSegment, PairCircle, PairRect, PairDimension,
 /// sheet units: the frame is kUnitsAcross units wide, and one unit is `Unit` mm.
 struct PairDrawing {
   static constexpr double kUnitsAcross = 1240;
+  static constexpr double kExtensionBeyondUnits = 6;  ///< extension lines run on past the dimension line
 
   double Width = 0;        ///< frame width, mm (0: nothing drawn)
   double Height = 0;       ///< frame height, mm
