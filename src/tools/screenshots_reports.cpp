@@ -9,6 +9,7 @@
 
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
+#include "geometry/pair_drawing.h"
 #include "report/ui/form_report.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
@@ -74,6 +75,7 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
   {
     TfrSCalcReport w;
     w.SetReport(&geomReport);
+    w.AddDrawingExport(BuildPairDrawing(st, geom));  // as the geometry window shows its sheet
     w.resize(900, 640);
     w.ShowReport();
     SaveWindow(&w, dir, "frSCalcReport");

@@ -118,6 +118,10 @@ TEST(PairDrawing, DimensionsCarryTheCalculatedSizes) {
     EXPECT_DOUBLE_EQ(m.value, c.size);
     EXPECT_NEAR(std::hypot(m.b.x - m.a.x, m.b.y - m.a.y), c.size, 1e-9);
     EXPECT_NEAR(c.vertical ? m.b.x - m.a.x : m.b.y - m.a.y, 0, 1e-12);
+    // the measured points of the pair lie in line with the ends and are the size apart
+    EXPECT_NEAR(c.vertical ? m.from2.y - m.from1.y : m.from2.x - m.from1.x, c.size, 1e-9);
+    EXPECT_NEAR(c.vertical ? m.from1.y - m.a.y : m.from1.x - m.a.x, 0, 1e-12);
+    EXPECT_NEAR(c.vertical ? m.from2.y - m.b.y : m.from2.x - m.b.x, 0, 1e-12);
   }
   EXPECT_EQ(Named<PairDimension>(d, "da1").textSide, PairSide::Left);
 
@@ -129,6 +133,8 @@ TEST(PairDrawing, DimensionsCarryTheCalculatedSizes) {
     const PairLeader l = Named<PairLeader>(d, name);
     EXPECT_EQ(l.text, text);
     EXPECT_NEAR(std::hypot(l.tip.x - wheel.centre.x, l.tip.y - wheel.centre.y), size / 2, 1e-9);
+    EXPECT_EQ(l.centre.x, wheel.centre.x);
+    EXPECT_EQ(l.centre.y, wheel.centre.y);
     EXPECT_NEAR(l.knee.y, l.tip.y, 1e-12);
     EXPECT_LT(l.knee.x, wheel.centre.x - wheel.radius);  // written left of the wheel
   }
@@ -138,6 +144,33 @@ TEST(PairDrawing, DimensionsCarryTheCalculatedSizes) {
   EXPECT_EQ(texts[0].text, "Вид вдоль оси колеса");
   EXPECT_EQ(texts[1].text, "Вид вдоль оси червяка");
   EXPECT_EQ(texts[2].text, "Червяк ZA, z1 = 2, z2 = 40, m = 5.000");
+}
+
+// Each dimension comes right after its two extension lines, which start at its measured points
+// and run through the ends of the dimension line on past them.
+TEST(PairDrawing, ExtensionLinesRunFromTheMeasuredPointsPastTheDimensionLine) {
+  const Pair p = Calculated();
+  const PairDrawing d = BuildPairDrawing(p.st, p.r);
+  int dimensions = 0;
+  for (size_t i = 0; i < d.Shapes.size(); ++i) {
+    const auto* m = std::get_if<PairDimension>(&d.Shapes[i]);
+    if (!m) continue;
+    SCOPED_TRACE(m->text);
+    ++dimensions;
+    ASSERT_GE(i, 2u);
+    for (auto [ext, from, end] : {std::tuple{std::get_if<PairSegment>(&d.Shapes[i - 2]), m->from1, m->a},
+                                  std::tuple{std::get_if<PairSegment>(&d.Shapes[i - 1]), m->from2, m->b}}) {
+      ASSERT_TRUE(ext && ext->line == PairLine::Extension);
+      EXPECT_EQ(ext->a.x, from.x);
+      EXPECT_EQ(ext->a.y, from.y);
+      const double along = std::hypot(end.x - from.x, end.y - from.y);
+      EXPECT_NEAR(std::hypot(ext->b.x - from.x, ext->b.y - from.y),
+                  along + PairDrawing::kExtensionBeyondUnits * d.Unit, 1e-9);
+      // on the line through the measured point and the end
+      EXPECT_NEAR((ext->b.x - from.x) * (end.y - from.y) - (ext->b.y - from.y) * (end.x - from.x), 0, 1e-9);
+    }
+  }
+  EXPECT_EQ(dimensions, 6);
 }
 
 TEST(PairDrawing, CirclesHaveTheCalculatedDiametersAndTheViewsLineUp) {

@@ -34,8 +34,10 @@ void SetGeometryScheme(TCalcReport& report, const CalcState& st, const GeomResul
 
 bool ShowGeometryReport(QWidget* owner, TCalcReport& report, const CalcState& st, const GeomResult& r) {
   SetGeometryScheme(report, st, r);
-  return ShowCalcReport(owner, report, QString::fromLatin1(kGeometryTemplate),
-                        [&st, &r](std::string_view name) { return GeometrySheetValue(st, r, name); });
+  return ShowCalcReport(
+      owner, report, QString::fromLatin1(kGeometryTemplate),
+      [&st, &r](std::string_view name) { return GeometrySheetValue(st, r, name); },
+      [&st, &r](TfrSCalcReport& w) { w.AddDrawingExport(BuildPairDrawing(st, r)); });
 }
 
 }  // namespace korvex

@@ -32,7 +32,8 @@ std::optional<ReportValue> GeometrySheetValue(const CalcState& st, const GeomRes
 void SetGeometryScheme(TCalcReport& report, const CalcState& st, const GeomResult& r);
 
 /// btnViewResultClick of the geometry window: the scheme, then ShowCalcReport with the geometry
-/// template. The calculation stage is not changed. Engine errors propagate.
+/// template and the tool item "Чертеж в DXF" writing the sheet's drawing of the pair. The
+/// calculation stage is not changed. Engine errors propagate.
 bool ShowGeometryReport(QWidget* owner, TCalcReport& report, const CalcState& st, const GeomResult& r);
 
 }  // namespace korvex
