@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "support/codepage.h"
 #include "support/replace_file.h"
@@ -27,12 +29,9 @@ struct LayerDef {
   const char* linetype;
 };
 constexpr LayerDef kLayers[] = {
-    {"0", 7, "CONTINUOUS"},
-    {kDxfLayerContour, 7, "CONTINUOUS"},
-    {kDxfLayerThin, 8, "CONTINUOUS"},
-    {kDxfLayerHidden, 7, "DASHED"},
-    {kDxfLayerCentre, 1, "CENTER"},
-    {kDxfLayerDimensions, 5, "CONTINUOUS"},
+    {"0", 7, "CONTINUOUS"},           {kDxfLayerContour, 7, "CONTINUOUS"},
+    {kDxfLayerThin, 8, "CONTINUOUS"}, {kDxfLayerHidden, 7, "DASHED"},
+    {kDxfLayerCentre, 1, "CENTER"},   {kDxfLayerDimensions, 5, "CONTINUOUS"},
     {kDxfLayerText, 7, "CONTINUOUS"},
 };
 
@@ -57,6 +56,66 @@ std::string DxfText(const std::string& utf8) {
 struct Pt {
   double x = 0, y = 0;
 };
+
+/// A filled body of the drawing: what lies beneath it on the sheet (shapes listed before it) is
+/// hidden inside its outline, so the file shows the same lines as the sheet.
+struct Occluder {
+  bool circle = false;
+  PairPoint c;
+  double r = 0;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // a rectangle's extent
+
+  bool Inside(PairPoint p, double eps) const {
+    if (circle) return std::hypot(p.x - c.x, p.y - c.y) < r - eps;
+    return p.x > x0 + eps && p.x < x1 - eps && p.y > y0 + eps && p.y < y1 - eps;
+  }
+};
+
+/// Parameters t in (0, 1) where the line a + t (b - a) crosses the circle (c, r).
+void CircleCrossings(PairPoint a, PairPoint b, PairPoint c, double r, std::vector<double>& ts) {
+  const double dx = b.x - a.x, dy = b.y - a.y, fx = a.x - c.x, fy = a.y - c.y;
+  const double A = dx * dx + dy * dy, B = 2 * (fx * dx + fy * dy), C = fx * fx + fy * fy - r * r;
+  const double disc = B * B - 4 * A * C;
+  if (A <= 0 || disc <= 0) return;
+  for (double t : {(-B - std::sqrt(disc)) / (2 * A), (-B + std::sqrt(disc)) / (2 * A)})
+    if (t > 0 && t < 1) ts.push_back(t);
+}
+
+/// Parameters t in (0, 1) where the segment a-b crosses the outline of `o`.
+void SegmentCuts(const Occluder& o, PairPoint a, PairPoint b, std::vector<double>& ts) {
+  if (o.circle) return CircleCrossings(a, b, o.c, o.r, ts);
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  for (double x : {o.x0, o.x1})
+    if (dx != 0) {
+      const double t = (x - a.x) / dx, y = a.y + t * dy;
+      if (t > 0 && t < 1 && y >= o.y0 && y <= o.y1) ts.push_back(t);
+    }
+  for (double y : {o.y0, o.y1})
+    if (dy != 0) {
+      const double t = (y - a.y) / dy, x = a.x + t * dx;
+      if (t > 0 && t < 1 && x >= o.x0 && x <= o.x1) ts.push_back(t);
+    }
+}
+
+/// Angles (radians, sheet coordinates) where the circle (c, r) crosses the outline of `o`.
+void CircleCuts(const Occluder& o, PairPoint c, double r, std::vector<double>& angles) {
+  if (o.circle) {
+    const double d = std::hypot(o.c.x - c.x, o.c.y - c.y);
+    if (d <= 0 || d >= r + o.r || d <= std::abs(r - o.r)) return;
+    const double base = std::atan2(o.c.y - c.y, o.c.x - c.x);
+    const double half = std::acos(std::clamp((r * r - o.r * o.r + d * d) / (2 * d * r), -1.0, 1.0));
+    angles.insert(angles.end(), {base - half, base + half});
+    return;
+  }
+  const PairPoint corners[] = {{o.x0, o.y0}, {o.x1, o.y0}, {o.x1, o.y1}, {o.x0, o.y1}};
+  for (int i = 0; i < 4; ++i) {
+    const PairPoint a = corners[i], b = corners[(i + 1) % 4];
+    std::vector<double> ts;
+    CircleCrossings(a, b, c, r, ts);
+    for (double t : ts)
+      angles.push_back(std::atan2(a.y + t * (b.y - a.y) - c.y, a.x + t * (b.x - a.x) - c.x));
+  }
+}
 
 /// Group codes and values, one per line, as DXF text.
 class Groups {
@@ -102,27 +161,76 @@ class DxfShapes {
   DxfShapes(const PairDrawing& d, Groups& entities, Groups& blocks)
       : d_(d), e_(entities), b_(blocks), text_(d.TextUnits * d.Unit), arrow_(d.ArrowUnits * d.Unit) {}
 
+  /// Writes the shapes in the drawing's order; the filled bodies listed after a shape hide its
+  /// lines inside them, as they cover them on the sheet.
+  void Write() {
+    for (const PairShape& s : d_.Shapes) {
+      Occluder o;
+      o.r = -1;  // covers nothing
+      if (auto* c = std::get_if<PairCircle>(&s); c && c->fill != PairFill::None)
+        o = Occluder{true, c->centre, c->radius};
+      else if (auto* r = std::get_if<PairRect>(&s); r && r->fill != PairFill::None)
+        o = Occluder{
+            false, {}, 0, r->topLeft.x, r->topLeft.y, r->topLeft.x + r->width, r->topLeft.y + r->height};
+      occluders_.push_back(o);
+    }
+    for (current_ = 0; current_ < d_.Shapes.size(); ++current_) std::visit(*this, d_.Shapes[current_]);
+  }
+
   void operator()(const PairSegment& s) {
     if (s.line == PairLine::Extension) return;  // drawn inside the dimension's block
-    Line(e_, LayerOf(s.line), -1, At(s.a), At(s.b));
+    for (const auto& [a, b] : VisibleParts(s.a, s.b)) Line(e_, LayerOf(s.line), -1, At(a), At(b));
   }
   void operator()(const PairCircle& c) {
     if (c.fill == PairFill::Paper) return;  // only blanks what lies beneath on the sheet
-    e_.Entity("CIRCLE", LayerOf(c.line));
-    e_.Point(10, At(c.centre));
-    e_.Real(40, c.radius);
+    std::vector<double> cuts;
+    for (const Occluder* o : Above()) CircleCuts(*o, c.centre, c.radius, cuts);
+    if (cuts.empty()) {
+      if (Hidden({c.centre.x + c.radius, c.centre.y})) return;
+      e_.Entity("CIRCLE", LayerOf(c.line));
+      e_.Point(10, At(c.centre));
+      e_.Real(40, c.radius);
+      return;
+    }
+    for (double& a : cuts) {  // into [0, 2 pi)
+      a = std::fmod(a, 2 * kPi);
+      if (a < 0) a += 2 * kPi;
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (size_t k = 0; k < cuts.size(); ++k) {
+      const double from = cuts[k], to = k + 1 < cuts.size() ? cuts[k + 1] : cuts[0] + 2 * kPi;
+      if (to - from < 1e-12) continue;
+      const double mid = (from + to) / 2;
+      if (Hidden({c.centre.x + c.radius * std::cos(mid), c.centre.y + c.radius * std::sin(mid)})) continue;
+      // y runs the other way in the file: the sheet's angle a is the file's -a
+      e_.Entity("ARC", LayerOf(c.line));
+      e_.Point(10, At(c.centre));
+      e_.Real(40, c.radius);
+      e_.Real(50, Degrees(-to));
+      e_.Real(51, Degrees(-from));
+    }
   }
   void operator()(const PairRect& r) {
-    const Pt tl = At(r.topLeft);
-    const Pt corners[] = {tl, {tl.x + r.width, tl.y}, {tl.x + r.width, tl.y - r.height}, {tl.x, tl.y - r.height}};
+    const PairPoint tl = r.topLeft, tr{tl.x + r.width, tl.y}, br{tr.x, tl.y + r.height}, bl{tl.x, br.y};
+    const PairPoint corners[] = {tl, tr, br, bl};
     const char* layer = LayerOf(r.line);
+    std::vector<std::pair<PairPoint, PairPoint>> parts;
+    for (int i = 0; i < 4; ++i)
+      for (const auto& part : VisibleParts(corners[i], corners[(i + 1) % 4])) parts.push_back(part);
+    const bool whole = parts.size() == 4 &&
+                       std::equal(parts.begin(), parts.end(), corners,
+                                  [](auto& p, auto& c) { return p.first.x == c.x && p.first.y == c.y; });
+    if (!whole) {
+      for (const auto& [a, b] : parts) Line(e_, layer, -1, At(a), At(b));
+      return;
+    }
     e_.Entity("POLYLINE", layer);
     e_.Int(66, 1);
     e_.Point(10, {0, 0});
     e_.Int(70, 1);  // closed
-    for (const Pt& p : corners) {
+    for (const PairPoint& p : corners) {
       e_.Entity("VERTEX", layer);
-      e_.Point(10, p);
+      e_.Point(10, At(p));
     }
     e_.Entity("SEQEND", layer);
   }
@@ -144,7 +252,7 @@ class DxfShapes {
       const double midY = (a.y + b.y) / 2;
       const double baseX = m.textSide == PairSide::Left ? a.x - gap : a.x + gap + text_;
       Text(b_, "0", 0, {baseX, midY}, text, 1, 90);
-      textMiddle = {baseX - text_ / 2, midY};  // the text's up is to the left
+      textMiddle = {baseX - text_ / 2, midY};               // the text's up is to the left
     } else if (width + 2 * arrow_ < std::abs(b.x - a.x)) {  // above the middle of the line
       const Pt base{(a.x + b.x) / 2, a.y + gap};
       Text(b_, "0", 0, base, text, 1, 0);
@@ -197,6 +305,44 @@ class DxfShapes {
  private:
   Pt At(PairPoint p) const { return {p.x, d_.Height - p.y}; }
 
+  static constexpr double kPi = 3.14159265358979323846;
+  static double Degrees(double radians) {
+    double deg = radians * 180 / kPi;
+    deg = std::fmod(deg, 360.0);
+    return deg < 0 ? deg + 360 : deg;
+  }
+
+  /// The filled bodies listed after the shape being written.
+  std::vector<const Occluder*> Above() const {
+    std::vector<const Occluder*> out;
+    for (size_t j = current_ + 1; j < occluders_.size(); ++j)
+      if (occluders_[j].r >= 0) out.push_back(&occluders_[j]);
+    return out;
+  }
+  bool Hidden(PairPoint p) const {
+    for (const Occluder* o : Above())
+      if (o->Inside(p, 1e-9 * (d_.Width + d_.Height))) return true;
+    return false;
+  }
+  /// The parts of the segment a-b that no later body hides, joined where they meet.
+  std::vector<std::pair<PairPoint, PairPoint>> VisibleParts(PairPoint a, PairPoint b) const {
+    std::vector<double> ts{0, 1};
+    for (const Occluder* o : Above()) SegmentCuts(*o, a, b, ts);
+    std::sort(ts.begin(), ts.end());
+    auto at = [&](double t) { return PairPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; };
+    std::vector<std::pair<double, double>> spans;
+    for (size_t k = 0; k + 1 < ts.size(); ++k) {
+      if (ts[k + 1] - ts[k] < 1e-12 || Hidden(at((ts[k] + ts[k + 1]) / 2))) continue;
+      if (!spans.empty() && spans.back().second == ts[k])
+        spans.back().second = ts[k + 1];
+      else
+        spans.emplace_back(ts[k], ts[k + 1]);
+    }
+    std::vector<std::pair<PairPoint, PairPoint>> out;
+    for (const auto& [t0, t1] : spans) out.emplace_back(t0 == 0 ? a : at(t0), t1 == 1 ? b : at(t1));
+    return out;
+  }
+
   static const char* LayerOf(PairLine line) {
     switch (line) {
       case PairLine::Outline:
@@ -234,7 +380,8 @@ class DxfShapes {
   }
 
   /// `align`: 0 left, 1 centre, 2 right of the point `at` on the baseline; `angle` in degrees.
-  void Text(Groups& g, const char* layer, int colour, Pt at, const std::string& text, int align, double angle) {
+  void Text(Groups& g, const char* layer, int colour, Pt at, const std::string& text, int align,
+            double angle) {
     g.Entity("TEXT", layer, colour);
     g.Point(10, at);
     g.Real(40, text_);
@@ -283,6 +430,8 @@ class DxfShapes {
   double text_;   // text height, mm
   double arrow_;  // arrow length, mm
   int blocks_ = 0;
+  size_t current_ = 0;               // index of the shape being written
+  std::vector<Occluder> occluders_;  // one per shape; r < 0: not a filled body
 };
 
 void Header(Groups& g, const PairDrawing& d) {
@@ -382,14 +531,14 @@ void Tables(Groups& g, const PairDrawing& d) {
   g.Str(0, "DIMSTYLE");
   g.Str(2, "STANDARD");
   g.Int(70, 0);
-  g.Real(40, 1);                 // DIMSCALE
-  g.Real(41, arrow);             // DIMASZ
-  g.Real(42, 0);                 // DIMEXO: extension lines start at the measured points
-  g.Real(44, 6 * d.Unit);        // DIMEXE
-  g.Real(140, text);             // DIMTXT
-  g.Int(77, 1);                  // DIMTAD: text above the dimension line
-  g.Int(78, 0);                  // DIMZIN: trailing zeros kept
-  g.Real(147, 0.3 * text);       // DIMGAP
+  g.Real(40, 1);            // DIMSCALE
+  g.Real(41, arrow);        // DIMASZ
+  g.Real(42, 0);            // DIMEXO: extension lines start at the measured points
+  g.Real(44, 6 * d.Unit);   // DIMEXE
+  g.Real(140, text);        // DIMTXT
+  g.Int(77, 1);             // DIMTAD: text above the dimension line
+  g.Int(78, 0);             // DIMZIN: trailing zeros kept
+  g.Real(147, 0.3 * text);  // DIMGAP
   g.Str(0, "ENDTAB");
 
   g.Str(0, "ENDSEC");
@@ -401,8 +550,7 @@ std::string PairDrawingDxf(const PairDrawing& d) {
   if (d.Empty() || !(d.Width > 0) || !(d.Height > 0) || !(d.Unit > 0))
     throw std::invalid_argument(d.Message.empty() ? std::string("Чертеж пуст") : d.Message);
   Groups out, blocks, entities;
-  DxfShapes shapes(d, entities, blocks);
-  for (const PairShape& s : d.Shapes) std::visit(shapes, s);
+  DxfShapes(d, entities, blocks).Write();
 
   Header(out, d);
   Tables(out, d);

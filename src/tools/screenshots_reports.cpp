@@ -13,14 +13,14 @@
 #include "report/ui/form_report.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
-#include "strength/ui/form_strength.h"
 #include "strength/strength_calc.h"
 #include "strength/strength_report.h"
+#include "strength/ui/form_strength.h"
 #include "support/ui/tnumedit.h"
-#include "thermal/ui/dlg_choice_oil.h"
-#include "thermal/ui/form_resource.h"
 #include "thermal/thermal_calc.h"
 #include "thermal/thermal_report.h"
+#include "thermal/ui/dlg_choice_oil.h"
+#include "thermal/ui/form_resource.h"
 #include "tools/screenshots.h"
 
 namespace korvex {

@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,16 +160,71 @@ TEST(PairDxf, EveryShapeOnItsLayer) {
     if (auto* l = std::get_if<PairSegment>(&s); l && l->line == PairLine::Thread) ++threads;
   ASSERT_GT(threads, 0);
   const std::map<std::string, int> expected = {
-      {"CIRCLE CONTOUR", 2},     // the wheel's tip circle, the worm's tip circle in view 2
-      {"CIRCLE HIDDEN", 1},      // the wheel's outside diameter
-      {"CIRCLE CENTER", 2},      // the reference circles d2 and d1
-      {"POLYLINE CONTOUR", 2},   // the worm lengthwise, the rim in section
-      {"LINE THIN", threads},    // the thread flanks
-      {"LINE CENTER", 6},        // three axes in each view
+      {"ARC CONTOUR", 1},           // the wheel's tip circle, behind the worm
+      {"ARC HIDDEN", 1},            // the wheel's outside diameter, behind the worm
+      {"ARC CENTER", 1},            // the wheel's reference circle d2, behind the worm
+      {"POLYLINE CONTOUR", 1},      // the worm lengthwise
+      {"CIRCLE CONTOUR", 1},        // the worm's tip circle in view 2
+      {"CIRCLE CENTER", 1},         // the worm's reference circle d1
+      {"LINE CONTOUR", 3},          // the rim in section, its top behind the worm
+      {"LINE THIN", threads},       // the thread flanks
+      {"LINE CENTER", 6},           // three axes in each view
       {"DIMENSION DIMENSIONS", 8},  // six sizes and the two wheel diameters
-      {"TEXT TEXT", 3},          // the captions of the views and the title line
+      {"TEXT TEXT", 3},             // the captions of the views and the title line
   };
   EXPECT_EQ(count, expected);
+}
+
+// On the sheet the worm covers the wheel in view 1 and the rim in view 2; the file shows the
+// same: what lies behind is cut at the worm's outline and left out inside it.
+TEST(PairDxf, BodiesHideWhatLiesBehindThemAsOnTheSheet) {
+  const Drawn p = Reference();
+  const std::vector<Entity> e = Entities(Groups(PairDrawingDxf(p.d)), "ENTITIES");
+  const std::vector<PairRect> rects = [&] {
+    std::vector<PairRect> out;
+    for (const PairShape& s : p.d.Shapes)
+      if (auto* r = std::get_if<PairRect>(&s)) out.push_back(*r);
+    return out;
+  }();
+  ASSERT_EQ(rects.size(), 2u);
+  const PairRect worm = rects[0];  // view 1; in the file y runs upwards from the frame's bottom
+  const double wx0 = worm.topLeft.x, wx1 = wx0 + worm.width;
+  const double wyTop = p.d.Height - worm.topLeft.y, wyBottom = wyTop - worm.height;
+  const double eps = 1e-9;
+  int arcs = 0;
+  for (const Entity& x : e) {
+    if (x.type != "ARC") continue;
+    ++arcs;
+    const double cx = x.Num(10), cy = x.Num(20), r = x.Num(40);
+    double from = x.Num(50), to = x.Num(51);
+    if (to < from) to += 360;
+    for (int k = 0; k <= 100; ++k) {
+      const double a = (from + (to - from) * k / 100) * std::numbers::pi / 180;
+      const double px = cx + r * std::cos(a), py = cy + r * std::sin(a);
+      EXPECT_FALSE(px > wx0 + eps && px < wx1 - eps && py > wyBottom + eps && py < wyTop - eps)
+          << x.Str(8) << " arc inside the worm at " << k;
+      if (k == 0 || k == 100) {
+        EXPECT_NEAR(py, wyBottom, 1e-9) << "cut at the worm's lower edge";
+      }
+    }
+  }
+  EXPECT_EQ(arcs, 3);
+  // view 2: the rim's lines stop at the worm's tip circle
+  const double da1 = p.r.Da1;
+  const Entity* circle = nullptr;
+  for (const Entity& x : e)
+    if (x.type == "CIRCLE" && x.Str(8) == kDxfLayerContour) circle = &x;
+  ASSERT_TRUE(circle);
+  EXPECT_DOUBLE_EQ(circle->Num(40), da1 / 2);
+  for (const Entity& x : e) {
+    if (x.type != "LINE" || x.Str(8) != kDxfLayerContour) continue;
+    for (int k = 0; k <= 20; ++k) {
+      const double px = x.Num(10) + (x.Num(11) - x.Num(10)) * k / 20,
+                   py = x.Num(20) + (x.Num(21) - x.Num(20)) * k / 20;
+      EXPECT_GE(std::hypot(px - circle->Num(10), py - circle->Num(20)), da1 / 2 - 1e-9)
+          << "rim line inside the worm";
+    }
+  }
 }
 
 TEST(PairDxf, DimensionsMeasureThePointsOfThePairAndReferToTheirBlocks) {
@@ -181,8 +237,8 @@ TEST(PairDxf, DimensionsMeasureThePointsOfThePairAndReferToTheirBlocks) {
     if (b.type == "TEXT") blockText[block] = b.Str(1);
   }
   const std::map<std::string, double> sizes = {
-      {"b1", p.st.B1}, {"da1", p.r.Da1}, {"aw", p.st.Aw}, {"daM2", p.r.Dam2},
-      {"da2", p.r.Da2}, {"d2", p.st.D2}, {"b2", p.st.B2}, {"d1", p.st.D1},
+      {"b1", p.st.B1},  {"da1", p.r.Da1}, {"aw", p.st.Aw}, {"daM2", p.r.Dam2},
+      {"da2", p.r.Da2}, {"d2", p.st.D2},  {"b2", p.st.B2}, {"d1", p.st.D1},
   };
   std::map<std::string, double> measured;
   for (const Entity& x : Entities(g, "ENTITIES")) {

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QToolBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 #include <filesystem>
 
@@ -186,8 +186,8 @@ class GeometrySheetTest : public QObject {
   void drawingSavedAsDxfFromTheWindow() {
     Reference ref;
     TCalcReport report;
-    const QString base =
-        QDir(KORVEX_TEST_TMP).filePath(QString("geometry_drawing_%1").arg(QCoreApplication::applicationPid()));
+    const QString base = QDir(KORVEX_TEST_TMP)
+                             .filePath(QString("geometry_drawing_%1").arg(QCoreApplication::applicationPid()));
     QFile::remove(base + ".dxf");
     QStringList items;
     QString caption, tip;

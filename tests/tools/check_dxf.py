@@ -22,10 +22,10 @@ SIZES = {"aw": "Aw", "b1": "B1", "da1": "Da1", "daM2": "Dam2", "da2": "Da2", "d2
          "b2": "B2", "d1": "D1"}
 # the layers with their line types, and the entity types each holds in model space
 LAYERS = {
-    "CONTOUR": ("CONTINUOUS", {"CIRCLE", "POLYLINE"}),
+    "CONTOUR": ("CONTINUOUS", {"CIRCLE", "ARC", "POLYLINE", "LINE"}),
     "THIN": ("CONTINUOUS", {"LINE"}),
-    "HIDDEN": ("DASHED", {"CIRCLE"}),
-    "CENTER": ("CENTER", {"LINE", "CIRCLE"}),
+    "HIDDEN": ("DASHED", {"CIRCLE", "ARC"}),
+    "CENTER": ("CENTER", {"LINE", "CIRCLE", "ARC"}),
     "DIMENSIONS": ("CONTINUOUS", {"DIMENSION"}),
     "TEXT": ("CONTINUOUS", {"TEXT"}),
 }
@@ -86,7 +86,7 @@ def check_file(calc, fixtures, out_dir, data):
                   f"{data}: {name} measures {measured[name]!r}, the geometry gives {geometry[member]!r}")
 
     # The drawing is at 1:1: the wheel's outside circle has the radius daM2/2.
-    hidden = [e for e in msp if e.dxftype() == "CIRCLE" and e.dxf.layer == "HIDDEN"]
+    hidden = [e for e in msp if e.dxftype() in ("CIRCLE", "ARC") and e.dxf.layer == "HIDDEN"]
     check(len(hidden) == 1 and math.isclose(hidden[0].dxf.radius, geometry["Dam2"] / 2, abs_tol=1e-9),
           f"{data}: the wheel's outside circle is not at 1:1")
     texts = [e.dxf.text for e in msp if e.dxftype() == "TEXT"]

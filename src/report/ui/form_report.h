@@ -93,7 +93,6 @@ class TfrSCalcReport : public QDialog {
 /// destroys the window on every path. Errors of preparing or showing propagate to the caller.
 /// Returns true when the window closed normally.
 bool ShowCalcReport(QWidget* owner, TCalcReport& report, const QString& relativePath,
-                    const ReportGetValue& getValue,
-                    const std::function<void(TfrSCalcReport&)>& setUp = {});
+                    const ReportGetValue& getValue, const std::function<void(TfrSCalcReport&)>& setUp = {});
 
 }  // namespace korvex
