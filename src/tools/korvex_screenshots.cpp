@@ -41,7 +41,7 @@ void GrabMainWindow(TMainForm& main, const QString& dir) {
   QFile sample(QDir(folder).filePath(QStringLiteral("Привод конвейера.korvex_dat")));
   if (sample.open(QIODevice::WriteOnly)) sample.write("[IniData]\r\n");
   sample.close();
-  main.SaveDialog->setDirectory(folder);
+  main.EnsureSaveDialog()->setDirectory(folder);
   main.SaveDialog->show();
   main.SaveDialog->resize(main.SaveDialog->sizeHint().expandedTo(QSize(640, 400)));
   QElapsedTimer listing;  // the folder is listed in the background

@@ -84,13 +84,13 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
   // The strength window and its sheet.
   TFormStrength strength(st, run);
   SaveWindow(&strength, dir, "FormStrength");
-  const StrengthOutcome s = CalcStrength(st);
-  if (s.ok) {
+  StrengthResult sr;
+  if (CalcStrength(st, sr).Completed()) {
     TCalcReport r;
     r.LoadFromFile(QDir(QString::fromStdString(st.DllDir)).filePath("Forms/Report/Korvex_ST.frf"));
     r.Prepare([&](std::string_view n) -> std::optional<ReportValue> {
       if (n == "SubjectCalc") return ReportValue::Text(st.SubjectCalc);
-      return StrengthReportValue(st, s.result, n);
+      return StrengthReportValue(st, sr, n);
     });
     r.SavePdf(QDir(dir).filePath("Korvex_ST.pdf"));
   }
@@ -106,8 +106,7 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
   SaveWindow(&oil, dir, "dlgChoiceOil_plot");
   oil.hide();
   ThermalResult t = resource.Result();
-  try {
-    CalcThermal(st, t);
+  if (CalcThermal(st, t).Completed()) {
     TCalcReport r;
     r.LoadFromFile(QDir(QString::fromStdString(st.DllDir)).filePath("Forms/Report/Korvex_RS.frf"));
     r.Prepare([&](std::string_view n) -> std::optional<ReportValue> {
@@ -116,7 +115,6 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
       return ThermalReportValue(st, t, n);
     });
     r.SavePdf(QDir(dir).filePath("Korvex_RS.pdf"));
-  } catch (const std::exception&) {
   }
   resource.hide();
 }

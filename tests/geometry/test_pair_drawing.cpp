@@ -97,7 +97,7 @@ std::vector<double> Numbers(const PairDrawing& d) {
 
 TEST(PairDrawing, DimensionsCarryTheCalculatedSizes) {
   const Pair p = Calculated();
-  ASSERT_TRUE(p.r.Completed);
+  ASSERT_TRUE(p.r.Outcome.Completed());
   const PairDrawing d = BuildPairDrawing(p.st, p.r);
   ASSERT_FALSE(d.Empty());
   struct Case {

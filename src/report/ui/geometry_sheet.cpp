@@ -5,6 +5,7 @@
 #include "report/ui/form_report.h"
 #include "report/ui/pair_painter.h"
 #include "report/ui/report_engine.h"
+#include "session/finding_text.h"
 
 namespace korvex {
 
@@ -19,7 +20,7 @@ std::optional<ReportValue> GeometrySheetValue(const CalcState& st, const GeomRes
   if (name == "SubjectCalc") return ReportValue::Text(st.SubjectCalc);
   if (name == "CourseCalc") {
     std::string lines;
-    for (const std::string& line : r.CourseCalc) {
+    for (const std::string& line : FindingLines(r.Outcome)) {
       if (!lines.empty()) lines += "\n";
       lines += line;
     }
