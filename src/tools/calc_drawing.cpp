@@ -1,7 +1,9 @@
 // korvex-calc drawing: the geometry as `korvex-calc geometry` runs it, then the drawing of the
 // pair that the geometry sheet shows, written as a DXF file for CAD programs.
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "geometry/pair_drawing.h"
 #include "geometry/pair_dxf.h"
@@ -28,6 +30,9 @@ int RunDrawing(CommandContext& ctx) {
   const std::optional<std::string> dxf = opt.Value("--dxf");
   if (!dxf || dxf->empty()) throw UsageError("не задан файл чертежа --dxf");
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
+  std::error_code ec;
+  if (std::filesystem::equivalent(*dxf, o.dataFile, ec))
+    throw UsageError("файл чертежа --dxf совпадает с файлом исходных данных");
   ChainRun run;
   if (!RunGeometryStage(run, o)) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
