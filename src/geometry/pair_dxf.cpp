@@ -40,9 +40,9 @@ constexpr LayerDef kLayers[] = {
 constexpr int kDimLinear = 32 | 128;
 constexpr int kDimDiameter = 3 | 32 | 128;
 
-// Average advance of a character in text heights, to place a text whose width matters (CAD fonts
-// differ; this is the width of the common sans serif fonts).
-constexpr double kCharWidth = 0.6;
+// Advance of a character in text heights (a DXF text height is the capital letters' height), to
+// place a text whose width matters: Arial's digits, 0.556 of its em with capitals of 0.716.
+constexpr double kCharWidth = 0.78;
 
 /// DXF text: Windows-1251, one line, no control characters.
 std::string DxfText(const std::string& utf8) {
@@ -521,7 +521,7 @@ void Tables(Groups& g, const PairDrawing& d) {
   g.Real(50, 0);
   g.Int(71, 0);
   g.Real(42, text);
-  g.Str(3, "txt");
+  g.Str(3, "arial.ttf");  // a font with Cyrillic letters wherever the file is opened
   g.Str(4, "");
   g.Str(0, "ENDTAB");
 
