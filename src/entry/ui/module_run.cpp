@@ -1,15 +1,7 @@
 #include "entry/ui/module_run.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileDialog>
 #include <QLibraryInfo>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -18,7 +10,6 @@
 #include "data/calc_state.h"
 #include "data/ui/form_read_data.h"
 #include "entry/ui/form_main.h"
-#include "entry/ui/report_screenshots.h"
 #include "geometry/ui/form_geom.h"
 #include "geometry/ui/form_variant_calc.h"
 #include "platform/module_path.h"
@@ -29,7 +20,6 @@
 #include "session/datafile.h"
 #include "strength/ui/form_strength.h"
 #include "support/numtext.h"
-#include "support/ui/tnumedit.h"
 #include "thermal/ui/dlg_choice_oil.h"
 #include "thermal/ui/form_resource.h"
 
@@ -157,67 +147,13 @@ struct ModuleWindows {
   }
 };
 
-/// The design window after the search of its example request (500 N*m on the wheel, worm at
-/// 1500 rev/min, ratio 20, a tin bronze of group 1 with 200 and 70 MPa, 45 HRC, ZA, 7-C).
-void GrabDesignWindow(TMainForm& main, const CalcState& st, const QString& dir) {
-  CalcState probe = st;  // the window only reads its folder and starting values
-  TFormDesign design(probe, &main);
-  design.cbLoad->setCurrentIndex(0);
-  design.edtLoad->setText(QStringLiteral("500"));
-  design.edtNved->setText(QStringLiteral("1500"));
-  design.edtRatio->setText(QStringLiteral("20"));
-  design.edtMaterial->setText(QString::fromUtf8("БрО10Ф1"));
-  design.edtGroupMaterial->setText(QStringLiteral("1"));
-  design.edtSigmaHd->setText(QStringLiteral("200"));
-  design.edtSigmaFd->setText(QStringLiteral("70"));
-  design.edtHRCHB->setText(QStringLiteral("45"));
-  design.cbTypeWorm->setCurrentIndex(0);
-  design.show();
-  design.btnSearch->click();
-  QCoreApplication::processEvents();
-  design.grab().save(QDir(dir).filePath(QStringLiteral("FormDesign.png")));
-  design.hide();
-}
-
-/// The documentation's pictures: with KORVEX_SCREENSHOT_DIR set, the shown main window and the
-/// other windows are saved there as PNG files and the run ends by itself.
-void ScheduleScreenshots(ModuleWindows& windows) {
-  const QString dir = qEnvironmentVariable("KORVEX_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  windows.Strength();
-  windows.Resource();  // and the oil dialog it opens
-  TMainForm& main = *windows.MainForm;
-  const CalcState& st = windows.st_;
-  QTimer::singleShot(200, &main, [&main, &st, dir] {
-    QDir().mkpath(dir);
-    main.grab().save(QDir(dir).filePath("MainForm.png"));
-    // The save dialog over a folder of its own with one data file, so that the picture shows
-    // nothing of the machine it was taken on.
-    const QString folder = QDir::temp().filePath(QStringLiteral("Расчеты"));
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    QFile sample(QDir(folder).filePath(QStringLiteral("Привод конвейера.korvex_dat")));
-    if (sample.open(QIODevice::WriteOnly)) sample.write("[IniData]\r\n");
-    sample.close();
-    main.EnsureSaveDialog()->setDirectory(folder);
-    main.SaveDialog->show();
-    main.SaveDialog->resize(main.SaveDialog->sizeHint().expandedTo(QSize(640, 400)));
-    QElapsedTimer listing;  // the folder is listed in the background
-    listing.start();
-    while (listing.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    main.SaveDialog->grab().save(QDir(dir).filePath("SaveDialog.png"));
-    main.SaveDialog->hide();
-    QDir(folder).removeRecursively();
-    GrabGeometryWindows(dir);
-    for (const char* name : {"FormStrength", "FormResource", "dlgChoiceOil"}) {
-      if (auto* w = main.findChild<QDialog*>(QString::fromLatin1(name))) {
-        w->show();
-        w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
-        w->hide();
-      }
-    }
-    GrabReportWindows(dir);  // the filled strength, thermal, oil and report windows, the sheets
-    GrabDesignWindow(main, st, dir);
+/// A run without a user (the host-run tests): with KORVEX_CLOSE_WHEN_SHOWN set and not empty, the
+/// main window, once shown, paints itself and every child once and is then closed the way the
+/// user closes it, so that the host's call comes back by itself.
+void CloseWhenShownIfAsked(TMainForm& main) {
+  if (qEnvironmentVariableIsEmpty("KORVEX_CLOSE_WHEN_SHOWN")) return;
+  QTimer::singleShot(0, &main, [&main] {
+    if (main.isVisible()) (void)main.grab();
     main.close();
   });
 }
@@ -270,7 +206,7 @@ ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::option
     main.Run.HostMode = true;
   }
   if (beforeShow) beforeShow(main);
-  ScheduleScreenshots(windows);
+  CloseWhenShownIfAsked(main);
 
   main.exec();
 
