@@ -29,7 +29,10 @@ enum class FindingCode : uint16_t {
   GeomSNotPositive,
   GeomInputNotANumber,
   // --- geometry: stops ---
+  GeomAccuracyWormInvalid,   ///< args: the worm's designation as typed (text)
+  GeomAccuracyWheelInvalid,  ///< args: the wheel's designation as typed (text)
   GeomProfileAngleRange,
+  GeomCentreDistanceMissing,  ///< variant by centre distance with Aw not above zero
   GeomShiftUndefined,
   GeomShiftValue,  ///< args: the design shift coefficient (double)
   GeomShiftRisk,
