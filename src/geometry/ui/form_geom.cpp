@@ -490,9 +490,11 @@ void TFormGeom::OnCurrentChanged(int index) {
   pcMain->setCurrentIndex(allowed ? index : activePage_);
   PageSwitching = false;
   if (!allowed) return;
+  const int from = activePage_;
   activePage_ = index;
   pcMainChange();
-  if (index == kPage2) tsPage2Enter();
+  // Coming back from the subject page changes no input: the results shown stay viewable.
+  if (index == kPage2 && from != kPageSubject) tsPage2Enter();
 }
 
 void TFormGeom::SetCourseColour(CourseColour c) {
@@ -536,7 +538,11 @@ void TFormGeom::siWriteDataClick() {
   emit WriteDataRequested();
 }
 
-void TFormGeom::btnViewResultClick() { emit ViewResultRequested(); }
+void TFormGeom::btnViewResultClick() {
+  // The sheet prints the subject as it stands on the subject page now.
+  st_.SubjectCalc = SubjectText().toStdString();
+  emit ViewResultRequested();
+}
 
 void TFormGeom::siGoMainClick() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "data/calc_state.h"
+#include "report/report_name.h"
 #include "report/ui/form_report.h"
 #include "session/finding_text.h"
 #include "support/ui/translate_window.h"
@@ -141,11 +142,15 @@ void TCalcWindow::ShowRefusal(const CalcOutcome& outcome) {
   ShowBox(lines.join(QLatin1Char('\n')), false);
 }
 
-void TCalcWindow::ShowResults(const char* templatePath, void (CalcSession::*finishStage)()) {
+void TCalcWindow::ShowResults(const char* templatePath, void (CalcSession::*finishStage)(),
+                              const char* calculation) {
   try {
-    session_.WriteHostData(SubjectText().toStdString());
+    // The sheet prints the subject as it stands on the subject page now.
+    st_.SubjectCalc = SubjectText().toStdString();
+    session_.WriteHostData(st_.SubjectCalc);
     const bool closed = ShowCalcReport(this, frReport, QString::fromLatin1(templatePath),
-                                       [this](std::string_view n) { return frReportGetValue(n); });
+                                       [this](std::string_view n) { return frReportGetValue(n); },
+                                       QString::fromStdString(ProposedReportName(calculation, st_)));
     if (closed) (session_.*finishStage)();
   } catch (const std::exception& e) {
     ShowMessage(QString::fromStdString(e.what()), true);

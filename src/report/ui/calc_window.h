@@ -84,7 +84,8 @@ class TCalcWindow : public QDialog {
   /// After a completed calculation: in host mode the initial data go into the result file; then
   /// the report from `templatePath` (relative to the module), and the session's `finishStage`
   /// once it has closed. A failure of either is shown as an error.
-  void ShowResults(const char* templatePath, void (CalcSession::*finishStage)());
+  /// `calculation` is the word the proposed file name of the sheet begins with.
+  void ShowResults(const char* templatePath, void (CalcSession::*finishStage)(), const char* calculation);
 
   void showEvent(QShowEvent* e) override;
   void done(int r) override;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "data/calc_state.h"
+#include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"
 
 namespace korvex {
@@ -203,18 +204,24 @@ void TfrSCalcReport::PaintRequested(QPrinter* printer) {
 
 void TfrSCalcReport::SaveReportClick() {
   if (!report_) return;
-  QString filter;
-  const QString pdfFilter = QStringLiteral("Документ PDF (*.pdf)");
-  const QString reportFilter = QStringLiteral("Подготовленный отчет (*.korvex_report)");
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчет"), QString(),
-                                              pdfFilter + QStringLiteral(";;") + reportFilter, &filter);
+  const QString pdfFilter = TranslateQText(QStringLiteral("Документ PDF (*.pdf)"));
+  const QString reportFilter = TranslateQText(QStringLiteral("Подготовленный отчет (*.korvex_report)"));
+  QFileDialog dlg(this, TranslateQText(QStringLiteral("Сохранить отчет")));
+  dlg.setObjectName(QStringLiteral("SaveReportDialog"));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setNameFilters({pdfFilter, reportFilter});
+  dlg.setDefaultSuffix(QStringLiteral("pdf"));
+  // The suffix follows the kind chosen, so the name checked for replacing is the name written.
+  connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, reportFilter](const QString& f) {
+    dlg.setDefaultSuffix(f == reportFilter ? QStringLiteral("korvex_report") : QStringLiteral("pdf"));
+  });
+  PrepareFileDialog(dlg);
+  dlg.setDirectory(UserFileFolder(TheCalcState().DllDir));
+  if (!ProposedName.isEmpty()) dlg.selectFile(ProposedName + QStringLiteral(".pdf"));
+  const QString path = ExecSaveDialog(dlg);
   if (path.isEmpty()) return;
-  const bool asReport =
-      filter == reportFilter || path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive);
-  if (asReport && !path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive))
-    path += QStringLiteral(".korvex_report");
-  if (!asReport && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-    path += QStringLiteral(".pdf");
+  const bool asReport = path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive);
   const bool ok = asReport ? report_->SavePrepared(path) : report_->SavePdf(path);
   if (!ok)
     QMessageBox::critical(this, windowTitle(),
@@ -223,9 +230,14 @@ void TfrSCalcReport::SaveReportClick() {
 
 void TfrSCalcReport::LoadReportClick() {
   if (!report_) return;
-  const QString path =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Открыть отчет"), QString(),
-                                   QStringLiteral("Подготовленный отчет (*.korvex_report);;Все файлы (*)"));
+  QFileDialog dlg(this, TranslateQText(QStringLiteral("Открыть отчет")));
+  dlg.setObjectName(QStringLiteral("OpenReportDialog"));
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setNameFilters({TranslateQText(QStringLiteral("Подготовленный отчет (*.korvex_report)")),
+                      TranslateQText(QStringLiteral("Все файлы (*)"))});
+  PrepareFileDialog(dlg);
+  dlg.setDirectory(UserFileFolder(TheCalcState().DllDir));
+  const QString path = ExecOpenDialog(dlg);
   if (path.isEmpty()) return;
   QString error;
   if (!report_->LoadPrepared(path, &error)) {
@@ -335,9 +347,10 @@ void TfrSCalcReport::closeEvent(QCloseEvent* e) {
 }
 
 bool ShowCalcReport(QWidget* owner, TCalcReport& report, const QString& relativePath,
-                    const ReportGetValue& getValue) {
+                    const ReportGetValue& getValue, const QString& proposedName) {
   auto window = std::make_unique<TfrSCalcReport>(owner);
   window->SetReport(&report);
+  window->ProposedName = proposedName;
   const QString dir = QString::fromStdString(TheCalcState().DllDir);
   report.LoadFromFile(QDir(dir).filePath(relativePath));
   report.Prepare(getValue);

@@ -26,6 +26,8 @@ class TfrSCalcReport : public QDialog {
 
   /// Directs the report object to display here (it renders on every repaint of the preview).
   void SetReport(TCalcReport* report);
+  /// The file name (without extension) "Сохранить отчет" proposes; empty proposes none.
+  QString ProposedName;
   void ShowReport();  ///< lays the prepared report out in the preview
 
   QPrintPreviewWidget* Preview() const { return preview_; }
@@ -81,7 +83,8 @@ class TfrSCalcReport : public QDialog {
 /// relativePath (a missing file keeps the report object's previous template), prepares the
 /// report through getValue, shows it modally and destroys the window on every path. Errors of
 /// preparing or showing propagate to the caller. Returns true when the window closed normally.
+/// `proposedName` is the file name (without extension) the save dialog proposes.
 bool ShowCalcReport(QWidget* owner, TCalcReport& report, const QString& relativePath,
-                    const ReportGetValue& getValue);
+                    const ReportGetValue& getValue, const QString& proposedName = QString());
 
 }  // namespace korvex

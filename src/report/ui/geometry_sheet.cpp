@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "geometry/geometry_report.h"
+#include "report/report_name.h"
 #include "report/ui/form_report.h"
 #include "report/ui/report_engine.h"
 #include "session/finding_text.h"
@@ -245,7 +246,8 @@ void SetGeometryScheme(TCalcReport& report, const CalcState& st, const GeomResul
 bool ShowGeometryReport(QWidget* owner, TCalcReport& report, const CalcState& st, const GeomResult& r) {
   SetGeometryScheme(report, st, r);
   return ShowCalcReport(owner, report, QString::fromLatin1(kGeometryTemplate),
-                        [&st, &r](std::string_view name) { return GeometrySheetValue(st, r, name); });
+                        [&st, &r](std::string_view name) { return GeometrySheetValue(st, r, name); },
+                        QString::fromStdString(ProposedReportName("Геометрия", st)));
 }
 
 }  // namespace korvex

@@ -130,7 +130,7 @@ void TFormStrength::btnCalcClick() {
     ShowRefusal(out);
     return;
   }
-  ShowResults(kStrengthTemplate, &CalcSession::FinishStrength);
+  ShowResults(kStrengthTemplate, &CalcSession::FinishStrength, "Прочность");
 }
 
 void TFormStrength::sbMaterial_1_AnswerClick() {

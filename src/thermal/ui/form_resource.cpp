@@ -178,7 +178,7 @@ void TFormResource::btnCalcClick() {
     ShowRefusal(out);
     return;
   }
-  ShowResults(kThermalTemplate, &CalcSession::FinishThermal);
+  ShowResults(kThermalTemplate, &CalcSession::FinishThermal, "Теплостойкость");
 }
 
 std::optional<ReportValue> TFormResource::frReportGetValue(std::string_view name) const {
