@@ -26,6 +26,7 @@
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_variant_calc.h"
+#include "session/finding_text.h"
 #include "session/result_file.h"
 #include "support/codepage.h"
 #include "support/errors.h"
@@ -251,8 +252,40 @@ void TFormGeom::BuildPage1() {
          field(edtRof));
   addRow("lblC", "12. Коэффициент радиального зазора у поверхности\n      впадин червячного колеса",
          field(edtC));
+  // Words for the accepted values of the fields the limits do not bound (the angle's parts
+  // carry their limits themselves).
+  const QString positive = QStringLiteral("больше 0");
+  const QString wholePositive = QStringLiteral("целое число больше 0");
+  const QString nonNegative = QStringLiteral("0 и больше");
+  for (TNumEdit* e : {edtZ1, edtZ2}) e->setRangeHint(wholePositive);
+  for (TNumEdit* e : {edtQ, edtHa, edtS}) e->setRangeHint(positive);
+  for (TNumEdit* e : {edtRof, edtC}) e->setRangeHint(nonNegative);
+  cbMn->setToolTip(QStringLiteral("Допустимые значения: больше 0 (стандартные модули в списке)"));
+  UpdateField7Hint();
+
+  lblStatus = MakeLabel(tsPage1, "lblStatus", QString());
+  lblStatus->setWordWrap(true);
+  QPalette sp = lblStatus->palette();
+  sp.setColor(QPalette::WindowText, Qt::red);
+  lblStatus->setPalette(sp);
+  lblStatus->setMinimumHeight(3 * lblStatus->fontMetrics().lineSpacing());
+  lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  grid->addWidget(lblStatus, row, 0, 1, 2);
+  ++row;
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row, 1);
+}
+
+void TFormGeom::UpdateField7Hint() {
+  edtX->setRangeHint(st_.VariantCalc == TVariantCalc::vcAw ? QStringLiteral("больше 0, мм")
+                                                          : QStringLiteral("любое число"));
+}
+
+void TFormGeom::UpdateStatus() {
+  QStringList lines;
+  for (const std::string& line : FindingLines(PageOneFindings(st_, Fields())))
+    lines << QString::fromStdString(line);
+  lblStatus->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TFormGeom::BuildPage2() {
@@ -408,6 +441,7 @@ void TFormGeom::ReadInputs() {
   MarkAccuracy(EditGearStep_1, r.Accuracy1Valid);
   MarkAccuracy(EditGearStep_2, r.Accuracy2Valid);
   InputComplete = r.InputComplete;
+  UpdateStatus();
   RefreshPage2();
 }
 
@@ -469,6 +503,7 @@ void TFormGeom::pcMainChange() {
   if (PageSwitching) return;
   if (activePage_ == kPage1) {
     lblXorAw->setText(TranslateQText(st_.VariantCalc == TVariantCalc::vcAw ? kCaptionAw : kCaptionX));
+    UpdateField7Hint();
     edtZ1->setFocus();
   }
 }

@@ -114,6 +114,21 @@ TNumEdit* TCalcWindow::MakeNum(QWidget* parent, const char* name, TNumEditValueT
   return e;
 }
 
+QLabel* TCalcWindow::StatusLine() {
+  if (!status_) {
+    status_ = new QLabel(tsPage1);
+    status_->setObjectName(QStringLiteral("lblStatus"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    QPalette p = status_->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    status_->setPalette(p);
+    status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing());
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  return status_;
+}
+
 void TCalcWindow::LoadSubject() {
   QString subject = QString::fromStdString(st_.SubjectCalc);
   subject.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -65,6 +65,9 @@ class TCalcWindow : public QDialog {
 
   /// The layout of tsPage1, the tool bar already in it.
   QHBoxLayout* PageLayout() const { return page_; }
+  /// A red line of words under the fields: why the calculation cannot be started yet (empty
+  /// when it can). Placed by the subclass in its grid.
+  QLabel* StatusLine();
   /// A numeric field of the form's usual look: 3 decimals, no limits, "0", 96 px wide.
   /// One row of a field grid: the label `name` (plain text, the field its buddy) in column 0,
   /// the field, with `extra` beside it when given, in column 1; `row` moves on. Returns the label.
@@ -95,6 +98,7 @@ class TCalcWindow : public QDialog {
   CalcSession session_;
 
  private:
+  QLabel* status_ = nullptr;
   void ShowBox(const QString& translated, bool error);
 
   QSize clientSize_;

@@ -79,6 +79,12 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
   grid->setRowStretch(row, 1);
   page->addLayout(grid, 1);
 
+  // What the calculation needs of each field, in its tool tip.
+  for (TNumEdit* e : {edtKt, edtSsv, edtVt50, edtVt100}) e->setRangeHint(QStringLiteral("больше 0"));
+  for (TNumEdit* e : {edtGr, edtGm, edtDvent, edtSvent}) e->setRangeHint(QStringLiteral("0 и больше"));
+  edtKpd_op->setRangeHint(QStringLiteral("больше 0, не больше 1"));
+  edtT0->setRangeHint(QStringLiteral("любое число"));
+
   for (TNumEdit* e : {edtGr, edtKpd_op, edtGm, edtVt50, edtVt100, edtT0, edtSsv, edtKt, edtDvent, edtSvent})
     connect(e, &TNumEdit::Change, this, &TFormResource::viewMarkChainChange);
   connect(cbTypeCooling, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
