@@ -246,13 +246,19 @@ class FormResourceTest : public QObject {
     QVERIFY(html.contains(">И-Т-Д-320<"));
     QVERIFY(html.contains(">БрА9Ж3Л<"));
     QCOMPARE(html.contains("Диаметр вентилятора"), mode == 1);
+    // The worm power always, the fan's results with a fan.
+    QVERIFY(html.contains(">Мощность на червяке<") &&
+            html.contains(">" + QString::fromStdString(w.frReportGetValue("Pw1")->text) + "<"));
+    for (const char* fan : {"Скорость воздуха у лопастей вентилятора", "Коэффициент теплопередачи обдуваемой поверхности",
+                            "Коэффициент потерь на привод вентилятора"})
+      QCOMPARE(html.contains(QString::fromUtf8(fan)), mode == 1);
     QVERIFY(html.contains(mode == 1 ? "С искусcтвенным охлаждением" : "Без искусcтвенного охлаждения"));
     QVERIFY(!html.contains(QRegularExpression(R"(\[[A-Za-z_][A-Za-z0-9_]*\])")));
     // The words of the warm-up time follow its value.
     QCOMPARE(r.TimeR < 0, never90);
     QCOMPARE(html.contains("не достигается"), never90);
     QCOMPARE(html.contains("примерно за"), !never90);
-    if (never90) QVERIFY(html.contains(">-1<"));
+    if (never90) QVERIFY(html.contains(">-1.0<"));
     QCOMPARE(w.frReportGetValue("isTimeRNever")->b, r.TimeR < 0);
     QVERIFY(!w.frReportGetValue("tr"));
     const QStringList cut = korvex::testing::LinesAcrossPages(w.frReport);
