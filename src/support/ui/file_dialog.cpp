@@ -92,7 +92,10 @@ void PrepareFileDialog(QFileDialog& dialog) {
     QHeaderView* h = tree->header();
     h->setStretchLastSection(false);
     h->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int c = 1; c < 4; ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(2, QHeaderView::Interactive);
+    h->resizeSection(2, tree->fontMetrics().horizontalAdvance(QStringLiteral("Текстовый документ")) + 16);
+    h->setSectionResizeMode(3, QHeaderView::ResizeToContents);
   }
 }
 
