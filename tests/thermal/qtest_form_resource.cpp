@@ -108,6 +108,17 @@ class FormResourceTest : public QObject {
       QVERIFY2(l, name);
       QCOMPARE(l->text(), QString(text));
     }
+    // Shown, the captions write their units as the sheet does.
+    w.show();
+    const std::pair<const char*, const char*> shown[] = {
+        {"lblVt50", "6. Кинематическая вязкость масла при 50°C, мм²/с"},
+        {"lblVt100", "7. Кинематическая вязкость масла при 100°C, мм²/с"},
+        {"lblSsv", "9. Площадь свободной поверхности охлаждения корпуса, м²"},
+        {"lblKt", "10. Коэффициент теплопередачи корпуса, Вт/(м²·°C)"},
+        {"lblSvent", "12. Площадь части поверхности корпуса, \n      обдуваемой вентилятором, м²"},
+    };
+    for (const auto& [name, text] : shown) QCOMPARE(w.findChild<QLabel*>(name)->text(), QString(text));
+    w.hide();
     QCOMPARE(w.cbTypeCooling->count(), 2);
     QCOMPARE(w.cbTypeCooling->itemText(0),
              QString("Без искус") + QChar('c') + QString("твенного охлаждения"));

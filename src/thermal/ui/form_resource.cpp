@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +21,18 @@ namespace korvex {
 namespace {
 
 constexpr const char* kThermalTemplate = "Forms/Report/Korvex_RS.frf";
+
+/// The units of the field captions as the sheet writes them: the captions are the dictionary's
+/// texts (with "м**2" and "(•10**-6)м**2/с" for m² and mm²/s), translated first and then shown
+/// in this readable form.
+QString ReadableUnits(QString caption) {
+  static const QRegularExpression viscosity(QStringLiteral(",\\s*\\(•10\\*\\*-6\\s*\\)м\\*\\*2/с"));
+  caption.replace(viscosity, QStringLiteral(", мм²/с"));
+  caption.replace(QStringLiteral("при  "), QStringLiteral("при "));
+  caption.replace(QStringLiteral("(Вт/м**2°C)"), QStringLiteral("Вт/(м²·°C)"));
+  caption.replace(QStringLiteral("м**2"), QStringLiteral("м²"));
+  return caption;
+}
 
 }  // namespace
 
@@ -95,6 +108,10 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
 
 void TFormResource::FormShow() {
   TranslateWindow(this);
+  for (QLabel* l : tsPage1->findChildren<QLabel*>()) {
+    const QString readable = ReadableUnits(l->text());
+    if (readable != l->text()) l->setText(readable);
+  }
   std::string catalogueError;
   {
     FieldLoadingGuard loading(st_);
