@@ -49,8 +49,8 @@ class DlgChoiceOilTest : public QObject {
     QVERIFY(h->Name(0).contains(QChar('c')));  // the Latin letter
     QCOMPARE(h->Group(0), QString());
     // The viscosity columns with their unit.
-    QCOMPARE(h->Group(1), QString("Кинематическая вязкость, мм²/с"));
-    QCOMPARE(h->Group(2), QString("Кинематическая вязкость, мм²/с"));
+    QCOMPARE(h->Group(1), QString("Вязкость, мм²/с"));
+    QCOMPARE(h->Group(2), QString("Вязкость, мм²/с"));
     QCOMPARE(h->Name(1), QString("50°C"));
     QCOMPARE(h->Name(2), QString("100°C"));
     QCOMPARE(h->Name(3), QString("Примечание"));

@@ -24,13 +24,17 @@ namespace {
 
 QToolButton* MakeBarItem(QWidget* parent, const char* name, const QString& hint,
                          QStyle::StandardPixmap icon) {
+  // The caption beside the icon, as on the geometry window's bar: an icon alone says little.
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
+  b->setText(hint);
   b->setToolTip(hint);
   b->setIcon(parent->style()->standardIcon(icon));
   b->setIconSize(QSize(24, 24));
+  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setAutoRaise(true);
-  b->setFixedSize(36, 36);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  b->setMinimumHeight(36);
   return b;
 }
 

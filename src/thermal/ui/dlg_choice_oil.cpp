@@ -246,8 +246,8 @@ TdlgChoiceOil::TdlgChoiceOil(CalcState& st, const std::string& cataloguePath, QW
   // The "c" in "маcла" is a Latin letter, as the dictionary knows the title.
   model_->setHeaderData(colMark, Qt::Horizontal,
                         QStringLiteral("Марка ма") + QLatin1Char('c') + QStringLiteral("ла"));
-  model_->setHeaderData(colVt50, Qt::Horizontal, QStringLiteral("Кинематическая вязкость, мм²/с|50°C"));
-  model_->setHeaderData(colVt100, Qt::Horizontal, QStringLiteral("Кинематическая вязкость, мм²/с|100°C"));
+  model_->setHeaderData(colVt50, Qt::Horizontal, QStringLiteral("Вязкость, мм²/с|50°C"));
+  model_->setHeaderData(colVt100, Qt::Horizontal, QStringLiteral("Вязкость, мм²/с|100°C"));
   model_->setHeaderData(colNote, Qt::Horizontal, QStringLiteral("Примечание"));
 
   DBGridEH1 = new QTableView(pcView);
