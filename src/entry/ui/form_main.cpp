@@ -203,6 +203,18 @@ void TMainForm::BuildWindow() {
   lay->addWidget(Panel1, 1);
   lay->addLayout(right);
 
+  // Not resizable: the client area of the design, grown only where this platform's fonts need
+  // more room.
+  lay->activate();
+  const QSize hint = sizeHint();
+  const int menuH = MainMenu->sizeHint().height();
+  setFixedSize(std::max(hint.width(), kClientWidth), std::max(hint.height(), kClientHeight + menuH));
+}
+
+QFileDialog* TMainForm::EnsureSaveDialog() {
+  // Made on the first "Запись": a file dialog builds a file-system model, its watchers and its
+  // icons, which would otherwise double the time every host call waits for the main window.
+  if (SaveDialog) return SaveDialog;
   SaveDialog = new QFileDialog(this, U("Запись исходных данных"));
   SaveDialog->setObjectName("SaveDialog");
   SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -211,13 +223,7 @@ void TMainForm::BuildWindow() {
   SaveDialog->setDefaultSuffix(QStringLiteral("korvex_dat"));
   SaveDialog->setNameFilter(U("Файлы данных (*.korvex_dat)"));
   SaveDialog->selectFile(QStringLiteral("default.korvex_dat"));
-
-  // Not resizable: the client area of the design, grown only where this platform's fonts need
-  // more room.
-  lay->activate();
-  const QSize hint = sizeHint();
-  const int menuH = MainMenu->sizeHint().height();
-  setFixedSize(std::max(hint.width(), kClientWidth), std::max(hint.height(), kClientHeight + menuH));
+  return SaveDialog;
 }
 
 void TMainForm::FormCreate() {
@@ -298,6 +304,7 @@ void TMainForm::miReadClick() {
 void TMainForm::miWriteClick() {
   // Reached through the enabled menu item or the calculation windows' write buttons.
   Guarded([this] {
+    EnsureSaveDialog();
     // The file's own folder, or for a bare name the folder last used (the module's folder only
     // where the user may write into it).
     const QFileInfo current(QString::fromStdString(st_.DataFileName));

@@ -16,6 +16,7 @@
 #include "report/report_name.h"
 #include "report/ui/form_report.h"
 #include "session/finding_text.h"
+#include "support/ui/style_icons.h"
 #include "support/ui/translate_window.h"
 
 namespace korvex {
@@ -29,7 +30,7 @@ QToolButton* MakeBarItem(QWidget* parent, const char* name, const QString& hint,
   b->setObjectName(name);
   b->setText(hint);
   b->setToolTip(hint);
-  b->setIcon(parent->style()->standardIcon(icon));
+  b->setIcon(CachedStandardIcon(parent->style(), icon));
   b->setIconSize(QSize(24, 24));
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setAutoRaise(true);
