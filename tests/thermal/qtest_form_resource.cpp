@@ -176,6 +176,21 @@ class FormResourceTest : public QObject {
     QCOMPARE(st.Type_Cooling, TTypeCooling::thWithoutArtificialCooling);
     QCOMPARE(st.Type_CoolingText, std::string("Без искусcтвенного охлаждения"));
     QCOMPARE(st.Gm, 7.0);
+
+    // What the calculation would refuse is said under the fields as it is typed; each field
+    // tells its accepted values.
+    auto* status = w.findChild<QLabel*>("lblStatus");
+    QVERIFY(status && status->text().isEmpty());
+    w.edtKt->setText("0");
+    w.edtVt100->setText("");
+    QCOMPARE(status->text(), QStringLiteral("Коэффициент теплопередачи корпуса Kt должен быть больше нуля.\n"
+                                            "Кинематическая вязкость масла при 100°C Vt100 должна быть больше нуля: "
+                                            "выберите масло."));
+    w.edtKt->setText("13.1");
+    w.edtVt100->setText("23.07");
+    QVERIFY(status->text().isEmpty());
+    QCOMPARE(w.edtKt->toolTip(), QStringLiteral("Допустимые значения: больше 0"));
+    QCOMPARE(w.edtKpd_op->toolTip(), QStringLiteral("Допустимые значения: больше 0, не больше 1"));
   }
 
   void laterShowingsLookUpTheOilsCoefficients() {

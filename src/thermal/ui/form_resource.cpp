@@ -11,8 +11,10 @@
 #include <exception>
 
 #include "data/calc_state.h"
+#include "session/finding_text.h"
 #include "support/ui/tnumedit.h"
 #include "support/ui/translate_window.h"
+#include "thermal/thermal_inputs.h"
 #include "thermal/thermal_report.h"
 #include "thermal/ui/dlg_choice_oil.h"
 
@@ -88,6 +90,7 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
       grid, row, "lblSvent",
       QStringLiteral("12. Площадь части поверхности корпуса, \n      обдуваемой вентилятором, м**2"),
       edtSvent);
+  grid->addWidget(StatusLine(), row++, 0, 1, 2);
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row, 1);
   page->addLayout(grid, 1);
@@ -170,6 +173,10 @@ void TFormResource::ReadInputs() {
   if (st_.FieldLoading) return;
   ApplyThermalFields(st_, Fields());
   siCalc->setEnabled(true);
+  // What the calculation would refuse, in words under the fields before it is started.
+  QStringList why;
+  for (const std::string& line : FindingLines(ThermalInputFindings(st_))) why << QString::fromStdString(line);
+  StatusLine()->setText(why.join(QLatin1Char('\n')));
 }
 
 void TFormResource::viewMarkChainChange() {
