@@ -416,6 +416,7 @@ void TestFormGeom::invalidAccuracyStopsTheCalculation() {
     QVERIFY(fx.Course()[0].contains(QStringLiteral("7-C или 8-7-6-Ba")));
     QCOMPARE(fx.CourseColour(), QColor(Qt::red));
     QCOMPARE(fx.w.EditGearStep_2->palette().color(QPalette::Text), QColor(Qt::red));
+    QVERIFY(fx.w.EditGearStep_2->toolTip().startsWith(QStringLiteral("Обозначение вида 7-C или 8-7-6-Ba")));
     QCOMPARE(fx.st.CalcStage, 0);
     QVERIFY(!fx.run.ResultsReady);
     QVERIFY(!fx.w.siViewResult->isEnabled());

@@ -322,7 +322,11 @@ void TFormGeom::BuildPage2() {
   EditGearStep_1->setObjectName("EditGearStep_1");
   EditGearStep_2 = new QLineEdit("7-C", tsPage2);
   EditGearStep_2->setObjectName("EditGearStep_2");
-  for (QLineEdit* e : {EditGearStep_1, EditGearStep_2}) e->setFixedWidth(72);
+  for (QLineEdit* e : {EditGearStep_1, EditGearStep_2}) {
+    e->setFixedWidth(72);
+    e->setToolTip(QStringLiteral("Обозначение вида 7-C или 8-7-6-Ba: степени от 3 до 12, вид сопряжения A, B, C, D, "
+                                 "E или H, вид допуска a, b, c, d, h, x, y или z"));
+  }
   right->addWidget(EditGearStep_1, 1, 1, Qt::AlignHCenter);
   right->addWidget(EditGearStep_2, 1, 2, Qt::AlignHCenter);
   auto* course = MakeLabel(tsPage2, "lblCourseCalc", "Ход расчета");
