@@ -170,7 +170,10 @@ void TCalcWindow::ShowResults(const char* templatePath, void (CalcSession::*fini
     session_.WriteHostData(st_.SubjectCalc);
     const bool closed = ShowCalcReport(this, frReport, QString::fromLatin1(templatePath),
                                        [this](std::string_view n) { return frReportGetValue(n); },
-                                       QString::fromStdString(ProposedReportName(calculation, st_)));
+                                       [this, calculation](TfrSCalcReport& w) {
+                                         w.ProposedName =
+                                             QString::fromStdString(ProposedReportName(calculation, st_));
+                                       });
     if (closed) (session_.*finishStage)();
   } catch (const std::exception& e) {
     ShowMessage(QString::fromStdString(e.what()), true);
