@@ -465,8 +465,12 @@ TEST(GeometryGuards, InvalidAccuracyDesignationStops) {
     EXPECT_NE(lines[0].find("от 3 до 12"), std::string::npos) << lines[0];
     EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red);
     // A refused designation leaves the last valid one in the state.
-    if (c.codes[0] == FindingCode::GeomAccuracyWormInvalid) EXPECT_EQ(st.DegreeOfAccuracy_1, "8-7-6-Ba");
-    if (c.codes.back() == FindingCode::GeomAccuracyWheelInvalid) EXPECT_EQ(st.DegreeOfAccuracy_2, "8-Ba");
+    if (c.codes[0] == FindingCode::GeomAccuracyWormInvalid) {
+      EXPECT_EQ(st.DegreeOfAccuracy_1, "8-7-6-Ba");
+    }
+    if (c.codes.back() == FindingCode::GeomAccuracyWheelInvalid) {
+      EXPECT_EQ(st.DegreeOfAccuracy_2, "8-Ba");
+    }
     EXPECT_EQ(r.Mr, previous.Mr);
   }
   // Without edits (the state's own designations) the calculation runs as before.
