@@ -49,8 +49,6 @@ TNumEdit* MakeNum(QWidget* parent, const char* name, double min, double max, int
   e->setMaxValue(max);
   e->setValueType(type);
   e->setFixedWidth(96);
-  // The range in the field's hint; a value outside it turns the text red.
-  e->setToolTip(U("Допустимо: ") + Fixed(min, decimals) + QString::fromUtf8(" … ") + Fixed(max, decimals));
   return e;
 }
 
