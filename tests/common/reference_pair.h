@@ -49,7 +49,7 @@ inline CalcState ReferenceStrengthPair() {
   return st;
 }
 
-/// Thermal inputs of the reference pair of thermal_reference.py: module 8, Z1 = 2, q = 10,
+/// Thermal inputs of the reference pair of reference_thermal.py: module 8, Z1 = 2, q = 10,
 /// Z2 = 40 (dw1 = 80 mm, lead angle 11.3099 deg), 1000 N*m at 1450 rev/min, ratio 20, worm
 /// length 100 mm, tin bronze rim (group 1) on a hardened worm (50 HRC), gear unit 120 kg with
 /// 6 kg of oil. The oil and the cooling data are the caller's.

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "../geometry/qtest_helpers.h"
+#include "qtest_keys.h"
 #include "data/calc_state.h"
 #include "data/ui/form_read_data.h"
 #include "support/codepage.h"

@@ -23,7 +23,7 @@
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_geom.h"
-#include "qtest_helpers.h"
+#include "qtest_keys.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/ui/tnumedit.h"

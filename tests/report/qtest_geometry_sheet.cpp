@@ -11,7 +11,7 @@
 
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_report.h"
-#include "qtest_helpers.h"
+#include "qtest_pdf.h"
 #include "reference_pair.h"
 #include "report/report_template.h"
 #include "report/ui/form_report.h"

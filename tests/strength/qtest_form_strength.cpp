@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <cstdlib>
 
-#include "../report/qtest_helpers.h"
+#include "qtest_pdf.h"
 #include "data/calc_state.h"
 #include "report/ui/form_report.h"
 #include "strength/ui/form_strength.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Independent computation of the wheel-rim strength check for the review table of
-test_strength_review.cpp. Written from the formulas, not from the C++ code; run it by hand and
+"""Independent computation of the wheel-rim strength check for the reference table of
+test_strength_reference.cpp. Written from the formulas, not from the C++ code; run it by hand and
 paste its lines into the table there (the tests do not need Python).
 
 Cases:

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../report/qtest_helpers.h"
+#include "qtest_pdf.h"
 #include "data/calc_state.h"
 #include "qtest_oil_fixture.h"
 #include "report/ui/form_report.h"

@@ -1,7 +1,7 @@
 # korvex-calc thermal, run by CTest on the thermal fixtures as a user runs it. The module folder
 # is the build's output folder, which holds the oil catalogue gear_b17.DBF built from
 # catalogues/oils.csv. The figures of first.* and fan.* agree with
-# tests/thermal/thermal_reference.py --cli (worked out apart from the program).
+# tests/thermal/reference_thermal.py --cli (worked out apart from the program).
 set(thermal_fixtures ${PROJECT_SOURCE_DIR}/tests/fixtures/thermal)
 function(korvex_thermal_test name exit_status args)
   korvex_cli_test(thermal_ ${thermal_fixtures} ${name} ${exit_status} "${args}" ${ARGN})

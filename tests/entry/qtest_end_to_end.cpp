@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../entry/qtest_host_play.h"
+#include "qtest_host_play.h"
 #include "data/calc_state.h"
 #include "entry/ui/module_run.h"
 #include "support/codepage.h"

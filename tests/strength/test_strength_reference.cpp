@@ -87,7 +87,7 @@ CalcState StateOf(const Inputs& in) {
 
 }  // namespace
 
-TEST(StrengthReview, AgreesWithTheIndependentComputation) {
+TEST(StrengthIndependentCheck, AgreesWithTheIndependentComputation) {
   for (const ReferenceCase& c : kCases) {
     SCOPED_TRACE(c.name);
     CalcState st = StateOf(c.in);
@@ -116,7 +116,7 @@ TEST(StrengthReview, AgreesWithTheIndependentComputation) {
 }
 
 // Pins: a radicand that overflows (Dw1·D2·Lc underflowing to zero) is not reported as negative.
-TEST(StrengthReview, OverflowingRadicandIsNotCalledNegative) {
+TEST(StrengthGuards, OverflowingRadicandIsNotCalledNegative) {
   CalcState st = StateOf(kCases[0].in);
   st.Fi2 = 1e-320;
   const StrengthRun o = RunStrength(st);

@@ -1,7 +1,7 @@
 // Second check of the worm-pair geometry: the figures of an independent computation from the
 // design formulas (tests/geometry/reference_geometry.py; its printed figures are copied here, the
 // script is not run by the build), the sheet order and forms of the report variables, and the
-// cases this review found.
+// cases found on that second check.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 /// A module folder without a roller table (the design roller diameter 1.67*m is used).
 std::string NoTableDir() {
-  const fs::path dir = fs::path(KORVEX_TEST_TMP) / "geometry_review" / "no_table";
+  const fs::path dir = fs::path(KORVEX_TEST_TMP) / "geometry_reference" / "no_table";
   fs::create_directories(dir);
   fs::remove(dir / kRollerTableName);
   return dir.string() + "/";
@@ -386,7 +386,7 @@ TEST(GeometryReportAngles, TypedProfileAngleShowsAsTyped) {
   }
 }
 
-TEST(GeometryGuardsReview, LargestThreadCountFromAFile) {
+TEST(GeometryGuards, LargestThreadCountFromAFile) {
   // pins: the outside diameter 6m/(Z1 + 2) + Da2 is taken in double, so Z1 = INT_MAX does not wrap
   CalcState st = Pair(INT_MAX, 40, 5, 10, TVariantCalc::vcX, 0, 20, 1.571, 0.2, 0.3, 2, NoTableDir());
   const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
