@@ -20,6 +20,7 @@
 
 #include "data/calc_state.h"
 #include "data/run_mode.h"
+#include "file_bytes.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_geom.h"
@@ -397,9 +398,9 @@ void TestFormGeom::referenceCalculationFromWindow() {
   QVERIFY(fx.run.ResultsReady);
   QCOMPARE(fx.st.Aw, 125.0);
   QVERIFY(std::abs(fx.w.LastResult().Mr - 61.617) < 0.0005);
-  QFile result(QString::fromStdString(fx.run.ResultFileName));
-  QVERIFY(result.open(QIODevice::ReadOnly));
-  const QByteArray bytes = result.readAll();
+  const auto read = korvex::testing::TryReadBytes(fx.run.ResultFileName);
+  QVERIFY(read);
+  const QByteArray bytes = QByteArray::fromStdString(*read);
   QVERIFY(bytes.startsWith("[CalcData]"));
   QVERIFY(bytes.contains("\r\nAw=125.000\r\n"));
   QVERIFY(bytes.contains("\r\nB1=106.000\r\n"));

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "file_bytes.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_report.h"
 #include "qtest_pdf.h"
@@ -34,9 +35,7 @@ QString TemplatePath(const char* name) {
 }
 
 QString ReadTemplate(const char* name) {
-  QFile f(TemplatePath(name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll());
+  return QString::fromStdString(korvex::testing::ReadBytes(TemplatePath(name).toStdString()));
 }
 
 // The reference pair (z1 2, z2 40, m 5, q 10, x 0, ZA) computed without a roller table.
