@@ -1,9 +1,14 @@
 #pragma once
 // Playing a user against modal windows: a timer polls for the next modal window and acts on it.
+// One watcher serves every window test, picking its window by a match (an object name, a state
+// of the window) or by its class.
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
-#include <QKeyEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -12,6 +17,9 @@
 #include <memory>
 
 namespace korvex::testing {
+
+/// How long a watcher waits for its window before it gives up.
+inline constexpr int kModalTimeoutMs = 30000;
 
 /// Closes the modal windows open now, innermost first (a window opened later is left alone): after
 /// a failed step the test ends with a failure instead of waiting for a window nobody will close.
@@ -33,20 +41,24 @@ inline void CloseAllModals() {
   sweeper->start();
 }
 
-/// Waits (without blocking the event loop) until a modal window that `match` accepts is active,
-/// then runs `act` on it once. After `timeoutMs` every modal window is closed so the test cannot
-/// hang, and `*timedOut` is set.
-inline void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act,
-                      bool* timedOut = nullptr, int timeoutMs = 30000) {
+/// Waits (without blocking the event loop) until a visible modal window that `match` accepts is
+/// active, then runs `act` on it once; `act` closes it or leaves it to the test. The returned
+/// flag, shared so that it can be read after the modal run has ended, tells whether the window
+/// came. After `timeoutMs` without it `*timedOut` is set, a warning names the wait, and the modal
+/// windows open then are closed so that the test cannot hang.
+inline std::shared_ptr<bool> WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act,
+                                       bool* timedOut = nullptr, int timeoutMs = kModalTimeoutMs) {
+  auto found = std::make_shared<bool>(false);
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
   auto* timer = new QTimer;
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [=] {
     QWidget* w = QApplication::activeModalWidget();
-    if (w && match(w)) {
+    if (w && w->isVisible() && match(w)) {
       timer->stop();
       timer->deleteLater();
+      *found = true;
       act(w);
       return;
     }
@@ -59,6 +71,15 @@ inline void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QW
     }
   });
   timer->start();
+  return found;
+}
+
+/// The same for the first modal window of class T other than `except`.
+template <class T>
+std::shared_ptr<bool> WhenModal(std::function<void(T*)> act, int timeoutMs = kModalTimeoutMs,
+                                QWidget* except = nullptr) {
+  return WhenModal([except](QWidget* w) { return w != except && qobject_cast<T*>(w) != nullptr; },
+                   [act](QWidget* w) { act(qobject_cast<T*>(w)); }, nullptr, timeoutMs);
 }
 
 /// A modal window with this object name.
@@ -66,14 +87,35 @@ inline std::function<bool(QWidget*)> Named(const QString& name) {
   return [name](QWidget* w) { return w->objectName() == name; };
 }
 
-/// Types text, Cyrillic included, as key events carrying the characters.
-inline void TypeText(QWidget* w, const QString& text) {
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &release);
-  }
+/// Answers the next file dialog with `path` (Cancel when empty).
+inline void AnswerFileDialog(const QString& path) {
+  WhenModal<QFileDialog>([path](QFileDialog* d) {
+    if (path.isEmpty()) {
+      d->reject();
+      return;
+    }
+    // The dialog's file model fills itself on a thread of its own and may reset the typed name
+    // after it was set, so the name is typed again and accepted until the dialog has closed.
+    const QFileInfo target(path);
+    auto* retry = new QTimer(d);
+    auto answer = [d, target, retry] {
+      // Once a question of the dialog (overwrite?) has come up, the name was taken.
+      if (!d->isVisible() || QApplication::activeModalWidget() != d) {
+        retry->stop();
+        return;
+      }
+      d->setDirectory(target.absolutePath());
+      if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(target.fileName());
+      else
+        d->selectFile(target.absoluteFilePath());
+      static_cast<QDialog*>(d)->accept();
+    };
+    retry->setInterval(100);
+    QObject::connect(retry, &QTimer::timeout, d, answer);
+    retry->start();
+    answer();
+  });
 }
 
 }  // namespace korvex::testing

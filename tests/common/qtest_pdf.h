@@ -1,22 +1,14 @@
 #pragma once
-// Helpers of the window tests: modal dialogs driven from timers, PDF text through pdftotext.
+// Helpers of the report tests: PDF text through pdftotext, lines that a page boundary cuts.
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTimer>
-#include <QWidget>
 #include <cmath>
-#include <functional>
 
 #include "report/ui/report_engine.h"
 
@@ -53,62 +45,6 @@ QStringList LinesAcrossPages(const Report& report) {
     }
   }
   return out;
-}
-
-/// Runs `act` on the first modal widget of type T that appears (polled every 10 ms, for at most
-/// `timeoutMs`); when none appears the active modal widget, if any, is closed so the test ends.
-template <class T>
-void WhenModal(std::function<void(T*)> act, int timeoutMs = 10000) {
-  auto* timer = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
-  QObject::connect(timer, &QTimer::timeout, [timer, clock, act, timeoutMs] {
-    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      act(w);
-      return;
-    }
-    if (clock->elapsed() > timeoutMs) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      if (QWidget* m = QApplication::activeModalWidget()) m->close();
-    }
-  });
-  timer->start(10);
-}
-
-/// Answers the next file dialog with `path` (Cancel when empty).
-inline void AnswerFileDialog(const QString& path) {
-  WhenModal<QFileDialog>([path](QFileDialog* d) {
-    if (path.isEmpty()) {
-      d->reject();
-      return;
-    }
-    // The dialog's file model fills itself on a thread of its own and may reset the typed name
-    // after it was set, so the name is typed again and accepted until the dialog has closed.
-    const QFileInfo target(path);
-    auto* retry = new QTimer(d);
-    auto answer = [d, target, retry] {
-      // Once a question of the dialog (overwrite?) has come up, the name was taken.
-      if (!d->isVisible() || QApplication::activeModalWidget() != d) {
-        retry->stop();
-        return;
-      }
-      d->setDirectory(target.absolutePath());
-      if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        edit->setText(target.fileName());
-      else
-        d->selectFile(target.absoluteFilePath());
-      static_cast<QDialog*>(d)->accept();
-    };
-    retry->setInterval(100);
-    QObject::connect(retry, &QTimer::timeout, d, answer);
-    retry->start();
-    answer();
-  });
 }
 
 }  // namespace korvex::testing

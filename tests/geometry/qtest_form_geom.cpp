@@ -25,6 +25,7 @@
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_geom.h"
 #include "qtest_keys.h"
+#include "qtest_modal.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/ui/tnumedit.h"

@@ -13,6 +13,7 @@
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_variant_calc.h"
 #include "qtest_keys.h"
+#include "qtest_modal.h"
 #include "support/ui/tnumedit.h"
 
 using namespace korvex;

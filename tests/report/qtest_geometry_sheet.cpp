@@ -12,6 +12,7 @@
 #include "file_bytes.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_report.h"
+#include "qtest_modal.h"
 #include "qtest_pdf.h"
 #include "reference_pair.h"
 #include "report/report_template.h"

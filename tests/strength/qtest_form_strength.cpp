@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "file_bytes.h"
-#include "qtest_pdf.h"
 #include "data/calc_state.h"
+#include "qtest_modal.h"
 #include "report/ui/form_report.h"
 #include "strength/ui/form_strength.h"
 #include "strength/material.h"

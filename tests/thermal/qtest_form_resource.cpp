@@ -15,9 +15,10 @@
 #include <QtTest>
 
 #include "file_bytes.h"
-#include "qtest_pdf.h"
 #include "data/calc_state.h"
+#include "qtest_modal.h"
 #include "qtest_oil_fixture.h"
+#include "qtest_pdf.h"
 #include "report/ui/form_report.h"
 #include "report/ui/report_engine.h"
 #include "support/codepage.h"
