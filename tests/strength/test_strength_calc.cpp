@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "reference_figures.h"
 #include "reference_pair.h"
 #include "session/finding_text.h"
 #include "strength/strength_calc.h"
@@ -34,9 +35,6 @@ StrengthRun RunStrength(CalcState& st) {
 // The reference pair (Z1 = 2, Z2 = 40, m = 5, q = 10, 500 N*m at 1500 rev/min, 45 HRC).
 CalcState ReferencePair() { return korvex::testing::ReferenceStrengthPair(); }
 
-// Half a unit of the last digit the reference gives.
-double HalfUnit(int decimals) { return 0.5 * std::pow(10.0, -decimals); }
-
 }  // namespace
 
 TEST(StrengthCalc, ReferencePairToTheGivenDigits) {
@@ -44,18 +42,8 @@ TEST(StrengthCalc, ReferencePairToTheGivenDigits) {
   st.Hrc = -1;
   const StrengthRun out = RunStrength(st);
   ASSERT_TRUE(out.ok()) << out.message();
-  const StrengthResult& r = out.result;
-  EXPECT_NEAR(r.Vs, 4.00476, HalfUnit(5));
-  EXPECT_DOUBLE_EQ(r.Kv, 1.1);
-  EXPECT_DOUBLE_EQ(r.ZSigma, 380);
-  EXPECT_NEAR(r.Ft2, 5000, 1e-9);
-  EXPECT_NEAR(r.Lc, 1.199769, HalfUnit(6));
-  EXPECT_NEAR(r.Sigma_H, 257.286, HalfUnit(3));
-  EXPECT_NEAR(r.KHSave, 0.777, HalfUnit(3));
-  EXPECT_NEAR(r.Zv2, 42.4238, HalfUnit(4));
-  EXPECT_NEAR(r.YF2, 1.52255, HalfUnit(5));
-  EXPECT_NEAR(r.Sigma_F, 139.594, HalfUnit(3));
-  EXPECT_NEAR(r.KFSave, 0.501, HalfUnit(3));
+  korvex::testing::ExpectFigures<StrengthResult>(out.result, korvex::testing::kReferenceStrength,
+                                                 "reference pair");
   EXPECT_EQ(st.Hrc, 45);
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reference figures for test_thermal_calc.cpp, worked out straight from the handbook formulas
+"""Reference figures for the table of test_thermal_calc.cpp, worked out straight from the handbook formulas
 of the thermal check (independently of the C++ code). Run: python3 reference_thermal.py"""
 import math
 
