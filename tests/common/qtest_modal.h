@@ -87,6 +87,35 @@ inline std::function<bool(QWidget*)> Named(const QString& name) {
   return [name](QWidget* w) { return w->objectName() == name; };
 }
 
+/// Types `name` into the file dialog's name field (in the folder `dir` when one is given) and
+/// accepts, again every 100 ms while the dialog stays the active modal window: its file model fills
+/// itself on a thread of its own and may reset the name typed before. Once a question of the
+/// dialog (overwrite?) has come up, the name was taken. With `queued` the first try waits for the
+/// event loop, so that a watcher for that question can be set up first.
+inline void AcceptFileName(QFileDialog* d, const QString& name, const QString& dir = {},
+                           bool queued = false) {
+  auto* retry = new QTimer(d);
+  auto answer = [d, name, dir, retry] {
+    if (!d->isVisible() || QApplication::activeModalWidget() != d) {
+      retry->stop();
+      return;
+    }
+    if (!dir.isEmpty()) d->setDirectory(dir);
+    if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      edit->setText(name);
+    else
+      d->selectFile(dir.isEmpty() ? name : dir + '/' + name);
+    static_cast<QDialog*>(d)->accept();
+  };
+  retry->setInterval(100);
+  QObject::connect(retry, &QTimer::timeout, d, answer);
+  retry->start();
+  if (queued)
+    QTimer::singleShot(0, d, answer);
+  else
+    answer();
+}
+
 /// Answers the next file dialog with `path` (Cancel when empty).
 inline void AnswerFileDialog(const QString& path) {
   WhenModal<QFileDialog>([path](QFileDialog* d) {
@@ -94,27 +123,8 @@ inline void AnswerFileDialog(const QString& path) {
       d->reject();
       return;
     }
-    // The dialog's file model fills itself on a thread of its own and may reset the typed name
-    // after it was set, so the name is typed again and accepted until the dialog has closed.
     const QFileInfo target(path);
-    auto* retry = new QTimer(d);
-    auto answer = [d, target, retry] {
-      // Once a question of the dialog (overwrite?) has come up, the name was taken.
-      if (!d->isVisible() || QApplication::activeModalWidget() != d) {
-        retry->stop();
-        return;
-      }
-      d->setDirectory(target.absolutePath());
-      if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        edit->setText(target.fileName());
-      else
-        d->selectFile(target.absoluteFilePath());
-      static_cast<QDialog*>(d)->accept();
-    };
-    retry->setInterval(100);
-    QObject::connect(retry, &QTimer::timeout, d, answer);
-    retry->start();
-    answer();
+    AcceptFileName(d, target.fileName(), target.absolutePath());
   });
 }
 

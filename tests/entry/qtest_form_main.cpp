@@ -22,32 +22,12 @@
 #include "support/errors.h"
 
 using namespace korvex;
+using korvex::testing::AcceptFileName;
 using korvex::testing::Named;
 using korvex::testing::WhenModal;
 
 namespace {
 
-/// Types a name into a save dialog and accepts it, again every 100 ms while the dialog stays open:
-/// its file model fills itself on a thread of its own and may reset the name typed before.
-void AcceptName(QFileDialog* d, const QString& name, bool queued = false) {
-  auto* retry = new QTimer(d);
-  auto answer = [d, name, retry] {
-    // Once a question of the dialog (overwrite?) has come up, the name was taken.
-    if (!d->isVisible() || QApplication::activeModalWidget() != d) {
-      retry->stop();
-      return;
-    }
-    d->findChild<QLineEdit*>("fileNameEdit")->setText(name);
-    static_cast<QDialog*>(d)->accept();
-  };
-  retry->setInterval(100);
-  QObject::connect(retry, &QTimer::timeout, d, answer);
-  retry->start();
-  if (queued)
-    QTimer::singleShot(0, d, answer);
-  else
-    answer();
-}
 QString U(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
@@ -350,7 +330,7 @@ class TestFormMain : public QObject {
         [&](QWidget* w) {
           auto* d = static_cast<QFileDialog*>(w);
           preset = d->selectedFiles().value(0);
-          AcceptName(d, "pair");
+          AcceptFileName(d, "pair");
         },
         &timedOut);
     f->miWriteClick();
@@ -370,7 +350,7 @@ class TestFormMain : public QObject {
                   static_cast<QMessageBox*>(m)->button(QMessageBox::No)->click();
                   QTimer::singleShot(0, d, &QDialog::reject);
                 });
-      AcceptName(d, "pair.korvex_dat", true);
+      AcceptFileName(d, "pair.korvex_dat", {}, true);
     });
     f->miWriteClick();
     QVERIFY(asked);
@@ -397,7 +377,7 @@ class TestFormMain : public QObject {
         shown = static_cast<QMessageBox*>(m)->text();
         static_cast<QMessageBox*>(m)->accept();
       });
-      AcceptName(d, target);
+      AcceptFileName(d, target);
     });
     f->miWriteClick();
     QCOMPARE(shown, "Unable to write to " + target);
