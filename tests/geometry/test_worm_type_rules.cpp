@@ -104,8 +104,9 @@ TEST(WormTypeRules, NewVariantStartsFromTheZAWorm) {
 
   GeomFields f = NewCalculationFields();
   ChooseWormType(f, static_cast<int>(TTypeWorm::ZA));
-  EXPECT_EQ(f.S, FieldValueAsShown(kLimitsS, st.S));
-  EXPECT_EQ(f.Rof, FieldValueAsShown(kLimitsRof, st.Rof1));
+  // The fields show three decimals: pi/2 as 1.571, the ZA fillet 0.3.
+  EXPECT_EQ(f.S, 1.571);
+  EXPECT_EQ(f.Rof, 0.3);
 }
 
 }  // namespace
