@@ -199,11 +199,12 @@ void TestFormGeom::newCalculationRestoresDefaults() {
 
 void TestFormGeom::textsTranslatedWhenShown() {
   const std::string path = std::string(KORVEX_TEST_TMP) + "/qtest_form_geom.Dic";
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << Utf8ToCp1251(
-      "\"Страница 1\"=\"Page 1\"\r\"Расчет\"=\"Calculate\"\r"
-      "\"7. Коэффициент смещения червяка\"=\"7. Worm shift\"\r"
-      "\"11. Коэффициент радиуса кривизны переходной кривой||      в граничной точке профиля "
-      "зуба\"=\"11. Fillet radius||      at the boundary point\"\r");
+  korvex::testing::WriteBytes(
+      path,
+      Utf8ToCp1251("\"Страница 1\"=\"Page 1\"\r\"Расчет\"=\"Calculate\"\r"
+                   "\"7. Коэффициент смещения червяка\"=\"7. Worm shift\"\r"
+                   "\"11. Коэффициент радиуса кривизны переходной кривой||      в граничной точке профиля "
+                   "зуба\"=\"11. Fillet radius||      at the boundary point\"\r"));
   LoadDictionary(path);
   {
     Fixture fx;
