@@ -33,34 +33,31 @@ StrengthRun RunStrength(CalcState& st) {
   return run;
 }
 
-struct Inputs {
-  int Z2;
-  double M, Q, D2, Dw1, V, Vw, Fi2, Th, NVed;
-  int degree, group;
-  double Sigma_Hd, Sigma_Fd;
-  int HRCHB;
-};
-
 using Figure = korvex::testing::ReferenceFigure<StrengthResult>;
 
-// Printed by reference_strength.py, case "shifted" (the case "reference" is the table
-// kReferenceStrength of reference_figures.h): Z1 = 1, Z2 = 31, m = 6.3, q = 8, shift +0.5;
-// accuracy 8, group 3, 300 HB; exponential form law.
-const Inputs kShiftedInputs = {31,
-                               6.3,
-                               8,
-                               195.29999999999998,
-                               56.699999999999996,
-                               7.125016348901798,
-                               6.340191745909909,
-                               48.5,
-                               800,
-                               960,
-                               8,
-                               3,
-                               180,
-                               60,
-                               300};
+// The case "shifted" of reference_strength.py: Z1 = 1, Z2 = 31, m = 6.3, q = 8, shift +0.5
+// (d2 = 195.3, dw1 = 56.7), accuracy 8, group 3, 300 HB; the exponential form law.
+CalcState ShiftedPair() {
+  CalcState st;
+  st.Z2 = 31;
+  st.M = 6.3;
+  st.Q = 8;
+  st.D2 = 195.29999999999998;
+  st.Dw1 = 56.699999999999996;
+  st.V = 7.125016348901798;
+  st.Vw = 6.340191745909909;
+  st.Fi2 = 48.5;
+  st.Th = 800;
+  st.NVed = 960;
+  st.AccuracyWorm.KinematicDegree = 8;
+  st.Mater_Group = 3;
+  st.Sigma_Hd = 180;
+  st.Sigma_Fd = 60;
+  st.HRCHB = 300;
+  return st;
+}
+// Printed by reference_strength.py for that case, within the tolerance of reference_figures.h
+// (the case "reference" is the table kReferenceStrength there).
 const Figure kShifted[] = {
     {"Vs", &StrengthResult::Vs, 2.867591807680189},
     {"ZSigma", &StrengthResult::ZSigma, 410.0},
@@ -75,26 +72,6 @@ const Figure kShifted[] = {
     {"KFSave", &StrengthResult::KFSave, 0.21459292087880882},
 };
 
-CalcState StateOf(const Inputs& in) {
-  CalcState st;
-  st.Z2 = in.Z2;
-  st.M = in.M;
-  st.Q = in.Q;
-  st.D2 = in.D2;
-  st.Dw1 = in.Dw1;
-  st.V = in.V;
-  st.Vw = in.Vw;
-  st.Fi2 = in.Fi2;
-  st.Th = in.Th;
-  st.NVed = in.NVed;
-  st.AccuracyWorm.KinematicDegree = in.degree;
-  st.Mater_Group = in.group;
-  st.Sigma_Hd = in.Sigma_Hd;
-  st.Sigma_Fd = in.Sigma_Fd;
-  st.HRCHB = in.HRCHB;
-  return st;
-}
-
 }  // namespace
 
 TEST(StrengthIndependentCheck, AgreesWithTheIndependentComputation) {
@@ -105,7 +82,7 @@ TEST(StrengthIndependentCheck, AgreesWithTheIndependentComputation) {
     std::span<const Figure> figures;
   } cases[] = {
       {"reference", korvex::testing::ReferenceStrengthPair(), 45, korvex::testing::kReferenceStrength},
-      {"shifted", StateOf(kShiftedInputs), 32, kShifted},
+      {"shifted", ShiftedPair(), 32, kShifted},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
