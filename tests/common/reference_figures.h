@@ -41,9 +41,10 @@ void ExpectFigures(const Result& r, std::span<const ReferenceFigure<Result>> fig
     const double got = r.*f.field;
     const double tol = f.value == 0 ? 1e-12 : kFigureTolerance * std::fabs(f.value);
     EXPECT_NEAR(got, f.value, tol) << pair << ": " << f.name;
-    if (f.printed)
+    if (f.printed) {
       EXPECT_NEAR(got, std::stod(f.printed), HalfUnitOfLastDigit(f.printed))
           << pair << ": " << f.name << " as printed";
+    }
   }
 }
 
