@@ -62,6 +62,8 @@ struct ValuePlaces {
   int listing = 0;  ///< the readable listing of korvex-calc, within its section
   int json = 0;     ///< the JSON object of the result set
   int file = 0;     ///< the section CalcData of the host result file
+  int inputs = 0;   ///< the JSON object of the calculation's inputs ("strengthInputs", ...)
+  int forces = 0;   ///< the JSON object "forces" (forces, torques and powers on the shafts)
 };
 
 template <class Result>
@@ -97,6 +99,19 @@ struct ValueRow {
   ValueFormat FileFormat() const { return fileFormat.value_or(format); }
   Read JsonRead() const { return jsonRead ? jsonRead : read; }
 };
+
+/// The unit of a row's value in the JSON output: angles are decimal degrees there.
+template <class Result>
+std::string_view JsonUnit(const ValueRow<Result>& row) {
+  switch (row.format.form) {
+    case ValueForm::Dms:
+    case ValueForm::DmsTrimmed:
+    case ValueForm::DmsDegrees:
+      return "°";
+    default:
+      return row.unit;
+  }
+}
 
 /// Accessor of a member of the state.
 template <class Result, auto Member>
