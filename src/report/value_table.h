@@ -88,12 +88,16 @@ struct ValueRow {
 
   // --- the JSON object ---
   Read jsonRead = nullptr;  ///< the member's value, when not the reading (a mode as its code)
+  /// The symbol of the listing and the JSON member, when the report variable's name cannot be
+  /// it (another sheet's variable of that name means something else: P1 is the axial pitch).
+  std::string_view symbol = {};
 
   // --- the host result file ---
   std::string_view fileKey = {};               ///< the key, when not the name
   std::optional<ValueFormat> fileFormat = {};  ///< the file's, when not the report's
 
   std::string_view ListingLabel() const { return label.empty() ? description : label; }
+  std::string_view Symbol() const { return symbol.empty() ? name : symbol; }
   ValueFormat ListingFormat() const { return listingFormat.value_or(format); }
   std::string_view FileKey() const { return fileKey.empty() ? name : fileKey; }
   ValueFormat FileFormat() const { return fileFormat.value_or(format); }

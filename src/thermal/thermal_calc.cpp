@@ -288,11 +288,13 @@ void Calculate(const CalcState& st, ThermalResult& out) {
   // (its efficiency Kpd as the iteration ended), the wheel's power is T2*n2/9550 with
   // n2 = n1/u. The pair is self-locking when gamma_w <= rho'.
   r.Rho = phi;
-  r.Ft2 = WheelTangentialForce(st.Th, st.D2);
-  r.Fa1 = r.Ft2;
-  r.Fr = MeshRadialForce(r.Ft2, st.Alfx);
-  r.Ft1 = r.Ft2 * TanDeg(st.Vw + phi);
-  r.Fa2 = r.Ft1;
+  if (st.D2 > 0) {  // the geometry's; without it (no geometry yet) the forces stay 0
+    r.Ft2 = WheelTangentialForce(st.Th, st.D2);
+    r.Fa1 = r.Ft2;
+    r.Fr = MeshRadialForce(r.Ft2, st.Alfx);
+    r.Ft1 = r.Ft2 * TanDeg(st.Vw + phi);
+    r.Fa2 = r.Ft1;
+  }
   r.P2 = st.Th * (st.NVed / st.U) / (9.55 * Ten(3));
   r.P1 = r.P2 / r.Kpd;
   r.T1 = st.Th / (st.U * r.Kpd);

@@ -36,7 +36,8 @@ struct ThermalResult {
   double TimeR = 0;    ///< warm-up time from T0 to 90 degC, h; -1 when 90 degC is never reached
   int passes = 0;      ///< passes of the temperature iteration
 
-  // --- forces and powers (the mesh with the friction of this sliding speed) ---
+  // --- forces and powers (the mesh with the friction of this sliding speed); the forces need
+  // the wheel's pitch diameter D2 and stay 0 without it ---
   double Rho = 0;       ///< reduced friction angle rho' = arctg(Fpr), degrees
   double Ft2 = 0;       ///< tangential force on the wheel, N (as the strength check has it)
   double Fa1 = 0;       ///< axial force on the worm, N (= Ft2)

@@ -139,7 +139,7 @@ struct JsonSection {
 template <class Result>
 void AddValueRows(JsonSection& s, std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r,
                   int ValuePlaces::*place) {
-  for (const ValueRow<Result>* row : RowsIn(table, place)) s.Reading(row->name, row->JsonRead()(st, r), JsonUnit(*row));
+  for (const ValueRow<Result>* row : RowsIn(table, place)) s.Reading(row->Symbol(), row->JsonRead()(st, r), JsonUnit(*row));
 }
 template <class Result>
 JsonSection ValueRowsSection(std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r,
@@ -190,7 +190,7 @@ void PrintListingSection(std::ostream& out, std::span<const ValueRow<Result>> ta
                          const CalcState& st, const Result& r) {
   for (const ValueRow<Result>* row : RowsIn(table, &ValuePlaces::listing)) {
     if (row->section != section || (row->listed && !row->listed(st))) continue;
-    out << ListingLine(row->ListingLabel(), row->named ? row->name : std::string_view(),
+    out << ListingLine(row->ListingLabel(), row->named ? row->Symbol() : std::string_view(),
                        ListingValueText(*row, st, r), row->listingText ? std::string_view() : row->unit)
         << "\n";
   }

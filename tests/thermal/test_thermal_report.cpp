@@ -59,7 +59,7 @@ TEST(ThermalReport, VariablesCarryTheirOwnFormats) {
   EXPECT_FALSE(ThermalReportValue(st, r, "Sigma_H").has_value());
   for (std::string_view name : ThermalReportNames())
     EXPECT_TRUE(ThermalReportValue(st, r, name).has_value()) << name;
-  EXPECT_EQ(ThermalReportNames().size(), 35u);
+  EXPECT_EQ(ThermalReportNames().size(), 49u);  // 35 and the forces, powers, verdict and advice
 }
 
 }  // namespace
