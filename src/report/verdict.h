@@ -11,7 +11,7 @@ namespace korvex {
 struct Verdict {
   std::string_view key;  ///< the condition's name: "ContactStrength", "BendingStrength", ...
   bool met = false;
-  std::string text;    ///< "Условие контактной прочности выполнено" / "... не выполнено"
+  std::string text;  ///< "Условие контактной прочности выполнено" / "... не выполнено"
   std::string advice;  ///< what to change when not met; empty when met
 };
 

@@ -20,8 +20,12 @@ ValueReading ContactMet(const CalcState&, const StrengthResult& r) { return Cont
 ValueReading BendingMet(const CalcState&, const StrengthResult& r) { return BendingStrengthMet(r); }
 ValueReading ContactText(const CalcState&, const StrengthResult& r) { return StrengthVerdicts(r)[0].text; }
 ValueReading BendingText(const CalcState&, const StrengthResult& r) { return StrengthVerdicts(r)[1].text; }
-ValueReading ContactAdvice(const CalcState&, const StrengthResult& r) { return StrengthVerdicts(r)[0].advice; }
-ValueReading BendingAdvice(const CalcState&, const StrengthResult& r) { return StrengthVerdicts(r)[1].advice; }
+ValueReading ContactAdvice(const CalcState&, const StrengthResult& r) {
+  return StrengthVerdicts(r)[0].advice;
+}
+ValueReading BendingAdvice(const CalcState&, const StrengthResult& r) {
+  return StrengthVerdicts(r)[1].advice;
+}
 
 // Descriptions are those of the strength sheet (Korvex_ST.frf); the listing's own texts are the
 // labels. Places: report variables, listing (within its section), JSON object "strength".
@@ -134,7 +138,8 @@ constexpr StrengthValueRow kRows[] = {
 std::span<const StrengthValueRow> StrengthValues() { return kRows; }
 
 std::vector<Verdict> StrengthVerdicts(const StrengthResult& r) {
-  const auto verdict = [](std::string_view key, bool met, const char* yes, const char* no, const char* advice) {
+  const auto verdict = [](std::string_view key, bool met, const char* yes, const char* no,
+                          const char* advice) {
     return Verdict{key, met, TranslateText(met ? yes : no), met ? std::string() : TranslateText(advice)};
   };
   return {

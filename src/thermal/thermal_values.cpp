@@ -24,7 +24,9 @@ ValueReading CoolingName(const CalcState& st, const ThermalResult&) {
 }
 ValueReading OilMet(const CalcState&, const ThermalResult& r) { return OilTemperatureMet(r); }
 ValueReading OilText(const CalcState& st, const ThermalResult& r) { return ThermalVerdicts(st, r)[0].text; }
-ValueReading OilAdvice(const CalcState& st, const ThermalResult& r) { return ThermalVerdicts(st, r)[0].advice; }
+ValueReading OilAdvice(const CalcState& st, const ThermalResult& r) {
+  return ThermalVerdicts(st, r)[0].advice;
+}
 ValueReading Cooling(const CalcState& st, const ThermalResult&) { return WithFan(st); }
 ValueReading LimitTemperature(const CalcState&, const ThermalResult&) { return kThermalTmax; }
 
@@ -193,11 +195,11 @@ std::span<const ThermalValueRow> ThermalValues() { return kRows; }
 
 std::vector<Verdict> ThermalVerdicts(const CalcState& st, const ThermalResult& r) {
   const bool met = OilTemperatureMet(r);
-  const char* advice = WithFan(st)
-                           ? "Увеличьте площадь поверхности охлаждения корпуса (ребра) или межосевое расстояние либо "
-                             "примените водяное охлаждение масла"
-                           : "Установите вентилятор на валу червяка или увеличьте площадь поверхности охлаждения "
-                             "корпуса";
+  const char* advice =
+      WithFan(st) ? "Увеличьте площадь поверхности охлаждения корпуса (ребра) или межосевое расстояние либо "
+                    "примените водяное охлаждение масла"
+                  : "Установите вентилятор на валу червяка или увеличьте площадь поверхности охлаждения "
+                    "корпуса";
   return {Verdict{"OilTemperature", met,
                   TranslateText(met ? "Температура масла не превышает предельную"
                                     : "Температура масла превышает предельную"),

@@ -20,9 +20,9 @@ namespace korvex::calc {
 
 /// Exit status of korvex-calc.
 enum ExitStatus : int {
-  kExitCompleted = 0,  ///< the calculation completed (findings do not change that)
-  kExitStopped = 1,    ///< the calculation stopped; the reason has been printed
-  kExitUsage = 2,      ///< usage error or an argument that cannot be read
+  kExitCompleted = 0,      ///< the calculation completed (findings do not change that)
+  kExitStopped = 1,        ///< the calculation stopped; the reason has been printed
+  kExitUsage = 2,          ///< usage error or an argument that cannot be read
   kExitVerdictFailed = 3,  ///< with --check: completed, but a verdict is "not met"
 };
 
@@ -106,7 +106,7 @@ class JsonObject {
   JsonObject& Raw(std::string_view key, std::string_view json);  ///< an already built value
   JsonObject& StringArray(std::string_view key, const std::vector<std::string>& v);
   JsonObject& Object(std::string_view key, const JsonObject& o);  ///< a nested object
-  JsonObject& Append(const JsonObject& o);  ///< every member of `o`, after these
+  JsonObject& Append(const JsonObject& o);                        ///< every member of `o`, after these
   bool Has(std::string_view key) const;
   bool Empty() const { return members_.empty(); }
   /// The object; `indent` > 0 puts one member per line.
@@ -137,9 +137,10 @@ struct JsonSection {
 /// The rows of a value table with a place in one JSON object (`&ValuePlaces::json`, `inputs`,
 /// `forces`), in its order, each with its unit.
 template <class Result>
-void AddValueRows(JsonSection& s, std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r,
-                  int ValuePlaces::*place) {
-  for (const ValueRow<Result>* row : RowsIn(table, place)) s.Reading(row->Symbol(), row->JsonRead()(st, r), JsonUnit(*row));
+void AddValueRows(JsonSection& s, std::span<const ValueRow<Result>> table, const CalcState& st,
+                  const Result& r, int ValuePlaces::*place) {
+  for (const ValueRow<Result>* row : RowsIn(table, place))
+    s.Reading(row->Symbol(), row->JsonRead()(st, r), JsonUnit(*row));
 }
 template <class Result>
 JsonSection ValueRowsSection(std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r,

@@ -300,17 +300,18 @@ std::vector<DataFileSet> ReadDataFileSets(const std::vector<std::string>& sets) 
           for (size_t i = 0; i < k->names.size(); ++i) what += (i ? ", " : " ") + std::string(k->names[i]);
         }
       }
-      throw UsageError("--set: значение " + std::string(k->section) + "." + std::string(k->key) + " \"" + value +
-                       "\" " + what);
+      throw UsageError("--set: значение " + std::string(k->section) + "." + std::string(k->key) + " \"" +
+                       value + "\" " + what);
     }
     // The subject's line keys keep the name as given; every other key the reader's spelling.
-    out.push_back({std::string(k->section), k->kind == DataKeyKind::Text && k->key == "S" ? key : std::string(k->key),
-                   value});
+    out.push_back({std::string(k->section),
+                   k->kind == DataKeyKind::Text && k->key == "S" ? key : std::string(k->key), value});
   }
   return out;
 }
 
-GeomFields ReadDataFileWithSets(CalcSession& session, const std::string& path, const std::vector<DataFileSet>& sets) {
+GeomFields ReadDataFileWithSets(CalcSession& session, const std::string& path,
+                                const std::vector<DataFileSet>& sets) {
   if (sets.empty()) return session.ReadDataFile(path);
   ProfileFile file(path);
   for (const DataFileSet& s : sets) file.WriteString(s.section, s.key, s.value);

@@ -54,7 +54,10 @@ int RunOils(CommandContext& ctx) {
     for (size_t i = 0; i < table.rows.size(); ++i) {
       const OilRecord& r = table.rows[i];
       JsonObject o;
-      o.String("Mark_Oil", r.MARK_OIL).Number("Vt50", r.VT_50).Number("Vt100", r.VT_100).String("Note", r.NOTE);
+      o.String("Mark_Oil", r.MARK_OIL)
+          .Number("Vt50", r.VT_50)
+          .Number("Vt100", r.VT_100)
+          .String("Note", r.NOTE);
       oils += (i ? ",\n    " : "\n    ") + o.Str();
     }
     oils += table.rows.empty() ? "]" : "\n  ]";
@@ -72,8 +75,9 @@ int RunOils(CommandContext& ctx) {
   for (const OilRecord& r : table.rows) gradeWidth = std::max(gradeWidth, Utf8Length(r.MARK_OIL));
   ctx.out << "  " << Padded("Марка масла", gradeWidth) << "  ν50, мм²/с  ν100, мм²/с  Примечание\n";
   for (const OilRecord& r : table.rows) {
-    ctx.out << "  " << Padded(r.MARK_OIL, gradeWidth) << "  " << LeftPadded(TidyNumber(FormatFixed(20, 3, r.VT_50)), 10)
-            << "  " << LeftPadded(TidyNumber(FormatFixed(20, 3, r.VT_100)), 11) << "  " << r.NOTE << "\n";
+    ctx.out << "  " << Padded(r.MARK_OIL, gradeWidth) << "  "
+            << LeftPadded(TidyNumber(FormatFixed(20, 3, r.VT_50)), 10) << "  "
+            << LeftPadded(TidyNumber(FormatFixed(20, 3, r.VT_100)), 11) << "  " << r.NOTE << "\n";
   }
   return kExitCompleted;
 }

@@ -201,7 +201,8 @@ ContractJson ChainJson(const ChainRun& run, std::string_view command) {
   j.Section("geometry", GeometryResultJson(run.st, run.geom), run.geomDone);
   j.Members().StringArray("findings",
                           run.geomCalculated ? FindingLines(run.geom.Outcome) : std::vector<std::string>{});
-  j.Members().String("findingsColour", OutcomeColour(run.geom.Outcome) == CourseColour::Red ? "red" : "black");
+  j.Members().String("findingsColour",
+                     OutcomeColour(run.geom.Outcome) == CourseColour::Red ? "red" : "black");
   j.Section("strengthInputs", ValueRowsSection(StrengthValues(), run.st, run.strength, &ValuePlaces::inputs),
             run.geomDone);
   j.Section("strength", StrengthJson(run.st, run.strength), run.strengthDone);

@@ -32,8 +32,8 @@ struct ChainOptions {
   bool host = false;
   bool json = false;
   bool variables = false;
-  bool check = false;               ///< --check: exit 3 when a verdict is not met
-  std::vector<DataFileSet> sets;    ///< --set values, put into the data file's keys
+  bool check = false;             ///< --check: exit 3 when a verdict is not met
+  std::vector<DataFileSet> sets;  ///< --set values, put into the data file's keys
 };
 
 /// Flags and valued options of `geometry`, for building the command's Options.

@@ -71,7 +71,8 @@ bool RunThermalStage(ChainRun& run, const std::optional<std::string>& oil, Therm
       if (!row) {
         std::string grades;
         for (const OilRecord& r : table.rows) grades += (grades.empty() ? "" : ", ") + r.MARK_OIL;
-        run.stop.push_back("масло марки \"" + *oil + "\" в каталоге масел не найдено; марки каталога: " + grades);
+        run.stop.push_back("масло марки \"" + *oil +
+                           "\" в каталоге масел не найдено; марки каталога: " + grades);
         run.exitCode = kExitUsage;
         abandoned = true;
         return {true, std::nullopt};
@@ -128,7 +129,8 @@ int RunThermal(CommandContext& ctx) {
     ContractJson j = ChainJson(run, "thermal");
     j.Section("thermalInputs", ValueRowsSection(ThermalValues(), th.inputs, th.result, &ValuePlaces::inputs),
               th.reached);
-    j.Section("thermal", ValueRowsSection(ThermalValues(), th.inputs, th.result, &ValuePlaces::json), th.done);
+    j.Section("thermal", ValueRowsSection(ThermalValues(), th.inputs, th.result, &ValuePlaces::json),
+              th.done);
     if (th.done) {
       AddValueRows(j.Forces(), ThermalValues(), th.inputs, th.result, &ValuePlaces::forces);
       j.Verdicts(ThermalVerdicts(th.inputs, th.result));

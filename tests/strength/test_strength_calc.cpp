@@ -235,7 +235,9 @@ TEST(StrengthCalc, VerdictsFromTheSafetyRatios) {
   struct Case {
     double kh, kf;
     bool contact, bending;
-  } cases[] = {{0.777, 0.501, false, false}, {1.0, 0.9999, true, false}, {0.99999, 1.0, false, true},
+  } cases[] = {{0.777, 0.501, false, false},
+               {1.0, 0.9999, true, false},
+               {0.99999, 1.0, false, true},
                {2.5, 3.0, true, true}};
   for (const Case& c : cases) {
     StrengthResult r;
