@@ -131,7 +131,11 @@ class GeometrySheetTest : public QObject {
     const QString tpl = ReadTemplate(file.toLatin1().constData());
     QVERIFY(!tpl.isEmpty());
     QVERIFY(tpl.contains("[SubjectCalc]"));
-    for (const QString& n : names) QVERIFY2(tpl.contains("[" + n + "]"), qPrintable(n));
+    // A yes/no variable may be carried by the blocks it shows or hides.
+    for (const QString& n : names)
+      QVERIFY2(tpl.contains("[" + n + "]") || tpl.contains("<!--if:" + n + "-->") ||
+                   tpl.contains("<!--ifnot:" + n + "-->"),
+               qPrintable(n));
   }
 
   void schemeCarriesItsDimensions() {

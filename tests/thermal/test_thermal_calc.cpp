@@ -254,5 +254,56 @@ TEST(ThermalCalc, RefusedRunsNameTheirCauseAndChangeNothing) {
   }
 }
 
+// Forces, torque and powers of the thermal reference pair (d2 = 320 mm, alpha_x = 20°), worked
+// by hand from the formulas of the worm-gear chapter of Иванов М. Н., «Детали машин»:
+// Ft2 = Fa1 = 2*1000 N*m / 0.320 m = 6250 N; Fr = 6250 * tg 20° = 2274.814 N;
+// rho' = arctg 0.019662981 = 1.1264607°, Ft1 = Fa2 = 6250 * tg(11.3099325° + 1.1264607°)
+// = 6250 * 0.22053024 = 1378.314 N; P2 = 1000 * (1450/20) / 9550 = 7.591623 kW;
+// T1 = T2/(u*eta), P1 = P2/eta with the unit's efficiency eta.
+TEST(ThermalCalc, ForcesAndPowersWorkedByHand) {
+  CalcState st = ReferenceState();
+  st.D2 = 320;
+  st.Alfx = 20;
+  const ThermalResult r = RunThermal(st);
+  ASSERT_GT(r.passes, 0);
+  EXPECT_NEAR(r.Fpr, 0.019662981, 1e-9);
+  EXPECT_NEAR(r.Rho, 1.1264607, 1e-7);
+  EXPECT_NEAR(r.Ft2, 6250, 1e-9);
+  EXPECT_NEAR(r.Fa1, 6250, 1e-9);
+  EXPECT_NEAR(r.Fr, 2274.814, 5e-4);
+  EXPECT_NEAR(r.Ft1, 1378.314, 5e-4);
+  EXPECT_DOUBLE_EQ(r.Fa2, r.Ft1);
+  EXPECT_NEAR(r.P2, 7.591623, 5e-7);
+  EXPECT_NEAR(r.T1, 1000 / (20 * r.Kpd), 1e-9);
+  EXPECT_NEAR(r.P1, 7.591623 / r.Kpd, 1e-6);
+  EXPECT_NEAR(r.P1, r.T1 * 1450 / 9550, 1e-9);  // torque and power on the worm shaft agree
+  EXPECT_FALSE(r.SelfLocking);                  // 11.31° > 1.13°
+
+  // Without the wheel's diameter (no geometry) the forces stay 0; the powers do not need it.
+  st.D2 = 0;
+  const ThermalResult noGeometry = RunThermal(st);
+  EXPECT_EQ(noGeometry.Ft2, 0);
+  EXPECT_EQ(noGeometry.Ft1, 0);
+  EXPECT_NEAR(noGeometry.P2, 7.591623, 5e-7);
+}
+
+// Self-locking: the lead angle against the friction angle at the sliding speed, and the oil
+// temperature verdict against the limit of 90 °C.
+TEST(ThermalCalc, SelfLockingAndTheOilTemperatureVerdict) {
+  CalcState st = ReferenceState();
+  st.D2 = 320;
+  st.Vw = 1.0;  // below rho' of about 1.13° at this sliding speed
+  const ThermalResult locking = RunThermal(st);
+  ASSERT_GT(locking.passes, 0);
+  EXPECT_LT(st.Vw, locking.Rho);
+  EXPECT_TRUE(locking.SelfLocking);
+
+  ThermalResult r;
+  r.Tr = 90;
+  EXPECT_TRUE(OilTemperatureMet(r));
+  r.Tr = 90.05;
+  EXPECT_FALSE(OilTemperatureMet(r));
+}
+
 }  // namespace
 }  // namespace korvex
