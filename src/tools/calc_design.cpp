@@ -167,6 +167,30 @@ std::string CandidateJson(const DesignCandidate& c, size_t rank) {
   return o.Str();
 }
 
+/// The units of the members of "inputs" and of each candidate, in the words of the other
+/// commands' "units"; members without a unit are left out.
+std::string UnitsJson() {
+  JsonObject o;
+  for (const auto& [key, unit] :
+       std::initializer_list<std::pair<const char*, const char*>>{{"Th", "Н*м"},
+                                                                  {"Power", "кВт"},
+                                                                  {"NVed", "об/мин"},
+                                                                  {"RatioTolerance", "%"},
+                                                                  {"Aw", "мм"},
+                                                                  {"M", "мм"},
+                                                                  {"B1", "мм"},
+                                                                  {"B2", "мм"},
+                                                                  {"Vs", "м/с"},
+                                                                  {"Sigma_Hd", "МПа"},
+                                                                  {"Sigma_Fd", "МПа"},
+                                                                  {"Sigma_H", "МПа"},
+                                                                  {"Sigma_F", "МПа"},
+                                                                  {"Tr", "°C"},
+                                                                  {"VsMax", "м/с"}})
+    o.String(key, unit);
+  return o.Str(2, 1);
+}
+
 std::string RejectedJson(const std::array<size_t, kDesignRejectCount>& counts) {
   JsonObject o;
   for (size_t r = 0; r < kDesignRejectCount; ++r)
@@ -274,6 +298,7 @@ int RunDesign(CommandContext& ctx) {
 
   if (o.json) {
     JsonObject j;
+    j.String("format", kJsonFormat).String("command", "design");
     j.Raw("inputs", InputsJson(o.in));
     j.Int("evaluated", static_cast<long long>(a.evaluated));
     j.Int("feasible", static_cast<long long>(a.feasible));
@@ -284,6 +309,7 @@ int RunDesign(CommandContext& ctx) {
     list += listed.empty() ? "]" : "\n  ]";
     j.Raw("candidates", list);
     if (!written.empty()) j.String("datafile", written);
+    j.Raw("units", UnitsJson());
     ctx.out << j.Str(2) << "\n";
   } else {
     DesignAnswer shownAnswer = a;

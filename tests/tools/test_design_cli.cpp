@@ -79,7 +79,7 @@ TEST(DesignCommand, TheFirstPairsDataFileGivesTheSameValuesFromTheThermalCommand
     EXPECT_EQ(NumberAfter(design, key, first), NumberAfter(thermal, key, strength)) << key;
   for (const char* key : {"Kpd", "Tr"})
     EXPECT_EQ(NumberAfter(design, key, first), NumberAfter(thermal, key, heat)) << key;
-  EXPECT_EQ(StringAfter(design, "Oil", first), StringAfter(thermal, "Mark_Oil", heat));
+  EXPECT_EQ(StringAfter(design, "Oil", first), StringAfter(thermal, "Mark_Oil"));
   EXPECT_LE(NumberAfter(design, "Tr", first), 90);
   EXPECT_GE(NumberAfter(design, "KHSave", first), 1);
   EXPECT_GE(NumberAfter(design, "KFSave", first), 1);
