@@ -211,10 +211,10 @@ TEST(StrengthCalc, ForcesInTheMeshWorkedByHand) {
   ASSERT_TRUE(out.ok()) << out.message();
   EXPECT_NEAR(out.result.Ft2, 5000, 1e-9);
   EXPECT_NEAR(out.result.Fa1, 5000, 1e-9);
-  EXPECT_NEAR(out.result.Fr, 1819.851, korvex::testing::HalfUnitOfLastDigit("1819.851"));
+  EXPECT_NEAR(out.result.Fr, 1819.851, 5e-4 /* half a unit of the third decimal */);
   // A profile angle of 14.5°: tg 14.5° = 0.25861758, Fr = 1293.088 N.
   st.Alfx = 14.5;
-  EXPECT_NEAR(RunStrength(st).result.Fr, 1293.088, korvex::testing::HalfUnitOfLastDigit("1293.088"));
+  EXPECT_NEAR(RunStrength(st).result.Fr, 1293.088, 5e-4 /* half a unit of the third decimal */);
 }
 
 // A condition is met from a safety ratio of 1 on; the reference pair meets neither (0.777 and

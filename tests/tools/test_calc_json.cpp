@@ -33,7 +33,9 @@ TEST(CalcJson, NumbersAreTheShortestTextThatReadsBack) {
   for (const Case& c : cases) {
     const std::string t = JsonNumber(c.x);
     EXPECT_EQ(std::strtod(t.c_str(), nullptr), c.x) << t;
-    if (c.text) EXPECT_EQ(t, c.text);
+    if (c.text) {
+      EXPECT_EQ(t, c.text);
+    }
   }
   EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
   EXPECT_EQ(JsonNumber(std::nan("")), "null");
