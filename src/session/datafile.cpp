@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "support/profile_file.h"
 #include "support/codepage.h"
 #include "support/numtext.h"
+#include "support/profile_file.h"
 
 namespace korvex {
 
@@ -55,7 +55,9 @@ std::vector<std::string> SubjectLines(const std::string& text) {
       cur += c;
     }
   }
-  if (!cur.empty()) lines.push_back(cur);
+  // A text that ends in a line end holds an empty last line: it is kept, so that writing and
+  // reading give the text back as it was. Only the empty text has no line at all.
+  if (!text.empty()) lines.push_back(cur);
   return lines;
 }
 

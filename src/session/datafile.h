@@ -31,8 +31,9 @@ void WriteDataSections(CalcState& st, ProfileFile& file);
 GeomFields ReadDataFile(CalcState& st, const std::string& path);
 GeomFields ReadDataSections(CalcState& st, const ProfileFile& file);
 
-/// Subject text split into lines as the multi-line field holds them (CRLF, LF or CR ends a
-/// line; a final line end opens no further line).
+/// Subject text split into lines (CRLF, LF or CR ends a line). A final line end opens an empty
+/// last line, so that the lines joined with CRLF give the text again; the empty text has no
+/// line.
 std::vector<std::string> SubjectLines(const std::string& text);
 
 }  // namespace korvex
