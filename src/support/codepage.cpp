@@ -33,32 +33,50 @@ constexpr char16_t kCp866High[128] = {
 int ByteOf(const char16_t (&high)[128], char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
   if (c == 0xFFFD) return -1;
+  // The Russian letters stand in one run in Windows-1251: found without a search.
+  if (&high == &kCp1251High && c >= 0x0410 && c <= 0x044F) return static_cast<int>(c - 0x0410 + 0xC0);
   for (int i = 0; i < 128; ++i)
     if (high[i] == c) return 0x80 + i;
   return -1;
 }
 
 std::string Decode(const char16_t (&high)[128], std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
+  // Every byte gives at most three bytes of UTF-8: written into a buffer of that size, then cut.
+  std::string out(bytes.size() * 3, '\0');
+  char* o = out.data();
   for (unsigned char b : bytes) {
-    if (b < 0x80)
-      out.push_back(static_cast<char>(b));
-    else
-      AppendUtf8(out, high[b - 0x80]);
+    if (b < 0x80) {
+      *o++ = static_cast<char>(b);
+      continue;
+    }
+    const char16_t c = high[b - 0x80];
+    if (c < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (c >> 6));
+    } else {
+      *o++ = static_cast<char>(0xE0 | (c >> 12));
+      *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    *o++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
 std::string Encode(const char16_t (&high)[128], std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // Never more bytes than the UTF-8 text has.
+  std::string out(text.size(), '\0');
+  char* o = out.data();
   size_t pos = 0;
   while (pos < text.size()) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      *o++ = text[pos++];
+      continue;
+    }
     const char32_t c = NextUtf8(text, pos);
     const int b = ByteOf(high, c);
-    out.push_back(b < 0 ? '?' : static_cast<char>(b));
+    *o++ = b < 0 ? '?' : static_cast<char>(b);
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 

@@ -29,8 +29,7 @@ std::string_view Trim(std::string_view s) {
 /// section on the next read); it is written as a blank.
 std::string OneLine(std::string_view s) {
   std::string r(s);
-  for (char& c : r)
-    if (c == '\r' || c == '\n') c = ' ';
+  for (char& c : r) c = (c == '\r' || c == '\n') ? ' ' : c;
   return r;
 }
 
@@ -156,8 +155,8 @@ ProfileFile::ProfileFile(std::string path, Start start) : path_(std::move(path))
   Section* current = nullptr;
   size_t pos = 0;
   while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
+    size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     const std::string_view line(text.data() + pos, end - pos);
     pos = end;
     if (pos < text.size())
@@ -189,11 +188,15 @@ ProfileFile::ProfileFile(std::string path, Start start) : path_(std::move(path))
 }
 
 void ProfileFile::AddToIndex(size_t part) {
-  const Section& s = sections_[part];
-  SectionIndex& idx = index_[FoldCase(s.name)];
+  SectionIndex& idx = index_[FoldCase(sections_[part].name)];
   idx.parts.push_back(part);
-  for (size_t i = 0; i < s.entries.size(); ++i)
-    if (!s.entries[i].isRaw) idx.keys.try_emplace(FoldCase(s.entries[i].key), Place{part, i});
+  if (idx.keysIndexed) IndexKeys(idx, part);
+}
+
+void ProfileFile::IndexKeys(const SectionIndex& idx, size_t part) const {
+  const std::vector<Entry>& entries = sections_[part].entries;
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!entries[i].isRaw) idx.keys.try_emplace(FoldCase(entries[i].key), Place{part, i});
 }
 
 void ProfileFile::RebuildIndex() {
@@ -212,6 +215,10 @@ const ProfileFile::SectionIndex* ProfileFile::Find(std::string_view section) con
 const ProfileFile::Entry* ProfileFile::FindEntry(std::string_view section, std::string_view key) const {
   const SectionIndex* idx = Find(section);
   if (!idx) return nullptr;
+  if (!idx->keysIndexed) {
+    idx->keysIndexed = true;
+    for (const size_t part : idx->parts) IndexKeys(*idx, part);
+  }
   const auto it = idx->keys.find(FoldCase(Trim(key)));
   if (it == idx->keys.end()) return nullptr;
   return &sections_[it->second.part].entries[it->second.entry];
@@ -277,7 +284,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
   size_t at = entries.size();
   while (at > 0 && entries[at - 1].isRaw && Trim(entries[at - 1].value).empty()) --at;
   entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{keyName, OneLine(value), false});
-  index_[FoldCase(sections_[part].name)].keys.try_emplace(FoldCase(keyName), Place{part, at});
+  if (found->keysIndexed) found->keys.try_emplace(FoldCase(keyName), Place{part, at});
 }
 
 void ProfileFile::EraseSection(std::string_view section) {
@@ -288,6 +295,22 @@ void ProfileFile::EraseSection(std::string_view section) {
   sections_.erase(gone, sections_.end());
   dirty_ = true;
   RebuildIndex();
+}
+
+void ProfileFile::ReplaceSection(std::string_view section,
+                                 std::vector<std::pair<std::string, std::string>> entries) {
+  EraseSection(section);
+  if (entries.empty()) return;
+  dirty_ = true;
+  Section s{OneLine(Trim(section)), {}};
+  s.entries.reserve(entries.size());
+  for (auto& [key, value] : entries) {
+    Entry e{OneLine(Trim(key)), std::move(value), false};
+    for (char& c : e.value) c = (c == '\r' || c == '\n') ? ' ' : c;
+    s.entries.push_back(std::move(e));
+  }
+  sections_.push_back(std::move(s));
+  AddToIndex(sections_.size() - 1);
 }
 
 void ProfileFile::Flush(bool force) {

@@ -54,6 +54,10 @@ class ProfileFile {
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void EraseSection(std::string_view section);
+  /// The section erased and written anew at the end of the file with these key lines in this
+  /// order (as EraseSection and a WriteString for each key, without looking each key up); no
+  /// lines leave the section absent.
+  void ReplaceSection(std::string_view section, std::vector<std::pair<std::string, std::string>> entries);
 
   /// Writes the whole file now; throws WriteError on failure, also for a read-only file and for
   /// anything at the path that is not a regular file. Nothing is written if nothing changed
@@ -76,10 +80,12 @@ class ProfileFile {
     size_t entry = 0;
   };
   /// One section under its folded name: its parts in file order and, for each folded key name,
-  /// the first line that holds it.
+  /// the first line that holds it. The keys are indexed when the section is first searched, so
+  /// a large section that is only listed or replaced whole (the subject) never is.
   struct SectionIndex {
     std::vector<size_t> parts;
-    std::unordered_map<std::string, Place> keys;
+    mutable bool keysIndexed = false;
+    mutable std::unordered_map<std::string, Place> keys;
   };
   std::string path_;
   std::vector<Entry> preamble_;  ///< lines before the first section
@@ -91,6 +97,7 @@ class ProfileFile {
   const SectionIndex* Find(std::string_view section) const;
   const Entry* FindEntry(std::string_view section, std::string_view key) const;
   void AddToIndex(size_t part);
+  void IndexKeys(const SectionIndex& idx, size_t part) const;
   void RebuildIndex();
 };
 
