@@ -17,6 +17,9 @@ namespace {
 // Data files hold a few kilobytes; a file beyond this is not one of ours and is not read.
 constexpr uintmax_t kMaxFileSize = 64u << 20;
 
+/// The comment line that settles a file's code page (see Flush).
+constexpr const char* kCodePageComment = "; Кодировка файла: Windows-1251";
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 std::string_view Trim(std::string_view s) {
@@ -93,6 +96,11 @@ bool LooksLikeUtf8(std::string_view s) {
   return beyond;
 }
 
+/// True when ProfileBytesToText takes these bytes as Windows-1251.
+bool ReadsAsWindows1251(std::string_view bytes) {
+  return bytes.substr(0, 3) != "\xEF\xBB\xBF" && bytes.substr(0, 2) != "\xFF\xFE" && !LooksLikeUtf8(bytes);
+}
+
 /// UTF-8 text with every ill-formed sequence replaced by U+FFFD.
 std::string WellFormedUtf8(std::string_view s) {
   std::string out;
@@ -132,7 +140,7 @@ std::string ProfileBytesToText(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return WellFormedUtf8(bytes.substr(3));
   if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16LeToUtf8(bytes.substr(2));
   if (LooksLikeUtf8(bytes)) return std::string(bytes);
-  return Cp1251ToUtf8(bytes);
+  return Cp1251ToUtf8(bytes);  // as ReadsAsWindows1251 says
 }
 
 bool IsReadOnlyFile(const std::string& path) {
@@ -338,7 +346,16 @@ void ProfileFile::Flush(bool force) {
     text += "]\r\n";
     putEntries(s.entries);
   }
-  ReplaceFile(path_, Utf8ToCp1251(text));
+  std::string bytes = Utf8ToCp1251(text);
+  // Windows-1251 bytes whose letters each stand before a sign ("Рў-Р”") may happen to form UTF-8
+  // that the next read would take for other letters ("Т-Д"). Such a file gets a comment line of
+  // its own before the first section, which no UTF-8 text could hold, and so reads back as it was
+  // written; a host's reader skips it. It is kept on later saves like any line there.
+  if (!ReadsAsWindows1251(bytes)) {
+    preamble_.insert(preamble_.begin(), Entry{"", kCodePageComment, true});
+    bytes.insert(0, Utf8ToCp1251(std::string(kCodePageComment) + "\r\n"));
+  }
+  ReplaceFile(path_, bytes);
   dirty_ = false;
 }
 

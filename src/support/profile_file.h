@@ -21,7 +21,9 @@ namespace korvex {
 /// is. Without a mark the bytes are taken as UTF-8 only when they are valid UTF-8 and every
 /// character beyond ASCII is one that a text of this program holds (Russian letters, "Ё", "ё",
 /// "№", "°", the common punctuation): Windows-1251 bytes that merely happen to form UTF-8 (the
-/// "Т№" of D2 B9) stay Windows-1251. Flush writes Windows-1251 again.
+/// "Т№" of D2 B9) stay Windows-1251. Flush writes Windows-1251 again; a file whose bytes would
+/// read as UTF-8 gets a comment line in Russian before its first section, so that it reads back
+/// as it was written.
 std::string ProfileBytesToText(std::string_view bytes);
 
 /// True when the file exists and is marked read-only (no write permission for anyone).

@@ -64,6 +64,38 @@ TEST(ProfileCodePage, Windows1251SubjectSurvivesASave) {
   EXPECT_EQ(ReadBytes(path), bytes);
 }
 
+// Windows-1251 that this program writes and that would read as UTF-8 ("Рў-Р”" has the bytes of
+// "Т-Д" in UTF-8) gets a comment line that settles the code page: the text comes back as it was
+// written, also through a second save (which keeps the one line). Other files get no such line.
+TEST(ProfileCodePage, OwnWindows1251NeverReadsAsUtf8) {
+  const std::string dir = Dir("own");
+  const std::string path = dir + "/a.korvex_dat";
+  {
+    ProfileFile p(path);
+    p.WriteString("SubjectCalc", "S1", "R-Рў-Р”-220");
+    p.Flush();
+  }
+  // "; Кодировка файла: Windows-1251" in Windows-1251, then the section as it stands.
+  const std::string comment = "; \xCA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE0 \xF4\xE0\xE9\xEB\xE0: Windows-1251\r\n";
+  EXPECT_EQ(ReadBytes(path), comment + "[SubjectCalc]\r\nS1=R-\xD0\xA2-\xD0\x94-220\r\n");
+  {
+    ProfileFile p(path);
+    EXPECT_EQ(p.ReadString("SubjectCalc", "S1", ""), "R-Рў-Р”-220");
+    p.WriteString("IniData", "Z1", "2");
+    p.Flush();
+  }
+  EXPECT_EQ(ReadBytes(path), comment + "[SubjectCalc]\r\nS1=R-\xD0\xA2-\xD0\x94-220\r\n[IniData]\r\nZ1=2\r\n");
+  EXPECT_EQ(ProfileFile(path).ReadString("SubjectCalc", "S1", ""), "R-Рў-Р”-220");
+
+  const std::string plain = dir + "/b.korvex_dat";
+  {
+    ProfileFile p(plain);
+    p.WriteString("SubjectCalc", "S1", "Редуктор Т-Д");
+    p.Flush();
+  }
+  EXPECT_EQ(ReadBytes(plain), "[SubjectCalc]\r\nS1=\xD0\xE5\xE4\xF3\xEA\xF2\xEE\xF0 \xD2-\xC4\r\n");
+}
+
 // Erasing a section moves the sections after it; keys found, replaced and added afterwards land
 // where a file without an index would put them, parts of a section standing twice included.
 TEST(ProfileIndex, StaysRightThroughEraseAndWrite) {
