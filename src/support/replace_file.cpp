@@ -132,8 +132,9 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
 
   bool ok = Allowed(ReplaceStep::Write) && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = ok && Allowed(ReplaceStep::Flush) && std::fflush(f) == 0;
-  ok = ok && Allowed(ReplaceStep::SyncFile) && SyncFile(f);
+  // The permissions are set before the sync, so that they are as durable as the contents.
   ok = ok && CopyPermissions(f, target);
+  ok = ok && Allowed(ReplaceStep::SyncFile) && SyncFile(f);
   // The handle is released whatever happened before; its result counts only when all went well.
   const bool closed = std::fclose(f) == 0;
   ok = ok && Allowed(ReplaceStep::Close) && closed;

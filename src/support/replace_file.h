@@ -1,6 +1,6 @@
 #pragma once
 // Replacing a file in one step: the new contents go into a temporary file of a short name of its
-// own in the destination's folder, which is written, flushed, synced and closed, then renamed
+// own in the destination's folder, which is written, flushed, given the old file's permissions, synced and closed, then renamed
 // over the destination, and the folder is synced. Any failure raises WriteError ("Unable to
 // write to %s") and, up to the rename, leaves the old file whole and no temporary file behind.
 //
@@ -23,7 +23,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes);
 std::string ResolveWriteTarget(const std::string& path);
 
 /// The steps of ReplaceFile in their order.
-enum class ReplaceStep { Create, Write, Flush, SyncFile, Close, Permissions, Rename, SyncFolder };
+enum class ReplaceStep { Create, Write, Flush, Permissions, SyncFile, Close, Rename, SyncFolder };
 
 /// Fault injection for the tests: when set, it is asked before each step and a true answer makes
 /// that step fail as if the system had reported an I/O error. An empty function removes it.
