@@ -1,8 +1,9 @@
 #pragma once
 // Replacing a file in one step: the new contents go into a temporary file of a short name of its
-// own in the destination's folder, which is written, flushed, given the old file's permissions, synced and closed, then renamed
-// over the destination, and the folder is synced. Any failure raises WriteError ("Unable to
-// write to %s") and, up to the rename, leaves the old file whole and no temporary file behind.
+// own in the destination's folder, which is written, flushed, given the old file's permissions,
+// synced and closed, then renamed over the destination, and the folder is synced. Any failure
+// raises WriteError ("Unable to write to %s") and, up to the rename, leaves the old file whole
+// and no temporary file behind.
 //
 // A symbolic link at the destination is followed: the file it points to is replaced in its own
 // folder and the link stays. A destination that exists and is not a regular file (a folder, a
