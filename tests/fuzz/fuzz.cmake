@@ -7,7 +7,24 @@ option(KORVEX_FUZZ "Build the fuzz targets with clang when it is present and run
 set(KORVEX_FUZZ_SECONDS 20 CACHE STRING "How long CTest runs each fuzz target, in seconds")
 find_program(KORVEX_CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 
-if(KORVEX_FUZZ AND KORVEX_CLANGXX)
+# A clang without its fuzzing and sanitizer run-time libraries (Debian: libclang-rt-*-dev) cannot
+# link the targets: it is found out once here rather than by a failed build.
+if(KORVEX_FUZZ AND KORVEX_CLANGXX AND NOT DEFINED KORVEX_CLANG_FUZZES)
+  set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/fuzz_probe)
+  file(WRITE ${probe}.cpp "#include <cstddef>\n#include <cstdint>\n"
+                         "extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n")
+  execute_process(COMMAND ${KORVEX_CLANGXX} -fsanitize=fuzzer,address,undefined ${probe}.cpp -o ${probe}
+                  RESULT_VARIABLE probe_rc OUTPUT_QUIET ERROR_QUIET)
+  if(probe_rc EQUAL 0)
+    set(KORVEX_CLANG_FUZZES ON CACHE INTERNAL "clang links libFuzzer targets")
+  else()
+    set(KORVEX_CLANG_FUZZES OFF CACHE INTERNAL "clang links libFuzzer targets")
+  endif()
+endif()
+
+if(KORVEX_FUZZ AND KORVEX_CLANGXX AND NOT KORVEX_CLANG_FUZZES)
+  message(STATUS "${KORVEX_CLANGXX} cannot link libFuzzer targets: the fuzz targets are not built")
+elseif(KORVEX_FUZZ AND KORVEX_CLANGXX)
   include(ExternalProject)
   set(fuzz_bin ${CMAKE_BINARY_DIR}/fuzz)
   set(fuzz_names datafile dbf dictionary numtext material)
