@@ -22,12 +22,19 @@ std::string Fixed(int width, int decimals, double v) { return TrimBlank(FormatFi
 // The module is kept with two decimals, as the standard modules are written ("5.00", "3.15");
 // a module typed with more decimals (0.315, 1.125) keeps as many as it needs, up to six, so
 // that reading the file back gives the module that was calculated with.
+// A module of more decimals (only a hand-edited file has one) is rounded to six and written as
+// that value is, so that the next save writes the same text.
 std::string ModuleValueText(double m) {
-  for (int d = 2; d < 6; ++d) {
+  for (int d = 2; d <= 6; ++d) {
     std::string t = Fixed(8, d, m);
     if (TextToFloat(t) == m) return t;
   }
-  return Fixed(8, 6, m);
+  const double rounded = TextToFloat(Fixed(8, 6, m));
+  for (int d = 2; d < 6; ++d) {
+    std::string t = Fixed(8, d, rounded);
+    if (TextToFloat(t) == rounded) return t;
+  }
+  return Fixed(8, 6, rounded);
 }
 
 // Real values read leniently: a text that is not a number, or one too large to hold, gives 0.
