@@ -1,17 +1,17 @@
 // korvex-calc strength: the geometry as `korvex-calc geometry` runs it, then the strength check
-// of the wheel rim with the data file's strength data, exactly as the strength window runs it.
+// of the wheel rim with the data file's strength data through the session's strength stage, as
+// the strength window runs it.
 
 #include "tools/calc_strength.h"
 
 #include <iostream>
 
-#include "session/datafile.h"
-#include "session/result_file.h"
-#include "support/dictionary.h"
 #include "geometry/geometry_report.h"
 #include "report/report_value.h"
-#include "strength/strength_inputs.h"
+#include "session/finding_text.h"
 #include "strength/strength_report.h"
+#include "strength/strength_values.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "tools/calc_geometry.h"
@@ -37,49 +37,18 @@ const char* const kHelp =
     "                      расчета на прочность)\n"
     "  --module-dir DIR    папка каталогов и словаря (по умолчанию папка программы)\n";
 
-std::string Fixed3(double v) { return TrimBlank(FormatFixed(8, 3, v)); }
-
 void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOptions& o) {
-  const CalcState& st = run.st;
   out << ListingHeading("Расчет на прочность при действии максимальной нагрузки") << "\n";
   out << "Файл исходных данных: " << o.dataFile << "\n";
   if (run.geomDone) {
     out << "\n" << ListingHeading("Исходные данные") << "\n";
-    out << ListingLine("Расчетная нагрузка", "Th", Fixed3(st.Th), "Н*м") << "\n";
-    out << ListingLine("Число оборотов на червяке", "NVed", Fixed3(st.NVed), "об/мин") << "\n";
-    out << ListingLine("Материал венца червячного колеса", "Mater_Gears", st.Mater_Gears) << "\n";
-    out << ListingLine("Группа материала", "Mater_Group", std::to_string(st.Mater_Group)) << "\n";
-    out << ListingLine("Допускаемые напряжения по контакту", "Sigma_Hd", Fixed3(st.Sigma_Hd), "МПа") << "\n";
-    out << ListingLine("Допускаемые напряжения по изгибу", "Sigma_Fd", Fixed3(st.Sigma_Fd), "МПа") << "\n";
-    out << ListingLine("Твердость витков червяка, HRC или HB", "HRCHB", std::to_string(st.HRCHB)) << "\n";
+    PrintListingSection(out, StrengthValues(), kStrengthListingInputs, run.st, run.strength);
     out << "\n" << ListingHeading("Из геометрического расчета") << "\n";
-    out << ListingLine("Число зубьев колеса", "Z2", std::to_string(st.Z2)) << "\n";
-    out << ListingLine("Модуль", "M", Fixed3(st.M), "мм") << "\n";
-    out << ListingLine("Коэффициент диаметра червяка", "Q", Fixed3(st.Q)) << "\n";
-    out << ListingLine("Делительный диаметр колеса", "D2", Fixed3(st.D2), "мм") << "\n";
-    out << ListingLine("Начальный диаметр червяка", "Dw1", Fixed3(st.Dw1), "мм") << "\n";
-    out << ListingLine("Делительный угол подъема линии витка", "V", TrimBlank(DegToDmsText(st.V))) << "\n";
-    out << ListingLine("Начальный угол подъема линии витка", "Vw", TrimBlank(DegToDmsText(st.Vw))) << "\n";
-    out << ListingLine("Половина условного угла обхвата червяка венцом колеса", "Fi2",
-                       TrimBlank(DegToDmsText(st.Fi2)))
-        << "\n";
-    out << ListingLine("Степень точности червяка", "", st.DegreeOfAccuracy_1) << "\n";
+    PrintListingSection(out, StrengthValues(), kStrengthListingGeometry, run.st, run.strength);
   }
   if (run.strengthDone) {
-    const StrengthResult& r = run.strength;
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
-    out << ListingLine("Твердость витков червяка", "Hrc", std::to_string(st.Hrc), "HRC") << "\n";
-    out << ListingLine("Скорость скольжения", "Vs", Fixed3(r.Vs), "м/с") << "\n";
-    out << ListingLine("Коэффициент материала", "ZSigma", Fixed3(r.ZSigma)) << "\n";
-    out << ListingLine("Окружная сила на колесе", "Ft2", Fixed3(r.Ft2), "Н") << "\n";
-    out << ListingLine("Коэффициент нагрузки", "Kv", Fixed3(r.Kv)) << "\n";
-    out << ListingLine("Коэффициент длины контактных линий", "Lc", Fixed3(r.Lc)) << "\n";
-    out << ListingLine("Контактное напряжение", "Sigma_H", Fixed3(r.Sigma_H), "МПа") << "\n";
-    out << ListingLine("Коэффициент запаса по контакту", "KHSave", Fixed3(r.KHSave)) << "\n";
-    out << ListingLine("Эквивалентное число зубьев колеса", "Zv2", Fixed3(r.Zv2)) << "\n";
-    out << ListingLine("Коэффициент формы зуба", "YF2", Fixed3(r.YF2)) << "\n";
-    out << ListingLine("Напряжение изгиба", "Sigma_F", Fixed3(r.Sigma_F), "МПа") << "\n";
-    out << ListingLine("Коэффициент запаса по изгибу", "KFSave", Fixed3(r.KFSave)) << "\n";
+    PrintListingSection(out, StrengthValues(), kStrengthListingResults, run.st, run.strength);
   }
   if (!run.stop.empty()) {
     out << "\nРасчет не выполнен:\n";
@@ -91,7 +60,7 @@ int RunStrength(CommandContext& ctx) {
   Options opt(ctx.args, ChainFlags(), ChainValued());
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
   ChainRun run;
-  if (RunGeometryStage(run, o)) RunStrengthStage(run, o);
+  if (RunGeometryStage(run, o)) RunStrengthStage(run);
   if (run.exitCode == kExitUsage) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
     return kExitUsage;
@@ -150,11 +119,15 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
   // Module load and the main window's creation.
   LoadDictionary(o.moduleDir + "PelvanPlus.Dic");
   st.DllDir = o.moduleDir;
-  PrepareStateForNewRun(st);
+  if (o.resultFile)
+    run.mode = RunMode{*o.resultFile, o.host, false};
+  else
+    run.session.SkipResultFile();
+  run.session.StartNewRun();
 
   // The host's data file, then the geometry window's ReadInputs.
-  run.fields = ReadDataFile(st, o.dataFile);
-  const ReadInputsResult page = ApplyGeomFields(st, run.fields);
+  run.fields = run.session.ReadDataFile(o.dataFile);
+  const ReadInputsResult page = run.session.ApplyGeometryFields(run.fields);
   run.geomInputs = st;
   if (!page.InputComplete) {
     for (auto& why : GeometryIncompleteReasons(st, run.fields))
@@ -165,93 +138,43 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
 
   // The worm-length dialog, as `korvex-calc geometry` answers it.
   std::string lengthRefused;
-  WormLengthDialog dialog = [&](const WormLengthProposal& p) -> std::optional<WormLengthAnswer> {
-    const FieldLimits lim1{p.B1Min, p.B1Max, 3};
-    const FieldLimits lim2{p.B2Min, p.B2Max, 3};
-    if (!o.b1) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
-    if (!lim1.InRange(*o.b1))
-      lengthRefused = "длина нарезанной части червяка B1 = " + TidyNumber(FormatFixed(20, 3, *o.b1)) +
-                      " вне допустимого диапазона";
-    else if (!lim2.InRange(*o.b2))
-      lengthRefused =
-          "ширина венца колеса B2 = " + TidyNumber(FormatFixed(20, 3, *o.b2)) + " вне допустимого диапазона";
-    return WormLengthAnswer{*o.b1, *o.b2};
-  };
+  const WormLengthDialog dialog = LengthAnswers(o.b1, o.b2, false, lengthRefused);
   const AccuracyEdits edits{run.fields.Accuracy1, run.fields.Accuracy2};
-  run.geom = CalcGeometry(st, dialog, GeomResult{}, &edits);
+  const StageRun stage = run.session.RunGeometry(dialog, &edits, run.fields.SubjectText);
+  run.geom = run.session.Geometry();
   run.geomCalculated = true;
   if (!lengthRefused.empty()) {
     run.stop.push_back(lengthRefused);
     run.exitCode = kExitUsage;
     return false;
   }
-  if (!run.geom.Completed) {
-    run.stop.push_back("геометрический расчет не выполнен");
-    for (const auto& line : run.geom.CourseCalc) run.stop.push_back(line);
-    run.exitCode = kExitStopped;
-    return false;
-  }
-
-  if (o.resultFile) {
-    run.mode = RunMode{*o.resultFile, o.host, false};
-    try {
-      CompleteGeometryRun(st, run.geom, run.mode, run.fields.SubjectText);
-    } catch (const WriteError& e) {
-      run.stop.push_back(e.what());
-      run.exitCode = kExitStopped;
-      return false;
-    }
-  } else {
-    st.CalcStage = 1;
-  }
+  if (!stage.outcome.Completed()) run.stop.push_back("геометрический расчет не выполнен");
+  if (!StageSucceeded(run, stage)) return false;
   run.geomDone = true;
   return true;
 }
 
-bool RunStrengthStage(ChainRun& run, const ChainOptions& o) {
-  CalcState& st = run.st;
-  // The show step fills the fields from the state; ReadInputs reads them back.
-  ApplyStrengthFields(st, StrengthFieldsFromState(st));
-
-  // The calculate button stays disabled without these inputs.
-  if (const std::string missing = StrengthDataMissing(st); !missing.empty()) {
-    run.stop.push_back(TranslateText(missing));
-    run.exitCode = kExitStopped;
-    return false;
+bool RunStrengthStage(ChainRun& run) {
+  const StageRun stage = run.session.RunStrength();
+  if (stage.outcome.Completed()) {
+    run.strength = run.session.Strength();
+    run.strengthDone = true;
   }
-  const StrengthOutcome out = CalcStrength(st);
-  if (!out.ok) {
-    run.stop.push_back(TranslateText(out.message));
-    run.exitCode = kExitStopped;
-    return false;
-  }
-  run.strength = out.result;
-  run.strengthDone = true;
+  return StageSucceeded(run, stage);
+}
 
-  if (!RewriteHostDataFile(run, o)) return false;
-  st.CalcStage = 2;  // the report window would now have closed
-  return true;
+bool StageSucceeded(ChainRun& run, const StageRun& stage) {
+  if (stage.Done()) return true;
+  if (!stage.outcome.Completed())
+    for (std::string& line : FindingLines(stage.outcome)) run.stop.push_back(std::move(line));
+  else
+    run.stop.push_back(stage.fileError);
+  run.exitCode = kExitStopped;
+  return false;
 }
 
 std::string StrengthJson(const CalcState& st, const StrengthResult& r) {
-  JsonObject j;
-  j.Number("Vs", r.Vs).Number("ZSigma", r.ZSigma).Number("Ft2", r.Ft2).Number("Kv", r.Kv).Number("Lc", r.Lc);
-  j.Number("Sigma_H", r.Sigma_H).Number("KHSave", r.KHSave).Number("Zv2", r.Zv2).Number("YF2", r.YF2);
-  j.Number("Sigma_F", r.Sigma_F).Number("KFSave", r.KFSave);
-  j.Int("Hrc", st.Hrc);
-  return j.Str(4, 1);
-}
-
-bool RewriteHostDataFile(ChainRun& run, const ChainOptions& o) {
-  if (!o.resultFile || !o.host) return true;
-  try {
-    WriteDataFile(run.st, *o.resultFile);
-  } catch (const WriteError& e) {
-    run.stop.push_back(e.what());
-    run.exitCode = kExitStopped;
-    return false;
-  }
-  return true;
+  return ValuesJson(StrengthValues(), st, r, 4, 1);
 }
 
 int ChainExitStatus(CommandContext& ctx, const ChainRun& run, const ChainOptions& o) {
@@ -264,9 +187,9 @@ int ChainExitStatus(CommandContext& ctx, const ChainRun& run, const ChainOptions
 JsonObject ChainJson(const ChainRun& run) {
   JsonObject j;
   j.Raw("inputs", GeometryInputsJson(run.geomInputs));
-  j.Raw("geometry", run.geomDone ? GeometryResultJson(run.geom) : "null");
-  j.StringArray("findings", run.geomCalculated ? run.geom.CourseCalc : std::vector<std::string>{});
-  j.String("findingsColour", run.geom.ListColour == CourseColour::Red ? "red" : "black");
+  j.Raw("geometry", run.geomDone ? GeometryResultJson(run.st, run.geom) : "null");
+  j.StringArray("findings", run.geomCalculated ? FindingLines(run.geom.Outcome) : std::vector<std::string>{});
+  j.String("findingsColour", OutcomeColour(run.geom.Outcome) == CourseColour::Red ? "red" : "black");
   j.Raw("strength", run.strengthDone ? StrengthJson(run.st, run.strength) : "null");
   return j;
 }

@@ -9,6 +9,7 @@
 #include "session/datafile.h"
 #include "entry/ui/form_main.h"
 #include "entry/ui/module_run.h"
+#include "platform/module_path.h"
 #include "qtest_modal.h"
 
 using namespace korvex;
@@ -70,8 +71,9 @@ class TestModuleRun : public QObject {
                                             << "" << false << "/var/t/korvexw.tas";
     QTest::newRow("plain, TMPDIR") << ""
                                    << "/other" << false << "/other/korvexw.tas";
-    QTest::newRow("plain, neither: root folder") << ""
-                                                 << "" << false << "/korvexw.tas";
+    QTest::newRow("plain, neither: the user's own folder")
+        << "" << "" << false
+        << QString::fromStdString(PrivateTempDirectory({}) + "/korvexw.tas");
     QTest::newRow("host, blank name") << "/var/t"
                                       << "" << true << "/var/t/korvexw.tas";
   }
@@ -135,11 +137,15 @@ class TestModuleRun : public QObject {
 
   void windowsInTheirOrderAndOpenedByTheButtons() {
     CalcState st;
-    QStringList windows, opened;
-    RunModule(st, 0, std::nullopt, [&](TMainForm& main) {
+    QStringList atStart, windows, opened;
+    auto dialogsOf = [](TMainForm& main) {
+      QStringList names;
       for (QObject* c : main.children())
-        if (auto* d = qobject_cast<QDialog*>(c); d && d->objectName() != "SaveDialog")
-          windows << d->objectName();
+        if (auto* d = qobject_cast<QDialog*>(c); d && d->objectName() != "SaveDialog") names << d->objectName();
+      return names;
+    };
+    RunModule(st, 0, std::nullopt, [&](TMainForm& main) {
+      atStart = dialogsOf(main);
       for (const char* name : {"FormVariantCalc", "FormStrength", "FormResource"}) {
         // The window itself, or a message it shows over itself on opening (the thermal window
         // reports its default data, for example).
@@ -161,10 +167,14 @@ class TestModuleRun : public QObject {
         else
           main.btnTimeCalcClick();
       }
+      windows = dialogsOf(main);
       QTimer::singleShot(0, &main, &QDialog::reject);
     });
+    // Only the geometry window is made with the main window; the others when first opened (the
+    // oil dialog with the thermal window that opens it).
+    QCOMPARE(atStart, QStringList{"FormGeom"});
     QCOMPARE(windows,
-             (QStringList{"FormGeom", "FormVariantCalc", "dlgChoiceOil", "FormStrength", "FormResource"}));
+             (QStringList{"FormGeom", "FormVariantCalc", "FormStrength", "dlgChoiceOil", "FormResource"}));
     QCOMPARE(opened, (QStringList{"FormVariantCalc", "FormStrength", "FormResource"}));
   }
 

@@ -202,14 +202,6 @@ void TMainForm::BuildWindow() {
   lay->addWidget(Panel1, 1);
   lay->addLayout(right);
 
-  SaveDialog = new QFileDialog(this, U("Запись исходных данных"));
-  SaveDialog->setObjectName("SaveDialog");
-  SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-  SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog->setFileMode(QFileDialog::AnyFile);
-  SaveDialog->setDefaultSuffix(QStringLiteral("korvex_dat"));
-  SaveDialog->setNameFilter(U("Файлы данных (*.korvex_dat)"));
-  SaveDialog->selectFile(QStringLiteral("default.korvex_dat"));
 
   // Not resizable: the client area of the design, grown only where this platform's fonts need
   // more room.
@@ -219,10 +211,24 @@ void TMainForm::BuildWindow() {
   setFixedSize(std::max(hint.width(), kClientWidth), std::max(hint.height(), kClientHeight + menuH));
 }
 
+QFileDialog* TMainForm::EnsureSaveDialog() {
+  // Made on the first "Запись": a file dialog builds a file-system model, its watchers and its
+  // icons, which would otherwise double the time every host call waits for the main window.
+  if (SaveDialog) return SaveDialog;
+  SaveDialog = new QFileDialog(this, U("Запись исходных данных"));
+  SaveDialog->setObjectName("SaveDialog");
+  SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
+  SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog->setFileMode(QFileDialog::AnyFile);
+  SaveDialog->setDefaultSuffix(QStringLiteral("korvex_dat"));
+  SaveDialog->setNameFilter(U("Файлы данных (*.korvex_dat)"));
+  SaveDialog->selectFile(QStringLiteral("default.korvex_dat"));
+  return SaveDialog;
+}
+
 void TMainForm::FormCreate() {
-  PrepareStateForNewRun(st_);  // vcX, variant pending, "default.korvex_dat", the reset
+  session_.StartNewRun();  // vcX, variant pending, "default.korvex_dat", the reset
   miWrite->setEnabled(false);
-  Run.ResultsReady = false;
   ResetCalcState();
 }
 
@@ -246,19 +252,19 @@ void TMainForm::btnGeomCalcClick() {
   Guarded([this] {
     if (st_.VariantPending && Links.ShowVariantCalc) Links.ShowVariantCalc();
     btnTimeCalc->setEnabled(false);
-    st_.CalcStage = 0;
+    session_.ReopenGeometry();
     if (Links.ShowGeom) Links.ShowGeom();
   });
   st_.VariantPending = false;
   miWrite->setEnabled(true);
-  btnStrCalc->setEnabled(st_.CalcStage == 1);
+  btnStrCalc->setEnabled(session_.StrengthOpen());
 }
 
 void TMainForm::btnStrCalcClick() {
   Guarded([this] {
     if (Links.ShowStrength) Links.ShowStrength();
   });
-  btnTimeCalc->setEnabled(st_.CalcStage == 2 || st_.CalcStage == 3);
+  btnTimeCalc->setEnabled(session_.ThermalOpen());
 }
 
 void TMainForm::btnTimeCalcClick() {
@@ -281,7 +287,7 @@ void TMainForm::miNewClick() {
   miWrite->setEnabled(true);
   // A calculation completed in the window opened here leads on to the strength calculation
   // just as one opened by the geometry button does.
-  btnStrCalc->setEnabled(st_.CalcStage == 1);
+  btnStrCalc->setEnabled(session_.StrengthOpen());
 }
 
 void TMainForm::miReadClick() {
@@ -298,6 +304,7 @@ void TMainForm::miReadClick() {
 void TMainForm::miWriteClick() {
   // Reached through the enabled menu item or the calculation windows' write buttons.
   Guarded([this] {
+    EnsureSaveDialog();
     const QFileInfo current(QString::fromStdString(st_.DataFileName));
     if (current.isAbsolute()) SaveDialog->setDirectory(current.absolutePath());
     SaveDialog->selectFile(current.isAbsolute() ? current.fileName() : current.filePath());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/run_mode.h"
+#include "session/calc_session.h"
 
 class QAction;
 class QFileDialog;
@@ -66,7 +67,9 @@ class TMainForm : public QDialog {
   QPushButton* btnGeomCalc = nullptr;
   QPushButton* btnStrCalc = nullptr;
   QPushButton* btnTimeCalc = nullptr;
-  QFileDialog* SaveDialog = nullptr;
+  QFileDialog* SaveDialog = nullptr;  ///< made by EnsureSaveDialog on first use
+  /// The data file's save dialog, made with its title, filter and default name when first needed.
+  QFileDialog* EnsureSaveDialog();
 
   // --- handlers ---
   void FormCreate();
@@ -90,6 +93,7 @@ class TMainForm : public QDialog {
   void Guarded(const std::function<void()>& step);
 
   CalcState& st_;
+  CalcSession session_{st_, Run};  ///< the start of a run and the stages reached
 };
 
 /// Shows an error message box over `parent` with the translated text.
