@@ -66,7 +66,7 @@ struct Calculated {
       return std::optional<WormLengthAnswer>(
           WormLengthAnswer{FieldValueAsShown(kLimitsB, p.B1), FieldValueAsShown(kLimitsB, p.B2)});
     });
-    EXPECT_TRUE(r.Completed);
+    EXPECT_TRUE(r.Outcome.Completed());
   }
 };
 
