@@ -324,10 +324,6 @@ void ProfileFile::ReplaceSection(std::string_view section,
 void ProfileFile::Flush(bool force) {
   if (!dirty_ && !force) return;
   if (readFailed_) throw WriteError(path_);
-  // A file marked read-only is not replaced behind its owner's back (renaming over it would
-  // succeed where writing into it would not).
-  if (IsReadOnlyFile(path_)) throw WriteError(path_);
-
   std::string text;
   auto putEntries = [&](const std::vector<Entry>& entries) {
     for (const Entry& e : entries) {
@@ -355,7 +351,7 @@ void ProfileFile::Flush(bool force) {
     preamble_.insert(preamble_.begin(), Entry{"", kCodePageComment, true});
     bytes.insert(0, Utf8ToCp1251(std::string(kCodePageComment) + "\r\n"));
   }
-  ReplaceFile(path_, bytes);
+  ReplaceFileContents(path_, bytes);
   dirty_ = false;
 }
 

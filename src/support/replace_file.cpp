@@ -16,6 +16,7 @@
 #endif
 
 #include "support/errors.h"
+#include "support/profile_file.h"
 
 namespace korvex {
 
@@ -114,6 +115,11 @@ std::string ResolveWriteTarget(const std::string& path) {
     p = target.is_absolute() ? target : p.parent_path() / target;
   }
   throw WriteError(path);
+}
+
+void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  if (IsReadOnlyFile(path)) throw WriteError(path);
+  ReplaceFile(path, bytes);
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {

@@ -19,6 +19,11 @@ namespace korvex {
 /// existing file keeps its permissions). Throws WriteError naming `path`.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
+/// ReplaceFile for a document the user names (the data file, a drawing): a file marked read-only
+/// (no write permission for anyone) is not replaced behind its owner's back, as renaming over it
+/// would succeed where writing into it would not; WriteError then, the file as it was.
+void ReplaceFileContents(const std::string& path, std::string_view bytes);
+
 /// The path a write to `path` lands on: symbolic links followed to the file they name (which
 /// need not exist). Throws WriteError for a chain of links that does not end.
 std::string ResolveWriteTarget(const std::string& path);
