@@ -45,8 +45,11 @@ int ByteOf(const char16_t (&high)[128], char32_t c) {
 }
 
 std::string Decode(const char16_t (&high)[128], std::string_view bytes) {
-  // Every byte gives at most three bytes of UTF-8: written into a buffer of that size, then cut.
-  std::string out(bytes.size() * 3, '\0');
+  // The length of the UTF-8 text first, so that the text is written into a buffer of its size.
+  size_t length = bytes.size();
+  for (unsigned char b : bytes)
+    if (b >= 0x80) length += high[b - 0x80] < 0x800 ? 1 : 2;
+  std::string out(length, '\0');
   char* o = out.data();
   for (unsigned char b : bytes) {
     if (b < 0x80) {
@@ -62,7 +65,6 @@ std::string Decode(const char16_t (&high)[128], std::string_view bytes) {
     }
     *o++ = static_cast<char>(0x80 | (c & 0x3F));
   }
-  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
