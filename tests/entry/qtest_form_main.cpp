@@ -22,32 +22,12 @@
 #include "support/errors.h"
 
 using namespace korvex;
+using korvex::testing::AcceptFileName;
 using korvex::testing::Named;
 using korvex::testing::WhenModal;
 
 namespace {
 
-/// Types a name into a save dialog and accepts it, again every 100 ms while the dialog stays open:
-/// its file model fills itself on a thread of its own and may reset the name typed before.
-void AcceptName(QFileDialog* d, const QString& name, bool queued = false) {
-  auto* retry = new QTimer(d);
-  auto answer = [d, name, retry] {
-    // Once a question of the dialog (overwrite?) has come up, the name was taken.
-    if (!d->isVisible() || QApplication::activeModalWidget() != d) {
-      retry->stop();
-      return;
-    }
-    d->findChild<QLineEdit*>("fileNameEdit")->setText(name);
-    static_cast<QDialog*>(d)->accept();
-  };
-  retry->setInterval(100);
-  QObject::connect(retry, &QTimer::timeout, d, answer);
-  retry->start();
-  if (queued)
-    QTimer::singleShot(0, d, answer);
-  else
-    answer();
-}
 QString U(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
@@ -149,7 +129,8 @@ class TestFormMain : public QObject {
     QCOMPARE(f->SaveDialog->defaultSuffix(), QString("korvex_dat"));
     QCOMPARE(f->SaveDialog->nameFilters(), QStringList{U("Файлы данных (*.korvex_dat)")});
     QCOMPARE(f->SaveDialog->acceptMode(), QFileDialog::AcceptSave);
-    QVERIFY(!f->SaveDialog->testOption(QFileDialog::DontConfirmOverwrite));
+    // The module asks before replacing a file itself, with "Да" as the default answer.
+    QVERIFY(f->SaveDialog->testOption(QFileDialog::DontConfirmOverwrite));
     // Fixed size, at least the design's client area below the menu.
     QCOMPARE(f->minimumSize(), f->maximumSize());
     QVERIFY(f->width() >= TMainForm::kClientWidth);
@@ -352,7 +333,7 @@ class TestFormMain : public QObject {
         [&](QWidget* w) {
           auto* d = static_cast<QFileDialog*>(w);
           preset = d->selectedFiles().value(0);
-          AcceptName(d, "pair");
+          AcceptFileName(d, "pair");
         },
         &timedOut);
     f->miWriteClick();
@@ -362,27 +343,38 @@ class TestFormMain : public QObject {
     QCOMPARE(QString::fromStdString(written[0]), dir + "/pair.korvex_dat");
     QCOMPARE(st.DataFileName, written[0]);
 
-    // Overwriting asks first; "No" writes nothing and keeps the name.
-    bool asked = false;
-    WhenModal(Named("SaveDialog"), [&](QWidget* w) {
-      auto* d = static_cast<QFileDialog*>(w);
-      WhenModal([d](QWidget* m) { return m != d && qobject_cast<QMessageBox*>(m); },
-                [&, d](QWidget* m) {
-                  asked = true;
-                  static_cast<QMessageBox*>(m)->button(QMessageBox::No)->click();
-                  QTimer::singleShot(0, d, &QDialog::reject);
-                });
-      AcceptName(d, "pair.korvex_dat", true);
-    });
-    f->miWriteClick();
-    QVERIFY(asked);
-    QCOMPARE(written.size(), size_t(1));
+    // Overwriting asks first, "Да" being the default; "Нет" writes nothing and goes back to the
+    // dialog, "Да" replaces the file.
+    for (const bool replace : {false, true}) {
+      bool asked = false;
+      bool yesDefault = false;
+      QString question;
+      WhenModal(Named("SaveDialog"), [&, replace](QWidget* w) {
+        auto* d = static_cast<QFileDialog*>(w);
+        WhenModal(Named("OverwriteQuestion"), [&, replace](QWidget* m) {
+          auto* box = static_cast<QMessageBox*>(m);
+          asked = true;
+          question = box->text();
+          yesDefault = box->defaultButton() == box->button(QMessageBox::Yes) &&
+                       box->button(QMessageBox::Yes)->text() == U("Да");
+          if (!replace)
+            WhenModal(Named("SaveDialog"), [](QWidget* again) { static_cast<QDialog*>(again)->reject(); });
+          box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        AcceptFileName(d, "pair.korvex_dat", {}, true);
+      });
+      f->miWriteClick();
+      QVERIFY(asked);
+      QVERIFY(yesDefault);
+      QVERIFY2(question.contains("pair.korvex_dat") && question.contains(U("Заменить")), qPrintable(question));
+      QCOMPARE(written.size(), size_t(replace ? 2 : 1));
+    }
 
     // Cancelling changes nothing.
     const std::string before = st.DataFileName;
     WhenModal(Named("SaveDialog"), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     f->miWriteClick();
-    QCOMPARE(written.size(), size_t(1));
+    QCOMPARE(written.size(), size_t(2));
     QCOMPARE(st.DataFileName, before);
   }
 
@@ -399,7 +391,7 @@ class TestFormMain : public QObject {
         shown = static_cast<QMessageBox*>(m)->text();
         static_cast<QMessageBox*>(m)->accept();
       });
-      AcceptName(d, target);
+      AcceptFileName(d, target);
     });
     f->miWriteClick();
     QCOMPARE(shown, "Unable to write to " + target);

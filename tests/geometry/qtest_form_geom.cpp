@@ -20,10 +20,12 @@
 
 #include "data/calc_state.h"
 #include "data/run_mode.h"
+#include "file_bytes.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_geom.h"
-#include "qtest_helpers.h"
+#include "qtest_keys.h"
+#include "qtest_modal.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/ui/tnumedit.h"
@@ -100,6 +102,10 @@ class TestFormGeom : public QObject {
   void minusSignFilter();
   void wormTypeSetsCoefficients();
   void profileAngleRangeAndValue();
+  void fieldsTellTheirRanges();
+  void invalidAccuracyStopsTheCalculation();
+  void noCentreDistanceSaysSo();
+  void subjectPageKeepsResultsViewable();
   void field7FollowsVariant();
   void quotientDialogPutsChoiceOrNothing();
   void referenceCalculationFromWindow();
@@ -197,11 +203,12 @@ void TestFormGeom::newCalculationRestoresDefaults() {
 
 void TestFormGeom::textsTranslatedWhenShown() {
   const std::string path = std::string(KORVEX_TEST_TMP) + "/qtest_form_geom.Dic";
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << Utf8ToCp1251(
-      "\"Страница 1\"=\"Page 1\"\r\"Расчет\"=\"Calculate\"\r"
-      "\"7. Коэффициент смещения червяка\"=\"7. Worm shift\"\r"
-      "\"11. Коэффициент радиуса кривизны переходной кривой||      в граничной точке профиля "
-      "зуба\"=\"11. Fillet radius||      at the boundary point\"\r");
+  korvex::testing::WriteBytes(
+      path,
+      Utf8ToCp1251("\"Страница 1\"=\"Page 1\"\r\"Расчет\"=\"Calculate\"\r"
+                   "\"7. Коэффициент смещения червяка\"=\"7. Worm shift\"\r"
+                   "\"11. Коэффициент радиуса кривизны переходной кривой||      в граничной точке профиля "
+                   "зуба\"=\"11. Fillet radius||      at the boundary point\"\r"));
   LoadDictionary(path);
   {
     Fixture fx;
@@ -333,6 +340,126 @@ void TestFormGeom::profileAngleRangeAndValue() {
   QVERIFY(!fx.Page2Open());
 }
 
+// Every numeric field tells what it accepts; a refused value is named in words under the page,
+// so a page 2 that disappears explains itself.
+void TestFormGeom::fieldsTellTheirRanges() {
+  Fixture fx(true);
+  const struct {
+    TNumEdit* e;
+    const char* tip;
+  } tips[] = {
+      {fx.w.edtZ1, "Допустимые значения: целое число больше 0"},
+      {fx.w.edtZ2, "Допустимые значения: целое число больше 0"},
+      {fx.w.edtQ, "Допустимые значения: больше 0"},
+      {fx.w.edtX, "Допустимые значения: любое число"},
+      {fx.w.edtAlf_Deg, "Допустимые значения: от 10 до 40"},
+      {fx.w.edtAlf_Min, "Допустимые значения: от 0 до 60"},
+      {fx.w.edtAlf_Sec, "Допустимые значения: от 0 до 60"},
+      {fx.w.edtHa, "Допустимые значения: больше 0"},
+      {fx.w.edtS, "Допустимые значения: больше 0"},
+      {fx.w.edtRof, "Допустимые значения: 0 и больше"},
+      {fx.w.edtC, "Допустимые значения: 0 и больше"},
+  };
+  for (const auto& t : tips) QCOMPARE(t.e->toolTip(), QString::fromUtf8(t.tip));
+  QVERIFY(fx.w.cbMn->toolTip().startsWith(QStringLiteral("Допустимые значения: больше 0")));
+  QVERIFY(fx.w.lblStatus->text().isEmpty());
+
+  fx.Retype(fx.w.edtAlf_Deg, "45");
+  QVERIFY(!fx.Page2Open());
+  QCOMPARE(fx.w.lblStatus->text(),
+           QStringLiteral("Угол профиля зацепления: градусы 45 вне допустимого диапазона от 10 до 40"));
+  QCOMPARE(fx.w.lblStatus->palette().color(QPalette::WindowText), QColor(Qt::red));
+  fx.Retype(fx.w.edtZ2, "0");
+  QCOMPARE(fx.w.lblStatus->text(),
+           QStringLiteral("Число зубьев червячного колеса должно быть больше нуля\n"
+                          "Угол профиля зацепления: градусы 45 вне допустимого диапазона от 10 до 40"));
+  fx.Retype(fx.w.edtZ2, "40");
+  fx.Retype(fx.w.edtAlf_Deg, "20");
+  QVERIFY(fx.Page2Open());
+  QVERIFY(fx.w.lblStatus->text().isEmpty());
+
+  // Field 7 follows the variant in its tool tip too; a missing centre distance is named at once.
+  fx.w.hide();
+  fx.st.VariantCalc = TVariantCalc::vcAw;
+  fx.w.show();
+  QCOMPARE(fx.w.edtX->toolTip(), QStringLiteral("Допустимые значения: больше 0, мм"));
+  fx.Retype(fx.w.edtX, "0");
+  QVERIFY(fx.w.lblStatus->text().startsWith(QStringLiteral("Не задано межосевое расстояние")));
+
+  // The length dialog shows its ranges beside the fields; the refused one turns red.
+  TdlgInputLenWorm len;
+  len.SetProposal({106, 105.5, 10000, 45, 0, 45.5});
+  len.show();
+  QCOMPARE(len.lblB1Range->text(), QStringLiteral("от 105.5 до 10000"));
+  QCOMPARE(len.lblB2Range->text(), QStringLiteral("от 0 до 45.5"));
+  QCOMPARE(len.edtB1->toolTip(), QStringLiteral("Допустимые значения: от 105.5 до 10000"));
+  len.edtB1->setText("100");
+  QVERIFY(!len.btnOk->isEnabled());
+  QCOMPARE(len.lblB1Range->palette().color(QPalette::WindowText), QColor(Qt::red));
+  QVERIFY(len.lblB2Range->palette().color(QPalette::WindowText) != QColor(Qt::red));
+}
+
+// A designation shown red is not calculated with: the course says which field and what form.
+void TestFormGeom::invalidAccuracyStopsTheCalculation() {
+  for (const char* wrong : {"abc", "13-Q"}) {
+    Fixture fx(true);
+    fx.w.pcMain->setCurrentIndex(TFormGeom::kPage2);
+    fx.w.EditGearStep_2->setText(QString::fromUtf8(wrong));
+    int asked = 0;
+    fx.w.LengthDialog = [&asked](const WormLengthProposal& p) {
+      ++asked;
+      return AcceptProposedLengths(p);
+    };
+    fx.w.btnCalcClick();
+    QCOMPARE(asked, 0);
+    QCOMPARE(fx.Course().size(), 1);
+    QVERIFY2(fx.Course()[0].startsWith(QStringLiteral("Степень точности червячного колеса «") +
+                                       QString::fromUtf8(wrong) + QStringLiteral("» не распознана")),
+             qPrintable(fx.Course()[0]));
+    QVERIFY(fx.Course()[0].contains(QStringLiteral("7-C или 8-7-6-Ba")));
+    QCOMPARE(fx.CourseColour(), QColor(Qt::red));
+    QCOMPARE(fx.w.EditGearStep_2->palette().color(QPalette::Text), QColor(Qt::red));
+    QVERIFY(fx.w.EditGearStep_2->toolTip().startsWith(QStringLiteral("Обозначение вида 7-C или 8-7-6-Ba")));
+    QCOMPARE(fx.st.CalcStage, 0);
+    QVERIFY(!fx.run.ResultsReady);
+    QVERIFY(!fx.w.siViewResult->isEnabled());
+  }
+}
+
+void TestFormGeom::noCentreDistanceSaysSo() {
+  Fixture fx(true);
+  fx.w.hide();
+  fx.st.VariantCalc = TVariantCalc::vcAw;
+  fx.w.show();
+  fx.Retype(fx.w.edtX, "0");
+  fx.w.pcMain->setCurrentIndex(TFormGeom::kPage2);
+  fx.w.LengthDialog = AcceptProposedLengths;
+  fx.w.btnCalcClick();
+  QCOMPARE(fx.Course().size(), 1);
+  QVERIFY2(fx.Course()[0].startsWith(QStringLiteral("Не задано межосевое расстояние")), qPrintable(fx.Course()[0]));
+  QCOMPARE(fx.st.CalcStage, 0);
+}
+
+// The subject page changes no input: back on page 2 the results stay viewable, and the sheet
+// takes the subject as typed.
+void TestFormGeom::subjectPageKeepsResultsViewable() {
+  Fixture fx(true);
+  fx.w.pcMain->setCurrentIndex(TFormGeom::kPage2);
+  fx.w.LengthDialog = AcceptProposedLengths;
+  fx.w.btnCalcClick();
+  QVERIFY(fx.w.siViewResult->isEnabled());
+  fx.w.pcMain->setCurrentIndex(TFormGeom::kPageSubject);
+  fx.w.memoSubjectCalc->setPlainText(QStringLiteral("Привод конвейера\nВариант 2"));
+  fx.w.pcMain->setCurrentIndex(TFormGeom::kPage2);
+  QVERIFY(fx.w.siViewResult->isEnabled());
+  QVERIFY(fx.w.siCalcOk->isEnabled());
+  bool requested = false;
+  connect(&fx.w, &TFormGeom::ViewResultRequested, &fx.w, [&] { requested = true; });
+  fx.w.siViewResult->click();
+  QVERIFY(requested);
+  QCOMPARE(fx.st.SubjectCalc, std::string("Привод конвейера\r\nВариант 2"));
+}
+
 void TestFormGeom::field7FollowsVariant() {
   Fixture fx(true);
   fx.w.hide();
@@ -397,9 +524,9 @@ void TestFormGeom::referenceCalculationFromWindow() {
   QVERIFY(fx.run.ResultsReady);
   QCOMPARE(fx.st.Aw, 125.0);
   QVERIFY(std::abs(fx.w.LastResult().Mr - 61.617) < 0.0005);
-  QFile result(QString::fromStdString(fx.run.ResultFileName));
-  QVERIFY(result.open(QIODevice::ReadOnly));
-  const QByteArray bytes = result.readAll();
+  const auto read = korvex::testing::TryReadBytes(fx.run.ResultFileName);
+  QVERIFY(read);
+  const QByteArray bytes = QByteArray::fromStdString(*read);
   QVERIFY(bytes.startsWith("[CalcData]"));
   QVERIFY(bytes.contains("\r\nAw=125.000\r\n"));
   QVERIFY(bytes.contains("\r\nB1=106.000\r\n"));

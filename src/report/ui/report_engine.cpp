@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFragment>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -44,8 +45,9 @@ QString ImageDataUri(const QImage& image) {
 /// The paged layout leaves now and then a paragraph line across a page boundary (a heading right
 /// after a table, for one), which the page clip then cuts in two. Such a paragraph is moved to
 /// the top of the next page instead. Lines inside tables are left to the table's own row breaking.
-void KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
-  if (pageHeight <= 0) return;
+bool KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
+  if (pageHeight <= 0) return false;
+  bool any = false;
   for (int pass = 0; pass < 20; ++pass) {
     bool moved = false;
     for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
@@ -65,8 +67,55 @@ void KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
         break;
       }
     }
-    if (!moved) return;
+    if (!moved) return any;
+    any = true;
   }
+  return any;
+}
+
+/// A heading: a paragraph outside tables whose text is all bold.
+bool IsHeading(const QTextBlock& b) {
+  if (QTextCursor(b).currentTable() || b.text().trimmed().isEmpty()) return false;
+  for (auto it = b.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    if (f.isValid() && !f.text().trimmed().isEmpty() && f.charFormat().fontWeight() < QFont::DemiBold) return false;
+  }
+  return true;
+}
+
+/// A heading is never the last thing on a page: when what follows it (a paragraph, or a table's
+/// first row) begins on a later page, the heading is moved to the top of that page with it.
+bool KeepHeadingsWithNext(QTextDocument& doc, double pageHeight) {
+  if (pageHeight <= 0) return false;
+  bool any = false;
+  for (int pass = 0; pass < 20; ++pass) {
+    bool moved = false;
+    for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
+      if (!IsHeading(b)) continue;
+      QTextBlock next = b.next();
+      while (next.isValid() && next.text().trimmed().isEmpty() && !QTextCursor(next).currentTable())
+        next = next.next();
+      if (!next.isValid()) break;
+      const QRectF h = doc.documentLayout()->blockBoundingRect(b);
+      double nextTop = doc.documentLayout()->blockBoundingRect(next).top();
+      if (QTextTable* t = QTextCursor(next).currentTable()) nextTop = doc.documentLayout()->frameBoundingRect(t).top();
+      const double headingPage = std::floor(h.top() / pageHeight);
+      // The table's frame may begin on the heading's page while its first row was pushed on.
+      double contentTop = nextTop;
+      if (QTextTable* t = QTextCursor(next).currentTable()) {
+        const QTextBlock firstCell = t->cellAt(0, 0).firstCursorPosition().block();
+        contentTop = std::max(nextTop, doc.documentLayout()->blockBoundingRect(firstCell).top());
+      }
+      if (std::floor(contentTop / pageHeight) <= headingPage) continue;
+      QTextBlockFormat f = b.blockFormat();
+      f.setTopMargin(f.topMargin() + (headingPage + 1) * pageHeight - h.top() + 1);
+      QTextCursor(b).setBlockFormat(f);
+      moved = true;
+    }
+    if (!moved) return any;
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace
@@ -119,7 +168,14 @@ std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const Q
   // The page size first: setHtml then lays the document out once, at the page's width.
   doc->setPageSize(body);
   doc->setHtml(prepared_);
+  // Each step can undo the other (a paragraph pushed past a page foot leaves its heading there),
+  // so both run until neither moves anything.
   KeepLinesOnOnePage(*doc, body.height());
+  for (int round = 0; round < 10; ++round) {
+    const bool headings = KeepHeadingsWithNext(*doc, body.height());
+    const bool lines = KeepLinesOnOnePage(*doc, body.height());
+    if (!headings && !lines) break;
+  }
   return doc;
 }
 
