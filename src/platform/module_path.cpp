@@ -1,6 +1,9 @@
 #include "platform/module_path.h"
 
 #include <dlfcn.h>
+#include <errno.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -74,12 +77,29 @@ std::string ModuleDirectory(const void* address) {
   return path.substr(0, slash + 1);
 }
 
+std::string PrivateTempDirectory(const std::string& base) {
+  std::string root = base.empty() ? std::string("/tmp") : base;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  const std::string dir = root + "/korvex-" + std::to_string(static_cast<unsigned long>(getuid()));
+  // The folder is made private. One that is already there is used only when it is a real
+  // folder (not a link) of this user that no one else may write into; otherwise a new private
+  // folder of a name of its own is made beside it.
+  if (mkdir(dir.c_str(), 0700) == 0) return dir;
+  struct stat sb {};
+  if (errno == EEXIST && lstat(dir.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode) && sb.st_uid == getuid() &&
+      (sb.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+    return dir;
+  std::string pattern = dir + "-XXXXXX";
+  if (mkdtemp(pattern.data())) return pattern;
+  return {};
+}
+
 std::string TempDirectory() {
   for (const char* name : {"TEMP", "TMPDIR"}) {
     const char* v = std::getenv(name);
     if (v && *v) return v;
   }
-  return {};
+  return PrivateTempDirectory({});
 }
 
 std::string TempFilePath(const std::string& name) {

@@ -230,7 +230,9 @@ TEST(DataFileRoundTrip, EveryVariantWormTypeAndMachining) {
 TEST(DataFileRoundTrip, ModuleKeepsTheDecimalsItNeeds) {
   const std::string path = TmpPath("module.korvex_dat");
   for (auto [text, written] : std::vector<std::pair<std::string, std::string>>{
-           {"5", "M=5.00"}, {"3.15", "M=3.15"}, {"0.315", "M=0.315"}, {"1.125", "M=1.125"}}) {
+           {"5", "M=5.00"}, {"3.15", "M=3.15"}, {"0.315", "M=0.315"}, {"1.125", "M=1.125"},
+           // five and six decimals are kept too; beyond six the value is cut to six
+           {"0.12345", "M=0.12345"}, {"0.123456", "M=0.123456"}, {"0.1234567", "M=0.123457"}}) {
     CalcState st = FreshState();
     GeomFields f = NewCalculationFields();
     f.ModuleText = text;
@@ -239,7 +241,7 @@ TEST(DataFileRoundTrip, ModuleKeepsTheDecimalsItNeeds) {
     WriteDataFile(st, path);
     const auto lines = FileLines(path);
     EXPECT_NE(std::find(lines.begin(), lines.end(), written), lines.end()) << text;
-    EXPECT_EQ(ReadIntoFreshState(path).M, st.M) << text;
+    if (text != "0.1234567") EXPECT_EQ(ReadIntoFreshState(path).M, st.M) << text;
   }
 }
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "session/datafile.h"
-#include "support/profile_file.h"
-#include "session/result_file.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
+#include "session/datafile.h"
+#include "session/result_file.h"
 #include "support/errors.h"
+#include "support/profile_file.h"
 
 using namespace korvex;
 namespace fs = std::filesystem;
@@ -150,7 +150,7 @@ TEST(FilesReview, ReadOnlyFilesAreNotReplaced) {
   fields.ModuleText = "5.00";
   ASSERT_TRUE(ApplyGeomFields(st, fields).InputComplete);
   const GeomResult r = CalcGeometry(st, [](const WormLengthProposal&) { return std::nullopt; });
-  ASSERT_TRUE(r.Completed);
+  ASSERT_TRUE(r.Outcome.Completed());
 
   const std::string folder = dir + "/folder.tas";
   fs::create_directories(folder);
@@ -232,7 +232,7 @@ TEST(FilesReview, UnknownWormTypeKeepsTypeAndItsText) {
   EXPECT_EQ(st.TypeWormText, "ZA ");
 
   const GeomResult r = CalcGeometry(st, [](const WormLengthProposal&) { return std::nullopt; });
-  ASSERT_TRUE(r.Completed);
+  ASSERT_TRUE(r.Outcome.Completed());
   RunMode mode{Dir("worm_tas") + "/r.tas", true, false};
   CompleteGeometryRun(st, r, mode, "");
   const ProfileFile back(mode.ResultFileName);

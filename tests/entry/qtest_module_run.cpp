@@ -9,6 +9,7 @@
 #include "session/datafile.h"
 #include "entry/ui/form_main.h"
 #include "entry/ui/module_run.h"
+#include "platform/module_path.h"
 #include "qtest_modal.h"
 
 using namespace korvex;
@@ -70,8 +71,9 @@ class TestModuleRun : public QObject {
                                             << "" << false << "/var/t/korvexw.tas";
     QTest::newRow("plain, TMPDIR") << ""
                                    << "/other" << false << "/other/korvexw.tas";
-    QTest::newRow("plain, neither: root folder") << ""
-                                                 << "" << false << "/korvexw.tas";
+    QTest::newRow("plain, neither: the user's own folder")
+        << "" << "" << false
+        << QString::fromStdString(PrivateTempDirectory({}) + "/korvexw.tas");
     QTest::newRow("host, blank name") << "/var/t"
                                       << "" << true << "/var/t/korvexw.tas";
   }

@@ -144,6 +144,33 @@ class EndToEndTest : public QObject {
     QVERIFY2(thermal.contains("Mark_Oil=И-Т-Д-320"), qPrintable(thermal.join('|')));
     QVERIFY(thermal.filter(QRegularExpression(R"(^Gr=\s*120\.000$)")).size() == 1);
   }
+
+  // A user's plain environment names no temporary folder; the result file then goes into the
+  // user's own folder and the whole sequence is reachable.
+  void plainRunWithoutTemporaryFolderReachesThermal() {
+    const QByteArray temp = qgetenv("TEMP"), tmpdir = qgetenv("TMPDIR");
+    qunsetenv("TEMP");
+    qunsetenv("TMPDIR");
+    steps.clear();
+    korvex::CalcState& st = korvex::TheCalcState();
+    st.DllDir = std::string(KORVEX_BIN_DIR) + "/";
+    WhenModal(
+        Named("MainForm"), [this](QWidget* main) { PlayGeometry(main); }, &timedOut);
+    const korvex::ModuleRunResult r = korvex::RunModule(st, 0, std::nullopt);
+    if (!temp.isNull()) qputenv("TEMP", temp);
+    if (!tmpdir.isNull()) qputenv("TMPDIR", tmpdir);
+
+    QVERIFY(!timedOut);
+    QCOMPARE(steps, (QStringList{"geometry", "geometry report", "strength", "strength report", "thermal",
+                                 "thermal report", "exit"}));
+    QCOMPARE(st.CalcStage, 3);
+    QVERIFY(r.ResultsReady);
+    QVERIFY2(QString::fromStdString(r.ResultFileName).startsWith("/tmp/korvex-"),
+             r.ResultFileName.c_str());
+    QFile f(QString::fromStdString(r.ResultFileName));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("[CalcData]"));
+  }
 };
 
 QTEST_MAIN(EndToEndTest)

@@ -22,8 +22,6 @@
 
 #include "data/calc_state.h"
 #include "data/ui/form_read_data.h"
-#include "session/result_file.h"
-#include "support/ui/translate_window.h"
 #include "geometry/accuracy.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
@@ -32,6 +30,7 @@
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "support/ui/tnumedit.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -97,7 +96,7 @@ class FieldLoadingScope {
 }  // namespace
 
 TFormGeom::TFormGeom(CalcState& st, RunMode& runMode, QWidget* parent)
-    : QDialog(parent), st_(st), run_(runMode) {
+    : QDialog(parent), st_(st), run_(runMode), session_(st, runMode) {
   setObjectName("FormGeom");
   setWindowTitle("Геометрический расчет");
   setProperty("HelpContext", 512);
@@ -508,23 +507,25 @@ void TFormGeom::SetCourseColour(CourseColour c) {
 void TFormGeom::btnCalcClick() {
   const AccuracyEdits edits{EditGearStep_1->text().toStdString(), EditGearStep_2->text().toStdString()};
   try {
-    result_ = CalcGeometry(st_, LengthDialog, result_, &edits);
+    session_.CalculateGeometry(LengthDialog, &edits);
   } catch (const std::exception& e) {
     QMessageBox::critical(this, TranslateQText(windowTitle()),
                           TranslateQText(QString::fromStdString(e.what())));
     return;
   }
-  MarkAccuracy(EditGearStep_1, result_.Accuracy1Valid);
-  MarkAccuracy(EditGearStep_2, result_.Accuracy2Valid);
+  const GeomResult& r = session_.Geometry();
+  MarkAccuracy(EditGearStep_1, r.Accuracy1Valid);
+  MarkAccuracy(EditGearStep_2, r.Accuracy2Valid);
   lbxCourseCalc->clear();
-  for (const std::string& line : result_.CourseCalc) lbxCourseCalc->addItem(QString::fromStdString(line));
-  SetCourseColour(result_.ListColour);
-  if (!result_.Completed) return;
+  for (const std::string& line : FindingLines(r.Outcome))
+    lbxCourseCalc->addItem(QString::fromStdString(line));
+  SetCourseColour(OutcomeColour(r.Outcome));
+  if (!r.Outcome.Completed()) return;
 
   siViewResult->setEnabled(true);
   siCalcOk->setEnabled(true);
   try {
-    CompleteGeometryRun(st_, result_, run_, SubjectText().toStdString());
+    session_.CompleteGeometry(SubjectText().toStdString());
   } catch (const std::exception& e) {
     QMessageBox::critical(this, TranslateQText(windowTitle()),
                           TranslateQText(QString::fromStdString(e.what())));

@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 
 #include "data/calc_state.h"
-#include "support/ui/translate_window.h"
 #include "strength/material.h"
 #include "strength/strength_report.h"
 #include "support/numtext.h"
 #include "support/ui/tnumedit.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -118,13 +118,12 @@ void TFormStrength::viewMarkChainChange() {
 
 void TFormStrength::btnCalcClick() {
   ReadInputs();
-  const StrengthOutcome out = CalcStrength(st_);
-  if (!out.ok) {
-    ShowMessage(QString::fromStdString(out.message), false);
+  const CalcOutcome out = session_.CalculateStrength();
+  if (!out.Completed()) {
+    ShowRefusal(out);
     return;
   }
-  result_ = out.result;
-  ShowResults(kStrengthTemplate, 2);
+  ShowResults(kStrengthTemplate, &CalcSession::FinishStrength);
 }
 
 void TFormStrength::sbMaterial_1_AnswerClick() {
@@ -147,7 +146,7 @@ void TFormStrength::sbMaterial_1_AnswerClick() {
 }
 
 std::optional<ReportValue> TFormStrength::frReportGetValue(std::string_view name) const {
-  if (auto v = StrengthReportValue(st_, result_, name)) return v;
+  if (auto v = StrengthReportValue(st_, session_.Strength(), name)) return v;
   if (name == "SubjectCalc") return ReportValue::Text(st_.SubjectCalc);
   return std::nullopt;
 }

@@ -21,7 +21,7 @@ class TFormStrength : public TCalcWindow {
   TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent = nullptr);
 
   /// The results of the last strength run (zero before the first).
-  const StrengthResult& Result() const { return result_; }
+  const StrengthResult& Result() const { return session_.Strength(); }
   /// Every input the calculation needs is positive; it enables siCalc.
   bool DataComplete = false;
 
@@ -48,9 +48,6 @@ class TFormStrength : public TCalcWindow {
   void sbMaterial_1_AnswerClick();
   /// The strength report's variables, and "SubjectCalc".
   std::optional<ReportValue> frReportGetValue(std::string_view name) const override;
-
- private:
-  StrengthResult result_;
 };
 
 }  // namespace korvex

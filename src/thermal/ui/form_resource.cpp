@@ -10,10 +10,10 @@
 #include <exception>
 
 #include "data/calc_state.h"
-#include "support/ui/translate_window.h"
 #include "support/ui/tnumedit.h"
-#include "thermal/ui/dlg_choice_oil.h"
+#include "support/ui/translate_window.h"
 #include "thermal/thermal_report.h"
+#include "thermal/ui/dlg_choice_oil.h"
 
 namespace korvex {
 
@@ -96,10 +96,8 @@ void TFormResource::FormShow() {
     LoadSubject();
 
     // Sliding speed and recommended viscosity, then defaults or the oil's coefficients.
-    const ThermalSetup setup = SetUpThermal(st_, OilCataloguePath(st_));
+    const ThermalSetup setup = session_.SetUpThermal();
     st_.FieldLoading = true;  // the set-up clears the flag on its way out; the fields follow
-    result_.Vs = setup.result.Vs;
-    result_.RecVt50 = setup.result.RecVt50;
     catalogueError = setup.error;
 
     const int mode = st_.Type_Cooling == TTypeCooling::thByArtificialCooling ? 1 : 0;
@@ -172,21 +170,18 @@ void TFormResource::sbMark_Oil_AnswerClick() {
 
 void TFormResource::btnCalcClick() {
   ReadInputs();
-  ThermalResult res = result_;
-  try {
-    CalcThermal(st_, res);
-  } catch (const std::exception& e) {
-    ShowMessage(QString::fromStdString(e.what()), false);
+  const CalcOutcome out = session_.CalculateThermal();
+  if (!out.Completed()) {
+    ShowRefusal(out);
     return;
   }
-  result_ = res;
-  ShowResults(kThermalTemplate, 3);
+  ShowResults(kThermalTemplate, &CalcSession::FinishThermal);
 }
 
 std::optional<ReportValue> TFormResource::frReportGetValue(std::string_view name) const {
-  if (auto v = ThermalReportValue(st_, result_, name)) return v;
+  if (auto v = ThermalReportValue(st_, session_.Thermal(), name)) return v;
   if (name == "SubjectCalc") return ReportValue::Text(st_.SubjectCalc);
-  if (name == "isTimeRNever") return ReportValue::Bool(result_.TimeR < 0);
+  if (name == "isTimeRNever") return ReportValue::Bool(session_.Thermal().TimeR < 0);
   return std::nullopt;
 }
 

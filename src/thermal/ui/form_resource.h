@@ -26,7 +26,7 @@ class TFormResource : public TCalcWindow {
   TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oilDialog, QWidget* parent = nullptr);
 
   /// The results of the last calculation (Vs and RecVt50 from the last showing).
-  const ThermalResult& Result() const { return result_; }
+  const ThermalResult& Result() const { return session_.Thermal(); }
 
   // --- components (the frame's are in TCalcWindow) ---
   QComboBox* cbTypeCooling = nullptr;
@@ -62,7 +62,6 @@ class TFormResource : public TCalcWindow {
 
  private:
   TdlgChoiceOil* oilDialog_;
-  ThermalResult result_;
 };
 
 }  // namespace korvex
