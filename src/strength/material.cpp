@@ -128,6 +128,13 @@ bool ParseMaterialText(std::string_view text, MaterialExchange& ex, std::string&
     }
   }
   parsed.Hardness = RoundHalfEven(hardness);
+  // Position 24 carries the group. It is read back when it holds a group the calculation knows,
+  // so that a cast iron picked from a picker is computed as a cast iron; anything else (a
+  // missing word, "0", a text, a number outside 1..3) keeps the group as it was.
+  if (words.size() >= 24) {
+    int group = 0;
+    if (TextToInt(words[23], group) && group >= 1 && group <= 3) parsed.Group = group;
+  }
   ex = std::move(parsed);
   error.clear();
   return true;

@@ -37,7 +37,8 @@ std::string BuildMaterialText(std::string_view name, int hardness, int group, do
                               double extra14, double extra11, double extra21, double extra22, double extra23);
 
 /// Reads a material text into the exchange: Name, Hardness, Extra11, Extra14, SigmaFd, SigmaHd,
-/// Extra21..23 (Group is not read). Empty pieces between "#" do not count; a missing word reads
+/// Extra21..23, and Group from position 24 when that word is an integer 1..3 (otherwise the
+/// group stays as it was). Empty pieces between "#" do not count; a missing word reads
 /// as 0. A word in a number position (4, 11, 14, 16, 20..23) that is not a number is a
 /// conversion error: returns false with a Russian message in `error` and changes nothing.
 bool ParseMaterialText(std::string_view text, MaterialExchange& ex, std::string& error);
@@ -90,7 +91,8 @@ struct MaterialFields {
 /// The material button of the strength window: fills the exchange from the fields (extras 0,
 /// the hardness as it was), copies the worm speed field into st.NVed, hands the picker the
 /// sliding speed, mode 2, and calls it from st.DllDir. After an accepted pick sets PickerUsed
-/// and puts the group, name and allowable stresses back into `fields`; otherwise `fields`
+/// and puts the group (the picked text's position 24 when it holds 1..3, else the field's own),
+/// name and allowable stresses back into `fields`; otherwise `fields`
 /// stay as they were (a conversion error comes back in the result's message).
 PickResult ChooseMaterial(CalcState& st, MaterialExchange& ex, MaterialFields& fields, double nvedField);
 
