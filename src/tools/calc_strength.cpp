@@ -13,21 +13,27 @@
 #include "support/dictionary.h"
 #include "support/numtext.h"
 #include "tools/calc_geometry.h"
+#include "tools/calc_materials.h"
 
 namespace korvex::calc {
 
 namespace {
 
 const char* const kSynopsis =
-    "strength DATAFILE [--json] [--variables] [--b1 MM --b2 MM] [--result-file PATH [--host]] "
-    "[--module-dir DIR]";
+    "strength DATAFILE [--material DESIGNATION [--casting METHOD]] [--json] [--variables] [--b1 MM --b2 MM] "
+    "[--result-file PATH [--host]] [--module-dir DIR]";
 
 const char* const kHelp =
     "korvex-calc strength DATAFILE — расчет на прочность при действии максимальной нагрузки.\n"
     "  Выполняет геометрический расчет, как команда geometry, затем расчет венца червячного\n"
     "  колеса на прочность по данным прочностного расчета из файла (расчетная нагрузка, число\n"
     "  оборотов, материал, допускаемые напряжения, твердость витков червяка).\n"
-    "  --json              вывод одним объектом JSON (как у geometry и объект strength)\n"
+    "  --material DESIGNATION  материал венца из каталога materials.dbf: группа и допускаемые\n"
+    "                      напряжения при скорости скольжения передачи, как при выборе материала\n"
+    "                      в окне (команда materials выводит каталог)\n"
+    "  --casting METHOD    способ отливки, если у материала в каталоге их несколько\n"
+    "  --json              вывод одним объектом JSON (как у geometry и объект strength; с\n"
+    "                      --material и объект material с группой и допускаемыми напряжениями)\n"
     "  --variables         переменные отчета о прочности, по одной строке Имя=Значение\n"
     "  --b1 MM --b2 MM     длина червяка B1 и ширина венца B2, введенные вместо предложенных\n"
     "  --result-file PATH  записать файл результатов для главной программы\n"
@@ -37,10 +43,12 @@ const char* const kHelp =
 
 std::string Fixed3(double v) { return TrimBlank(FormatFixed(8, 3, v)); }
 
-void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOptions& o) {
+void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOptions& o,
+                          const MaterialPickRun& pick) {
   const CalcState& st = run.st;
   out << ListingHeading("Расчет на прочность при действии максимальной нагрузки") << "\n";
   out << "Файл исходных данных: " << o.dataFile << "\n";
+  PrintMaterialPick(out, pick);
   if (run.geomDone) {
     out << "\n" << ListingHeading("Исходные данные") << "\n";
     out << ListingLine("Расчетная нагрузка", "Th", Fixed3(st.Th), "Н*м") << "\n";
@@ -86,10 +94,14 @@ void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOpt
 }
 
 int RunStrength(CommandContext& ctx) {
-  Options opt(ctx.args, ChainFlags(), ChainValued());
+  std::vector<std::string> valued = ChainValued();
+  valued.insert(valued.end(), MaterialValued().begin(), MaterialValued().end());
+  Options opt(ctx.args, ChainFlags(), valued);
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
+  const std::optional<MaterialOption> material = ReadMaterialOption(opt);
   ChainRun run;
-  if (RunGeometryStage(run, o)) RunStrengthStage(run);
+  MaterialPickRun pick;
+  if (RunGeometryStage(run, o) && (!material || RunMaterialPick(run, *material, pick))) RunStrengthStage(run);
   if (run.exitCode == kExitUsage) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
     return kExitUsage;
@@ -97,6 +109,7 @@ int RunStrength(CommandContext& ctx) {
 
   if (o.json) {
     JsonObject j = ChainJson(run);
+    if (material) j.Raw("material", MaterialPickJson(pick));
     j.Bool("completed", run.strengthDone && run.stop.empty());
     ctx.out << j.Str(2) << "\n";
   } else if (o.variables) {
@@ -105,7 +118,7 @@ int RunStrength(CommandContext& ctx) {
         return StrengthReportValue(run.st, run.strength, name);
       });
   } else {
-    PrintStrengthListing(ctx.out, run, o);
+    PrintStrengthListing(ctx.out, run, o, pick);
   }
   return ChainExitStatus(ctx, run, o);
 }

@@ -12,6 +12,7 @@
 #include "thermal/thermal_calc.h"
 #include "thermal/thermal_report.h"
 #include "tools/calc_geometry.h"
+#include "tools/calc_materials.h"
 #include "tools/calc_strength.h"
 
 namespace korvex::calc {
@@ -19,7 +20,8 @@ namespace korvex::calc {
 namespace {
 
 const char* const kSynopsis =
-    "thermal DATAFILE [--oil GRADE] [--json] [--variables] [--b1 MM --b2 MM] "
+    "thermal DATAFILE [--oil GRADE] [--material DESIGNATION [--casting METHOD]] [--json] [--variables] "
+    "[--b1 MM --b2 MM] "
     "[--result-file PATH [--host]] [--module-dir DIR]";
 
 const char* const kHelp =
@@ -29,6 +31,8 @@ const char* const kHelp =
     "  (диаметр вентилятора 0), принимаются данные по умолчанию и масло каталога gear_b17.DBF,\n"
     "  ближайшее к рекомендованной вязкости.\n"
     "  --oil GRADE         взять масло этой марки из каталога, как при выборе масла в окне\n"
+    "  --material DESIGNATION  материал венца из каталога materials.dbf, как у команды strength\n"
+    "  --casting METHOD    способ отливки, если у материала в каталоге их несколько\n"
     "  --json              вывод одним объектом JSON (как у strength и объект thermal)\n"
     "  --variables         переменные отчета теплового расчета, по одной строке Имя=Значение\n"
     "  --b1 MM --b2 MM     длина червяка B1 и ширина венца B2, введенные вместо предложенных\n"
@@ -97,9 +101,10 @@ std::string ThermalJson(const CalcState& in, const ThermalResult& r) {
 }
 
 void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOptions& o,
-                         const ThermalRun& th) {
+                         const ThermalRun& th, const MaterialPickRun& pick) {
   out << ListingHeading("Тепловой расчет червячного редуктора") << "\n";
   out << "Файл исходных данных: " << o.dataFile << "\n";
+  PrintMaterialPick(out, pick);
   if (th.done) {
     const CalcState& st = th.inputs;
     const ThermalResult& r = th.result;
@@ -158,12 +163,16 @@ void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOpti
 int RunThermal(CommandContext& ctx) {
   std::vector<std::string> valued = ChainValued();
   valued.push_back("--oil");
+  valued.insert(valued.end(), MaterialValued().begin(), MaterialValued().end());
   Options opt(ctx.args, ChainFlags(), valued);
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
   const std::optional<std::string> oil = opt.Value("--oil");
+  const std::optional<MaterialOption> material = ReadMaterialOption(opt);
   ChainRun run;
   ThermalRun th;
-  if (RunGeometryStage(run, o) && RunStrengthStage(run)) RunThermalStage(run, oil, th);
+  MaterialPickRun pick;
+  if (RunGeometryStage(run, o) && (!material || RunMaterialPick(run, *material, pick)) && RunStrengthStage(run))
+    RunThermalStage(run, oil, th);
   if (!th.catalogueError.empty())
     ctx.err << "korvex-calc: каталог масел " << OilCataloguePath(run.st) << ": " << th.catalogueError << "\n";
   if (run.exitCode == kExitUsage) {
@@ -173,6 +182,7 @@ int RunThermal(CommandContext& ctx) {
 
   if (o.json) {
     JsonObject j = ChainJson(run);
+    if (material) j.Raw("material", MaterialPickJson(pick));
     j.Raw("thermal", th.done ? ThermalJson(th.inputs, th.result) : "null");
     j.Bool("completed", th.done && run.stop.empty());
     ctx.out << j.Str(2) << "\n";
@@ -182,7 +192,7 @@ int RunThermal(CommandContext& ctx) {
         return ThermalReportValue(run.st, th.result, name);
       });
   } else {
-    PrintThermalListing(ctx.out, run, o, th);
+    PrintThermalListing(ctx.out, run, o, th, pick);
   }
   return ChainExitStatus(ctx, run, o);
 }

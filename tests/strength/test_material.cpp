@@ -311,11 +311,12 @@ TEST_F(Picker, MaterialButtonFillsTheExchangeAndTakesThePickBack) {
   st.DllDir = std::string(KORVEX_PICKER_DIR) + "/";
   st.Dw1 = 50;
   st.Vw = 11.309932474020213;
-  ex_.Extra11 = 5;  // left over from an earlier pick: the button sends zeros
+  ex_.Extra11 = 5;     // left over from an earlier pick: the button sends zeros
+  ex_.Hardness = 250;  // likewise: the hardness field (45) goes to position 4
   MaterialFields fields{1, "БрО10Ф1", 200, 70};
 
   Answer(kPicked, 0);  // the user closes the picker without a choice
-  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 1500).status, PickStatus::NoPick);
+  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 1500, 45).status, PickStatus::NoPick);
   EXPECT_FALSE(ex_.PickerUsed);
   EXPECT_EQ(fields.Name, "БрО10Ф1");
   EXPECT_EQ(st.NVed, 1500);
@@ -330,7 +331,7 @@ TEST_F(Picker, MaterialButtonFillsTheExchangeAndTakesThePickBack) {
   EXPECT_EQ(text, Utf8ToCp1251(kReferenceText));
 
   Answer(kPicked, 1);
-  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 0).code(), 1);
+  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 0, 45).code(), 1);
   EXPECT_TRUE(ex_.PickerUsed);
   EXPECT_EQ(fields.Group, 2) << "the picked text's group replaces the field's 1";
   EXPECT_EQ(fields.Name, "БрА10Ж4Н4Л");
