@@ -57,7 +57,8 @@ AllowableStresses AllowableFor(const RimMaterial& m, const AllowableConditions& 
     contact = 0;
   }
   a.SigmaHd = contact;
-  if (c.Vs > m.VsMax) a.findings.insert(a.findings.begin(), {AllowableFinding::Code::SpeedAboveLimit, c.Vs, m.VsMax, m.Group});
+  if (c.Vs > m.VsMax)
+    a.findings.insert(a.findings.begin(), {AllowableFinding::Code::SpeedAboveLimit, c.Vs, m.VsMax, m.Group});
   return a;
 }
 
@@ -67,10 +68,12 @@ std::string FindingText(const AllowableFinding& f) {
       return "Скорость скольжения " + Speed(f.Vs) + " м/с больше допустимой для материалов группы " +
              std::to_string(f.Group) + " (" + Speed(f.VsMax) + " м/с)";
     case AllowableFinding::Code::NoSlidingSpeed:
-      return "Скорость скольжения не задана: допускаемое контактное напряжение материалов группы 1 не определено";
+      return "Скорость скольжения не задана: допускаемое контактное напряжение материалов группы 1 не "
+             "определено";
     case AllowableFinding::Code::ContactExhausted:
-      return "При скорости скольжения " + Speed(f.Vs) + " м/с допускаемое контактное напряжение материалов группы " +
-             std::to_string(f.Group) + " не положительно";
+      return "При скорости скольжения " + Speed(f.Vs) +
+             " м/с допускаемое контактное напряжение материалов группы " + std::to_string(f.Group) +
+             " не положительно";
   }
   return {};
 }

@@ -55,7 +55,8 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
   const uint32_t count = table.RecordCount();
   for (uint32_t n = 1; n <= count; ++n) {
     GoToRecord(table, static_cast<int32_t>(n));
-    if (table.currentRecord != static_cast<int32_t>(n)) return Damaged(path, "запись " + std::to_string(n) + " не читается");
+    if (table.currentRecord != static_cast<int32_t>(n))
+      return Damaged(path, "запись " + std::to_string(n) + " не читается");
     if (!table.record.empty() && table.record[0] == '*') continue;  // deleted
     RimMaterial m;
     m.Name = Text(table, "NAME");
@@ -68,7 +69,8 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
     m.Group = static_cast<int>(group);
     if (!Number(table, "SIGMA_B", m.SigmaB) || !(m.SigmaB > 0) || !Number(table, "SIGMA_T", m.SigmaT) ||
         !(m.SigmaT > 0) || !Number(table, "VS_MAX", m.VsMax) || !(m.VsMax > 0))
-      return Damaged(path, where + " (" + m.Name + "): прочность или скорость скольжения не положительное число");
+      return Damaged(path,
+                     where + " (" + m.Name + "): прочность или скорость скольжения не положительное число");
     out.rows.push_back(std::move(m));
   }
   try {
@@ -80,7 +82,8 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
   return out;
 }
 
-MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& name, const std::string& casting) {
+MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& name,
+                            const std::string& casting) {
   MaterialLookup r;
   const std::string key = Fold(name);
   std::vector<size_t> named;
@@ -95,7 +98,8 @@ MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& nam
       r.row = named[0];
       return r;
     }
-    r.error = "у материала \"" + cat.rows[named[0]].Name + "\" в каталоге несколько способов отливки, укажите один (--casting):";
+    r.error = "у материала \"" + cat.rows[named[0]].Name +
+              "\" в каталоге несколько способов отливки, укажите один (--casting):";
   } else {
     const std::string how = Fold(casting);
     for (size_t i : named)
@@ -106,7 +110,8 @@ MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& nam
     r.error = "способа отливки \"" + TrimBlank(casting) + "\" у материала \"" + cat.rows[named[0]].Name +
               "\" в каталоге нет; есть:";
   }
-  for (size_t k = 0; k < named.size(); ++k) r.error += (k ? ", \"" : " \"") + cat.rows[named[k]].Casting + "\"";
+  for (size_t k = 0; k < named.size(); ++k)
+    r.error += (k ? ", \"" : " \"") + cat.rows[named[k]].Casting + "\"";
   return r;
 }
 

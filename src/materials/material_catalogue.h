@@ -15,12 +15,12 @@ inline constexpr const char* kMaterialCatalogueFile = "materials.dbf";
 
 /// One material as the catalogue stores it.
 struct RimMaterial {
-  std::string Name;     ///< designation, UTF-8, trimmed
+  std::string Name;  ///< designation, UTF-8, trimmed
   std::string Casting;  ///< casting method ("в песок", "в кокиль", "центробежное"), UTF-8, trimmed
-  int Group = 0;        ///< material group 1..3
-  double SigmaB = 0;    ///< ultimate tensile strength, MPa
-  double SigmaT = 0;    ///< yield strength, MPa; for cast iron the ultimate bending strength
-  double VsMax = 0;     ///< largest sliding speed the group is used for, m/s
+  int Group = 0;      ///< material group 1..3
+  double SigmaB = 0;  ///< ultimate tensile strength, MPa
+  double SigmaT = 0;  ///< yield strength, MPa; for cast iron the ultimate bending strength
+  double VsMax = 0;   ///< largest sliding speed the group is used for, m/s
 };
 
 struct MaterialCatalogue {
@@ -44,7 +44,8 @@ struct MaterialLookup {
 /// The row of the designation, compared without regard to letter case and surrounding blanks.
 /// When the catalogue has several rows of that name, `casting` chooses among them (compared the
 /// same way); an empty casting then is an error that lists the methods to choose from.
-MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& name, const std::string& casting = {});
+MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& name,
+                            const std::string& casting = {});
 
 /// 0-based row of the first material whose designation equals `name` (case and blanks as in
 /// FindMaterial), or nothing; the picker selects it when it opens.

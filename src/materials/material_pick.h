@@ -41,6 +41,7 @@ std::string PickedMaterialText(const RimMaterial& m, const PickRequest& r, doubl
 
 /// The pick a user makes who takes the row as the picker offers it: the text of the row with the
 /// allowable stresses at the request's conditions. `stresses` receives them (with findings).
-std::string AcceptedRowText(const RimMaterial& m, const PickRequest& r, AllowableStresses* stresses = nullptr);
+std::string AcceptedRowText(const RimMaterial& m, const PickRequest& r,
+                            AllowableStresses* stresses = nullptr);
 
 }  // namespace korvex

@@ -102,10 +102,10 @@ struct MaterialFields {
 
 /// The material button of the strength window: fills the exchange from the fields (extras 0,
 /// the hardness field in position 4), copies the worm speed field into st.NVed, hands the picker
-/// the sliding speed, mode 2, and calls `picker` (by default the library from st.DllDir). After an accepted pick sets PickerUsed
-/// and puts the group (the picked text's position 24 when it holds 1..3, else the field's own),
-/// name and allowable stresses back into `fields`; otherwise `fields`
-/// stay as they were (a conversion error comes back in the result's message).
+/// the sliding speed, mode 2, and calls `picker` (by default the library from st.DllDir). After an accepted
+/// pick sets PickerUsed and puts the group (the picked text's position 24 when it holds 1..3, else the
+/// field's own), name and allowable stresses back into `fields`; otherwise `fields` stay as they were (a
+/// conversion error comes back in the result's message).
 PickResult ChooseMaterial(CalcState& st, MaterialExchange& ex, MaterialFields& fields, double nvedField,
                           double hardnessField, const MaterialPicker& picker = {});
 

@@ -65,12 +65,12 @@ int RunMaterials(CommandContext& ctx) {
   }
   ctx.out << ListingHeading("Материалы венца червячного колеса") << "\n";
   ctx.out << "Каталог: " << CataloguePath(dir) << "\n\n";
-  ctx.out << PadRight("Обозначение", 14) << PadRight("Способ отливки", 16) << "Группа" << PadLeft("σв, МПа", 9)
-          << PadLeft("σт, МПа", 9) << PadLeft("Vs наиб., м/с", 15) << "\n";
+  ctx.out << PadRight("Обозначение", 14) << PadRight("Способ отливки", 16) << "Группа"
+          << PadLeft("σв, МПа", 9) << PadLeft("σт, МПа", 9) << PadLeft("Vs наиб., м/с", 15) << "\n";
   for (const RimMaterial& m : cat.rows)
     ctx.out << PadRight(m.Name, 14) << PadRight(m.Casting, 16) << PadLeft(std::to_string(m.Group), 6)
-            << PadLeft(Fixed(m.SigmaB, 0), 9) << PadLeft(Fixed(m.SigmaT, 0), 9) << PadLeft(Fixed(m.VsMax, 1), 15)
-            << "\n";
+            << PadLeft(Fixed(m.SigmaB, 0), 9) << PadLeft(Fixed(m.SigmaT, 0), 9)
+            << PadLeft(Fixed(m.VsMax, 1), 15) << "\n";
   ctx.out << "\nДля чугуна σт — предел прочности при изгибе.\n";
   return kExitCompleted;
 }

@@ -30,12 +30,12 @@ std::optional<MaterialOption> ReadMaterialOption(const Options& opt);
 struct MaterialPickRun {
   bool done = false;
   RimMaterial row;
-  double Vs = 0;                ///< sliding speed handed to the picker, m/s
-  AllowableStresses stresses;   ///< at Vs for the worm hardness
-  std::string text;             ///< the material text of the pick (UTF-8)
-  int group = 0;                ///< the group the strength check then used
-  double sigmaHd = 0;           ///< the allowable contact stress it used (as the text carries it), MPa
-  double sigmaFd = 0;           ///< the allowable bending stress it used, MPa
+  double Vs = 0;               ///< sliding speed handed to the picker, m/s
+  AllowableStresses stresses;  ///< at Vs for the worm hardness
+  std::string text;            ///< the material text of the pick (UTF-8)
+  int group = 0;               ///< the group the strength check then used
+  double sigmaHd = 0;          ///< the allowable contact stress it used (as the text carries it), MPa
+  double sigmaFd = 0;          ///< the allowable bending stress it used, MPa
 };
 
 /// After the geometry: the material button pressed with the data file's strength fields, the

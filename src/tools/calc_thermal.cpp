@@ -100,8 +100,8 @@ std::string ThermalJson(const CalcState& in, const ThermalResult& r) {
   return j.Str(4, 1);
 }
 
-void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOptions& o,
-                         const ThermalRun& th, const MaterialPickRun& pick) {
+void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOptions& o, const ThermalRun& th,
+                         const MaterialPickRun& pick) {
   out << ListingHeading("Тепловой расчет червячного редуктора") << "\n";
   out << "Файл исходных данных: " << o.dataFile << "\n";
   PrintMaterialPick(out, pick);
@@ -171,7 +171,8 @@ int RunThermal(CommandContext& ctx) {
   ChainRun run;
   ThermalRun th;
   MaterialPickRun pick;
-  if (RunGeometryStage(run, o) && (!material || RunMaterialPick(run, *material, pick)) && RunStrengthStage(run))
+  if (RunGeometryStage(run, o) && (!material || RunMaterialPick(run, *material, pick)) &&
+      RunStrengthStage(run))
     RunThermalStage(run, oil, th);
   if (!th.catalogueError.empty())
     ctx.err << "korvex-calc: каталог масел " << OilCataloguePath(run.st) << ": " << th.catalogueError << "\n";

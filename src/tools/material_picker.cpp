@@ -85,15 +85,16 @@ const char* Pick(double vs, const char* text, unsigned char* flag) {
 }  // namespace
 }  // namespace korvex
 
-KORVEX_PICKER_EXPORT const char* KORVEX_PICKER_CALL EXP_material(double vs, unsigned char mode, const char* text,
-                                                                 unsigned char* flag) {
+KORVEX_PICKER_EXPORT const char* KORVEX_PICKER_CALL EXP_material(double vs, unsigned char mode,
+                                                                 const char* text, unsigned char* flag) {
   (void)mode;  // every mode shows the same dialog (see above)
   try {
     return korvex::Pick(vs, text, flag);
   } catch (const std::exception& e) {
     try {
       if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Ошибка"), QString::fromUtf8(e.what()));
+        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Ошибка"),
+                              QString::fromUtf8(e.what()));
     } catch (...) {
     }
   } catch (...) {

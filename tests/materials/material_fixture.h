@@ -13,9 +13,10 @@ namespace korvex::test {
 
 inline DbfTableDef MaterialTableDef() {
   DbfTableDef def;
-  def.fields = {{"NAME", 'C', 20, 0},    {"CASTING", 'C', 16, 0}, {"GROUP", 'N', 1, 0},
+  def.fields = {{"NAME", 'C', 20, 0},   {"CASTING", 'C', 16, 0}, {"GROUP", 'N', 1, 0},
                 {"SIGMA_B", 'N', 6, 1}, {"SIGMA_T", 'N', 6, 1},  {"VS_MAX", 'N', 5, 1}};
-  auto row = [](const char* name, const char* casting, const char* g, const char* b, const char* t, const char* v) {
+  auto row = [](const char* name, const char* casting, const char* g, const char* b, const char* t,
+                const char* v) {
     return std::vector<std::string>{Utf8ToCp866(name), Utf8ToCp866(casting), g, b, t, v};
   };
   def.records = {row("БрО10Ф1", "в кокиль", "1", "275.0", "200.0", "25.0"),

@@ -12,7 +12,9 @@ using namespace korvex;
 
 namespace {
 
-RimMaterial Mat(int group, double sb, double st, double vsMax) { return {"M", "в песок", group, sb, st, vsMax}; }
+RimMaterial Mat(int group, double sb, double st, double vsMax) {
+  return {"M", "в песок", group, sb, st, vsMax};
+}
 
 bool Has(const AllowableStresses& a, AllowableFinding::Code c) {
   for (const auto& f : a.findings)

@@ -93,7 +93,8 @@ TEST(MaterialCatalogue, MissingOrDamagedTablesGiveAMessageAndNoRows) {
                         {"no records", empty, "ни одного материала"}};
   int n = 0;
   for (const auto& k : cases) {
-    const MaterialCatalogue cat = LoadMaterialCatalogue(test::WriteMaterialFixture(kDir + "/bad" + std::to_string(n++), k.def));
+    const MaterialCatalogue cat =
+        LoadMaterialCatalogue(test::WriteMaterialFixture(kDir + "/bad" + std::to_string(n++), k.def));
     EXPECT_TRUE(cat.rows.empty()) << k.what;
     EXPECT_NE(cat.error.find(k.expected), std::string::npos) << k.what << ": " << cat.error;
     EXPECT_NE(cat.error.find("поврежден"), std::string::npos) << k.what;

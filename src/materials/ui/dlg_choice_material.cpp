@@ -19,7 +19,9 @@ namespace korvex {
 
 namespace {
 
-QString Num(double v, int decimals) { return QString::fromStdString(TidyNumber(FormatFixed(20, decimals, v))); }
+QString Num(double v, int decimals) {
+  return QString::fromStdString(TidyNumber(FormatFixed(20, decimals, v)));
+}
 
 QString Tr(const char* text) { return TranslateQText(QString::fromUtf8(text)); }
 
@@ -118,10 +120,10 @@ void TdlgChoiceMaterial::FillGrid() {
     const AllowableStresses a = AllowableForRequest(m, request_);
     stresses_.push_back(a);
     QList<QStandardItem*> row;
-    row << new QStandardItem(QString::fromStdString(m.Name)) << new QStandardItem(QString::fromStdString(m.Casting))
-        << new QStandardItem(Num(m.SigmaB, 1)) << new QStandardItem(Num(m.SigmaT, 1))
-        << new QStandardItem(QString::number(m.Group)) << new QStandardItem(Num(a.SigmaHd, 1))
-        << new QStandardItem(Num(a.SigmaFd, 1));
+    row << new QStandardItem(QString::fromStdString(m.Name))
+        << new QStandardItem(QString::fromStdString(m.Casting)) << new QStandardItem(Num(m.SigmaB, 1))
+        << new QStandardItem(Num(m.SigmaT, 1)) << new QStandardItem(QString::number(m.Group))
+        << new QStandardItem(Num(a.SigmaHd, 1)) << new QStandardItem(Num(a.SigmaFd, 1));
     for (int c = colSigmaB; c < colCount; ++c) row[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (!a.findings.empty())
       for (QStandardItem* it : row) it->setForeground(QColor(0xc0, 0, 0));
@@ -130,10 +132,11 @@ void TdlgChoiceMaterial::FillGrid() {
   grdMaterials->resizeColumnsToContents();
   grdMaterials->horizontalHeader()->setStretchLastSection(true);
 
-  QString conditions = Tr("Скорость скольжения") + QStringLiteral(" Vs = ") + Num(request_.Vs, 3) + " " + Tr("м/с") +
-                       QStringLiteral("; ") + Tr("твердость витков червяка") + " " + QString::number(request_.WormHrc) +
-                       " HRC";
-  if (request_.values.Hardness > 100) conditions += QStringLiteral(" (HB ") + QString::number(request_.values.Hardness) + ")";
+  QString conditions = Tr("Скорость скольжения") + QStringLiteral(" Vs = ") + Num(request_.Vs, 3) + " " +
+                       Tr("м/с") + QStringLiteral("; ") + Tr("твердость витков червяка") + " " +
+                       QString::number(request_.WormHrc) + " HRC";
+  if (request_.values.Hardness > 100)
+    conditions += QStringLiteral(" (HB ") + QString::number(request_.values.Hardness) + ")";
   lblConditions->setText(conditions);
 }
 
@@ -160,7 +163,8 @@ void TdlgChoiceMaterial::grdMaterialsRowChange() {
     edtSigmaFd->setText(QString());
   } else {
     const AllowableStresses& a = stresses_[static_cast<size_t>(row)];
-    for (const AllowableFinding& f : a.findings) lines << TranslateQText(QString::fromStdString(FindingText(f)));
+    for (const AllowableFinding& f : a.findings)
+      lines << TranslateQText(QString::fromStdString(FindingText(f)));
     edtSigmaHd->setText(Num(a.SigmaHd, 3));
     edtSigmaFd->setText(Num(a.SigmaFd, 3));
   }
