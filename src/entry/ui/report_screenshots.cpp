@@ -8,6 +8,8 @@
 
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
+#include "materials/material_pick.h"
+#include "materials/ui/dlg_choice_material.h"
 #include "report/ui/form_report.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
@@ -97,6 +99,23 @@ void GrabReportWindows(const QString& dir) {
     r.SavePdf(QDir(dir).filePath("Korvex_ST.pdf"));
   }
   strength.hide();
+
+  // The material picker's dialog as the strength window's material button opens it, and with a
+  // cast iron chosen, whose sliding speed limit the pair exceeds.
+  {
+    const PickRequest request = ReadPickRequest(
+        BuildMaterialText(st.Mater_Gears, 450, st.Mater_Group, st.Sigma_Hd, st.Sigma_Fd, 0, 0, 0, 0, 0),
+        MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw));
+    TdlgChoiceMaterial picker(st.DllDir + kMaterialCatalogueFile, request);
+    Save(&picker, dir, "dlgChoiceMaterial");
+    for (int row = 0; row < static_cast<int>(picker.Catalogue().rows.size()); ++row)
+      if (picker.Catalogue().rows[static_cast<size_t>(row)].Group == 3) {
+        picker.SelectRow(row);
+        break;
+      }
+    Save(&picker, dir, "dlgChoiceMaterial_cast_iron");
+    picker.hide();
+  }
 
   // The oil dialog (catalogue and curve), the thermal window and its sheet.
   TdlgChoiceOil oil(st, OilCataloguePath(st));

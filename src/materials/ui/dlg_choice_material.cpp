@@ -54,6 +54,8 @@ TdlgChoiceMaterial::TdlgChoiceMaterial(const std::string& cataloguePath, PickReq
   grdMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
   grdMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdMaterials->verticalHeader()->hide();
+  grdMaterials->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+  grdMaterials->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grdMaterials->setAlternatingRowColors(true);
 
   lblFindings = new QLabel(this);
@@ -96,7 +98,7 @@ TdlgChoiceMaterial::TdlgChoiceMaterial(const std::string& cataloguePath, PickReq
   layout->addWidget(lblFindings);
   layout->addLayout(fields);
   layout->addLayout(buttons);
-  resize(720, 520);
+  resize(760, 600);
 
   connect(btnOk, &QPushButton::clicked, this, &TdlgChoiceMaterial::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -125,12 +127,16 @@ void TdlgChoiceMaterial::FillGrid() {
         << new QStandardItem(Num(m.SigmaT, 1)) << new QStandardItem(QString::number(m.Group))
         << new QStandardItem(Num(a.SigmaHd, 1)) << new QStandardItem(Num(a.SigmaFd, 1));
     for (int c = colSigmaB; c < colCount; ++c) row[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row[colGroup]->setTextAlignment(Qt::AlignCenter);
     if (!a.findings.empty())
       for (QStandardItem* it : row) it->setForeground(QColor(0xc0, 0, 0));
     model_->appendRow(row);
   }
-  grdMaterials->resizeColumnsToContents();
-  grdMaterials->horizontalHeader()->setStretchLastSection(true);
+  // Designation and casting method as wide as their texts, the figures share the rest.
+  QHeaderView* h = grdMaterials->horizontalHeader();
+  h->setSectionResizeMode(colName, QHeaderView::ResizeToContents);
+  h->setSectionResizeMode(colCasting, QHeaderView::ResizeToContents);
+  for (int c = colSigmaB; c < colCount; ++c) h->setSectionResizeMode(c, QHeaderView::Stretch);
 
   QString conditions = Tr("Скорость скольжения") + QStringLiteral(" Vs = ") + Num(request_.Vs, 3) + " " +
                        Tr("м/с") + QStringLiteral("; ") + Tr("твердость витков червяка") + " " +
