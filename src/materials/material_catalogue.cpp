@@ -98,8 +98,9 @@ MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& nam
       r.row = named[0];
       return r;
     }
+    r.needsCasting = true;
     r.error = "у материала \"" + cat.rows[named[0]].Name +
-              "\" в каталоге несколько способов отливки, укажите один (--casting):";
+              "\" в каталоге несколько способов отливки, укажите один из них:";
   } else {
     const std::string how = Fold(casting);
     for (size_t i : named)

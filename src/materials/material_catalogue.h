@@ -39,6 +39,7 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path);
 struct MaterialLookup {
   std::optional<size_t> row;  ///< 0-based row when found
   std::string error;          ///< Russian message when not found or not unique
+  bool needsCasting = false;  ///< the name has several rows and no casting method was given
 };
 
 /// The row of the designation, compared without regard to letter case and surrounding blanks.

@@ -105,7 +105,8 @@ bool RunMaterialPick(ChainRun& run, const MaterialOption& option, MaterialPickRu
   }
   const MaterialLookup found = FindMaterial(cat, option.name, option.casting);
   if (!found.row) {
-    run.stop.push_back(found.error);
+    // Several casting methods to choose from: the option that chooses.
+    run.stop.push_back(found.needsCasting ? found.error + " (--casting)" : found.error);
     run.exitCode = kExitUsage;
     return false;
   }

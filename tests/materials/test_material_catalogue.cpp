@@ -53,8 +53,10 @@ TEST(MaterialCatalogue, LookUpByNameAndCastingMethod) {
   MaterialLookup r = FindMaterial(cat, "БрО10Ф1");
   EXPECT_FALSE(r.row);
   EXPECT_NE(r.error.find("\"в кокиль\", \"в песок\""), std::string::npos) << r.error;
+  EXPECT_TRUE(r.needsCasting);
   r = FindMaterial(cat, "БрО10Ф1", "центробежное");
   EXPECT_FALSE(r.row);
+  EXPECT_FALSE(r.needsCasting);
   EXPECT_NE(r.error.find("центробежное"), std::string::npos) << r.error;
   r = FindMaterial(cat, "Сталь 45");
   EXPECT_FALSE(r.row);

@@ -40,7 +40,7 @@ korvex_material_test(cast_iron_host 0
 korvex_material_test(thermal_cast_iron 0 "thermal;${ref};--module-dir;${KORVEX_OUT_DIR};--json;--material;СЧ18"
   OUT_REGEX "\"material\": {\n        \"Name\": \"СЧ18\",\n        \"Casting\": \"в песок\",\n        \"Group\": 3,.*\"thermal\": {")
 korvex_material_test(several_castings 2 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;БрО10Ф1"
-  ERR_REGEX "несколько способов отливки.*\"в кокиль\", \"в песок\"")
+  ERR_REGEX "несколько способов отливки, укажите один из них: \"в кокиль\", \"в песок\" \\(--casting\\)")
 korvex_material_test(unknown_casting 2 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;БрО10Ф1;--casting;центробежное"
   ERR_REGEX "способа отливки \"центробежное\" у материала \"БрО10Ф1\" в каталоге нет")
 korvex_material_test(unknown_material 2 "thermal;${ref};--module-dir;${KORVEX_OUT_DIR};--material;Сталь 45"
