@@ -1,7 +1,12 @@
 // The picker library built by the project (material.so in the build's module folder), loaded
 // by the module's material button as it is in use: the material text there and back with the
 // user's choice or Cancel; and a whole host run in which the user picks a cast iron in the
-// strength window, which then shows and computes group 3 and hands the host its material text.
+// strength window, which then shows and computes group 3 and hands the host its material text,
+// once with the module's windows in this program and once through KorvexW.so loaded as a host
+// loads it.
+
+#include <dlfcn.h>
+#include <limits.h>
 
 #include <QAction>
 #include <QFile>
@@ -11,6 +16,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+#include <cstring>
+#include <map>
 
 #include "../entry/qtest_host_play.h"
 #include "data/calc_state.h"
@@ -85,6 +92,93 @@ class MaterialLibraryTest : public QObject {
   bool timedOut = false;
   QStringList steps;
 
+  /// What a host run with a cast iron picked in the strength window showed.
+  struct HostPlay {
+    PickerVisit v;
+    QString group, material, sigmaHd;
+    std::map<std::string, std::string> report;
+  };
+
+  /// A user who opens the geometry of the data file's pair, calculates it, opens the strength
+  /// window, picks СЧ18 in the picker, runs the check, closes its report and leaves the module.
+  void PlayCastIronPick(HostPlay& p) {
+    WhenModal(
+        Named("MainForm"),
+        [&](QWidget* main) {
+          WhenModal(
+              Named("FormGeom"),
+              [&](QWidget* geom) {
+                steps << "geometry";
+                if (!EnterReferencePair(geom)) return;
+                WhenModal(
+                    Named("dlgInputLenWorm"), [](QWidget* len) { Find<QPushButton>(len, "btnOk")->click(); },
+                    &timedOut);
+                Find<QToolButton>(geom, "siCalc")->click();
+                WhenModal(
+                    MainWith("btnStrCalc"),
+                    [&](QWidget* again) {
+                      WhenModal(
+                          Named("FormStrength"),
+                          [&](QWidget* w) {
+                            steps << "strength";
+                            AnswerPicker(p.v, "СЧ18", &timedOut);
+                            Find<QToolButton>(w, "sbMaterial_1_Answer")->click();
+                            p.group = Find<QLineEdit>(w, "edtGroupMaterial")->text();
+                            p.material = Find<QLineEdit>(w, "edtMaterial")->text();
+                            p.sigmaHd = Find<QLineEdit>(w, "edtSigmaHd")->text();
+                            WhenModal(
+                                Named("frSCalcReport"),
+                                [&](QWidget* rep) {
+                                  steps << "strength report";
+                                  // The window's report values, where the window is this
+                                  // program's own (not inside a loaded module).
+                                  auto* form = qobject_cast<TFormStrength*>(w);
+                                  for (const char* name :
+                                       {"Sigma_Hd", "Sigma_Fd", "Sigma_H", "KHSave", "KFSave"})
+                                    if (auto val = form ? form->frReportGetValue(name) : std::nullopt)
+                                      p.report[name] = ReportValueText(*val);
+                                  Find<QPushButton>(rep, "btnCancel")->click();
+                                },
+                                &timedOut);
+                            Find<QToolButton>(w, "siCalc")->click();
+                            WhenModal(
+                                MainWith("btnTimeCalc"),
+                                [&](QWidget* last) {
+                                  steps << "exit";
+                                  Find<QAction>(last, "miExit")->trigger();
+                                },
+                                &timedOut);
+                            Find<QToolButton>(w, "siGoMain")->click();
+                          },
+                          &timedOut);
+                      Find<QPushButton>(again, "btnStrCalc")->click();
+                    },
+                    &timedOut);
+                Find<QToolButton>(geom, "siGoMain")->click();
+              },
+              &timedOut);
+          // The data file holds the pair's variant: the geometry window opens at once.
+          Find<QPushButton>(main, "btnGeomCalc")->click();
+        },
+        &timedOut);
+  }
+
+  /// The host's data file: the reference pair with the strength data of the worked example.
+  static QString HostFile(const char* name) {
+    const QString file = QString(KORVEX_TEST_TMP) + "/" + name;
+    QFile::remove(file);
+    if (!QFile::copy(QString(KORVEX_FIXTURES_DIR) + "/strength/reference.korvex_dat", file)) return {};
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    return file;
+  }
+
+  static QStringList StrengthSection(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return Section(QString::fromStdString(Cp1251ToUtf8(f.readAll().toStdString())).split("\r\n"),
+                   "IniStrengthData");
+  }
+
  private slots:
   void init() {
     timedOut = false;
@@ -133,100 +227,63 @@ class MaterialLibraryTest : public QObject {
   void hostRunPicksACastIron() {
     CalcState& st = TheCalcState();
     st.DllDir = std::string(KORVEX_BIN_DIR) + "/";  // the module's folder, with material.so
-    const QString file = QString(KORVEX_TEST_TMP) + "/material_host.korvex_dat";
-    QFile::remove(file);
-    QVERIFY(QFile::copy(QString(KORVEX_FIXTURES_DIR) + "/strength/reference.korvex_dat", file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-
-    PickerVisit v;
-    QString group, material, sigmaHd;
-    std::map<std::string, std::string> report;
-    WhenModal(
-        Named("MainForm"),
-        [&](QWidget* main) {
-          WhenModal(
-              Named("FormGeom"),
-              [&](QWidget* geom) {
-                steps << "geometry";
-                if (!EnterReferencePair(geom)) return;
-                WhenModal(
-                    Named("dlgInputLenWorm"), [](QWidget* len) { Find<QPushButton>(len, "btnOk")->click(); },
-                    &timedOut);
-                Find<QToolButton>(geom, "siCalc")->click();
-                WhenModal(
-                    MainWith("btnStrCalc"),
-                    [&](QWidget* again) {
-                      WhenModal(
-                          Named("FormStrength"),
-                          [&](QWidget* w) {
-                            steps << "strength";
-                            AnswerPicker(v, "СЧ18", &timedOut);
-                            Find<QToolButton>(w, "sbMaterial_1_Answer")->click();
-                            group = Find<QLineEdit>(w, "edtGroupMaterial")->text();
-                            material = Find<QLineEdit>(w, "edtMaterial")->text();
-                            sigmaHd = Find<QLineEdit>(w, "edtSigmaHd")->text();
-                            WhenModal(
-                                Named("frSCalcReport"),
-                                [&](QWidget* rep) {
-                                  steps << "strength report";
-                                  auto* form = qobject_cast<TFormStrength*>(w);
-                                  for (const char* name :
-                                       {"Sigma_Hd", "Sigma_Fd", "Sigma_H", "KHSave", "KFSave"})
-                                    if (auto val = form ? form->frReportGetValue(name) : std::nullopt)
-                                      report[name] = ReportValueText(*val);
-                                  Find<QPushButton>(rep, "btnCancel")->click();
-                                },
-                                &timedOut);
-                            Find<QToolButton>(w, "siCalc")->click();
-                            WhenModal(
-                                MainWith("btnTimeCalc"),
-                                [&](QWidget* last) {
-                                  steps << "exit";
-                                  Find<QAction>(last, "miExit")->trigger();
-                                },
-                                &timedOut);
-                            Find<QToolButton>(w, "siGoMain")->click();
-                          },
-                          &timedOut);
-                      Find<QPushButton>(again, "btnStrCalc")->click();
-                    },
-                    &timedOut);
-                Find<QToolButton>(geom, "siGoMain")->click();
-              },
-              &timedOut);
-          // The data file holds the pair's variant: the geometry window opens at once.
-          Find<QPushButton>(main, "btnGeomCalc")->click();
-        },
-        &timedOut);
+    const QString file = HostFile("material_host.korvex_dat");
+    QVERIFY(!file.isEmpty());
+    HostPlay p;
+    PlayCastIronPick(p);
     const ModuleRunResult r = RunModule(st, 0, file.toStdString());
 
     QVERIFY2(!timedOut, qPrintable(steps.join(", ")));
     QCOMPARE(steps, (QStringList{"geometry", "strength", "strength report", "exit"}));
-    QVERIFY(v.seen);
-    QCOMPARE(v.openedOn, QString("БрО10Ф1"));  // the data file's material
-    QCOMPARE(group, QString("3"));
-    QCOMPARE(material, QString("СЧ18"));
-    QCOMPARE(sigmaHd, QString("34.833"));
+    QVERIFY(p.v.seen);
+    QCOMPARE(p.v.openedOn, QString("БрО10Ф1"));  // the data file's material
+    QCOMPARE(p.group, QString("3"));
+    QCOMPARE(p.material, QString("СЧ18"));
+    QCOMPARE(p.sigmaHd, QString("34.833"));
     // Group 3 in the check: ZSigma 410 gives Sigma_H = 273.525 (380 of groups 1-2 would give
     // 253.511), so KHSave = 34.833/273.525 and KFSave = 42.36/135.528.
-    QCOMPARE(QString::fromStdString(report["Sigma_Hd"]), QString("34.833"));
-    QCOMPARE(QString::fromStdString(report["Sigma_Fd"]), QString("42.360"));
-    QCOMPARE(QString::fromStdString(report["Sigma_H"]), QString("273.525"));
-    QCOMPARE(QString::fromStdString(report["KHSave"]), QString("0.127"));
-    QCOMPARE(QString::fromStdString(report["KFSave"]), QString("0.313"));
+    QCOMPARE(QString::fromStdString(p.report["Sigma_Hd"]), QString("34.833"));
+    QCOMPARE(QString::fromStdString(p.report["Sigma_Fd"]), QString("42.360"));
+    QCOMPARE(QString::fromStdString(p.report["Sigma_H"]), QString("273.525"));
+    QCOMPARE(QString::fromStdString(p.report["KHSave"]), QString("0.127"));
+    QCOMPARE(QString::fromStdString(p.report["KFSave"]), QString("0.313"));
     QCOMPARE(st.Mater_Group, 3);
     QCOMPARE(st.CalcStage, 2);
     QVERIFY(r.ResultsReady);
 
     // What the host receives: the picked text, group 3 in position 24.
     QCOMPARE(MaterialTextForHost(st, TheMaterialExchange()), std::string(kCastIronText));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromStdString(Cp1251ToUtf8(f.readAll().toStdString())).split("\r\n");
-    const QStringList strength = Section(lines, "IniStrengthData");
+    const QStringList strength = StrengthSection(file);
     QVERIFY2(strength.contains("Mater_Group=3") && strength.contains("Mater_Gears=СЧ18") &&
                  strength.contains("Sigma_Hd=34.833") && strength.contains("Sigma_Fd=42.360"),
              qPrintable(strength.join('|')));
+  }
+
+  // The same as a host does it: KorvexW.so loaded with dlopen finds material.so beside itself.
+  void hostThroughTheLoadedModule() {
+    void* lib = dlopen((std::string(KORVEX_BIN_DIR) + "/KorvexW.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    QVERIFY2(lib, dlerror());
+    using HostRunFn = bool (*)(uintptr_t, char*, const char**);
+    auto hostRun = reinterpret_cast<HostRunFn>(dlsym(lib, "PelvanRun_KorvexCalc"));
+    QVERIFY(hostRun);
+    const QString file = HostFile("material_dlopen.korvex_dat");
+    QVERIFY(!file.isEmpty());
+    qputenv("TEMP", QByteArray(KORVEX_TEST_TMP));
+    HostPlay p;
+    PlayCastIronPick(p);
+    char buf[PATH_MAX];
+    std::strcpy(buf, file.toLocal8Bit().constData());
+    const char* material = nullptr;
+    const bool ok = hostRun(0, buf, &material);
+
+    QVERIFY2(!timedOut, qPrintable(steps.join(", ")));
+    QCOMPARE(steps, (QStringList{"geometry", "strength", "strength report", "exit"}));
+    QVERIFY(ok);
+    QCOMPARE(p.group, QString("3"));
+    QCOMPARE(p.material, QString("СЧ18"));
+    QVERIFY(material);
+    QCOMPARE(std::string(material), Utf8ToCp1251(kCastIronText));
+    QVERIFY2(StrengthSection(file).contains("Mater_Group=3"), qPrintable(StrengthSection(file).join('|')));
   }
 };
 
