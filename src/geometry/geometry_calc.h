@@ -62,7 +62,7 @@ struct GeomResult {
   double S = 0;
   double C2 = 0;
   double Rof1 = 0;
-  int TypeWorm = 0;
+  TTypeWorm TypeWorm = TTypeWorm::ZA;
   TTypeMach TypeMach = TTypeMach::tmToch;
   std::string TypeWormText;   ///< "ZA ", "ZI ", "ZN1", ...
   std::string TypeMachining;  ///< translated machining text

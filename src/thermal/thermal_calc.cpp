@@ -99,7 +99,7 @@ double RoundPreferred(double x) {
 }
 
 double OilLawViscosity(const CalcState& st, double T) {
-  return std::exp(st.KoefA * T * T + st.KoefB * std::log(T) + st.KoefC / T + st.KoefD * T + st.KoefE);
+  return OilLawViscosity(OilLaw{st.KoefA, st.KoefB, st.KoefC, st.KoefD, st.KoefE}, T);
 }
 
 double GeneralLawViscosity(const CalcState& st, double T) {
@@ -189,20 +189,7 @@ ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
   return setup;
 }
 
-std::string TypeCoolingText(TTypeCooling mode) {
-  // Both texts carry a Latin "c" as the sixth letter of the second word, as the dictionary
-  // and the report templates know them.
-  return TranslateText(mode == TTypeCooling::thByArtificialCooling ? "С искусcтвенным охлаждением"
-                                                                   : "Без искусcтвенного охлаждения");
-}
-
-void PassThermalInputsThroughFields(CalcState& st) {
-  const auto field = [](double v) { return TextToFloat(TidyNumber(FormatFixed(20, 3, v))); };
-  st.Type_CoolingText = TypeCoolingText(st.Type_Cooling);
-  for (double* v :
-       {&st.Gr, &st.Kpd_Op, &st.Gm, &st.Kt, &st.Ssv, &st.T0, &st.Vt50, &st.Vt100, &st.DVent, &st.SVent})
-    *v = field(*v);
-}
+std::string TypeCoolingText(TTypeCooling mode) { return TranslateText(CoolingOf(mode).Text); }
 
 CalcOutcome CalcThermal(const CalcState& st, ThermalResult& out) {
   CalcOutcome outcome;

@@ -67,7 +67,8 @@ ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath);
 std::string OilCataloguePath(const CalcState& st);
 
 /// What filling the thermal window's 3-decimal fields and reading them back does to the state:
-/// every numeric thermal input rounded to 3 decimals, the mode text set from the mode.
+/// every numeric thermal input rounded to 3 decimals, the mode text set from the mode (see
+/// thermal_inputs.h, where it is defined beside the window's copy of its fields).
 void PassThermalInputsThroughFields(CalcState& st);
 /// The mode text of the state ("Без искусcтвенного охлаждения" / "С искусcтвенным
 /// охлаждением", translated by the dictionary).

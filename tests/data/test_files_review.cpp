@@ -228,7 +228,7 @@ TEST(FilesReview, UnknownWormTypeKeepsTypeAndItsText) {
   const GeomFields f = ReadDataFile(st, path);
   EXPECT_EQ(f.WormTypeItem, -1);
   ASSERT_TRUE(ApplyGeomFields(st, f).InputComplete);
-  EXPECT_EQ(st.TypeWorm, 0);
+  EXPECT_EQ(st.TypeWorm, TTypeWorm::ZA);
   EXPECT_EQ(st.TypeWormText, "ZA ");
 
   const GeomResult r = CalcGeometry(st, [](const WormLengthProposal&) { return std::nullopt; });
@@ -240,9 +240,9 @@ TEST(FilesReview, UnknownWormTypeKeepsTypeAndItsText) {
   EXPECT_EQ(back.ReadString("IniData", "TypeWorm", "?"), "ZA");
 
   // A type chosen before stays, text and all.
-  st.TypeWorm = 4;
+  st.TypeWorm = TTypeWorm::ZK1;
   st.TypeWormText = "ZK1";
   ApplyGeomFields(st, f);
-  EXPECT_EQ(st.TypeWorm, 4);
+  EXPECT_EQ(st.TypeWorm, TTypeWorm::ZK1);
   EXPECT_EQ(st.TypeWormText, "ZK1");
 }

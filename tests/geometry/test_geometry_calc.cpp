@@ -256,7 +256,7 @@ TEST(GeometryRules, WormClearanceByLeadAngleAndType) {
       CalcState st = ReferenceState(TestDir("clearance"));
       st.Z1 = 4;
       st.Q = q;
-      st.TypeWorm = type;
+      st.TypeWorm = TTypeWorm(type);
       GeomResult r = CalcGeometry(st, AcceptProposedLengths);
       ASSERT_TRUE(r.Outcome.Completed());
       if (q == 8.0) {

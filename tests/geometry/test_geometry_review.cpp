@@ -52,8 +52,8 @@ CalcState Pair(int z1, int z2, double m, double q, TVariantCalc variant, double 
   st.S = s;
   st.C2 = c2;
   st.Rof1 = rof1;
-  st.TypeWorm = typeWorm;
-  st.TypeWormText = std::string(kWormTypeTexts[typeWorm]);
+  st.TypeWorm = TTypeWorm(typeWorm);
+  st.TypeWormText = std::string(kWormTypes[size_t(typeWorm)].Text);
   return st;
 }
 

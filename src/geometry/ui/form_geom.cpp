@@ -26,9 +26,11 @@
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_variant_calc.h"
+#include "session/result_file.h"
 #include "support/codepage.h"
 #include "support/errors.h"
 #include "support/numtext.h"
+#include "support/ui/style_icons.h"
 #include "support/ui/tnumedit.h"
 #include "support/ui/translate_window.h"
 
@@ -73,7 +75,7 @@ QToolButton* MakeToolItem(QWidget* parent, const char* name, const QString& hint
   b->setObjectName(name);
   b->setText(hint);
   b->setToolTip(hint);
-  b->setIcon(parent->style()->standardIcon(icon));
+  b->setIcon(CachedStandardIcon(parent->style(), icon));
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setAutoRaise(true);
   b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -177,13 +179,13 @@ void TFormGeom::BuildPage1() {
   sbQ_Answer->setToolTip("Ввод коэффициента диаметра червяка");
   cbTypeWorm = new QComboBox(tsPage1);
   cbTypeWorm->setObjectName("cbTypeWorm");
-  for (std::string_view t : kWormTypeItems)
-    cbTypeWorm->addItem(QString::fromUtf8(t.data(), qsizetype(t.size())));
+  for (const WormTypeInfo& w : kWormTypes)
+    cbTypeWorm->addItem(QString::fromUtf8(w.Item.data(), qsizetype(w.Item.size())));
   cbTypeWorm->setCurrentIndex(0);
   cbTypeMach = new QComboBox(tsPage1);
   cbTypeMach->setObjectName("cbTypeMach");
-  for (std::string_view t : kMachiningItems)
-    cbTypeMach->addItem(QString::fromUtf8(t.data(), qsizetype(t.size())));
+  for (const MachiningInfo& m : kMachiningTypes)
+    cbTypeMach->addItem(QString::fromUtf8(m.Text.data(), qsizetype(m.Text.size())));
   cbTypeMach->setCurrentIndex(0);
   lblXorAw = MakeLabel(tsPage1, "lblXorAw", kCaptionX);
   edtX = MakeNum(tsPage1, "edtX", kLimitsField7, false, 0);
@@ -445,12 +447,10 @@ void TFormGeom::RefreshPage2() {
 }
 
 void TFormGeom::cbTypeWormChange(int item) {
-  if (st_.FieldLoading || item < 0 || item >= int(kWormTypeTexts.size())) return;
-  st_.TypeWorm = item;
-  st_.TypeWormText = std::string(kWormTypeTexts[size_t(item)]);
-  const bool zi = item == kWormTypeZI;
-  SetNum(edtS, kLimitsS, zi ? kThicknessZI : kThicknessOther);
-  SetNum(edtRof, kLimitsRof, zi ? kFilletZI : kFilletOther);
+  GeomFields f;
+  if (!ChooseWormType(st_, f, item)) return;
+  SetNum(edtS, kLimitsS, f.S);
+  SetNum(edtRof, kLimitsRof, f.Rof);
 }
 
 void TFormGeom::sbQ_AnswerClick() {

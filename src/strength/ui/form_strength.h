@@ -4,6 +4,7 @@
 
 #include "report/ui/calc_window.h"
 #include "strength/strength_calc.h"
+#include "strength/strength_inputs.h"
 
 class QLineEdit;
 class QToolButton;
@@ -41,6 +42,9 @@ class TFormStrength : public TCalcWindow {
   /// when the data are complete.
   void ReadInputs() override;
   void viewMarkChainChange();
+  /// What the fields hold, and the fields set from such a record.
+  StrengthFields Fields();
+  void SetFields(const StrengthFields& f);
   /// The strength check; a refused run shows its message and leaves the stage. In host mode the
   /// initial data go into the result file; then the report, and stage 2 once it has closed.
   void btnCalcClick();

@@ -4,6 +4,7 @@
 
 #include "report/ui/calc_window.h"
 #include "thermal/thermal_calc.h"
+#include "thermal/thermal_inputs.h"
 
 class QComboBox;
 class QLabel;
@@ -54,6 +55,9 @@ class TFormResource : public TCalcWindow {
   void viewMarkChainChange();
   void cbTypeCoolingChange();
   void sbMark_Oil_AnswerClick();
+  /// What the fields hold, and the fields set from such a record.
+  ThermalFields Fields();
+  void SetFields(const ThermalFields& f);
   /// The thermal check; in host mode the initial data go into the result file; then the
   /// report, and stage 3 once it has closed. A refused run shows its message.
   void btnCalcClick();
