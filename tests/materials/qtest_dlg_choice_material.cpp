@@ -63,8 +63,10 @@ class DlgChoiceMaterialTest : public QObject {
     QCOMPARE(d.SelectedRow(), 3);
     QCOMPARE(Cell(d, 3, TdlgChoiceMaterial::colName), QString("СЧ18"));
     QCOMPARE(Cell(d, 3, TdlgChoiceMaterial::colGroup), QString("3"));
-    QVERIFY2(d.lblConditions->text().contains("Vs = 4.005 м/с") && d.lblConditions->text().contains("47 HRC"),
-             qPrintable(d.lblConditions->text()));
+    QCOMPARE(
+        d.lblConditions->text(),
+        QString("Скорость скольжения Vs = 4.005 м/с; твердость витков червяка 47 HRC (HB 450); без учета "
+                "ресурса (KHL = KFL = 1)"));
     // Hand-worked at Vs = 4.004761, 47 HRC:
     //   БрО10Ф1 chill: 1.66*Vs^-0.352 = 1.018594; *0.9*275 = 252.102; 0.25*200 + 0.08*275 = 72
     //   БрО10Ф1 sand:  1.018594*0.9*230 = 210.849;  0.25*140 + 0.08*230 = 53.4

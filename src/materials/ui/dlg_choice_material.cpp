@@ -143,6 +143,8 @@ void TdlgChoiceMaterial::FillGrid() {
                        QString::number(request_.WormHrc) + " HRC";
   if (request_.values.Hardness > 100)
     conditions += QStringLiteral(" (HB ") + QString::number(request_.values.Hardness) + ")";
+  // No life is handed over: the life factors are 1, the stresses of the base numbers of cycles.
+  conditions += QStringLiteral("; ") + Tr("без учета ресурса") + QStringLiteral(" (KHL = KFL = 1)");
   lblConditions->setText(conditions);
 }
 
