@@ -105,13 +105,13 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
         BuildMaterialText(st.Mater_Gears, 450, st.Mater_Group, st.Sigma_Hd, st.Sigma_Fd, 0, 0, 0, 0, 0),
         MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw));
     TdlgChoiceMaterial picker(st.DllDir + kMaterialCatalogueFile, request);
-    Save(&picker, dir, "dlgChoiceMaterial");
+    SaveWindow(&picker, dir, "dlgChoiceMaterial");
     for (int row = 0; row < static_cast<int>(picker.Catalogue().rows.size()); ++row)
       if (picker.Catalogue().rows[static_cast<size_t>(row)].Group == 3) {
         picker.SelectRow(row);
         break;
       }
-    Save(&picker, dir, "dlgChoiceMaterial_cast_iron");
+    SaveWindow(&picker, dir, "dlgChoiceMaterial_cast_iron");
     picker.hide();
   }
 
