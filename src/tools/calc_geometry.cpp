@@ -76,6 +76,11 @@ std::string StopReason(const CalcOutcome& o) {
       return "расчетный коэффициент смещения червяка вне диапазона −1…1";
     case FindingCode::GeomInputIncomplete:
       return "исходные данные неполны";
+    case FindingCode::GeomAccuracyWormInvalid:
+    case FindingCode::GeomAccuracyWheelInvalid:
+      return "обозначение степени точности не распознано";
+    case FindingCode::GeomCentreDistanceMissing:
+      return "не задано межосевое расстояние";
     case FindingCode::GeomB1OutOfRange:
     case FindingCode::GeomB2OutOfRange:
       return "длины червяка и венца колеса не приняты";

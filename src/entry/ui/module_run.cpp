@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -151,20 +152,25 @@ void CloseWhenShownIfAsked(TMainForm& main) {
   });
 }
 
-/// Russian texts of Qt's own dialogs (file dialog, message box buttons) while the module runs.
+/// Russian texts of Qt's own dialogs (file dialog, message box buttons) while the module runs,
+/// and the Russian locale for what Qt words by the locale (the file types of the file dialog):
+/// a plain Linux session names none. The host's C locale is not touched.
 class QtRussianTexts {
  public:
-  QtRussianTexts() {
+  QtRussianTexts() : previousLocale_(QLocale()) {
     if (translator_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       installed_ = QCoreApplication::installTranslator(&translator_);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   }
   ~QtRussianTexts() {
+    QLocale::setDefault(previousLocale_);
     if (installed_) QCoreApplication::removeTranslator(&translator_);
   }
   QtRussianTexts(const QtRussianTexts&) = delete;
   QtRussianTexts& operator=(const QtRussianTexts&) = delete;
 
  private:
+  QLocale previousLocale_;
   QTranslator translator_;
   bool installed_ = false;
 };
