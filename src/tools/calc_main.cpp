@@ -15,15 +15,20 @@ void PrintUsage(std::ostream& os) {
   os << "Использование: korvex-calc КОМАНДА ПАРАМЕТРЫ\n";
   for (const auto& [name, info] : korvex::calc::Commands()) os << "  korvex-calc " << info.synopsis << "\n";
   os << "  korvex-calc --help [КОМАНДА]\n";
+  os << "  korvex-calc --version\n";
 }
 
 void PrintHelp(std::ostream& os) {
   os << "korvex-calc — расчеты червячной цилиндрической передачи по файлу исходных данных.\n\n";
   PrintUsage(os);
   for (const auto& [name, info] : korvex::calc::Commands()) os << "\n" << info.help;
-  os << "\nКоды завершения: 0 — расчет выполнен (замечания хода расчета на него не влияют),\n"
+  os << "\nРезультаты выводятся в стандартный вывод, ошибки и причины остановки расчета — в\n"
+        "стандартный поток ошибок (при любом виде вывода).\n"
+        "\nКоды завершения: 0 — расчет выполнен (замечания хода расчета на него не влияют),\n"
         "1 — расчет остановлен (причина выведена), 2 — ошибка в командной строке или\n"
-        "аргумент, который нельзя прочитать.\n";
+        "аргумент, который нельзя прочитать (в том числе отсутствующий файл исходных данных),\n"
+        "3 — только с --check: расчет выполнен, но условие прочности или температуры масла\n"
+        "не выполнено. Без --check код 3 не выдается.\n";
 }
 
 }  // namespace
@@ -34,6 +39,10 @@ int main(int argc, char** argv) {
   if (args.empty()) {
     PrintUsage(std::cerr);
     return kExitUsage;
+  }
+  if (args[0] == "--version") {
+    std::cout << "korvex-calc " << KORVEX_VERSION << " (JSON " << kJsonFormat << ")\n";
+    return kExitCompleted;
   }
   if (args[0] == "--help" || args[0] == "-h") {
     if (args.size() > 1 && Commands().count(args[1])) {

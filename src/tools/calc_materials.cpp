@@ -142,16 +142,20 @@ bool RunMaterialPick(ChainRun& run, const MaterialOption& option, MaterialPickRu
   return true;
 }
 
-std::string MaterialPickJson(const MaterialPickRun& pick) {
-  if (!pick.done) return "null";
+JsonSection MaterialPickSection(const MaterialPickRun& pick) {
+  JsonSection s;
+  if (!pick.done) return s;
   std::vector<std::string> findings;
   for (const auto& f : pick.stresses.findings) findings.push_back(TranslateText(FindingText(f)));
-  JsonObject j;
-  j.String("Name", pick.row.Name).String("Casting", pick.row.Casting).Int("Group", pick.group);
-  j.Number("SigmaB", pick.row.SigmaB).Number("SigmaT", pick.row.SigmaT).Number("VsMax", pick.row.VsMax);
-  j.Number("Vs", pick.Vs).Number("Sigma_Hd", pick.sigmaHd).Number("Sigma_Fd", pick.sigmaFd);
-  j.Number("Cv", pick.stresses.Cv).StringArray("findings", findings).String("text", pick.text);
-  return j.Str(4, 1);
+  s.String("Name", pick.row.Name).String("Casting", pick.row.Casting).Int("Group", pick.group);
+  s.Number("SigmaB", pick.row.SigmaB, "МПа").Number("SigmaT", pick.row.SigmaT, "МПа");
+  s.Number("VsMax", pick.row.VsMax, "м/с").Number("Vs", pick.Vs, "м/с");
+  s.Number("Sigma_Hd", pick.sigmaHd, "МПа")
+      .Number("Sigma_Fd", pick.sigmaFd, "МПа")
+      .Number("Cv", pick.stresses.Cv, "");
+  s.values.StringArray("findings", findings);
+  s.String("text", pick.text);
+  return s;
 }
 
 void PrintMaterialPick(std::ostream& out, const MaterialPickRun& pick) {

@@ -44,8 +44,8 @@ struct MaterialPickRun {
 /// casting method not in the catalogue: usage error).
 bool RunMaterialPick(ChainRun& run, const MaterialOption& option, MaterialPickRun& pick);
 
-/// The JSON object "material" of a chained command run with --material.
-std::string MaterialPickJson(const MaterialPickRun& pick);
+/// The JSON section "material" of a chained command run with --material, with its units.
+JsonSection MaterialPickSection(const MaterialPickRun& pick);
 /// The listing section of the pick.
 void PrintMaterialPick(std::ostream& out, const MaterialPickRun& pick);
 

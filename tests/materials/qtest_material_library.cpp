@@ -19,9 +19,9 @@
 #include <cstring>
 #include <map>
 
-#include "../entry/qtest_host_play.h"
 #include "data/calc_state.h"
 #include "entry/ui/module_run.h"
+#include "qtest_host_play.h"
 #include "strength/material.h"
 #include "strength/ui/form_strength.h"
 #include "support/codepage.h"

@@ -26,7 +26,7 @@ korvex_material_test(tin_bronze 0 "strength;${ref};--module-dir;${KORVEX_OUT_DIR
 # Tin-free bronze: [σ]H = 300 - 25*4.004761 = 199.881, [σ]F = 0.25*230 + 0.08*490 = 96.7; the
 # group reaches the JSON and the host's material text.
 korvex_material_test(tin_free_bronze_json 0 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--json;--material;БрА9Ж3Л;--casting;в кокиль"
-  OUT_REGEX "\"material\": {\n        \"Name\": \"БрА9Ж3Л\",\n        \"Casting\": \"в кокиль\",\n        \"Group\": 2,\n.*\"Sigma_Hd\": 199\\.881,\n        \"Sigma_Fd\": 96\\.700000000000003,\n.*\"findings\": \\[\\],\n        \"text\": \"БрА9Ж3Л#_#_#450#.*#96\\.700#0\\.000#0\\.000#0\\.000#199\\.881#0\\.000#0\\.000#0\\.000#2#_#_#0#_#_#\"")
+  OUT_REGEX "\"material\": {\n    \"Name\": \"БрА9Ж3Л\",\n    \"Casting\": \"в кокиль\",\n    \"Group\": 2,\n.*\"Sigma_Hd\": 199\\.881,\n    \"Sigma_Fd\": 96\\.7,\n.*\"findings\": \\[\\],\n    \"text\": \"БрА9Ж3Л#_#_#450#.*#96\\.700#0\\.000#0\\.000#0\\.000#199\\.881#0\\.000#0\\.000#0\\.000#2#_#_#0#_#_#\"")
 # Cast iron above its sliding speed: [σ]H = 175 - 35*4.004761 = 34.833, [σ]F = 0.12*353 = 42.36,
 # the finding in words, ZSigma 410 of group 3 in the check: Sigma_H = 273.525, so KHSave =
 # 34.833/273.525 = 0.127 and KFSave = 42.36/135.528 = 0.313, as the strength window gives them
@@ -41,7 +41,7 @@ korvex_material_test(cast_iron_host 0
 # The thermal check computes with the picked group as well.
 # The same material text as the picker hands the host after the pick in the window.
 korvex_material_test(thermal_cast_iron 0 "thermal;${ref};--module-dir;${KORVEX_OUT_DIR};--json;--material;СЧ18"
-  OUT_REGEX "\"material\": {\n        \"Name\": \"СЧ18\",\n        \"Casting\": \"в песок\",\n        \"Group\": 3,.*\"text\": \"СЧ18#_#_#450#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#42\\.360#0\\.000#0\\.000#0\\.000#34\\.833#0\\.000#0\\.000#0\\.000#3#_#_#0#_#_#\".*\"thermal\": {")
+  OUT_REGEX "\"material\": {\n    \"Name\": \"СЧ18\",\n    \"Casting\": \"в песок\",\n    \"Group\": 3,.*\"text\": \"СЧ18#_#_#450#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#42\\.360#0\\.000#0\\.000#0\\.000#34\\.833#0\\.000#0\\.000#0\\.000#3#_#_#0#_#_#\".*\"thermal\": {")
 korvex_material_test(several_castings 2 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;БрО10Ф1"
   ERR_REGEX "несколько способов отливки, укажите один из них: \"в кокиль\", \"в песок\" \\(--casting\\)")
 korvex_material_test(unknown_casting 2 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;БрО10Ф1;--casting;центробежное"
