@@ -22,7 +22,7 @@ const char* const kHelp =
     "  Для каждого материала: обозначение, способ отливки, группа материала, предел прочности\n"
     "  σв, предел текучести σт (для чугуна — предел прочности при изгибе), МПа, и наибольшая\n"
     "  скорость скольжения, для которой применяется группа, м/с.\n"
-    "  --json              вывод одним объектом JSON {\"materials\": [...]}\n"
+    "  --json              вывод одним документом JSON (format, command, materials, units)\n"
     "  --module-dir DIR    папка каталога (по умолчанию папка программы)\n";
 
 std::string Fixed(double v, int decimals) { return TrimBlank(FormatFixed(10, decimals, v)); }
@@ -51,6 +51,10 @@ int RunMaterials(CommandContext& ctx) {
     return kExitStopped;
   }
   if (opt.Has("--json")) {
+    // The document form of every korvex-calc JSON output, with the list the catalogue holds.
+    JsonObject doc;
+    doc.String("format", kJsonFormat).String("command", "materials").Bool("completed", true);
+    doc.StringArray("reason", {});
     std::string list = "[";
     for (size_t i = 0; i < cat.rows.size(); ++i) {
       const RimMaterial& m = cat.rows[i];
@@ -60,7 +64,13 @@ int RunMaterials(CommandContext& ctx) {
       list += (i ? ",\n    " : "\n    ") + j.Str();
     }
     list += cat.rows.empty() ? "]" : "\n  ]";
-    ctx.out << JsonObject().Raw("materials", list).Str(2) << "\n";
+    doc.Raw("materials", list);
+    JsonObject units;
+    units.String("SigmaB", "МПа").String("SigmaT", "МПа").String("VsMax", "м/с");
+    JsonObject all;
+    all.Object("materials", units);
+    doc.Object("units", all);
+    ctx.out << doc.Str(2) << "\n";
     return kExitCompleted;
   }
   ctx.out << ListingHeading("Материалы венца червячного колеса") << "\n";
