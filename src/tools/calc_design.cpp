@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "data/gear_types.h"
+#include "materials/allowable_stress.h"
+#include "materials/material_catalogue.h"
 #include "search/design_search.h"
 #include "session/datafile.h"
 #include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
+#include "strength/strength_calc.h"
 #include "tools/calc_common.h"
+#include "tools/calc_materials.h"
 
 namespace korvex::calc {
 
@@ -22,7 +26,7 @@ namespace {
 
 const char* const kSynopsis =
     "design (--torque NM | --power KW) --speed RPM --ratio U [--ratio-tolerance PCT] "
-    "(--material NAME | --group G --sigma-h MPA --sigma-f MPA) [--hardness HRC_OR_HB] "
+    "(--material NAME [--casting METHOD] | --group G --sigma-h MPA --sigma-f MPA) [--hardness HRC_OR_HB] "
     "[--worm-type ZA…ZK3] [--accuracy 7-C] [--fan] [--top N] [--json] "
     "[--write-datafile PATH [--pick K]] [--module-dir DIR]";
 
@@ -44,7 +48,10 @@ const char* const kHelp =
     "  --ratio-tolerance PCT допуск передаточного числа, % (по умолчанию 4)\n"
     "  --group G --sigma-h MPA --sigma-f MPA  группа материала венца (1…3) и допускаемые\n"
     "                       контактное и изгибное напряжения\n"
-    "  --material NAME      материал из каталога материалов (нужен каталог материалов)\n"
+    "  --material NAME      материал венца из каталога materials.dbf: группа, предельная\n"
+    "                       скорость скольжения и допускаемые напряжения при скорости\n"
+    "                       скольжения каждой пары (команда materials выводит каталог)\n"
+    "  --casting METHOD     способ отливки, если у материала в каталоге их несколько\n"
     "  --hardness HRC_OR_HB твердость червяка (по умолчанию 45)\n"
     "  --worm-type TYPE     вид червяка ZA, ZI, ZN1, ZN2, ZK1, ZK2, ZK3 (по умолчанию ZA)\n"
     "  --accuracy TEXT      степень точности червяка и колеса (по умолчанию 7-C)\n"
@@ -78,6 +85,7 @@ int WholeNumber(const Options& opt, std::string_view name, int fallback, int lea
 
 struct DesignOptions {
   DesignInputs in;
+  std::optional<MaterialOption> material;
   std::string moduleDir;
   bool json = false;
   std::optional<std::string> dataFile;
@@ -100,17 +108,17 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   in.speed = *opt.Number("--speed");
   in.ratio = *opt.Number("--ratio");
   in.ratioTolerance = opt.Number("--ratio-tolerance").value_or(4);
-  if (opt.Has("--material")) {
+  o.material = ReadMaterialOption(opt);
+  if (o.material) {
     if (opt.Has("--group") || opt.Has("--sigma-h") || opt.Has("--sigma-f"))
       throw UsageError("--material и --group, --sigma-h, --sigma-f вместе не задаются");
-    throw UsageError(
-        "--material: каталог материалов венца не установлен; задайте --group, --sigma-h и --sigma-f");
+  } else {
+    if (!opt.Has("--group") || !opt.Has("--sigma-h") || !opt.Has("--sigma-f"))
+      throw UsageError("материал венца: нужны --group, --sigma-h и --sigma-f (или --material)");
+    in.material.group = WholeNumber(opt, "--group", 1, 1);
+    in.material.sigmaHd = *opt.Number("--sigma-h");
+    in.material.sigmaFd = *opt.Number("--sigma-f");
   }
-  if (!opt.Has("--group") || !opt.Has("--sigma-h") || !opt.Has("--sigma-f"))
-    throw UsageError("материал венца: нужны --group, --sigma-h и --sigma-f (или --material)");
-  in.material.group = WholeNumber(opt, "--group", 1, 1);
-  in.material.sigmaHd = *opt.Number("--sigma-h");
-  in.material.sigmaFd = *opt.Number("--sigma-f");
   in.hardness = WholeNumber(opt, "--hardness", 45, 1);
   if (auto type = opt.Value("--worm-type")) {
     const std::optional<TTypeWorm> t = WormTypeNamed(*type);
@@ -125,12 +133,39 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   if (opt.Has("--pick") && !o.dataFile) throw UsageError("--pick задается вместе с --write-datafile");
   o.pick = static_cast<size_t>(WholeNumber(opt, "--pick", 1, 1));
   o.moduleDir = WithSeparator(opt.Value("--module-dir").value_or(defaultModuleDir));
+  if (o.material) in.materialAt = [](double) { return DesignMaterial{}; };  // the catalogue's, below
   const std::vector<std::string> problems = DesignInputProblems(in);
   if (!problems.empty()) throw UsageError(problems.front());
   return o;
 }
 
-std::string InputsJson(const DesignInputs& in) {
+/// The catalogue row of --material: its group, speed limit and allowable stresses at each pair's
+/// sliding speed for the worm hardness, as a pick in the strength window gives them. A catalogue
+/// that cannot be read stops the run (exit 1); a designation it does not hold is a usage error.
+std::optional<RimMaterial> TakeCatalogueMaterial(DesignOptions& o, CommandContext& ctx, int& exitCode) {
+  const MaterialCatalogue cat = LoadMaterialCatalogue(o.moduleDir + kMaterialCatalogueFile);
+  if (!cat.error.empty()) {
+    ctx.err << "korvex-calc: " << cat.error << "\n";
+    exitCode = kExitStopped;
+    return std::nullopt;
+  }
+  const MaterialLookup found = FindMaterial(cat, o.material->name, o.material->casting);
+  if (!found.row) {
+    ctx.err << "korvex-calc: " << (found.needsCasting ? found.error + " (--casting)" : found.error) << "\n";
+    exitCode = kExitUsage;
+    return std::nullopt;
+  }
+  const RimMaterial row = cat.rows[*found.row];
+  const int hrc = HardnessToHrc(o.in.hardness);
+  o.in.material = {row.Group, 0, 0, row.VsMax, row.Name};
+  o.in.materialAt = [row, hrc](double vs) {
+    const AllowableStresses a = AllowableFor(row, AllowableConditions{vs, hrc, 0, 0});
+    return DesignMaterial{row.Group, a.SigmaHd, a.SigmaFd, row.VsMax, row.Name};
+  };
+  return row;
+}
+
+std::string InputsJson(const DesignInputs& in, const std::optional<RimMaterial>& row) {
   JsonObject o;
   if (in.power > 0)
     o.Number("Power", in.power);
@@ -138,7 +173,12 @@ std::string InputsJson(const DesignInputs& in) {
     o.Number("Th", in.torque);
   o.Number("NVed", in.speed).Number("Ratio", in.ratio).Number("RatioTolerance", in.ratioTolerance);
   o.Int("Mater_Group", in.material.group).String("Mater_Gears", in.material.name);
-  o.Number("Sigma_Hd", in.material.sigmaHd).Number("Sigma_Fd", in.material.sigmaFd);
+  if (row) {
+    // The allowable stresses follow each pair's sliding speed (see the candidates).
+    o.String("Casting", row->Casting).Number("VsMax", row->VsMax);
+  } else {
+    o.Number("Sigma_Hd", in.material.sigmaHd).Number("Sigma_Fd", in.material.sigmaFd);
+  }
   o.Int("HRCHB", in.hardness);
   o.String("TypeWorm", std::string(FindWormType(in.wormType)->Item));
   o.String("DegreeOfAccuracy_1", in.accuracy).String("DegreeOfAccuracy_2", in.accuracy);
@@ -213,7 +253,8 @@ std::string NoPairText(const DesignAnswer& a) {
   return s;
 }
 
-void PrintListing(std::ostream& out, const DesignInputs& in, const DesignAnswer& a) {
+void PrintListing(std::ostream& out, const DesignInputs& in, const std::optional<RimMaterial>& row,
+                  const DesignAnswer& a) {
   out << ListingHeading("Подбор параметров червячной передачи") << "\n";
   out << "\n" << ListingHeading("Исходные данные") << "\n";
   if (in.power > 0)
@@ -223,10 +264,17 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const DesignAnswer&
   out << ListingLine("Частота вращения червяка", "NVed", Shown(in.speed), "об/мин") << "\n";
   out << ListingLine("Передаточное число", "U", Shown(in.ratio) + " ± " + Shown(in.ratioTolerance) + " %")
       << "\n";
-  out << ListingLine("Группа материала венца", "Mater_Group", std::to_string(in.material.group)) << "\n";
-  out << ListingLine("Допускаемое контактное напряжение", "Sigma_Hd", Shown(in.material.sigmaHd), "МПа")
-      << "\n";
-  out << ListingLine("Допускаемое напряжение изгиба", "Sigma_Fd", Shown(in.material.sigmaFd), "МПа") << "\n";
+  if (row) {
+    out << ListingLine("Материал венца", "Mater_Gears", row->Name + ", " + row->Casting) << "\n";
+    out << ListingLine("Группа материала венца", "Mater_Group", std::to_string(row->Group)) << "\n";
+    out << ListingLine("Допускаемые напряжения", "", "по скорости скольжения каждой пары") << "\n";
+    out << ListingLine("Наибольшая скорость скольжения", "VsMax", Shown(row->VsMax), "м/с") << "\n";
+  } else {
+    out << ListingLine("Группа материала венца", "Mater_Group", std::to_string(in.material.group)) << "\n";
+    out << ListingLine("Допускаемое контактное напряжение", "Sigma_Hd", Shown(in.material.sigmaHd), "МПа")
+        << "\n";
+    out << ListingLine("Допускаемое напряжение изгиба", "Sigma_Fd", Shown(in.material.sigmaFd), "МПа") << "\n";
+  }
   out << ListingLine("Твердость червяка", "HRCHB", std::to_string(in.hardness)) << "\n";
   out << ListingLine("Вид червяка", "TypeWorm", std::string(FindWormType(in.wormType)->Item)) << "\n";
   out << ListingLine("Степень точности", "", in.accuracy) << "\n";
@@ -262,11 +310,17 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const DesignAnswer&
 
 int RunDesign(CommandContext& ctx) {
   Options opt(ctx.args, {"--json", "--fan"},
-              {"--torque", "--power", "--speed", "--ratio", "--ratio-tolerance", "--material", "--group",
+              {"--torque", "--power", "--speed", "--ratio", "--ratio-tolerance", "--material", "--casting", "--group",
                "--sigma-h", "--sigma-f", "--hardness", "--worm-type", "--accuracy", "--top",
                "--write-datafile", "--pick", "--module-dir"});
   DesignOptions o = ReadOptions(opt, ctx.moduleDir);
   LoadDictionary(o.moduleDir + "PelvanPlus.Dic");
+  std::optional<RimMaterial> row;
+  if (o.material) {
+    int exitCode = kExitCompleted;
+    row = TakeCatalogueMaterial(o, ctx, exitCode);
+    if (!row) return exitCode;
+  }
   const size_t top = o.in.top;
   o.in.top = std::max(o.in.top, o.pick);  // the picked pair is ranked even below the listed ones
   const DesignContext dc = PrepareDesignContext(o.in, o.moduleDir);
@@ -299,7 +353,7 @@ int RunDesign(CommandContext& ctx) {
   if (o.json) {
     JsonObject j;
     j.String("format", kJsonFormat).String("command", "design");
-    j.Raw("inputs", InputsJson(o.in));
+    j.Raw("inputs", InputsJson(o.in, row));
     j.Int("evaluated", static_cast<long long>(a.evaluated));
     j.Int("feasible", static_cast<long long>(a.feasible));
     j.Raw("rejected", RejectedJson(a.rejected));
@@ -314,7 +368,7 @@ int RunDesign(CommandContext& ctx) {
   } else {
     DesignAnswer shownAnswer = a;
     shownAnswer.candidates = listed;
-    PrintListing(ctx.out, o.in, shownAnswer);
+    PrintListing(ctx.out, o.in, row, shownAnswer);
     if (!written.empty())
       ctx.out << "\nИсходные данные пары " << o.pick << " записаны в файл " << written << "\n";
   }

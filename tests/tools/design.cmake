@@ -27,9 +27,19 @@ korvex_design_test(pick_beyond_the_list 1
   ERR_REGEX "пары номер 100000 нет")
 korvex_design_test(catalogue_missing 1 "${design_request};--module-dir;."
   ERR_REGEX "Cannot open file \\./gear_aw\\.dbf")
-korvex_design_test(usage_material_catalogue 2
-  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1"
-  ERR_REGEX "--material: каталог материалов венца не установлен")
+# A catalogue material: its group and speed limit, its allowable stresses at each pair's speed.
+korvex_design_test(catalogue_material 0
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--top;1;--module-dir;${KORVEX_OUT_DIR}"
+  OUT_REGEX "Материал венца [.]+ Mater_Gears = БрО10Ф1, в кокиль\n.*\n  1    160 +6\.30 +12\.5 +2 +40 +-0\.853 +20\.00 +1\.304 +1\.033 ")
+korvex_design_test(catalogue_material_json 0
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--top;1;--json;--module-dir;${KORVEX_OUT_DIR}"
+  OUT_REGEX "\"Casting\": \"в кокиль\".*\"Sigma_Hd\": 226\.458, \"Sigma_Fd\": 72,")
+korvex_design_test(usage_material_casting 2
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--module-dir;${KORVEX_OUT_DIR}"
+  ERR_REGEX "несколько способов отливки.*--casting")
+korvex_design_test(usage_material_and_group 2
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--group;1;--sigma-h;200;--sigma-f;70"
+  ERR_REGEX "--material и --group, --sigma-h, --sigma-f вместе не задаются")
 korvex_design_test(usage_torque_and_power 2
   "design;--torque;500;--power;4;--speed;1500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70"
   ERR_REGEX "нужен один из параметров --torque и --power")
