@@ -46,7 +46,7 @@ static void BM_DbfOpenLocateClose(benchmark::State& state) {
   }
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_DbfOpenLocateClose)->Arg(60)->Arg(1000);
+BENCHMARK(BM_DbfOpenLocateClose)->Arg(60)->Arg(1000)->Arg(10000);
 
 // The oil dialog reads every field of every record once.
 static void BM_DbfReadAll(benchmark::State& state) {

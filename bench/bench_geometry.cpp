@@ -27,7 +27,7 @@ void RunCalc(benchmark::State& state, const std::string& dir) {
     r = CalcGeometry(st, dialog, r);
     benchmark::DoNotOptimize(r.Mr);
   }
-  if (!r.Completed) state.SkipWithError("the calculation did not complete");
+  if (!r.Outcome.Completed()) state.SkipWithError("the calculation did not complete");
 }
 
 // Empty DllDir: the table is not looked for, so only the formulas and the findings are timed.

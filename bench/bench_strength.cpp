@@ -18,8 +18,10 @@ CalcState ReferencePair() {
 void BM_StrengthCalc(benchmark::State& state) {
   CalcState st = ReferencePair();
   for (auto _ : state) {
-    StrengthOutcome out = CalcStrength(st);
+    StrengthResult r;
+    CalcOutcome out = CalcStrength(st, r);
     benchmark::DoNotOptimize(out);
+    benchmark::DoNotOptimize(r);
   }
 }
 BENCHMARK(BM_StrengthCalc);

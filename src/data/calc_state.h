@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "data/gear_types.h"
+
 namespace korvex {
 
 enum class TVariantCalc : uint8_t { vcX = 0, vcAw = 1 };
-enum class TTypeMach : uint8_t { tmToch = 0, tmFrez = 1, tmShlif = 2 };
-enum class TTypeCooling : uint8_t { thWithoutArtificialCooling = 0, thByArtificialCooling = 1 };
 
 /// A parsed accuracy designation such as "8-7-6-Ba".
 struct AccuracyGrade {
@@ -27,7 +27,7 @@ struct CalcState {
   // --- module-wide ---
   std::string DllDir;                            ///< module directory, with a trailing separator
   TVariantCalc VariantCalc = TVariantCalc::vcX;  ///< vcX: X given, Aw computed; vcAw: the reverse
-  int TypeWorm = 0;                              ///< 0 ZA, 1 ZI, 2 ZN1, 3 ZN2, 4 ZK1, 5 ZK2, 6 ZK3
+  TTypeWorm TypeWorm = TTypeWorm::ZA;
   TTypeMach TypeMach = TTypeMach::tmToch;
   bool VariantPending = false;     ///< the variant dialog runs before the geometry window
   std::string DataFileName;        ///< current input-data file

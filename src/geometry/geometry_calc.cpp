@@ -4,10 +4,10 @@
 #include <numbers>
 #include <string_view>
 
-#include "support/dictionary.h"
 #include "geometry/accuracy.h"
 #include "support/dbffile.h"
 #include "support/degmath.h"
+#include "support/dictionary.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -22,24 +22,6 @@ constexpr double kLeadAngleNormalClearance = 26.5667;
 constexpr double kRollerProfileAngle = 20.0;
 /// Greatest threaded length the dialog accepts, mm.
 constexpr double kB1Limit = 10000.0;
-
-/// The course-of-calculation list being filled: every line is translated before it goes in.
-class Course {
- public:
-  explicit Course(std::vector<std::string>& lines) : lines_(lines) { lines_.clear(); }
-  void Add(std::string_view text) { lines_.push_back(TranslateText(text)); }
-  /// The pattern is translated first, then "%s" is replaced by the value text.
-  void Add(std::string_view pattern, std::string_view value) {
-    std::string line = TranslateText(pattern);
-    if (auto at = line.find("%s"); at != std::string::npos) line.replace(at, 2, value);
-    lines_.push_back(std::move(line));
-  }
-
- private:
-  std::vector<std::string>& lines_;
-};
-
-std::string Fixed3(int width, double x) { return TrimBlank(FormatFixed(width, 3, x)); }
 
 bool Finite(std::initializer_list<double> values) {
   for (double v : values)
@@ -82,11 +64,10 @@ double ShiftFromCentreDistance(double aw, double m, int z2, double q) {
   return std::round(x * 1e12) / 1e12 + 0.0;
 }
 
-/// A stop: the previous values stay, the lines are red.
-GeomResult Stopped(GeomResult r, GeomStop why) {
-  r.Completed = false;
-  r.Stop = why;
-  r.ListColour = CourseColour::Red;
+/// A stop: the previous values stay, the outcome says why.
+GeomResult Stopped(GeomResult r, CalcOutcome& course) {
+  course.status = CalcStatus::Stopped;
+  r.Outcome = std::move(course);
   return r;
 }
 
@@ -110,32 +91,33 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     r.Accuracy1Valid = ApplyAccuracy(st, AccuracyTarget::Worm, edits->EditGearStep_1);
     r.Accuracy2Valid = ApplyAccuracy(st, AccuracyTarget::Wheel, edits->EditGearStep_2);
   }
-  Course course(r.CourseCalc);
+  CalcOutcome course;
 
   // Zero or negative counts, module, quotient or coefficients: the page is incomplete.
   if (!GeometryInputsComplete(st)) {
-    course.Add("Исходные данные неполны, расчет не выполнен");
-    if (st.Z1 <= 0) course.Add("Число витков червяка должно быть больше нуля");
-    if (st.Z2 <= 0) course.Add("Число зубьев червячного колеса должно быть больше нуля");
-    if (!(st.M > 0)) course.Add("Модуль должен быть больше нуля");
-    if (!(st.Q > 0)) course.Add("Коэффициент диаметра червяка должен быть больше нуля");
-    if (!(st.Ha > 0)) course.Add("Коэффициент высоты головки зуба должен быть больше нуля");
-    if (!(st.S > 0)) course.Add("Коэффициент расчетной толщины должен быть больше нуля");
+    course.Add(FindingCode::GeomInputIncomplete);
+    if (st.Z1 <= 0) course.Add(FindingCode::GeomZ1NotPositive);
+    if (st.Z2 <= 0) course.Add(FindingCode::GeomZ2NotPositive);
+    if (!(st.M > 0)) course.Add(FindingCode::GeomModuleNotPositive);
+    if (!(st.Q > 0)) course.Add(FindingCode::GeomQNotPositive);
+    if (!(st.Ha > 0)) course.Add(FindingCode::GeomHaNotPositive);
+    if (!(st.S > 0)) course.Add(FindingCode::GeomSNotPositive);
     if (!Finite({st.Alfx, st.C2, st.Rof1, st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X}))
-      course.Add("Исходные данные содержат значение, не являющееся числом");
-    return Stopped(std::move(r), GeomStop::IncompleteInput);
+      course.Add(FindingCode::GeomInputNotANumber);
+    return Stopped(std::move(r), course);
   }
   const bool byCentreDistance = st.VariantCalc == TVariantCalc::vcAw;
 
   // The tangent of the profile angle enters the base lead angle and the transverse profile angle.
   if (!(st.Alfx > 0 && st.Alfx < 90)) {
-    course.Add("Угол профиля зацепления должен быть больше 0° и меньше 90°, расчет не выполнен");
-    return Stopped(std::move(r), GeomStop::Arithmetic);
+    course.Add(FindingCode::GeomProfileAngleRange);
+    return Stopped(std::move(r), course);
   }
 
   const int z1 = st.Z1, z2 = st.Z2;
   const double m = st.M, q = st.Q, alfx = st.Alfx, ha = st.Ha, s = st.S, c2 = st.C2, rof1 = st.Rof1;
-  const int typeWorm = st.TypeWorm;
+  const TTypeWorm typeWorm = st.TypeWorm;
+  const WormTypeInfo* wormType = FindWormType(typeWorm);  // none for a value outside the table
 
   // 1. Gear ratio.
   const double u = static_cast<double>(z2) / z1;
@@ -145,23 +127,21 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (byCentreDistance) {
     x = ShiftFromCentreDistance(aw, m, z2, q);
     if (!std::isfinite(x)) {  // Aw/m overflows: the state keeps its shift coefficient
-      course.Add(
-          "Коэффициент смещения червяка не определяется: межосевое расстояние несоизмеримо велико по "
-          "сравнению с модулем");
-      return Stopped(std::move(r), GeomStop::Arithmetic);
+      course.Add(FindingCode::GeomShiftUndefined);
+      return Stopped(std::move(r), course);
     }
     if (std::fabs(x) > 1) {
       st.U = u;
       st.X = x;
       r.U = u;
       r.X = x;
-      course.Add("Расчетное значение коэффициента смещения червяка = %s", Fixed3(7, x));
-      course.Add("При таком значении возможно заострение и подрезание червячного колеса");
+      course.Add(FindingCode::GeomShiftValue, {x});
+      course.Add(FindingCode::GeomShiftRisk);
       if (x < -1)
-        course.Add("Рекомендуется уменьшить коэффициент диаметра червяка или изменить межосевое расстояние");
+        course.Add(FindingCode::GeomShiftAdviceDecrease);
       else
-        course.Add("Рекомендуется увеличить коэффициент диаметра червяка или изменить межосевое расстояние");
-      return Stopped(std::move(r), GeomStop::ShiftOutOfRange);
+        course.Add(FindingCode::GeomShiftAdviceIncrease);
+      return Stopped(std::move(r), course);
     }
   } else {
     aw = (z2 + q + 2 * x) * 0.5 * m;
@@ -172,9 +152,9 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double d2 = m * z2;
   const double dw1 = m * (q + 2 * x);
   if (dw1 == 0) {
-    course.Add("Начальный диаметр червяка dw1 = m·(q + 2x) равен нулю, угол подъема витка не определяется");
-    course.Add("Рекомендуется изменить коэффициент диаметра червяка или коэффициент смещения червяка");
-    return Stopped(std::move(r), GeomStop::Arithmetic);
+    course.Add(FindingCode::GeomWorkingDiameterZero);
+    course.Add(FindingCode::GeomWorkingDiameterAdvice);
+    return Stopped(std::move(r), course);
   }
   const double v = ArcTanDeg(z1 / q);
   const double vw = ArcTanDeg(z1 * m / dw1);
@@ -183,13 +163,15 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double vb = ArcCosDeg(CosDeg(alfx) * CosDeg(v));
   const double tanVb = TanDeg(vb);
   if (tanVb == 0 || !std::isfinite(tanVb)) {
-    course.Add("Угол подъема витка на основном цилиндре не определяется при заданном угле профиля");
-    return Stopped(std::move(r), GeomStop::Arithmetic);
+    course.Add(FindingCode::GeomBaseLeadUndefined);
+    return Stopped(std::move(r), course);
   }
   const double db = z1 * m / tanVb;
 
-  // 6. Radial clearance coefficient of the worm: along the normal for large lead angles and ZI.
-  const double c1 = (v > kLeadAngleNormalClearance || typeWorm == 1) ? 0.2 * CosDeg(v) : 0.2;
+  // 6. Radial clearance coefficient of the worm: along the normal for large lead angles and for
+  // the types that take it so at every angle (ZI).
+  const bool clearanceAlongNormal = wormType && wormType->ClearanceAlongNormal;
+  const double c1 = (v > kLeadAngleNormalClearance || clearanceAlongNormal) ? 0.2 * CosDeg(v) : 0.2;
 
   // 7. Heights, tip and root diameters, radii (H1 and Df1 with an addendum coefficient of 1).
   const double h1 = (2 + c1) * m;
@@ -206,11 +188,9 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   // with half an axial pitch added under the root.
   const double rootB1 = std::pow(dam2 / 2, 2) - std::pow(aw - da1 / 2, 2) + kPi * m / 2;
   if (!(rootB1 >= 0)) {
-    course.Add(
-        "Длина нарезанной части червяка не определяется: наружный диаметр колеса не достигает вершин витков "
-        "червяка (подкоренное выражение отрицательно)");
-    course.Add("Рекомендуется изменить коэффициент смещения червяка или межосевое расстояние");
-    return Stopped(std::move(r), GeomStop::Arithmetic);
+    course.Add(FindingCode::GeomLengthRootNegative);
+    course.Add(FindingCode::GeomLengthAdvice);
+    return Stopped(std::move(r), course);
   }
   const double b1Proposed = RoundHalfEven(2 * std::sqrt(rootB1));
 
@@ -223,27 +203,24 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double sinT = SinDeg(alfT), cosT = CosDeg(alfT);
   const double rootE = da2 * da2 - std::pow(d2 * cosT, 2);
   if (sinT == 0 || cosT == 0 || !Finite({alfT, sinT, cosT})) {
-    course.Add("Коэффициент перекрытия не определяется: недопустимый угол профиля зацепления");
-    return Stopped(std::move(r), GeomStop::Arithmetic);
+    course.Add(FindingCode::GeomContactAngleUndefined);
+    return Stopped(std::move(r), course);
   }
   if (!(rootE >= 0)) {
-    course.Add(
-        "Коэффициент перекрытия не определяется: диаметр вершин зубьев колеса меньше основного диаметра "
-        "(подкоренное выражение отрицательно)");
-    course.Add("Рекомендуется увеличить коэффициент смещения червяка или коэффициент высоты головки зуба");
-    return Stopped(std::move(r), GeomStop::Arithmetic);
+    course.Add(FindingCode::GeomContactRootNegative);
+    course.Add(FindingCode::GeomContactAdvice);
+    return Stopped(std::move(r), course);
   }
   // The wrap angle (step 15) divides by the worm's tip diameter less half a module.
   const double wrapBase = da1 - 0.5 * m;
   if (wrapBase == 0) {
-    course.Add(
-        "Угол обхвата червяка венцом колеса не определяется: диаметр вершин витков червяка равен 0,5·m");
-    return Stopped(std::move(r), GeomStop::Arithmetic);
+    course.Add(FindingCode::GeomWrapUndefined);
+    return Stopped(std::move(r), course);
   }
   if (!Finite({u,  x,   aw,  d1,  d2,  dw1,  v,   vw,  vb,  db,         c1,
                h1, ha1, da1, da2, df1, dam2, ra2, rf2, rf1, b1Proposed, b2Proposed})) {
-    course.Add("Размеры передачи не определяются при заданных исходных данных");
-    return Stopped(std::move(r), GeomStop::Arithmetic);
+    course.Add(FindingCode::GeomSizesUndefined);
+    return Stopped(std::move(r), course);
   }
 
   // 10. The user confirms or changes the two lengths.
@@ -252,12 +229,12 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (dialog) {
     if (auto answer = dialog(proposal)) {
       if (!(answer->B1 >= proposal.B1Min && answer->B1 <= proposal.B1Max)) {
-        course.Add("Длина нарезанной части червяка вне допустимого диапазона");
-        return Stopped(std::move(r), GeomStop::LengthRejected);
+        course.Add(FindingCode::GeomB1OutOfRange);
+        return Stopped(std::move(r), course);
       }
       if (!(answer->B2 >= proposal.B2Min && answer->B2 <= proposal.B2Max)) {
-        course.Add("Ширина венца червячного колеса вне допустимого диапазона");
-        return Stopped(std::move(r), GeomStop::LengthRejected);
+        course.Add(FindingCode::GeomB2OutOfRange);
+        return Stopped(std::move(r), course);
       }
       b1 = answer->B1;
       b2 = answer->B2;
@@ -275,8 +252,9 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double dr = RollerDiameter(st.DllDir, 1.67 * m);
 
   // 13. Dimension over rollers; for ZA the roller profile angle is taken in the normal section.
+  const bool rollerAngleInNormalSection = wormType && wormType->RollerAngleInNormalSection;
   const double alfR =
-      typeWorm == 0 ? ArcSinDeg(SinDeg(kRollerProfileAngle) * CosDeg(v)) : kRollerProfileAngle;
+      rollerAngleInNormalSection ? ArcSinDeg(SinDeg(kRollerProfileAngle) * CosDeg(v)) : kRollerProfileAngle;
   const double mr = d1 - CosDeg(v) * (p1 - s * m) / TanDeg(alfR) + (1 / SinDeg(alfR) + 1) * dr;
 
   // 14. Contact ratio in the mid-plane of the wheel.
@@ -294,24 +272,19 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double lmin = 1.2 * d1 / CosDeg(v);
 
   if (!Finite({b1, b2, p1, pz1, sa1, ha1Chord, dr, alfR, mr, e, fi2, xmin, awMax, lmin})) {
-    course.Add("Измерительные размеры передачи не определяются при заданных исходных данных");
-    return Stopped(std::move(r), GeomStop::Arithmetic);
+    course.Add(FindingCode::GeomMeasuresUndefined);
+    return Stopped(std::move(r), course);
   }
 
   // Every value is sound: the findings, then the record and the state.
   const bool flag1 = x > xmin;
-  if (!flag1) course.Add("Подрезание зубьев червячного колеса");
+  if (!flag1) course.Add(FindingCode::GeomUndercut);
   const bool flag2 = !(aw > awMax);
-  if (!flag2) course.Add("Заострение зубьев червячного колеса");
+  if (!flag2) course.Add(FindingCode::GeomPointed);
   // 18.
-  if (e <= 1.2) course.Add("Коэффициент перекрытия < 1.2");
+  if (e <= 1.2) course.Add(FindingCode::GeomLowContactRatio);
   // 20.
-  if (r.CourseCalc.empty()) {
-    r.ListColour = CourseColour::Black;
-    course.Add("Контролируемые, измерительные параметры и параметры качества зацепления в норме");
-  } else {
-    r.ListColour = CourseColour::Red;
-  }
+  if (course.findings.empty()) course.Add(FindingCode::GeomAllInNorm);
 
   r.Z1 = z1;
   r.Z2 = z2;
@@ -367,8 +340,8 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   r.AlfT = alfT;
   r.Xmin = xmin;
   r.AwMax = awMax;
-  r.Completed = true;
-  r.Stop = GeomStop::None;
+  course.status = CalcStatus::Completed;
+  r.Outcome = std::move(course);
 
   st.U = u;
   if (byCentreDistance)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/calc_outcome.h"
 #include "data/calc_state.h"
 
 namespace korvex {
@@ -41,18 +42,6 @@ using WormLengthDialog = std::function<std::optional<WormLengthAnswer>(const Wor
 /// A dialog that confirms the proposals unchanged (tests, batch runs).
 std::optional<WormLengthAnswer> AcceptProposedLengths(const WormLengthProposal& p);
 
-/// Text colour of the course-of-calculation list.
-enum class CourseColour { Black, Red };
-
-/// Why a calculation did not complete.
-enum class GeomStop {
-  None,             ///< completed (findings do not stop it)
-  IncompleteInput,  ///< a tooth count, thread count, module, quotient, Ha or S is not positive
-  ShiftOutOfRange,  ///< variant by centre distance: |X| > 1
-  Arithmetic,       ///< a root of a negative number, a zero divisor or a non-finite value
-  LengthRejected,   ///< the dialog answered a value outside its range or not a number
-};
-
 /// The texts of the two accuracy edits, parsed before the calculation (worm first).
 struct AccuracyEdits {
   std::string EditGearStep_1;  ///< worm
@@ -73,7 +62,7 @@ struct GeomResult {
   double S = 0;
   double C2 = 0;
   double Rof1 = 0;
-  int TypeWorm = 0;
+  TTypeWorm TypeWorm = TTypeWorm::ZA;
   TTypeMach TypeMach = TTypeMach::tmToch;
   std::string TypeWormText;   ///< "ZA ", "ZI ", "ZN1", ...
   std::string TypeMachining;  ///< translated machining text
@@ -124,10 +113,11 @@ struct GeomResult {
   double AwMax = 0;  ///< greatest centre distance free of pointed teeth, mm
 
   // --- outcome of the last run ---
-  std::vector<std::string> CourseCalc;            ///< the finding lines, translated, in order
-  CourseColour ListColour = CourseColour::Black;  ///< red when there is a finding
-  bool Completed = false;  ///< the calculation reached its end (results valid, stage may advance)
-  GeomStop Stop = GeomStop::None;
+  /// Completed when every step ran (results valid, the stage may advance), with the findings on
+  /// undercut, pointed teeth and the contact ratio (or "all in norm"); Stopped with the reason:
+  /// incomplete page 1 (GeomInputIncomplete first), |X| > 1 (GeomShiftValue first), a length
+  /// refused by its range (GeomB1OutOfRange, GeomB2OutOfRange) or a value that cannot be computed.
+  CalcOutcome Outcome;
   bool Accuracy1Valid = true;  ///< the worm's accuracy edit parsed (false: mark it red)
   bool Accuracy2Valid = true;  ///< the wheel's accuracy edit parsed
 };
@@ -143,12 +133,12 @@ inline constexpr const char* kRollerTableName = "gear_b02.dbf";
 /// Runs the geometric calculation over `st`.
 /// - `dialog` is asked once for the worm length and wheel width (after the proposals are made);
 /// - `previous` is the record of the last calculation: a stopped run returns it with only the
-///   finding lines, the outcome and (stop on |X| > 1) U and X changed;
+///   outcome and (stop on |X| > 1) U and X changed;
 /// - `edits`, when given, are parsed first (worm, then wheel) into the state's accuracy values.
 /// The roller table is read from st.DllDir + "gear_b02.dbf"; a missing table is passed over.
 /// On a stop nothing but U and X (shift stop only) is written into the state; the state never
-/// receives an infinite or not-a-number value. Completed is true only when every step ran; the
-/// caller then writes the result file and sets the stage.
+/// receives an infinite or not-a-number value. The outcome is Completed only when every step ran;
+/// the caller then writes the result file and sets the stage.
 GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous = {},
                         const AccuracyEdits* edits = nullptr);
 

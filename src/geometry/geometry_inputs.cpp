@@ -1,10 +1,11 @@
 #include "geometry/geometry_inputs.h"
 
 #include <cmath>
+#include <optional>
 
-#include "support/dictionary.h"
 #include "geometry/accuracy.h"
 #include "geometry/geometry_calc.h"
+#include "support/dictionary.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -36,9 +37,32 @@ int ModuleItemFor(double m) {
 
 void ChooseWormType(GeomFields& f, int item) {
   f.WormTypeItem = item;
-  const bool zi = item == kWormTypeZI;
-  f.S = FieldValueAsShown(kLimitsS, zi ? kThicknessZI : kThicknessOther);
-  f.Rof = FieldValueAsShown(kLimitsRof, zi ? kFilletZI : kFilletOther);
+  const WormTypeInfo& w = *FindWormType(WormTypeOfItem(item).value_or(TTypeWorm::ZA));
+  f.S = FieldValueAsShown(kLimitsS, w.Thickness);
+  f.Rof = FieldValueAsShown(kLimitsRof, w.Fillet);
+}
+
+bool ChooseWormType(CalcState& st, GeomFields& f, int item) {
+  const std::optional<TTypeWorm> type = WormTypeOfItem(item);
+  if (st.FieldLoading || !type) return false;
+  st.TypeWorm = *type;
+  st.TypeWormText = std::string(FindWormType(*type)->Text);
+  ChooseWormType(f, item);
+  return true;
+}
+
+void ResetPairForNewVariant(CalcState& st) {
+  const WormTypeInfo& za = *FindWormType(TTypeWorm::ZA);
+  st.Alfx = 20;
+  st.Ha = 1;
+  st.S = za.Thickness;
+  st.C2 = 0.2;
+  st.Rof1 = za.Fillet;
+  st.TypeWorm = za.Type;
+  st.TypeMach = TTypeMach::tmToch;
+  st.Aw = 0;
+  st.X = 0;
+  st.Z1 = 1;
 }
 
 void SplitAngleIntoFields(GeomFields& f, double alfx) {
@@ -80,18 +104,18 @@ ReadInputsResult ApplyGeomFields(CalcState& st, const GeomFields& f) {
     st.X = f.Field7;
   }
 
-  if (f.WormTypeItem >= 0 && f.WormTypeItem < static_cast<int>(kWormTypeItems.size())) {
-    st.TypeWorm = f.WormTypeItem;
-    st.TypeWormText = std::string(kWormTypeTexts[f.WormTypeItem]);
-  } else if (st.TypeWorm >= 0 && st.TypeWorm < static_cast<int>(kWormTypeTexts.size())) {
+  if (const std::optional<TTypeWorm> worm = WormTypeOfItem(f.WormTypeItem)) {
+    st.TypeWorm = *worm;
+    st.TypeWormText = std::string(FindWormType(*worm)->Text);
+  } else if (const WormTypeInfo* kept = FindWormType(st.TypeWorm)) {
     // No item selected (a worm type the list does not hold): the type stays, and its text names
     // the type the pair is calculated with, also when no type had been chosen since the module
     // was loaded (the text is then still empty).
-    st.TypeWormText = std::string(kWormTypeTexts[st.TypeWorm]);
+    st.TypeWormText = std::string(kept->Text);
   }
-  if (f.MachiningItem >= 0 && f.MachiningItem < static_cast<int>(kMachiningItems.size())) {
-    st.TypeMach = static_cast<TTypeMach>(f.MachiningItem);
-    st.TypeMachining = TranslateText(kMachiningItems[f.MachiningItem]);
+  if (const std::optional<TTypeMach> mach = MachiningOfItem(f.MachiningItem)) {
+    st.TypeMach = *mach;
+    st.TypeMachining = TranslateText(FindMachining(*mach)->Text);
   }
 
   r.AngleDegInRange = kLimitsAlfDeg.InRange(f.AlfDeg);

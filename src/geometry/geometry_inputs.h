@@ -20,24 +20,8 @@ inline constexpr std::array<std::string_view, 16> kModuleItems = {
     "6.30", "8.00", "10.0", "12.5", "16.0", "20.0", "25.0", ""};
 inline constexpr int kDefaultModuleItem = 3;  ///< "2.00"
 
-/// Worm types as listed (index = TypeWorm) and as held in TypeWormText (three characters).
-inline constexpr std::array<std::string_view, 7> kWormTypeItems = {"ZA",  "ZI",  "ZN1", "ZN2",
-                                                                   "ZK1", "ZK2", "ZK3"};
-inline constexpr std::array<std::string_view, 7> kWormTypeTexts = {"ZA ", "ZI ", "ZN1", "ZN2",
-                                                                   "ZK1", "ZK2", "ZK3"};
-inline constexpr int kWormTypeZI = 1;
-
-/// Machining of the worm threads (index = TTypeMach), untranslated.
-inline constexpr std::array<std::string_view, 3> kMachiningItems = {"точение", "фрезерование", "шлифование"};
-/// Names of the machining types in data files.
-inline constexpr std::array<std::string_view, 3> kMachiningNames = {"tmToch", "tmFrez", "tmShlif"};
-
-/// Thread thickness coefficient and fillet radius coefficient that choosing a worm type sets:
-/// 0.45*pi and 0.2 for the involute worm ZI, pi/2 and 0.3 for every other type.
-inline constexpr double kThicknessZI = 1.4137166941154069573;
-inline constexpr double kThicknessOther = 1.5707963267948966193;
-inline constexpr double kFilletZI = 0.2;
-inline constexpr double kFilletOther = 0.3;
+// The worm types and machining types of the two lists, with the defaults choosing a worm type
+// sets, are the tables of data/gear_types.h (list item = value).
 
 // --- numeric fields ---
 
@@ -107,8 +91,19 @@ GeomFields NewCalculationFields();
 /// 0. -1 when there is none.
 int ModuleItemFor(double m);
 
-/// Sets the worm type item as choosing it in the list does: S and Rof take the type's defaults.
+/// Sets the worm type item as choosing it in the list does: S and Rof take the type's defaults
+/// (as their fields show them); an item outside the list takes those of ZA.
 void ChooseWormType(GeomFields& f, int item);
+/// Choosing a worm type in the window's list: the state takes the type and its text, and the
+/// record's item, S and Rof follow as in ChooseWormType. False, with nothing changed, for an item
+/// outside the list and while st.FieldLoading is set.
+bool ChooseWormType(CalcState& st, GeomFields& f, int item);
+
+/// What choosing the variant of calculation does to the pair before the geometry window opens:
+/// the standard basic rack (20 deg, Ha 1, C2 0.2), a single-start ZA worm turned on a lathe with
+/// the thread thickness and fillet of its type, no centre distance and no shift. The texts of
+/// worm type and machining are left for the geometry window to set; the wheel stays.
+void ResetPairForNewVariant(CalcState& st);
 
 /// Puts a profile angle in decimal degrees into the three angle fields. 0.0001 degree is added
 /// first so that a value stored with six decimals (20.333333) comes back as whole minutes and

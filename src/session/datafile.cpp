@@ -1,11 +1,12 @@
 #include "session/datafile.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
-#include "support/profile_file.h"
 #include "support/codepage.h"
 #include "support/numtext.h"
+#include "support/profile_file.h"
 
 namespace korvex {
 
@@ -79,9 +80,8 @@ void WriteSections(const CalcState& st, ProfileFile& file) {
     file.WriteString(kSecIniData, "X", Fixed(8, 3, st.X));
   }
   file.WriteString(kSecIniData, "TypeWorm", TrimBlank(st.TypeWormText));
-  const auto mach = static_cast<size_t>(st.TypeMach);
-  file.WriteString(kSecIniData, "TypeMach",
-                   mach < kMachiningNames.size() ? kMachiningNames[mach] : kMachiningNames[0]);
+  const MachiningInfo* mach = FindMachining(st.TypeMach);
+  file.WriteString(kSecIniData, "TypeMach", (mach ? *mach : kMachiningTypes[0]).Name);
   file.WriteString(kSecIniData, "Alfx", Fixed(10, 6, st.Alfx));
   file.WriteString(kSecIniData, "Ha", Fixed(8, 3, st.Ha));
   file.WriteString(kSecIniData, "S", Fixed(8, 3, st.S));
@@ -98,9 +98,7 @@ void WriteSections(const CalcState& st, ProfileFile& file) {
   file.WriteString(kSecStrength, "Th", Fixed(10, 3, st.Th));
   file.WriteString(kSecStrength, "NVed", Fixed(10, 3, st.NVed));
 
-  file.WriteString(kSecResource, "Type_Cooling",
-                   st.Type_Cooling == TTypeCooling::thWithoutArtificialCooling ? "thWithoutArtificialCooling"
-                                                                               : "thByArtificialCooling");
+  file.WriteString(kSecResource, "Type_Cooling", CoolingOf(st.Type_Cooling).Name);
   file.WriteString(kSecResource, "Gr", Fixed(9, 3, st.Gr));
   file.WriteString(kSecResource, "Kpd_Op", Fixed(9, 3, st.Kpd_Op));
   file.WriteString(kSecResource, "Mark_Oil", st.Mark_Oil);
@@ -157,20 +155,12 @@ GeomFields ReadSections(CalcState& st, const ProfileFile& file) {
                                                   ? ReadReal(file, kSecIniData, "Aw", "0.0")
                                                   : ReadReal(file, kSecIniData, "X", "0.0"));
 
-  const std::string worm = file.ReadString(kSecIniData, "TypeWorm", "ZA");
-  f.WormTypeItem = -1;
-  for (size_t i = 0; i < kWormTypeItems.size(); ++i) {
-    if (EqualNoCase(kWormTypeItems[i], worm)) {
-      f.WormTypeItem = static_cast<int>(i);
-      break;
-    }
-  }
-
-  const std::string mach = file.ReadString(kSecIniData, "TypeMach", "tmToch");
-  f.MachiningItem = 0;
-  for (size_t i = 0; i < kMachiningNames.size(); ++i) {
-    if (mach == kMachiningNames[i]) f.MachiningItem = static_cast<int>(i);
-  }
+  // A worm type the list does not hold selects no item (the state's type stays); a machining
+  // name it does not know selects the first item.
+  const std::optional<TTypeWorm> worm = WormTypeNamed(file.ReadString(kSecIniData, "TypeWorm", "ZA"));
+  f.WormTypeItem = worm ? static_cast<int>(*worm) : -1;
+  const std::optional<TTypeMach> mach = MachiningNamed(file.ReadString(kSecIniData, "TypeMach", "tmToch"));
+  f.MachiningItem = mach ? static_cast<int>(*mach) : 0;
 
   f.Accuracy1 = file.ReadString(kSecIniData, "DegreeOfAccuracy_1", "7-C");
   f.Accuracy2 = file.ReadString(kSecIniData, "DegreeOfAccuracy_2", "7-C");
@@ -183,10 +173,9 @@ GeomFields ReadSections(CalcState& st, const ProfileFile& file) {
   st.Th = ReadReal(file, kSecStrength, "Th", "0.0");
   st.NVed = ReadReal(file, kSecStrength, "NVed", "0.0");
 
-  st.Type_Cooling =
-      file.ReadString(kSecResource, "Type_Cooling", "thByArtificialCooling") == "thByArtificialCooling"
-          ? TTypeCooling::thByArtificialCooling
-          : TTypeCooling::thWithoutArtificialCooling;
+  // A mode the file does not name rightly is taken as the one without a fan.
+  st.Type_Cooling = CoolingNamed(file.ReadString(kSecResource, "Type_Cooling", "thByArtificialCooling"))
+                        .value_or(TTypeCooling::thWithoutArtificialCooling);
   st.Gr = ReadReal(file, kSecResource, "Gr", "0.0");
   st.Kpd_Op = ReadReal(file, kSecResource, "Kpd_Op", "0.0");
   st.Mark_Oil = file.ReadString(kSecResource, "Mark_Oil", "");

@@ -37,12 +37,7 @@ constexpr std::array<std::array<double, 6>, 4> kKv = {{
 
 bool Finite(double x) { return std::isfinite(x); }
 
-StrengthOutcome Refuse(std::string message) {
-  StrengthOutcome out;
-  out.ok = false;
-  out.message = std::move(message);
-  return out;
-}
+CalcOutcome Refuse(FindingCode why) { return StoppedWith(why); }
 
 }  // namespace
 
@@ -58,15 +53,13 @@ int HardnessToHrc(int hrchb) {
   return kHardness[47].hrc;
 }
 
-std::string StrengthDataMissing(const CalcState& st) {
-  if (!(st.Th > 0)) return "Не задана расчетная нагрузка (Th): она должна быть больше нуля.";
-  if (!(st.NVed > 0)) return "Не задано число оборотов червяка (NVed): оно должно быть больше нуля.";
-  if (!(st.Sigma_Hd > 0))
-    return "Не заданы допускаемые напряжения по контакту (Sigma_Hd): они должны быть больше нуля.";
-  if (!(st.Sigma_Fd > 0))
-    return "Не заданы допускаемые напряжения по изгибу (Sigma_Fd): они должны быть больше нуля.";
-  if (!(st.HRCHB > 0)) return "Не задана твердость витков червяка (HRCHB): она должна быть больше нуля.";
-  return {};
+std::optional<Finding> StrengthDataMissing(const CalcState& st) {
+  if (!(st.Th > 0)) return Finding{FindingCode::StrengthThMissing, {}};
+  if (!(st.NVed > 0)) return Finding{FindingCode::StrengthNVedMissing, {}};
+  if (!(st.Sigma_Hd > 0)) return Finding{FindingCode::StrengthSigmaHdMissing, {}};
+  if (!(st.Sigma_Fd > 0)) return Finding{FindingCode::StrengthSigmaFdMissing, {}};
+  if (!(st.HRCHB > 0)) return Finding{FindingCode::StrengthHrchbMissing, {}};
+  return std::nullopt;
 }
 
 double MeshSlidingSpeed(double dw1, double nved, double vw) {
@@ -74,19 +67,17 @@ double MeshSlidingSpeed(double dw1, double nved, double vw) {
   return std::numbers::pi * dw1 * nved / (6 * IntPower(10, 4) * CosDeg(vw));
 }
 
-bool LoadFactor(int degree, double vs, double& kv, std::string& message) {
+bool LoadFactor(int degree, double vs, double& kv, Finding& why) {
   if (degree >= 3 && degree <= 5) degree = 6;  // safe side: a finer worm has no larger dynamic load
   if (degree < 6 || degree > 9) {
     if (degree >= 10 && degree <= 12)
-      message =
-          "Коэффициент нагрузки определен только для степеней точности червяка до 9-й включительно. "
-          "Расчет на прочность не выполнен.";
+      why = {FindingCode::StrengthKvDegreeAbove9, {}};
     else
-      message = "Степень точности червяка не задана. Выполните геометрический расчет.";
+      why = {FindingCode::StrengthKvDegreeUnset, {}};
     return false;
   }
   if (!Finite(vs)) {
-    message = "Скорость скольжения не определена: коэффициент нагрузки не может быть выбран.";
+    why = {FindingCode::StrengthKvSpeedUndefined, {}};
     return false;
   }
   size_t band = 0;
@@ -103,90 +94,66 @@ double FormFactor(double zv2) {
   return 1.25;
 }
 
-StrengthOutcome CalcStrength(CalcState& st) {
-  if (std::string missing = StrengthDataMissing(st); !missing.empty()) return Refuse(missing);
+CalcOutcome CalcStrength(CalcState& st, StrengthResult& result) {
+  if (std::optional<Finding> missing = StrengthDataMissing(st)) {
+    CalcOutcome out;
+    out.status = CalcStatus::Stopped;
+    out.findings.push_back(std::move(*missing));
+    return out;
+  }
 
   StrengthResult r;
   const int hrc = HardnessToHrc(st.HRCHB);
 
   const double cosVw = CosDeg(st.Vw);
   r.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
-  if (!Finite(r.Vs) || !(st.Dw1 > 0))
-    return Refuse(
-        "Скорость скольжения не определена: начальный диаметр червяка Dw1 не задан или угол подъема "
-        "витка Vw недопустим. Выполните геометрический расчет.");
+  if (!Finite(r.Vs) || !(st.Dw1 > 0)) return Refuse(FindingCode::StrengthSlidingSpeedUndefined);
 
   r.ZSigma = st.Mater_Group == 3 ? 410 : 380;
 
   // Tangential force on the wheel, N: 2 * torque [N*m] * 1000 / D2 [mm].
-  if (!(st.D2 > 0))
-    return Refuse(
-        "Делительный диаметр колеса D2 не задан: окружная сила не определена. Выполните "
-        "геометрический расчет.");
+  if (!(st.D2 > 0)) return Refuse(FindingCode::StrengthD2Missing);
   r.Ft2 = 2000 * st.Th / st.D2;
-  if (!Finite(r.Ft2))
-    return Refuse("Окружная сила на колесе не определена: расчетная нагрузка Th слишком велика.");
+  if (!Finite(r.Ft2)) return Refuse(FindingCode::StrengthFt2Undefined);
 
   // Contact length factor; the half wrap angle Fi2 enters in degrees.
   r.Lc = 2 * st.Fi2 / (85 * cosVw);
-  if (!Finite(r.Lc) || r.Lc == 0)
-    return Refuse(
-        "Условный угол обхвата червяка колесом Fi2 равен нулю: длина контактных линий не определена. "
-        "Выполните геометрический расчет.");
+  if (!Finite(r.Lc) || r.Lc == 0) return Refuse(FindingCode::StrengthFi2Zero);
 
-  std::string kvMessage;
-  if (!LoadFactor(st.AccuracyWorm.KinematicDegree, r.Vs, r.Kv, kvMessage)) return Refuse(kvMessage);
+  Finding kvWhy;
+  if (!LoadFactor(st.AccuracyWorm.KinematicDegree, r.Vs, r.Kv, kvWhy)) return Refuse(kvWhy.code);
 
   // Contact stress, MPa.
   const double radicand = r.Ft2 * r.Kv / (st.Dw1 * st.D2 * r.Lc);
-  if (radicand < 0)
-    return Refuse(
-        "Контактное напряжение не определено: подкоренное выражение отрицательно (проверьте угол "
-        "обхвата Fi2 и диаметры Dw1, D2).");
-  if (!Finite(radicand))
-    return Refuse(
-        "Контактное напряжение не определено: произведение Dw1·D2·Lc практически равно нулю (проверьте "
-        "угол обхвата Fi2 и диаметры Dw1, D2).");
+  if (radicand < 0) return Refuse(FindingCode::StrengthContactRootNegative);
+  if (!Finite(radicand)) return Refuse(FindingCode::StrengthContactProductZero);
   r.Sigma_H = r.ZSigma * std::sqrt(radicand);
-  if (!Finite(r.Sigma_H) || r.Sigma_H == 0)
-    return Refuse("Контактное напряжение равно нулю: коэффициент запаса по контакту не определен.");
+  if (!Finite(r.Sigma_H) || r.Sigma_H == 0) return Refuse(FindingCode::StrengthContactStressZero);
   r.KHSave = st.Sigma_Hd / r.Sigma_H;
-  if (!Finite(r.KHSave))
-    return Refuse(
-        "Коэффициент запаса по контакту не определен: контактное напряжение практически равно нулю.");
+  if (!Finite(r.KHSave)) return Refuse(FindingCode::StrengthKHSaveUndefined);
 
   // Equivalent number of wheel teeth; the cube is a real power, defined for cos V > 0 only.
   const double cosV = CosDeg(st.V);
-  if (!(cosV > 0))
-    return Refuse(
-        "Эквивалентное число зубьев колеса не определено: недопустимый угол подъема витка V. "
-        "Выполните геометрический расчет.");
+  if (!(cosV > 0)) return Refuse(FindingCode::StrengthZv2AngleInvalid);
   r.Zv2 = st.Z2 / Power(cosV, 3);
   r.YF2 = FormFactor(r.Zv2);
-  if (!Finite(r.Zv2) || !Finite(r.YF2))
-    return Refuse("Коэффициент формы зуба колеса не определен: проверьте число зубьев Z2.");
+  if (!Finite(r.Zv2) || !Finite(r.YF2)) return Refuse(FindingCode::StrengthYF2Undefined);
 
   // Bending stress, MPa.
   const double bendDivisor = r.Lc * st.Q * st.M;
-  if (!Finite(bendDivisor) || bendDivisor == 0)
-    return Refuse(
-        "Напряжение изгиба не определено: модуль M или коэффициент диаметра червяка Q равен нулю. "
-        "Выполните геометрический расчет.");
+  if (!Finite(bendDivisor) || bendDivisor == 0) return Refuse(FindingCode::StrengthBendDivisorZero);
   r.Sigma_F = r.YF2 * r.Ft2 * r.Kv / bendDivisor;
-  if (!Finite(r.Sigma_F) || r.Sigma_F == 0)
-    return Refuse("Напряжение изгиба равно нулю: коэффициент запаса по изгибу не определен.");
+  if (!Finite(r.Sigma_F) || r.Sigma_F == 0) return Refuse(FindingCode::StrengthBendStressZero);
   r.KFSave = st.Sigma_Fd / r.Sigma_F;
-  if (!Finite(r.KFSave))
-    return Refuse("Коэффициент запаса по изгибу не определен: напряжение изгиба практически равно нулю.");
+  if (!Finite(r.KFSave)) return Refuse(FindingCode::StrengthKFSaveUndefined);
 
   for (double v : {r.Vs, r.Ft2, r.Lc, r.Kv, r.Sigma_H, r.KHSave, r.Zv2, r.YF2, r.Sigma_F, r.KFSave})
-    if (!Finite(v))
-      return Refuse("Расчет на прочность не выполнен: получено недопустимое (бесконечное) значение.");
+    if (!Finite(v)) return Refuse(FindingCode::StrengthNotFinite);
 
   st.Hrc = hrc;
-  StrengthOutcome out;
-  out.ok = true;
-  out.result = r;
+  result = r;
+  CalcOutcome out;
+  out.status = CalcStatus::Completed;
   return out;
 }
 

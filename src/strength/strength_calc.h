@@ -3,8 +3,9 @@
 // and bending stresses of the wheel teeth and their safety ratios against the allowable stresses
 // of the rim material. Reads the geometry results and the strength inputs of the state.
 
-#include <string>
+#include <optional>
 
+#include "data/calc_outcome.h"
 #include "data/calc_state.h"
 
 namespace korvex {
@@ -28,20 +29,10 @@ struct StrengthResult {
   double KFSave = 0;   ///< bending safety ratio Sigma_Fd / Sigma_F
 };
 
-/// Outcome of CalcStrength. When `ok` is false, `message` says in Russian why the run was
-/// refused (a fixed text, not yet passed through TranslateText) and neither the state nor any
-/// result was changed.
-struct StrengthOutcome {
-  bool ok = false;
-  std::string message;
-  StrengthResult result;
-};
-
 /// The inputs the calculate button needs: Th, NVed, Sigma_Hd, Sigma_Fd and HRCHB all positive.
-/// Returns an empty text when complete, otherwise a Russian message naming the first missing
-/// input.
-std::string StrengthDataMissing(const CalcState& st);
-inline bool StrengthDataComplete(const CalcState& st) { return StrengthDataMissing(st).empty(); }
+/// Returns nothing when complete, otherwise the finding that names the first missing input.
+std::optional<Finding> StrengthDataMissing(const CalcState& st);
+inline bool StrengthDataComplete(const CalcState& st) { return !StrengthDataMissing(st).has_value(); }
 
 /// Sliding speed in the mesh, m/s, from the working diameter dw1 in mm, the worm speed in
 /// rev/min and the lead angle vw on the working cylinder in degrees.
@@ -49,18 +40,18 @@ double MeshSlidingSpeed(double dw1, double nved, double vw);
 
 /// Load factor Kv for the worm's first (kinematic) accuracy degree and the sliding speed, m/s.
 /// Degrees 3..5 take the row of degree 6 (a more accurate worm never has a larger dynamic load);
-/// other degrees outside 6..9 have no load factor: returns false with a Russian message.
-bool LoadFactor(int degree, double vs, double& kv, std::string& message);
+/// other degrees outside 6..9 have no load factor: returns false with the finding that says why.
+bool LoadFactor(int degree, double vs, double& kv, Finding& why);
 
 /// Form factor YF2 of the wheel teeth from the equivalent number of teeth Zv2.
 double FormFactor(double zv2);
 
 /// The strength calculation on the state as the window's fields left it: Hrc from HRCHB, then
-/// Vs, ZSigma, Ft2, Lc, Kv, Sigma_H, KHSave, Zv2, YF2, Sigma_F, KFSave. On success stores Hrc
-/// into the state and returns the results. A run that cannot be calculated (incomplete inputs,
-/// a load factor not defined for the worm's accuracy degree, a zero divisor, the root of a
-/// negative number, any value that is not finite) is refused with a message and changes
-/// nothing. Writing files, the report and the calculation stage are the caller's.
-StrengthOutcome CalcStrength(CalcState& st);
+/// Vs, ZSigma, Ft2, Lc, Kv, Sigma_H, KHSave, Zv2, YF2, Sigma_F, KFSave. On completion stores Hrc
+/// into the state and the results into `result`. A run that cannot be calculated (incomplete
+/// inputs, a load factor not defined for the worm's accuracy degree, a zero divisor, the root of
+/// a negative number, any value that is not finite) is Stopped with the finding that says why
+/// and changes nothing. Writing files, the report and the calculation stage are the caller's.
+CalcOutcome CalcStrength(CalcState& st, StrengthResult& result);
 
 }  // namespace korvex

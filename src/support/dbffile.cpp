@@ -6,6 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "support/errors.h"
 #include "support/numtext.h"
 
@@ -20,17 +26,38 @@ uint32_t Le32(const unsigned char* p) {
 }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
-bool SeekTo(std::FILE* f, uint64_t offset) {
+/// Opens `path` for reading when it is a regular file and gives its size. A directory or a pipe
+/// is no table: it could not be read, or opening it would block.
+std::FILE* OpenRegularFile(const std::string& path, uint64_t& size) {
 #ifdef _WIN32
-  return _fseeki64(f, static_cast<__int64>(offset), SEEK_SET) == 0;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+  size = std::filesystem::file_size(path, ec);
+  if (ec) return nullptr;
+  return std::fopen(path.c_str(), "rb");
 #else
-  return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
+  // Read only: a catalogue in a read-only installation must stay readable. O_NONBLOCK keeps a
+  // FIFO from blocking the open; the type is then checked on what was opened.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat sb {};
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || sb.st_size < 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  size = static_cast<uint64_t>(sb.st_size);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
 #endif
 }
 
-bool ReadAt(std::FILE* f, uint64_t offset, void* buf, size_t n) {
-  if (!SeekTo(f, offset)) return false;
-  return n == 0 || std::fread(buf, 1, n, f) == n;
+/// Reads the whole file of `size` bytes with one read into `out`.
+bool ReadWhole(std::FILE* f, uint64_t size, std::vector<unsigned char>& out) {
+  out.resize(static_cast<size_t>(size));
+  // Unbuffered: the read goes straight into the vector instead of through the stream's buffer.
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  return size == 0 || std::fread(out.data(), 1, out.size(), f) == out.size();
 }
 
 bool IsNameChar(unsigned char c) {
@@ -66,8 +93,9 @@ void Reset(dbffile& t) {
   std::memset(t.header, 0, sizeof t.header);
   std::memset(t.fields, 0, sizeof t.fields);
   t.fieldCount = 0;
-  t.record.clear();
-  t.record.shrink_to_fit();
+  t.record = {};
+  t.contents.clear();
+  t.contents.shrink_to_fit();
   t.currentRecord = 0;
 }
 
@@ -89,22 +117,18 @@ bool OpenTable(dbffile& table, const std::string& path) {
   Reset(table);
   table.path = path;
 
-  // Only a regular file is a table: a directory or a pipe could not be read or would block.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  const uint64_t fileSize = std::filesystem::file_size(path, ec);
-  if (ec) return false;
-
-  // Read only: a catalogue in a read-only installation must stay readable.
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  uint64_t fileSize = 0;
+  std::FILE* f = OpenRegularFile(path, fileSize);
   if (!f) return false;
   auto fail = [&] {
     std::fclose(f);
     Reset(table);
     return false;
   };
+  if (fileSize < 32 || fileSize > dbffile::kMaxFileSize) return fail();
+  if (!ReadWhole(f, fileSize, table.contents)) return fail();
 
-  if (fileSize < 32 || !ReadAt(f, 0, table.header, 32)) return fail();
+  std::memcpy(table.header, table.contents.data(), 32);
   const uint64_t headerLength = table.HeaderLength();
   const uint64_t recordLength = table.RecordLength();
   const uint64_t recordCount = table.RecordCount();
@@ -118,11 +142,10 @@ bool OpenTable(dbffile& table, const std::string& path) {
   // The descriptors fill the header after its first 32 bytes; the terminator byte falls away in
   // the rounding. Descriptors beyond the 50th are not kept: their fields read as absent.
   const uint64_t n = std::min<uint64_t>((headerLength - 32) / 32, dbffile::kMaxFields);
-  if (n > 0 && !ReadAt(f, 32, table.fields, n * 32)) return fail();
+  if (n > 0) std::memcpy(table.fields, table.contents.data() + 32, n * 32);
   table.fieldCount = static_cast<uint16_t>(n);
 
   table.file = f;
-  table.record.reserve(recordLength);
   GoToRecord(table, 1);
   return true;
 }
@@ -131,24 +154,29 @@ void GoToRecord(dbffile& table, int32_t n) {
   if (!table.file || n < 1 || static_cast<uint32_t>(n) > table.RecordCount()) return;
   const uint64_t len = table.RecordLength();
   const uint64_t offset = table.HeaderLength() + (static_cast<uint64_t>(n) - 1) * len;
-  std::vector<unsigned char> buf(len);
-  // A record that cannot be read (the file changed under us) leaves the current one in place.
-  if (!ReadAt(table.file, offset, buf.data(), buf.size())) return;
-  table.record.swap(buf);
+  // Every record lies inside the file: OpenTable refused a table that claims more.
+  table.record = std::span<const unsigned char>(table.contents.data() + offset, static_cast<size_t>(len));
   table.currentRecord = n;
 }
 
-std::string FieldText(const dbffile& table, std::string_view name) {
+namespace {
+
+/// The bytes of the named field in the current record, without a copy.
+std::string_view FieldBytes(const dbffile& table, std::string_view name) {
   size_t offset = 0, length = 0;
   if (!FindField(table, name, offset, length)) return {};
   // A field that the record length does not cover (a damaged header) reads as empty, as does
   // every field while no record is current (an empty table).
   if (offset + length > table.record.size()) return {};
-  return std::string(reinterpret_cast<const char*>(table.record.data()) + offset, length);
+  return std::string_view(reinterpret_cast<const char*>(table.record.data()) + offset, length);
 }
 
+}  // namespace
+
+std::string FieldText(const dbffile& table, std::string_view name) { return std::string(FieldBytes(table, name)); }
+
 int FieldInt(const dbffile& table, std::string_view name) {
-  const std::string s = FieldText(table, name);
+  const std::string_view s = FieldBytes(table, name);
   // The run of signs and digits at the start; of that run, the leading well-formed integer: one
   // optional sign, then digits. A value beyond the integer range saturates.
   size_t run = 0;
@@ -166,17 +194,18 @@ int FieldInt(const dbffile& table, std::string_view name) {
 }
 
 double FieldFloat(const dbffile& table, std::string_view name) {
-  const std::string s = FieldText(table, name);
-  std::string kept;
-  kept.reserve(s.size());
+  const std::string_view s = FieldBytes(table, name);
+  // A field is at most 255 bytes long (its length is one byte of the descriptor).
+  char kept[256];
+  size_t n = 0;
   for (char c : s) {
     if (c == ',') c = '.';
-    if (c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) kept += c;
+    if (c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) kept[n++] = c;
   }
-  if (kept.empty()) return 0;
+  if (n == 0) return 0;
   // Kept characters that do not form one number (two points, a sign after a digit) read as 0.
   double x = 0;
-  if (!TextToFloat(kept, x)) return 0;
+  if (!TextToFloat(std::string_view(kept, n), x)) return 0;
   return x;
 }
 
@@ -202,8 +231,9 @@ void CloseTable(dbffile& table) {
   if (!table.file) throw IoError(kIoFileNotOpen);
   std::fclose(table.file);
   table.file = nullptr;
-  table.record.clear();
-  table.record.shrink_to_fit();
+  table.record = {};
+  table.contents.clear();
+  table.contents.shrink_to_fit();
   table.currentRecord = 0;
 }
 

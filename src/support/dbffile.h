@@ -1,9 +1,12 @@
 #pragma once
 // Read-only access to the dBase III catalogues (roller diameters, oils). Every field is taken as
 // text; numbers are parsed from that text. The reader never writes, creates or changes a table.
+// Opening reads the whole (small) table with one read; moving between records and reading
+// fields then works in memory, without a system call or an allocation per record.
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +15,18 @@ namespace korvex {
 
 struct dbffile {
   static constexpr int kMaxFields = 50;
+  /// The largest table file that is read (the catalogues are some kilobytes); a larger file is
+  /// refused as a table that cannot be opened.
+  static constexpr uint64_t kMaxFileSize = 64ull << 20;
 
   std::FILE* file = nullptr;                  ///< the table file while it is open
   std::string path;                           ///< path given to OpenTable
   unsigned char header[32] = {};              ///< file header as read
   unsigned char fields[kMaxFields][32] = {};  ///< field descriptors as read
   uint16_t fieldCount = 0;                    ///< number of descriptors read
-  std::vector<unsigned char> record;          ///< the current record, record length bytes
-  int32_t currentRecord = 0;                  ///< 1-based number of the record in the buffer
+  std::vector<unsigned char> contents;        ///< the whole file, read when it was opened
+  std::span<const unsigned char> record;      ///< the current record inside `contents`
+  int32_t currentRecord = 0;                  ///< 1-based number of the current record
 
   uint32_t RecordCount() const;   ///< header offset 4
   uint16_t HeaderLength() const;  ///< header offset 8

@@ -1,5 +1,7 @@
 #include "thermal/oil_catalogue.h"
 
+#include <cmath>
+
 #include "support/codepage.h"
 #include "support/dbffile.h"
 #include "support/degmath.h"
@@ -37,12 +39,22 @@ OilRecord ReadOilRecord(const dbffile& table) {
   return oil;
 }
 
+OilLaw OilLawOf(const OilRecord& oil) {
+  return {oil.KOEF_A_T * IntPower(10, -6), oil.KOEF_B_T, oil.KOEF_C_T, oil.KOEF_D_T * IntPower(10, -3),
+          oil.KOEF_E_T};
+}
+
+double OilLawViscosity(const OilLaw& law, double T) {
+  return std::exp(law.A * T * T + law.B * std::log(T) + law.C / T + law.D * T + law.E);
+}
+
 void TakeOilCoefficients(CalcState& st, const OilRecord& oil) {
-  st.KoefA = oil.KOEF_A_T * IntPower(10, -6);
-  st.KoefB = oil.KOEF_B_T;
-  st.KoefC = oil.KOEF_C_T;
-  st.KoefD = oil.KOEF_D_T * IntPower(10, -3);
-  st.KoefE = oil.KOEF_E_T;
+  const OilLaw law = OilLawOf(oil);
+  st.KoefA = law.A;
+  st.KoefB = law.B;
+  st.KoefC = law.C;
+  st.KoefD = law.D;
+  st.KoefE = law.E;
 }
 
 OilTable LoadCatalogue(const std::string& path) {

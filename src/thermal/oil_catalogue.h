@@ -26,6 +26,16 @@ struct OilRecord {
   double KOEF_A_T = 0, KOEF_B_T = 0, KOEF_C_T = 0, KOEF_D_T = 0, KOEF_E_T = 0;
 };
 
+/// The catalogue's viscosity law with its coefficients scaled (A by 1e-6, D by 1e-3):
+/// nu(T) = exp(A*T^2 + B*ln T + C/T + D*T + E), mm2/s, T in degC.
+struct OilLaw {
+  double A = 0, B = 0, C = 0, D = 0, E = 0;
+};
+/// The law of one catalogue oil.
+OilLaw OilLawOf(const OilRecord& oil);
+/// The viscosity the law gives at T degC, mm2/s (not a number or infinite where the law is).
+double OilLawViscosity(const OilLaw& law, double T);
+
 /// The current record of an open catalogue, texts converted from CP866 and trimmed.
 OilRecord ReadOilRecord(const dbffile& table);
 /// The oil's coefficients into KoefA..KoefE, scaled (A by 1e-6, D by 1e-3).

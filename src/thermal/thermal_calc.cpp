@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <utility>
 
-#include "support/dictionary.h"
 #include "strength/strength_calc.h"
 #include "support/codepage.h"
 #include "support/dbffile.h"
 #include "support/degmath.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "thermal/oil_catalogue.h"
@@ -48,19 +48,25 @@ const FrictionRow* FrictionRowFor(int group, int hrc) {
   }
 }
 
-std::string Num(double x, int decimals) { return TrimBlank(FormatFixed(8, decimals, x)); }
+/// A refused run, carried from the failing check to the end of CalcThermal.
+struct Refusal {
+  Finding why;
+};
 
-[[noreturn]] void Refuse(const std::string& message) { throw ThermalInputError(message); }
+[[noreturn]] void Refuse(FindingCode code, std::vector<FindingArg> args = {}) {
+  throw Refusal{{code, std::move(args)}};
+}
 
-void RequirePositive(double x, const char* message) {
-  if (!(x > 0) || !std::isfinite(x)) Refuse(message);
+void RequirePositive(double x, FindingCode why) {
+  if (!(x > 0) || !std::isfinite(x)) Refuse(why);
 }
 
 void RequireFinite(double x, const char* what) {
-  if (!std::isfinite(x))
-    Refuse(std::string("Расчет прерван: величина ") + what +
-           " получилась бесконечной или неопределенной. Проверьте исходные данные.");
+  if (!std::isfinite(x)) Refuse(FindingCode::ThermalNotFinite, {std::string(what)});
 }
+
+/// The thermal calculation proper: throws Refusal before `out` is written when a check fails.
+void Calculate(const CalcState& st, ThermalResult& out);
 
 }  // namespace
 
@@ -93,7 +99,7 @@ double RoundPreferred(double x) {
 }
 
 double OilLawViscosity(const CalcState& st, double T) {
-  return std::exp(st.KoefA * T * T + st.KoefB * std::log(T) + st.KoefC / T + st.KoefD * T + st.KoefE);
+  return OilLawViscosity(OilLaw{st.KoefA, st.KoefB, st.KoefC, st.KoefD, st.KoefE}, T);
 }
 
 double GeneralLawViscosity(const CalcState& st, double T) {
@@ -183,58 +189,44 @@ ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
   return setup;
 }
 
-std::string TypeCoolingText(TTypeCooling mode) {
-  // Both texts carry a Latin "c" as the sixth letter of the second word, as the dictionary
-  // and the report templates know them.
-  return TranslateText(mode == TTypeCooling::thByArtificialCooling ? "С искусcтвенным охлаждением"
-                                                                   : "Без искусcтвенного охлаждения");
+std::string TypeCoolingText(TTypeCooling mode) { return TranslateText(CoolingOf(mode).Text); }
+
+CalcOutcome CalcThermal(const CalcState& st, ThermalResult& out) {
+  CalcOutcome outcome;
+  try {
+    Calculate(st, out);
+  } catch (Refusal& refused) {
+    outcome.status = CalcStatus::Stopped;
+    outcome.findings.push_back(std::move(refused.why));
+    return outcome;
+  }
+  outcome.status = CalcStatus::Completed;
+  return outcome;
 }
 
-void PassThermalInputsThroughFields(CalcState& st) {
-  const auto field = [](double v) { return TextToFloat(TidyNumber(FormatFixed(20, 3, v))); };
-  st.Type_CoolingText = TypeCoolingText(st.Type_Cooling);
-  for (double* v :
-       {&st.Gr, &st.Kpd_Op, &st.Gm, &st.Kt, &st.Ssv, &st.T0, &st.Vt50, &st.Vt100, &st.DVent, &st.SVent})
-    *v = field(*v);
-}
+namespace {
 
-void CalcThermal(const CalcState& st, ThermalResult& out) {
+void Calculate(const CalcState& st, ThermalResult& out) {
   const bool fan = st.Type_Cooling == TTypeCooling::thByArtificialCooling;
   ThermalResult r = out;
 
   const FrictionRow* fr = FrictionRowFor(st.Mater_Group, st.Hrc);
-  if (!fr)
-    Refuse("Группа материала венца колеса " + std::to_string(st.Mater_Group) +
-           " не предусмотрена: коэффициент трения определен для групп 1, 2 и 3.");
-  if (!(r.Vs > 0) || !std::isfinite(r.Vs))
-    Refuse(
-        "Скорость скольжения Vs должна быть больше нуля: проверьте частоту вращения "
-        "червяка NVed и диаметр Dw1.");
-  RequirePositive(st.Th, "Расчетная нагрузка Th должна быть больше нуля.");
-  RequirePositive(st.NVed, "Частота вращения червяка NVed должна быть больше нуля.");
-  RequirePositive(st.U,
-                  "Передаточное число U должно быть больше нуля: выполните геометрический "
-                  "расчет.");
-  RequirePositive(st.Vw,
-                  "Угол подъема витка червяка Vw должен быть больше нуля: выполните "
-                  "геометрический расчет.");
-  RequirePositive(st.Kpd_Op, "К.П.Д. в опорах Kpd_Op должен быть больше нуля.");
-  RequirePositive(st.Kt, "Коэффициент теплопередачи корпуса Kt должен быть больше нуля.");
-  RequirePositive(st.Ssv,
-                  "Площадь свободной поверхности охлаждения корпуса Ssv должна быть "
-                  "больше нуля.");
+  if (!fr) Refuse(FindingCode::ThermalMaterialGroupUnknown, {static_cast<long long>(st.Mater_Group)});
+  if (!(r.Vs > 0) || !std::isfinite(r.Vs)) Refuse(FindingCode::ThermalVsNotPositive);
+  RequirePositive(st.Th, FindingCode::ThermalThNotPositive);
+  RequirePositive(st.NVed, FindingCode::ThermalNVedNotPositive);
+  RequirePositive(st.U, FindingCode::ThermalUNotPositive);
+  RequirePositive(st.Vw, FindingCode::ThermalVwNotPositive);
+  RequirePositive(st.Kpd_Op, FindingCode::ThermalKpdOpNotPositive);
+  RequirePositive(st.Kt, FindingCode::ThermalKtNotPositive);
+  RequirePositive(st.Ssv, FindingCode::ThermalSsvNotPositive);
   // Without an oil (no catalogue at the first set-up) the viscosity law is meaningless.
-  RequirePositive(st.Vt50,
-                  "Кинематическая вязкость масла при 50°C Vt50 должна быть больше нуля: "
-                  "выберите масло.");
-  RequirePositive(st.Vt100,
-                  "Кинематическая вязкость масла при 100°C Vt100 должна быть больше "
-                  "нуля: выберите масло.");
+  RequirePositive(st.Vt50, FindingCode::ThermalVt50NotPositive);
+  RequirePositive(st.Vt100, FindingCode::ThermalVt100NotPositive);
 
   // Reduced friction coefficient of the mesh from the sliding speed.
   const double arg = fr->A * Ten(-3) * std::log(r.Vs) + fr->B * Ten(-6) / r.Vs + fr->C * r.Vs + fr->D;
-  if (!(arg > 0))
-    Refuse("Коэффициент трения не определен при скорости скольжения Vs = " + Num(r.Vs, 3) + " м/с.");
+  if (!(arg > 0)) Refuse(FindingCode::ThermalFrictionUndefined, {r.Vs});
   r.Fpr = std::log(arg);
   r.V1 = kPi * st.Dw1 * st.NVed / (6 * Ten(4));
   if (fan) {
@@ -244,18 +236,12 @@ void CalcThermal(const CalcState& st, ThermalResult& out) {
     r.KtVent = 2.25 * w + 10.5;
   }
   const double phi = ArcTanDeg(r.Fpr);
-  if (!(st.Vw + phi < 90) || !(st.Vw + phi > 0))
-    Refuse(
-        "Угол подъема витка червяка Vw с углом трения достигает 90°: К.П.Д. зацепления "
-        "не определен.");
+  if (!(st.Vw + phi < 90) || !(st.Vw + phi > 0)) Refuse(FindingCode::ThermalMeshAngle90);
   r.KpdZ = TanDeg(st.Vw) / TanDeg(st.Vw + phi);
   RequireFinite(r.KpdZ, "KpdZ");
 
   const double divisor = fan ? (st.Ssv - st.SVent) * st.Kt + st.SVent * r.KtVent : st.Kt * st.Ssv;
-  if (!(divisor > 0))
-    Refuse(
-        "Площадь части поверхности корпуса, обдуваемой вентилятором, SVent не согласуется с "
-        "площадью Ssv: теплоотдача корпуса получается неположительной.");
+  if (!(divisor > 0)) Refuse(FindingCode::ThermalCoolingInconsistent);
 
   r.Tr = 50;
   r.KpdV = 1;
@@ -265,13 +251,8 @@ void CalcThermal(const CalcState& st, ThermalResult& out) {
   do {
     tp = r.Tr;
     ++r.passes;
-    if (!(r.Kpd > 0))
-      Refuse("К.П.Д. редуктора получился неположительным (" + Num(r.Kpd, 3) +
-             "): потери на перемешивание масла или привод вентилятора превышают мощность.");
-    if (!(r.Tr > 0))
-      Refuse("Температура масла Tr = " + Num(r.Tr, 1) +
-             " °C вне области зависимости вязкости от температуры (выше 0 °C): проверьте "
-             "температуру окружающего воздуха T0.");
+    if (!(r.Kpd > 0)) Refuse(FindingCode::ThermalKpdNotPositive, {r.Kpd});
+    if (!(r.Tr > 0)) Refuse(FindingCode::ThermalOilTemperatureRange, {r.Tr});
     r.Pw1 = st.Th * st.NVed / (9.55 * Ten(3) * st.U * r.Kpd);
     r.Vtr = OilViscosity(st, r.Tr);
     if (r.Tr > 110 && r.Vtr > st.Vt100) {
@@ -300,5 +281,7 @@ void CalcThermal(const CalcState& st, ThermalResult& out) {
   for (const auto& [v, name] : all) RequireFinite(v, name);
   out = r;
 }
+
+}  // namespace
 
 }  // namespace korvex

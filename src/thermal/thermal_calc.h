@@ -4,9 +4,9 @@
 // temperature without or with a fan on the worm, the oil viscosity at that temperature and the
 // warm-up time to 90 degC. Plain functions over the calculation state; no window.
 
-#include <stdexcept>
 #include <string>
 
+#include "data/calc_outcome.h"
 #include "data/calc_state.h"
 
 namespace korvex {
@@ -35,12 +35,6 @@ struct ThermalResult {
   double Vtr = 0;      ///< oil viscosity at Tr, mm2/s (at least 1)
   double TimeR = 0;    ///< warm-up time from T0 to 90 degC, h; -1 when 90 degC is never reached
   int passes = 0;      ///< passes of the temperature iteration
-};
-
-/// A thermal run refused because of its inputs; what() is the Russian message for the user.
-class ThermalInputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 /// Recommended kinematic viscosity of the oil at 50 degC for a sliding speed, mm2/s (bands
@@ -73,16 +67,17 @@ ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath);
 std::string OilCataloguePath(const CalcState& st);
 
 /// What filling the thermal window's 3-decimal fields and reading them back does to the state:
-/// every numeric thermal input rounded to 3 decimals, the mode text set from the mode.
+/// every numeric thermal input rounded to 3 decimals, the mode text set from the mode (see
+/// thermal_inputs.h, where it is defined beside the window's copy of its fields).
 void PassThermalInputsThroughFields(CalcState& st);
 /// The mode text of the state ("Без искусcтвенного охлаждения" / "С искусcтвенным
 /// охлаждением", translated by the dictionary).
 std::string TypeCoolingText(TTypeCooling mode);
 
 /// The thermal calculation over the state; res.Vs must hold the sliding speed of the show step
-/// (SetUpThermal). Throws ThermalInputError when the material group is not 1..3, no oil
-/// viscosity is given, or an input
-/// would make a result infinite or not a number; nothing is changed then.
-void CalcThermal(const CalcState& st, ThermalResult& res);
+/// (SetUpThermal). Stopped, with the finding that says why, when the material group is not
+/// 1..3, no oil viscosity is given, or an input would make a result infinite or not a number;
+/// `res` is not changed then. Completed: `res` holds the results.
+CalcOutcome CalcThermal(const CalcState& st, ThermalResult& res);
 
 }  // namespace korvex

@@ -1,8 +1,8 @@
-// korvex-calc geometry: what a host run does up to the end of the geometric calculation — the
-// state reset as the main window's creation does, the data file read into the state and the
-// geometry window's fields, the fields copied into the state, the calculation with the
-// worm-length dialog confirmed unchanged (or with the lengths given), and on request the host
-// result file.
+// korvex-calc geometry: what a host run does up to the end of the geometric calculation, through
+// the calculation session — the state reset as the main window's creation does, the data file
+// read into the state and the geometry window's fields, the fields copied into the state, the
+// calculation with the worm-length dialog confirmed unchanged (or with the lengths given), and
+// on request the host result file.
 
 #include "tools/calc_geometry.h"
 
@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "data/calc_state.h"
-#include "session/datafile.h"
-#include "session/result_file.h"
 #include "data/run_mode.h"
-#include "support/dictionary.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "geometry/geometry_report.h"
 #include "report/report_value.h"
+#include "session/calc_session.h"
+#include "session/datafile.h"
+#include "session/finding_text.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "tools/calc_common.h"
@@ -128,6 +129,21 @@ std::vector<std::string> IncompleteReasons(const CalcState& st, const GeomFields
   return why;
 }
 
+// Why a calculation that ran did not complete, after the first of its findings.
+std::string StopReason(const CalcOutcome& o) {
+  switch (o.FirstCode(FindingCode::GeomSizesUndefined)) {
+    case FindingCode::GeomShiftValue:
+      return "расчетный коэффициент смещения червяка вне диапазона −1…1";
+    case FindingCode::GeomInputIncomplete:
+      return "исходные данные неполны";
+    case FindingCode::GeomB1OutOfRange:
+    case FindingCode::GeomB2OutOfRange:
+      return "длины червяка и венца колеса не приняты";
+    default:
+      return "расчет невозможен при этих исходных данных";
+  }
+}
+
 std::string InputsJson(const CalcState& st) {
   JsonObject o;
   o.Int("Z1", st.Z1).Int("Z2", st.Z2);
@@ -135,8 +151,8 @@ std::string InputsJson(const CalcState& st) {
   o.Number("Ha", st.Ha).Number("S", st.S).Number("C2", st.C2).Number("Rof1", st.Rof1);
   o.String("VariantCalc", st.VariantCalc == TVariantCalc::vcAw ? "vcAw" : "vcX");
   o.String("TypeWorm", TrimBlank(st.TypeWormText));
-  const auto mach = static_cast<size_t>(st.TypeMach);
-  o.String("TypeMach", mach < kMachiningNames.size() ? kMachiningNames[mach] : "");
+  const MachiningInfo* mach = FindMachining(st.TypeMach);
+  o.String("TypeMach", mach ? mach->Name : "");
   o.String("TypeMachining", st.TypeMachining);
   o.String("DegreeOfAccuracy_1", st.DegreeOfAccuracy_1).String("DegreeOfAccuracy_2", st.DegreeOfAccuracy_2);
   o.String("SubjectCalc", st.SubjectCalc);
@@ -193,14 +209,14 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
   if (!page.Accuracy1Valid) out << "  Обозначение точности червяка \"" << f.Accuracy1 << "\" не распознано\n";
   if (!page.Accuracy2Valid) out << "  Обозначение точности колеса \"" << f.Accuracy2 << "\" не распознано\n";
 
-  if (calculated && r.Completed) {
+  if (calculated && r.Outcome.Completed()) {
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
     for (const auto& row : kResultRows)
       out << ListingLine(row.description, row.name, RowText(row, r), row.unit) << "\n";
   }
   if (calculated) {
     out << "\n" << ListingHeading("Ход расчета") << "\n";
-    for (const auto& line : r.CourseCalc) out << "  " << line << "\n";
+    for (const auto& line : FindingLines(r.Outcome)) out << "  " << line << "\n";
   }
   if (!stopReasons.empty()) {
     out << "\nРасчет не выполнен:\n";
@@ -238,11 +254,17 @@ int RunGeometry(CommandContext& ctx) {
   LoadDictionary(moduleDir + "PelvanPlus.Dic");
   CalcState st;
   st.DllDir = moduleDir;
-  PrepareStateForNewRun(st);
+  RunMode mode;
+  CalcSession session(st, mode);
+  if (opt.Has("--result-file"))
+    mode = RunMode{*opt.Value("--result-file"), opt.Has("--host"), false};
+  else
+    session.SkipResultFile();
+  session.StartNewRun();
 
   // The host's data file, then the geometry window's ReadInputs.
-  const GeomFields fields = ReadDataFile(st, dataFile);
-  const ReadInputsResult page = ApplyGeomFields(st, fields);
+  const GeomFields fields = session.ReadDataFile(dataFile);
+  const ReadInputsResult page = session.ApplyGeometryFields(fields);
   const CalcState inputs = st;
 
   std::vector<std::string> stop;
@@ -252,68 +274,29 @@ int RunGeometry(CommandContext& ctx) {
   if (!page.InputComplete) {
     for (auto& why : IncompleteReasons(st, fields)) stop.push_back("исходные данные неполны: " + why);
   } else {
-    // The worm-length dialog: its fields show 3 decimals, so a confirmed proposal comes back as
-    // the field shows it; typed values are taken as they stand, within the dialog's ranges.
-    WormLengthDialog dialog = [&](const WormLengthProposal& p) -> std::optional<WormLengthAnswer> {
-      const FieldLimits lim1{p.B1Min, p.B1Max, 3};
-      const FieldLimits lim2{p.B2Min, p.B2Max, 3};
-      if (!b1) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
-      if (!lim1.InRange(*b1)) {
-        lengthRefused = "длина нарезанной части червяка B1 = " + Shown3(*b1) + " вне допустимого диапазона " +
-                        Shown3(p.B1Min) + "…" + Shown3(p.B1Max) + " мм";
-      } else if (!lim2.InRange(*b2)) {
-        lengthRefused = "ширина венца колеса B2 = " + Shown3(*b2) + " вне допустимого диапазона " +
-                        Shown3(p.B2Min) + "…" + Shown3(p.B2Max) + " мм";
-      }
-      return WormLengthAnswer{*b1, *b2};
-    };
+    const WormLengthDialog dialog = LengthAnswers(b1, b2, true, lengthRefused);
     const AccuracyEdits edits{fields.Accuracy1, fields.Accuracy2};
-    r = CalcGeometry(st, dialog, GeomResult{}, &edits);
+    const StageRun run = session.RunGeometry(dialog, &edits, fields.SubjectText);
+    r = session.Geometry();
     calculated = true;
     if (!lengthRefused.empty()) {
       ctx.err << "korvex-calc: " << lengthRefused << "\n";
       return kExitUsage;
     }
-    if (!r.Completed) {
-      switch (r.Stop) {
-        case GeomStop::ShiftOutOfRange:
-          stop.push_back("расчетный коэффициент смещения червяка вне диапазона −1…1");
-          break;
-        case GeomStop::Arithmetic:
-          stop.push_back("расчет невозможен при этих исходных данных");
-          break;
-        case GeomStop::IncompleteInput:
-          stop.push_back("исходные данные неполны");
-          break;
-        case GeomStop::LengthRejected:
-          stop.push_back("длины червяка и венца колеса не приняты");
-          break;
-        case GeomStop::None:
-          stop.push_back("расчет прерван");
-          break;
-      }
-    }
-  }
-
-  if (calculated && r.Completed && opt.Has("--result-file")) {
-    RunMode mode{*opt.Value("--result-file"), opt.Has("--host"), false};
-    try {
-      CompleteGeometryRun(st, r, mode, fields.SubjectText);
-    } catch (const WriteError& e) {
-      stop.push_back(e.what());
-    }
+    if (!r.Outcome.Completed()) stop.push_back(StopReason(r.Outcome));
+    if (!run.fileError.empty()) stop.push_back(run.fileError);
   }
 
   if (json) {
     JsonObject o;
     o.Raw("inputs", InputsJson(inputs));
-    o.Raw("geometry", calculated && r.Completed ? GeometryJson(r) : "null");
-    o.StringArray("findings", calculated ? r.CourseCalc : std::vector<std::string>{});
-    o.String("findingsColour", r.ListColour == CourseColour::Red ? "red" : "black");
-    o.Bool("completed", calculated && r.Completed && stop.empty());
+    o.Raw("geometry", calculated && r.Outcome.Completed() ? GeometryJson(r) : "null");
+    o.StringArray("findings", calculated ? FindingLines(r.Outcome) : std::vector<std::string>{});
+    o.String("findingsColour", OutcomeColour(r.Outcome) == CourseColour::Red ? "red" : "black");
+    o.Bool("completed", calculated && r.Outcome.Completed() && stop.empty());
     ctx.out << o.Str(2) << "\n";
   } else if (variables) {
-    if (calculated && r.Completed) {
+    if (calculated && r.Outcome.Completed()) {
       for (std::string_view name : GeomReportNames()) {
         const std::optional<ReportValue> v = GeomReportValue(st, r, name);
         ctx.out << name << "=" << (v ? ReportValueText(*v) : std::string()) << "\n";
@@ -327,7 +310,7 @@ int RunGeometry(CommandContext& ctx) {
       for (const auto& s : stop) ctx.err << "korvex-calc: " << s << "\n";
     }
     if (variables) {
-      for (const auto& line : r.CourseCalc) ctx.err << "  " << line << "\n";
+      for (const auto& line : FindingLines(r.Outcome)) ctx.err << "  " << line << "\n";
     }
     return kExitStopped;
   }
@@ -337,6 +320,28 @@ int RunGeometry(CommandContext& ctx) {
 const CommandRegistrar kGeometryCommand({"geometry", kSynopsis, kHelp, RunGeometry});
 
 }  // namespace
+
+WormLengthDialog LengthAnswers(std::optional<double> b1, std::optional<double> b2, bool withRange,
+                               std::string& refused) {
+  // The dialog's fields show 3 decimals, so a confirmed proposal comes back as the field shows
+  // it; typed values are taken as they stand, and the dialog's ranges decide.
+  return [=, &refused](const WormLengthProposal& p) -> std::optional<WormLengthAnswer> {
+    const FieldLimits lim1{p.B1Min, p.B1Max, 3};
+    const FieldLimits lim2{p.B2Min, p.B2Max, 3};
+    if (!b1 || !b2) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
+    const auto range = [&](double lo, double hi) {
+      return withRange ? " " + Shown3(lo) + "…" + Shown3(hi) + " мм" : std::string();
+    };
+    if (!lim1.InRange(*b1)) {
+      refused = "длина нарезанной части червяка B1 = " + Shown3(*b1) + " вне допустимого диапазона" +
+                range(p.B1Min, p.B1Max);
+    } else if (!lim2.InRange(*b2)) {
+      refused =
+          "ширина венца колеса B2 = " + Shown3(*b2) + " вне допустимого диапазона" + range(p.B2Min, p.B2Max);
+    }
+    return WormLengthAnswer{*b1, *b2};
+  };
+}
 
 std::string GeometryInputsJson(const CalcState& st) { return InputsJson(st); }
 std::string GeometryResultJson(const GeomResult& r) { return GeometryJson(r); }

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of `korvex-calc geometry` that the commands running the geometry first reuse.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace korvex::calc {
 std::string GeometryInputsJson(const CalcState& st);
 /// The JSON object "geometry" of the geometry command (every value of the result record).
 std::string GeometryResultJson(const GeomResult& r);
+/// The worm-length dialog answered from --b1 and --b2: without them the proposals as the
+/// dialog's fields show them, otherwise the typed values; a value outside its range is named in
+/// `refused` (with the range when `withRange`).
+WormLengthDialog LengthAnswers(std::optional<double> b1, std::optional<double> b2, bool withRange,
+                               std::string& refused);
 /// Why page 1 does not allow a calculation, one reason per entry.
 std::vector<std::string> GeometryIncompleteReasons(const CalcState& st, const GeomFields& f);
 

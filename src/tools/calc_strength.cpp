@@ -1,18 +1,16 @@
 // korvex-calc strength: the geometry as `korvex-calc geometry` runs it, then the strength check
-// of the wheel rim with the data file's strength data, exactly as the strength window runs it.
+// of the wheel rim with the data file's strength data through the session's strength stage, as
+// the strength window runs it.
 
 #include "tools/calc_strength.h"
 
 #include <iostream>
 
-#include "session/datafile.h"
-#include "session/result_file.h"
-#include "support/dictionary.h"
 #include "geometry/geometry_report.h"
 #include "report/report_value.h"
-#include "strength/strength_inputs.h"
+#include "session/finding_text.h"
 #include "strength/strength_report.h"
-#include "support/errors.h"
+#include "support/dictionary.h"
 #include "support/numtext.h"
 #include "tools/calc_geometry.h"
 
@@ -91,7 +89,7 @@ int RunStrength(CommandContext& ctx) {
   Options opt(ctx.args, ChainFlags(), ChainValued());
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
   ChainRun run;
-  if (RunGeometryStage(run, o)) RunStrengthStage(run, o);
+  if (RunGeometryStage(run, o)) RunStrengthStage(run);
   if (run.exitCode == kExitUsage) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
     return kExitUsage;
@@ -150,11 +148,15 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
   // Module load and the main window's creation.
   LoadDictionary(o.moduleDir + "PelvanPlus.Dic");
   st.DllDir = o.moduleDir;
-  PrepareStateForNewRun(st);
+  if (o.resultFile)
+    run.mode = RunMode{*o.resultFile, o.host, false};
+  else
+    run.session.SkipResultFile();
+  run.session.StartNewRun();
 
   // The host's data file, then the geometry window's ReadInputs.
-  run.fields = ReadDataFile(st, o.dataFile);
-  const ReadInputsResult page = ApplyGeomFields(st, run.fields);
+  run.fields = run.session.ReadDataFile(o.dataFile);
+  const ReadInputsResult page = run.session.ApplyGeometryFields(run.fields);
   run.geomInputs = st;
   if (!page.InputComplete) {
     for (auto& why : GeometryIncompleteReasons(st, run.fields))
@@ -165,72 +167,39 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
 
   // The worm-length dialog, as `korvex-calc geometry` answers it.
   std::string lengthRefused;
-  WormLengthDialog dialog = [&](const WormLengthProposal& p) -> std::optional<WormLengthAnswer> {
-    const FieldLimits lim1{p.B1Min, p.B1Max, 3};
-    const FieldLimits lim2{p.B2Min, p.B2Max, 3};
-    if (!o.b1) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
-    if (!lim1.InRange(*o.b1))
-      lengthRefused = "длина нарезанной части червяка B1 = " + TidyNumber(FormatFixed(20, 3, *o.b1)) +
-                      " вне допустимого диапазона";
-    else if (!lim2.InRange(*o.b2))
-      lengthRefused =
-          "ширина венца колеса B2 = " + TidyNumber(FormatFixed(20, 3, *o.b2)) + " вне допустимого диапазона";
-    return WormLengthAnswer{*o.b1, *o.b2};
-  };
+  const WormLengthDialog dialog = LengthAnswers(o.b1, o.b2, false, lengthRefused);
   const AccuracyEdits edits{run.fields.Accuracy1, run.fields.Accuracy2};
-  run.geom = CalcGeometry(st, dialog, GeomResult{}, &edits);
+  const StageRun stage = run.session.RunGeometry(dialog, &edits, run.fields.SubjectText);
+  run.geom = run.session.Geometry();
   run.geomCalculated = true;
   if (!lengthRefused.empty()) {
     run.stop.push_back(lengthRefused);
     run.exitCode = kExitUsage;
     return false;
   }
-  if (!run.geom.Completed) {
-    run.stop.push_back("геометрический расчет не выполнен");
-    for (const auto& line : run.geom.CourseCalc) run.stop.push_back(line);
-    run.exitCode = kExitStopped;
-    return false;
-  }
-
-  if (o.resultFile) {
-    run.mode = RunMode{*o.resultFile, o.host, false};
-    try {
-      CompleteGeometryRun(st, run.geom, run.mode, run.fields.SubjectText);
-    } catch (const WriteError& e) {
-      run.stop.push_back(e.what());
-      run.exitCode = kExitStopped;
-      return false;
-    }
-  } else {
-    st.CalcStage = 1;
-  }
+  if (!stage.outcome.Completed()) run.stop.push_back("геометрический расчет не выполнен");
+  if (!StageSucceeded(run, stage)) return false;
   run.geomDone = true;
   return true;
 }
 
-bool RunStrengthStage(ChainRun& run, const ChainOptions& o) {
-  CalcState& st = run.st;
-  // The show step fills the fields from the state; ReadInputs reads them back.
-  ApplyStrengthFields(st, StrengthFieldsFromState(st));
-
-  // The calculate button stays disabled without these inputs.
-  if (const std::string missing = StrengthDataMissing(st); !missing.empty()) {
-    run.stop.push_back(TranslateText(missing));
-    run.exitCode = kExitStopped;
-    return false;
+bool RunStrengthStage(ChainRun& run) {
+  const StageRun stage = run.session.RunStrength();
+  if (stage.outcome.Completed()) {
+    run.strength = run.session.Strength();
+    run.strengthDone = true;
   }
-  const StrengthOutcome out = CalcStrength(st);
-  if (!out.ok) {
-    run.stop.push_back(TranslateText(out.message));
-    run.exitCode = kExitStopped;
-    return false;
-  }
-  run.strength = out.result;
-  run.strengthDone = true;
+  return StageSucceeded(run, stage);
+}
 
-  if (!RewriteHostDataFile(run, o)) return false;
-  st.CalcStage = 2;  // the report window would now have closed
-  return true;
+bool StageSucceeded(ChainRun& run, const StageRun& stage) {
+  if (stage.Done()) return true;
+  if (!stage.outcome.Completed())
+    for (std::string& line : FindingLines(stage.outcome)) run.stop.push_back(std::move(line));
+  else
+    run.stop.push_back(stage.fileError);
+  run.exitCode = kExitStopped;
+  return false;
 }
 
 std::string StrengthJson(const CalcState& st, const StrengthResult& r) {
@@ -240,18 +209,6 @@ std::string StrengthJson(const CalcState& st, const StrengthResult& r) {
   j.Number("Sigma_F", r.Sigma_F).Number("KFSave", r.KFSave);
   j.Int("Hrc", st.Hrc);
   return j.Str(4, 1);
-}
-
-bool RewriteHostDataFile(ChainRun& run, const ChainOptions& o) {
-  if (!o.resultFile || !o.host) return true;
-  try {
-    WriteDataFile(run.st, *o.resultFile);
-  } catch (const WriteError& e) {
-    run.stop.push_back(e.what());
-    run.exitCode = kExitStopped;
-    return false;
-  }
-  return true;
 }
 
 int ChainExitStatus(CommandContext& ctx, const ChainRun& run, const ChainOptions& o) {
@@ -265,8 +222,8 @@ JsonObject ChainJson(const ChainRun& run) {
   JsonObject j;
   j.Raw("inputs", GeometryInputsJson(run.geomInputs));
   j.Raw("geometry", run.geomDone ? GeometryResultJson(run.geom) : "null");
-  j.StringArray("findings", run.geomCalculated ? run.geom.CourseCalc : std::vector<std::string>{});
-  j.String("findingsColour", run.geom.ListColour == CourseColour::Red ? "red" : "black");
+  j.StringArray("findings", run.geomCalculated ? FindingLines(run.geom.Outcome) : std::vector<std::string>{});
+  j.String("findingsColour", OutcomeColour(run.geom.Outcome) == CourseColour::Red ? "red" : "black");
   j.Raw("strength", run.strengthDone ? StrengthJson(run.st, run.strength) : "null");
   return j;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The chain of calculations that `korvex-calc strength` runs (and the commands after it reuse):
-// the geometry as `korvex-calc geometry` runs it, then the strength window's show step, its
-// ReadInputs, the data-complete rule and the strength calculation.
+// The chain of calculations that `korvex-calc strength` runs (and the commands after it reuse),
+// stage by stage through the calculation session: the geometry as `korvex-calc geometry` runs
+// it, then the strength stage. Here only the answers the user would give and the reasons a run
+// stopped, for printing.
 
 #include <functional>
 #include <iosfwd>
@@ -15,6 +16,7 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "report/report_value.h"
+#include "session/calc_session.h"
 #include "strength/strength_calc.h"
 #include "tools/calc_common.h"
 
@@ -39,13 +41,18 @@ ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModu
 
 /// What a chained run has done so far.
 struct ChainRun {
+  ChainRun() = default;
+  ChainRun(const ChainRun&) = delete;
+  ChainRun& operator=(const ChainRun&) = delete;
+
   CalcState st;
+  RunMode mode;
+  CalcSession session{st, mode};  ///< the calculation sequence over st and mode
   GeomFields fields;
   CalcState geomInputs;  ///< the state after the geometry window's ReadInputs
   GeomResult geom;
   bool geomCalculated = false;  ///< the geometry calculation ran (it may still have stopped)
   bool geomDone = false;        ///< the geometry completed (and wrote its result file)
-  RunMode mode;
   StrengthResult strength;
   bool strengthDone = false;
   std::vector<std::string> stop;  ///< why the chain stopped, for the user
@@ -57,15 +64,13 @@ struct ChainRun {
 /// and --b2); then the host result file when asked for. False when the chain stops here.
 bool RunGeometryStage(ChainRun& run, const ChainOptions& o);
 
-/// The strength window: the show step puts the state into its fields and ReadInputs reads them
-/// back (3-decimal fields), the calculate button's rule, CalcStrength, in host mode the initial
-/// data rewritten into the result file, and CalcStage = 2. False when the chain stops here.
-bool RunStrengthStage(ChainRun& run, const ChainOptions& o);
+/// The strength stage of the session: the fields read back, the check, in host mode the
+/// initial data rewritten into the result file, and stage 2. False when the chain stops here.
+bool RunStrengthStage(ChainRun& run);
 
-/// In host mode (--result-file with --host) the initial data rewritten into the result file, as
-/// the strength and thermal windows do after their calculation. False, with the reason in
-/// run.stop, when the file cannot be written.
-bool RewriteHostDataFile(ChainRun& run, const ChainOptions& o);
+/// Puts the findings of a calculation that did not complete, or the file error of one that did,
+/// into run.stop; false when there was either.
+bool StageSucceeded(ChainRun& run, const StageRun& stage);
 
 /// The exit status once the output is printed: stopped when the chain gave reasons, which go to
 /// the error stream after --json or --variables (the listing shows them itself).

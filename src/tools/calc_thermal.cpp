@@ -1,14 +1,12 @@
 // korvex-calc thermal: the geometry and the strength check as `korvex-calc strength` runs them,
-// then the thermal window: its show step (the default thermal data and the catalogue oil when
-// the data were never set up, otherwise the coefficients of the file's oil), the fields read
-// back, on request an oil taken from the catalogue as the oil dialog's OK takes it, and the
-// thermal calculation.
+// then the thermal stage of the calculation session (the thermal window's show step, the fields
+// read back, the check); --oil answers the session's oil dialog with a grade of the catalogue
+// as the dialog's OK takes it.
 
 #include <iostream>
 
-#include "session/datafile.h"
 #include "report/report_value.h"
-#include "support/errors.h"
+#include "session/calc_session.h"
 #include "support/numtext.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
@@ -48,50 +46,38 @@ struct ThermalRun {
   CalcState inputs;            ///< the state as the calculation read it
 };
 
-/// The thermal window from its show step to the end of the calculation. False when it stops.
-bool RunThermalStage(ChainRun& run, const ChainOptions& o, const std::optional<std::string>& oil,
-                     ThermalRun& th) {
-  CalcState& st = run.st;
-  const std::string catalogue = OilCataloguePath(st);
-  const ThermalSetup setup = SetUpThermal(st, catalogue);
-  th.result = setup.result;
-  th.catalogueError = setup.error;
-  PassThermalInputsThroughFields(st);
-
+/// The thermal stage of the session, with --oil answering the oil dialog. False when it stops.
+bool RunThermalStage(ChainRun& run, const std::optional<std::string>& oil, ThermalRun& th) {
+  bool abandoned = false;
+  OilDialog dialog;
   if (oil) {
     // The oil dialog: its table is read once, its OK takes the row of the grade.
-    const OilTable table = LoadCatalogue(catalogue);
-    if (!table.error.empty()) {
-      run.stop.push_back("каталог масел " + catalogue + ": " + table.error);
-      run.exitCode = kExitStopped;
-      return false;
-    }
-    const size_t row = LocateCurrentOil(table, *oil);
-    if (table.rows.empty() || table.rows[row].MARK_OIL != *oil) {
-      run.stop.push_back("масло марки \"" + *oil + "\" в каталоге масел не найдено");
-      run.exitCode = kExitUsage;
-      return false;
-    }
-    const OilChoice choice = ChooseOil(st, table, row);
-    st.Mark_Oil = choice.grade;
-    st.Vt50 = choice.vt50;
-    st.Vt100 = choice.vt100;
-    PassThermalInputsThroughFields(st);
+    dialog = [&](const OilTable& table) -> OilAnswer {
+      if (!table.error.empty()) {
+        run.stop.push_back("каталог масел " + OilCataloguePath(run.st) + ": " + table.error);
+        run.exitCode = kExitStopped;
+        abandoned = true;
+        return {true, std::nullopt};
+      }
+      const size_t row = LocateCurrentOil(table, *oil);
+      if (table.rows.empty() || table.rows[row].MARK_OIL != *oil) {
+        run.stop.push_back("масло марки \"" + *oil + "\" в каталоге масел не найдено");
+        run.exitCode = kExitUsage;
+        abandoned = true;
+        return {true, std::nullopt};
+      }
+      return {false, row};
+    };
   }
-
-  th.inputs = st;
-  try {
-    CalcThermal(st, th.result);
-  } catch (const ThermalInputError& e) {
-    run.stop.push_back(e.what());
-    run.exitCode = kExitStopped;
-    return false;
+  const StageRun stage = run.session.RunThermal(dialog);
+  th.catalogueError = run.session.ThermalCatalogueError();
+  th.result = run.session.Thermal();
+  if (abandoned) return false;
+  if (stage.outcome.Completed()) {
+    th.inputs = run.st;
+    th.done = true;
   }
-  th.done = true;
-
-  if (!RewriteHostDataFile(run, o)) return false;
-  st.CalcStage = 3;  // the report window would now have closed
-  return true;
+  return StageSucceeded(run, stage);
 }
 
 std::string ThermalJson(const CalcState& in, const ThermalResult& r) {
@@ -177,7 +163,7 @@ int RunThermal(CommandContext& ctx) {
   const std::optional<std::string> oil = opt.Value("--oil");
   ChainRun run;
   ThermalRun th;
-  if (RunGeometryStage(run, o) && RunStrengthStage(run, o)) RunThermalStage(run, o, oil, th);
+  if (RunGeometryStage(run, o) && RunStrengthStage(run)) RunThermalStage(run, oil, th);
   if (!th.catalogueError.empty())
     ctx.err << "korvex-calc: каталог масел " << OilCataloguePath(run.st) << ": " << th.catalogueError << "\n";
   if (run.exitCode == kExitUsage) {

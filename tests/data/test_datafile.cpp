@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "session/datafile.h"
 #include "geometry/geometry_inputs.h"
+#include "session/datafile.h"
 #include "support/errors.h"
 
 using namespace korvex;
@@ -198,7 +198,7 @@ TEST(DataFileRoundTrip, EveryVariantWormTypeAndMachining) {
         EXPECT_EQ(rd.S, st.S);
         EXPECT_EQ(rd.C2, st.C2);
         EXPECT_EQ(rd.Rof1, st.Rof1);
-        EXPECT_EQ(rd.TypeWorm, worm);
+        EXPECT_EQ(rd.TypeWorm, TTypeWorm(worm));
         EXPECT_EQ(rd.TypeWormText, st.TypeWormText);
         EXPECT_EQ(rd.TypeMach, st.TypeMach);
         EXPECT_EQ(rd.TypeMachining, st.TypeMachining);
@@ -230,7 +230,9 @@ TEST(DataFileRoundTrip, EveryVariantWormTypeAndMachining) {
 TEST(DataFileRoundTrip, ModuleKeepsTheDecimalsItNeeds) {
   const std::string path = TmpPath("module.korvex_dat");
   for (auto [text, written] : std::vector<std::pair<std::string, std::string>>{
-           {"5", "M=5.00"}, {"3.15", "M=3.15"}, {"0.315", "M=0.315"}, {"1.125", "M=1.125"}}) {
+           {"5", "M=5.00"}, {"3.15", "M=3.15"}, {"0.315", "M=0.315"}, {"1.125", "M=1.125"},
+           // five and six decimals are kept too; beyond six the value is cut to six
+           {"0.12345", "M=0.12345"}, {"0.123456", "M=0.123456"}, {"0.1234567", "M=0.123457"}}) {
     CalcState st = FreshState();
     GeomFields f = NewCalculationFields();
     f.ModuleText = text;
@@ -239,7 +241,7 @@ TEST(DataFileRoundTrip, ModuleKeepsTheDecimalsItNeeds) {
     WriteDataFile(st, path);
     const auto lines = FileLines(path);
     EXPECT_NE(std::find(lines.begin(), lines.end(), written), lines.end()) << text;
-    EXPECT_EQ(ReadIntoFreshState(path).M, st.M) << text;
+    if (text != "0.1234567") EXPECT_EQ(ReadIntoFreshState(path).M, st.M) << text;
   }
 }
 
@@ -482,7 +484,7 @@ TEST(GeomFieldsCopy, CopiesAndDecidesPageComplete) {
   ApplyGeomFields(st, f);
   EXPECT_EQ(st.Aw, 125);
   EXPECT_EQ(st.X, -0.7);
-  EXPECT_EQ(st.TypeWorm, 1);
+  EXPECT_EQ(st.TypeWorm, TTypeWorm::ZI);
   EXPECT_EQ(st.TypeMach, TTypeMach::tmShlif);
 
   // An invalid designation is reported and keeps the stored one.
@@ -546,7 +548,7 @@ TEST(GeomFieldsCopy, FieldValueAsShown) {
   EXPECT_EQ(FieldTextFor(kLimitsQ, 12.5), "12.5");
 
   GeomFields f = NewCalculationFields();
-  ChooseWormType(f, kWormTypeZI);
+  ChooseWormType(f, int(TTypeWorm::ZI));
   EXPECT_EQ(f.S, 1.414);
   EXPECT_EQ(f.Rof, 0.2);
   ChooseWormType(f, 6);

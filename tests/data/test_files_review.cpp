@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "session/datafile.h"
-#include "support/profile_file.h"
-#include "session/result_file.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
+#include "session/datafile.h"
+#include "session/result_file.h"
 #include "support/errors.h"
+#include "support/profile_file.h"
 
 using namespace korvex;
 namespace fs = std::filesystem;
@@ -150,7 +150,7 @@ TEST(FilesReview, ReadOnlyFilesAreNotReplaced) {
   fields.ModuleText = "5.00";
   ASSERT_TRUE(ApplyGeomFields(st, fields).InputComplete);
   const GeomResult r = CalcGeometry(st, [](const WormLengthProposal&) { return std::nullopt; });
-  ASSERT_TRUE(r.Completed);
+  ASSERT_TRUE(r.Outcome.Completed());
 
   const std::string folder = dir + "/folder.tas";
   fs::create_directories(folder);
@@ -228,11 +228,11 @@ TEST(FilesReview, UnknownWormTypeKeepsTypeAndItsText) {
   const GeomFields f = ReadDataFile(st, path);
   EXPECT_EQ(f.WormTypeItem, -1);
   ASSERT_TRUE(ApplyGeomFields(st, f).InputComplete);
-  EXPECT_EQ(st.TypeWorm, 0);
+  EXPECT_EQ(st.TypeWorm, TTypeWorm::ZA);
   EXPECT_EQ(st.TypeWormText, "ZA ");
 
   const GeomResult r = CalcGeometry(st, [](const WormLengthProposal&) { return std::nullopt; });
-  ASSERT_TRUE(r.Completed);
+  ASSERT_TRUE(r.Outcome.Completed());
   RunMode mode{Dir("worm_tas") + "/r.tas", true, false};
   CompleteGeometryRun(st, r, mode, "");
   const ProfileFile back(mode.ResultFileName);
@@ -240,9 +240,9 @@ TEST(FilesReview, UnknownWormTypeKeepsTypeAndItsText) {
   EXPECT_EQ(back.ReadString("IniData", "TypeWorm", "?"), "ZA");
 
   // A type chosen before stays, text and all.
-  st.TypeWorm = 4;
+  st.TypeWorm = TTypeWorm::ZK1;
   st.TypeWormText = "ZK1";
   ApplyGeomFields(st, f);
-  EXPECT_EQ(st.TypeWorm, 4);
+  EXPECT_EQ(st.TypeWorm, TTypeWorm::ZK1);
   EXPECT_EQ(st.TypeWormText, "ZK1");
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "session/datafile.h"
-#include "session/result_file.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
+#include "session/datafile.h"
+#include "session/result_file.h"
 #include "support/codepage.h"
 #include "support/errors.h"
 
@@ -78,7 +78,7 @@ struct ReferenceRun {
       return std::optional<WormLengthAnswer>(
           WormLengthAnswer{FieldValueAsShown(kLimitsB, p.B1), FieldValueAsShown(kLimitsB, p.B2)});
     });
-    EXPECT_TRUE(r.Completed);
+    EXPECT_TRUE(r.Outcome.Completed());
   }
 };
 

@@ -20,12 +20,12 @@
 
 #include "data/calc_state.h"
 #include "data/run_mode.h"
-#include "support/dictionary.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_geom.h"
 #include "qtest_helpers.h"
 #include "support/codepage.h"
+#include "support/dictionary.h"
 #include "support/ui/tnumedit.h"
 
 using namespace korvex;
@@ -315,7 +315,7 @@ void TestFormGeom::wormTypeSetsCoefficients() {
   QCOMPARE(fx.w.edtS->text(), QString("1.571"));
   QCOMPARE(fx.w.edtRof->text(), QString("0.3"));
   QCOMPARE(fx.st.TypeWormText, std::string("ZK1"));
-  QCOMPARE(fx.st.TypeWorm, 4);
+  QCOMPARE(int(fx.st.TypeWorm), int(TTypeWorm::ZK1));
 }
 
 void TestFormGeom::profileAngleRangeAndValue() {

@@ -52,7 +52,7 @@ void TestGeomDialogs::variantButtonsSetVariantAndResetPair() {
   st.S = 2;
   st.C2 = 0.25;
   st.Rof1 = 0.4;
-  st.TypeWorm = 3;
+  st.TypeWorm = TTypeWorm::ZN2;
   st.TypeMach = TTypeMach::tmShlif;
   st.Aw = 125;
   st.X = 0.5;
@@ -74,7 +74,7 @@ void TestGeomDialogs::variantButtonsSetVariantAndResetPair() {
   QCOMPARE(st.S, std::numbers::pi / 2);
   QCOMPARE(st.C2, 0.2);
   QCOMPARE(st.Rof1, 0.3);
-  QCOMPARE(st.TypeWorm, 0);
+  QCOMPARE(int(st.TypeWorm), int(TTypeWorm::ZA));
   QCOMPARE(int(st.TypeMach), int(TTypeMach::tmToch));
   QCOMPARE(st.Aw, 0.0);
   QCOMPARE(st.X, 0.0);

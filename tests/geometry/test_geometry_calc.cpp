@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "data/calc_state.h"
-#include "support/dictionary.h"
 #include "geometry/geometry_calc.h"
 #include "reference_pair.h"
+#include "session/finding_text.h"
 #include "support/codepage.h"
 #include "support/dbfwriter.h"
 #include "support/degmath.h"
+#include "support/dictionary.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -91,13 +92,13 @@ TEST(GeometryReference, AllValuesListAndState) {
     return AcceptProposedLengths(p);
   });
   EXPECT_EQ(asked, 1);
-  ASSERT_TRUE(r.Completed);
-  EXPECT_EQ(r.Stop, GeomStop::None);
+  ASSERT_TRUE(r.Outcome.Completed());
+  EXPECT_EQ(r.Outcome.status, CalcStatus::Completed);
   ExpectReferenceValues(r);
   EXPECT_TRUE(r.Flag_1);
   EXPECT_TRUE(r.Flag_2);
-  EXPECT_EQ(r.ListColour, CourseColour::Black);
-  EXPECT_EQ(r.CourseCalc, std::vector<std::string>{kAllInOrder});
+  EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Black);
+  EXPECT_EQ(FindingLines(r.Outcome), std::vector<std::string>{kAllInOrder});
   EXPECT_EQ(F3(r.AlfR), "19.596");  // ZA: the roller profile angle is taken in the normal section
 
   // The shared results are in the state for the strength and thermal calculations.
@@ -125,7 +126,7 @@ TEST(GeometryReference, ByCentreDistance) {
     st.X = 0.42;  // the input of the other variant is overwritten
     st.Aw = c.aw;
     GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-    ASSERT_TRUE(r.Completed) << c.aw;  // |X| = 1 still passes
+    ASSERT_TRUE(r.Outcome.Completed()) << c.aw;  // |X| = 1 still passes
     EXPECT_EQ(F3(r.X), c.x);
     EXPECT_EQ(F3(st.X), c.x);
     EXPECT_DOUBLE_EQ(st.Aw, c.aw);
@@ -138,13 +139,13 @@ TEST(GeometryReference, DialogAnswerAndCancel) {
   GeomResult r = CalcGeometry(st, [](const WormLengthProposal&) {
     return std::optional<WormLengthAnswer>(WormLengthAnswer{110.25, 40});
   });
-  ASSERT_TRUE(r.Completed);
+  ASSERT_TRUE(r.Outcome.Completed());
   EXPECT_DOUBLE_EQ(st.B1, 110.25);  // taken as typed, not rounded
   EXPECT_DOUBLE_EQ(st.B2, 40);
   EXPECT_DOUBLE_EQ(r.Fi2, ArcSinDeg(40 / 57.5));  // the wrap angle follows the confirmed width
 
   r = CalcGeometry(st, [](const WormLengthProposal&) { return std::optional<WormLengthAnswer>(); });
-  ASSERT_TRUE(r.Completed);
+  ASSERT_TRUE(r.Outcome.Completed());
   EXPECT_DOUBLE_EQ(st.B1, 106);
   EXPECT_DOUBLE_EQ(st.B2, 45);
 }
@@ -176,13 +177,14 @@ TEST(GeometryFindings, ShiftOutOfRangeStopsBeforeTheDialog) {
         },
         previous);
     EXPECT_FALSE(asked);
-    EXPECT_FALSE(r.Completed);
-    EXPECT_EQ(r.Stop, GeomStop::ShiftOutOfRange);
-    EXPECT_EQ(r.ListColour, CourseColour::Red);
-    ASSERT_EQ(r.CourseCalc.size(), 3u);
-    EXPECT_EQ(r.CourseCalc[0], c.line1);
-    EXPECT_EQ(r.CourseCalc[1], "При таком значении возможно заострение и подрезание червячного колеса");
-    EXPECT_EQ(r.CourseCalc[2], c.line3);
+    EXPECT_FALSE(r.Outcome.Completed());
+    EXPECT_EQ(r.Outcome.FirstCode({}), FindingCode::GeomShiftValue);
+    EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red);
+    ASSERT_EQ(FindingLines(r.Outcome).size(), 3u);
+    EXPECT_EQ(FindingLines(r.Outcome)[0], c.line1);
+    EXPECT_EQ(FindingLines(r.Outcome)[1],
+              "При таком значении возможно заострение и подрезание червячного колеса");
+    EXPECT_EQ(FindingLines(r.Outcome)[2], c.line3);
     EXPECT_DOUBLE_EQ(st.U, 10);
     EXPECT_DOUBLE_EQ(r.U, 10);
     EXPECT_DOUBLE_EQ(st.X, r.X);
@@ -197,15 +199,15 @@ TEST(GeometryFindings, PointedTeethAndContactRatio) {
   st.Z2 = 20;
   st.X = 1.5;
   GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-  ASSERT_TRUE(r.Completed);  // findings do not stop the calculation
+  ASSERT_TRUE(r.Outcome.Completed());  // findings do not stop the calculation
   EXPECT_EQ(F3(r.Aw), "82.500");
   EXPECT_EQ(F3(r.AwMax), "81.758");
   EXPECT_EQ(F3(r.E), "1.138");
   EXPECT_TRUE(r.Flag_1);
   EXPECT_FALSE(r.Flag_2);
-  EXPECT_EQ(r.ListColour, CourseColour::Red);
-  EXPECT_EQ(r.CourseCalc, (std::vector<std::string>{"Заострение зубьев червячного колеса",
-                                                    "Коэффициент перекрытия < 1.2"}));
+  EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red);
+  EXPECT_EQ(FindingLines(r.Outcome), (std::vector<std::string>{"Заострение зубьев червячного колеса",
+                                                               "Коэффициент перекрытия < 1.2"}));
 }
 
 TEST(GeometryFindings, Undercut) {
@@ -215,31 +217,56 @@ TEST(GeometryFindings, Undercut) {
   st.M = 4;
   st.X = -1;
   GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-  ASSERT_TRUE(r.Completed);
+  ASSERT_TRUE(r.Outcome.Completed());
   EXPECT_EQ(F3(r.Xmin), "-0.321");
   EXPECT_FALSE(r.Flag_1);
   EXPECT_TRUE(r.Flag_2);
-  ASSERT_FALSE(r.CourseCalc.empty());
-  EXPECT_EQ(r.CourseCalc[0], "Подрезание зубьев червячного колеса");
-  EXPECT_EQ(r.ListColour, CourseColour::Red);
+  ASSERT_FALSE(FindingLines(r.Outcome).empty());
+  EXPECT_EQ(FindingLines(r.Outcome)[0], "Подрезание зубьев червячного колеса");
+  EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red);
+}
+
+TEST(GeometryFindings, UndercutAtTheLeastShiftItself) {
+  // Xmin = (1 + C2) - Z2*sin^2(alpha)/2 = 1.2 - 16*0.25/2 = -0.8: a shift equal to it is not free
+  // of undercut (only a larger one is).
+  CalcState st = ReferenceState(TestDir("undercut_limit"));
+  st.Alfx = 30;
+  st.Z2 = 16;
+  st.C2 = 0.2;
+  st.X = -0.8;
+  GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Outcome.Completed());
+  EXPECT_EQ(F3(r.Xmin), "-0.800");
+  EXPECT_FALSE(r.Flag_1);
+  ASSERT_FALSE(FindingLines(r.Outcome).empty());
+  EXPECT_EQ(FindingLines(r.Outcome)[0], "Подрезание зубьев червячного колеса");
+  st.X = -0.799;
+  r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Outcome.Completed());
+  EXPECT_TRUE(r.Flag_1);
 }
 
 TEST(GeometryRules, WormClearanceByLeadAngleAndType) {
-  // Z1 = 4, q = 8: V = 26.565 deg, just below 26 deg 34 min; q = 7.9: V = 26.85 deg.
+  // Z1 = 4, q = 8: V = 26.565 deg, just below 26 deg 34 min, so only the involute worm ZI takes
+  // the clearance in the normal section: 0.2*cos V = 0.2*2/sqrt(5) = 0.178885438; q = 7.9:
+  // V = 26.854 deg, every type: 0.2*cos(atan(4/7.9)) = 0.2*7.9/sqrt(78.41) = 0.178431432.
+  // Thread height H1 = (2 + C1)*m with m = 5.
   for (double q : {8.0, 7.9}) {
     for (int type = 0; type <= 6; ++type) {
       CalcState st = ReferenceState(TestDir("clearance"));
       st.Z1 = 4;
       st.Q = q;
-      st.TypeWorm = type;
+      st.TypeWorm = TTypeWorm(type);
       GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-      ASSERT_TRUE(r.Completed);
+      ASSERT_TRUE(r.Outcome.Completed());
       if (q == 8.0) {
         EXPECT_EQ(F3(r.V), "26.565");
       }
       const bool normal = q == 7.9 || type == 1;
-      EXPECT_DOUBLE_EQ(r.C1, normal ? 0.2 * CosDeg(r.V) : 0.2) << "q " << q << " type " << type;
-      EXPECT_DOUBLE_EQ(r.H1, (2 + r.C1) * 5);
+      const double c1 = q == 7.9 ? 0.178431432 : normal ? 0.178885438 : 0.2;
+      const double h1 = q == 7.9 ? 10.892157158 : normal ? 10.894427191 : 11.0;
+      EXPECT_NEAR(r.C1, c1, 1e-9) << "q " << q << " type " << type;
+      EXPECT_NEAR(r.H1, h1, 1e-9) << "q " << q << " type " << type;
     }
   }
 }
@@ -254,8 +281,9 @@ TEST(GeometryRules, RimWidthProposalByThreadCount) {
       proposed = p.B2;
       return AcceptProposedLengths(p);
     });
-    ASSERT_TRUE(r.Completed);
-    EXPECT_DOUBLE_EQ(proposed, (z1 <= 3 ? 0.75 : 0.67) * 60) << "Z1 " << z1;
+    ASSERT_TRUE(r.Outcome.Completed());
+    // Da1 = 60 mm: 0.75*Da1 up to three threads, 0.67*Da1 from four.
+    EXPECT_DOUBLE_EQ(proposed, z1 <= 3 ? 45.0 : 40.2) << "Z1 " << z1;
   }
 }
 
@@ -277,13 +305,23 @@ TEST(GeometryRollers, TableLookUp) {
     if (c.writeTable) WriteRollerTable(dir, c.diameters);
     CalcState st = ReferenceState(dir);
     GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-    ASSERT_TRUE(r.Completed);
+    ASSERT_TRUE(r.Outcome.Completed());
     EXPECT_EQ(F3(r.Dr), c.dr);
     if (c.mr) {
       EXPECT_EQ(F3(r.Mr), c.mr);
     }
-    EXPECT_EQ(r.CourseCalc, std::vector<std::string>{kAllInOrder});
+    EXPECT_EQ(FindingLines(r.Outcome), std::vector<std::string>{kAllInOrder});
   }
+}
+
+TEST(GeometryRollers, ModuleFolderWithoutTrailingSeparator) {
+  std::string dir = TestDir("rollers_no_separator");
+  WriteRollerTable(dir, {"5", "8", "8.5", "10"});
+  dir.pop_back();
+  CalcState st = ReferenceState(dir);
+  GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  ASSERT_TRUE(r.Outcome.Completed());
+  EXPECT_EQ(F3(r.Dr), "8.500");  // from the table, not the design diameter 8.350
 }
 
 TEST(GeometryRollers, InstalledCatalogue) {
@@ -298,7 +336,7 @@ TEST(GeometryRollers, InstalledCatalogue) {
     CalcState st = ReferenceState(dir);
     st.M = c.m;
     GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-    ASSERT_TRUE(r.Completed);
+    ASSERT_TRUE(r.Outcome.Completed());
     EXPECT_EQ(F3(r.Dr), c.dr) << "m " << c.m;
   }
 }
@@ -315,28 +353,31 @@ bool StateFinite(const CalcState& st) {
 struct Bad {
   const char* what;
   void (*edit)(CalcState&);
-  GeomStop stop;
+  FindingCode first;      // the code of the first finding
   const char* lineStart;  // beginning of the first finding line
 };
 
 const Bad kBad[] = {
-    {"Z1 = 0", [](CalcState& s) { s.Z1 = 0; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
-    {"Z1 < 0", [](CalcState& s) { s.Z1 = -2; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
-    {"Z2 < 0", [](CalcState& s) { s.Z2 = -40; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
-    {"M < 0", [](CalcState& s) { s.M = -5; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
-    {"Q = 0", [](CalcState& s) { s.Q = 0; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
-    {"Ha < 0", [](CalcState& s) { s.Ha = -1; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
-    {"S = 0", [](CalcState& s) { s.S = 0; }, GeomStop::IncompleteInput, "Исходные данные неполны"},
-    {"X not a number", [](CalcState& s) { s.X = std::nan(""); }, GeomStop::IncompleteInput,
+    {"Z1 = 0", [](CalcState& s) { s.Z1 = 0; }, FindingCode::GeomInputIncomplete, "Исходные данные неполны"},
+    {"Z1 < 0", [](CalcState& s) { s.Z1 = -2; }, FindingCode::GeomInputIncomplete, "Исходные данные неполны"},
+    {"Z2 < 0", [](CalcState& s) { s.Z2 = -40; }, FindingCode::GeomInputIncomplete, "Исходные данные неполны"},
+    {"M < 0", [](CalcState& s) { s.M = -5; }, FindingCode::GeomInputIncomplete, "Исходные данные неполны"},
+    {"Q = 0", [](CalcState& s) { s.Q = 0; }, FindingCode::GeomInputIncomplete, "Исходные данные неполны"},
+    {"Ha < 0", [](CalcState& s) { s.Ha = -1; }, FindingCode::GeomInputIncomplete, "Исходные данные неполны"},
+    {"S = 0", [](CalcState& s) { s.S = 0; }, FindingCode::GeomInputIncomplete, "Исходные данные неполны"},
+    {"X not a number", [](CalcState& s) { s.X = std::nan(""); }, FindingCode::GeomInputIncomplete,
      "Исходные данные неполны"},
-    {"Q + 2X = 0", [](CalcState& s) { s.X = -5; }, GeomStop::Arithmetic, "Начальный диаметр червяка"},
-    {"negative root of the length", [](CalcState& s) { s.X = -30; }, GeomStop::Arithmetic,
+    {"Q + 2X = 0", [](CalcState& s) { s.X = -5; }, FindingCode::GeomWorkingDiameterZero,
+     "Начальный диаметр червяка"},
+    {"negative root of the length", [](CalcState& s) { s.X = -30; }, FindingCode::GeomLengthRootNegative,
      "Длина нарезанной части червяка не определяется"},
-    {"negative root of the contact ratio", [](CalcState& s) { s.X = -2.5; }, GeomStop::Arithmetic,
-     "Коэффициент перекрытия не определяется"},
-    {"profile angle 0", [](CalcState& s) { s.Alfx = 0; }, GeomStop::Arithmetic, "Угол профиля зацепления"},
-    {"profile angle 90", [](CalcState& s) { s.Alfx = 90; }, GeomStop::Arithmetic, "Угол профиля зацепления"},
-    {"tip diameter 0.5 m", [](CalcState& s) { s.Q = 0.3, s.Ha = 0.1; }, GeomStop::Arithmetic,
+    {"negative root of the contact ratio", [](CalcState& s) { s.X = -2.5; },
+     FindingCode::GeomContactRootNegative, "Коэффициент перекрытия не определяется"},
+    {"profile angle 0", [](CalcState& s) { s.Alfx = 0; }, FindingCode::GeomProfileAngleRange,
+     "Угол профиля зацепления"},
+    {"profile angle 90", [](CalcState& s) { s.Alfx = 90; }, FindingCode::GeomProfileAngleRange,
+     "Угол профиля зацепления"},
+    {"tip diameter 0.5 m", [](CalcState& s) { s.Q = 0.3, s.Ha = 0.1; }, FindingCode::GeomWrapUndefined,
      "Угол обхвата червяка венцом колеса"},
 };
 
@@ -344,7 +385,7 @@ TEST(GeometryGuards, StopWithoutTouchingTheState) {
   const std::string dir = TestDir("guards");
   CalcState good = ReferenceState(dir);
   const GeomResult previous = CalcGeometry(good, AcceptProposedLengths);
-  ASSERT_TRUE(previous.Completed);
+  ASSERT_TRUE(previous.Outcome.Completed());
   for (const Bad& b : kBad) {
     CalcState st = good;
     b.edit(st);
@@ -357,35 +398,57 @@ TEST(GeometryGuards, StopWithoutTouchingTheState) {
           return AcceptProposedLengths(p);
         },
         previous);
-    EXPECT_FALSE(r.Completed) << b.what;
-    EXPECT_EQ(r.Stop, b.stop) << b.what;
+    EXPECT_FALSE(r.Outcome.Completed()) << b.what;
+    EXPECT_EQ(r.Outcome.status, CalcStatus::Stopped) << b.what;
+    EXPECT_EQ(r.Outcome.FirstCode({}), b.first) << b.what;
     EXPECT_FALSE(asked) << b.what << ": the user is not asked for lengths that cannot be used";
-    EXPECT_EQ(r.ListColour, CourseColour::Red) << b.what;
-    ASSERT_FALSE(r.CourseCalc.empty()) << b.what;
-    EXPECT_EQ(r.CourseCalc[0].rfind(b.lineStart, 0), 0u) << b.what << ": " << r.CourseCalc[0];
+    EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red) << b.what;
+    ASSERT_FALSE(FindingLines(r.Outcome).empty()) << b.what;
+    EXPECT_EQ(FindingLines(r.Outcome)[0].rfind(b.lineStart, 0), 0u)
+        << b.what << ": " << FindingLines(r.Outcome)[0];
     EXPECT_TRUE(StateFinite(st)) << b.what;
     EXPECT_EQ(st.U, before.U) << b.what;
     EXPECT_EQ(st.D1, before.D1) << b.what;
     EXPECT_EQ(st.B2, before.B2) << b.what;
     EXPECT_EQ(st.Fi2, before.Fi2) << b.what;
     EXPECT_EQ(r.Mr, previous.Mr) << b.what << ": the record keeps the last complete results";
-    EXPECT_EQ(GeometryInputsComplete(st), b.stop != GeomStop::IncompleteInput) << b.what;
+    EXPECT_EQ(GeometryInputsComplete(st), b.first != FindingCode::GeomInputIncomplete) << b.what;
   }
 }
 
 TEST(GeometryGuards, LengthsOutsideTheDialogRange) {
   struct Case {
     double b1, b2;
+    FindingCode why;
   };
-  for (const Case& c : {Case{105.4, 45}, Case{106, 45.6}, Case{std::nan(""), 45}, Case{106, -1}}) {
+  for (const Case& c :
+       {Case{105.4, 45, FindingCode::GeomB1OutOfRange}, Case{106, 45.6, FindingCode::GeomB2OutOfRange},
+        Case{std::nan(""), 45, FindingCode::GeomB1OutOfRange},
+        Case{106, -1, FindingCode::GeomB2OutOfRange}}) {
     CalcState st = ReferenceState(TestDir("length_range"));
     GeomResult r = CalcGeometry(st, [&](const WormLengthProposal&) {
       return std::optional<WormLengthAnswer>(WormLengthAnswer{c.b1, c.b2});
     });
-    EXPECT_FALSE(r.Completed);
-    EXPECT_EQ(r.Stop, GeomStop::LengthRejected);
+    EXPECT_FALSE(r.Outcome.Completed());
+    EXPECT_EQ(r.Outcome, StoppedWith(c.why));
     EXPECT_TRUE(StateFinite(st));
     EXPECT_EQ(st.B1, 0);
+  }
+}
+
+TEST(GeometryGuards, LengthsOnTheDialogLimitsAreTaken) {
+  // The reference pair proposes B1 = 106 (range 105.5 .. 10000) and B2 = 45 (range 0 .. 45.5).
+  struct Case {
+    double b1, b2;
+  };
+  for (const Case& c : {Case{105.5, 45}, Case{10000, 45}, Case{106, 45.5}, Case{106, 0}}) {
+    CalcState st = ReferenceState(TestDir("length_limits"));
+    GeomResult r = CalcGeometry(st, [&](const WormLengthProposal&) {
+      return std::optional<WormLengthAnswer>(WormLengthAnswer{c.b1, c.b2});
+    });
+    EXPECT_TRUE(r.Outcome.Completed()) << c.b1 << " " << c.b2;
+    EXPECT_EQ(st.B1, c.b1);
+    EXPECT_EQ(st.B2, c.b2);
   }
 }
 
@@ -410,14 +473,15 @@ class GeometryTranslation : public ::testing::Test {
 TEST_F(GeometryTranslation, PatternIsTranslatedBeforeTheValue) {
   CalcState st = ReferenceState(TestDir("translation"));
   GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-  EXPECT_EQ(r.CourseCalc, std::vector<std::string>{"All in order"});
+  EXPECT_EQ(FindingLines(r.Outcome), std::vector<std::string>{"All in order"});
 
   st.VariantCalc = TVariantCalc::vcAw;
   st.Aw = 135;
   r = CalcGeometry(st, AcceptProposedLengths);
-  ASSERT_EQ(r.CourseCalc.size(), 3u);
-  EXPECT_EQ(r.CourseCalc[0], "Design shift coefficient of the worm = 2.000");
-  EXPECT_EQ(r.CourseCalc[1], "При таком значении возможно заострение и подрезание червячного колеса");
+  ASSERT_EQ(FindingLines(r.Outcome).size(), 3u);
+  EXPECT_EQ(FindingLines(r.Outcome)[0], "Design shift coefficient of the worm = 2.000");
+  EXPECT_EQ(FindingLines(r.Outcome)[1],
+            "При таком значении возможно заострение и подрезание червячного колеса");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::string TextOf(const CalcState& st, const GeomResult& r, const char* name) {
 TEST(GeometryReport, ReferenceExample) {
   CalcState st = ReferenceState();
   GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-  ASSERT_TRUE(r.Completed);
+  ASSERT_TRUE(r.Outcome.Completed());
 
   EXPECT_EQ(GeomReportValue(st, r, "Z1"), ReportValue::Int(2));
   EXPECT_EQ(GeomReportValue(st, r, "Z2"), ReportValue::Int(40));
@@ -81,7 +81,7 @@ TEST(GeometryReport, UndercutFlag) {
   st.M = 4;
   st.X = -1;
   GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-  ASSERT_TRUE(r.Completed);
+  ASSERT_TRUE(r.Outcome.Completed());
   EXPECT_EQ(TextOf(st, r, "Flag_1"), "невыполнено");
   EXPECT_EQ(TextOf(st, r, "Flag_2"), "  выполнено");
 }

@@ -19,6 +19,7 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "geometry/geometry_report.h"
+#include "session/finding_text.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -51,8 +52,8 @@ CalcState Pair(int z1, int z2, double m, double q, TVariantCalc variant, double 
   st.S = s;
   st.C2 = c2;
   st.Rof1 = rof1;
-  st.TypeWorm = typeWorm;
-  st.TypeWormText = std::string(kWormTypeTexts[typeWorm]);
+  st.TypeWorm = TTypeWorm(typeWorm);
+  st.TypeWormText = std::string(kWormTypes[size_t(typeWorm)].Text);
   return st;
 }
 
@@ -243,12 +244,12 @@ TEST(GeometryIndependentCheck, FiguresOfTheFormulas) {
   for (const Case& c : cases) {
     CalcState st = c.st;
     const GeomResult r = CalcGeometry(st, c.dialog);
-    ASSERT_TRUE(r.Completed) << c.name;
+    ASSERT_TRUE(r.Outcome.Completed()) << c.name;
     ExpectFigures(r, c.figures, c.name);
     EXPECT_EQ(r.Flag_1, c.flag1) << c.name;
     EXPECT_EQ(r.Flag_2, c.flag2) << c.name;
-    EXPECT_EQ(r.CourseCalc, c.lines) << c.name;
-    EXPECT_EQ(r.ListColour, c.colour) << c.name;
+    EXPECT_EQ(FindingLines(r.Outcome), c.lines) << c.name;
+    EXPECT_EQ(OutcomeColour(r.Outcome), c.colour) << c.name;
   }
 }
 
@@ -258,7 +259,7 @@ TEST(GeometryIndependentCheck, ReportVariablesInSheetOrderAndForm) {
   st.DegreeOfAccuracy_1 = "7-C";
   st.DegreeOfAccuracy_2 = "8-7-7-Ba";
   const GeomResult r = CalcGeometry(st, ConfirmAsShown);
-  ASSERT_TRUE(r.Completed);
+  ASSERT_TRUE(r.Outcome.Completed());
   // Printed by reference_geometry.py for the case "zi_by_aw", in the order of the sheet.
   const std::pair<std::string_view, std::string_view> expected[] = {
       {"Z1", "4"},
@@ -328,21 +329,22 @@ TEST(GeometryShiftByCentreDistance, DecimalEntriesGiveTheDecimalShift) {
     double m, q;
     int z2;
     double aw, x;
+    const char* text;
   };
   const Case cases[] = {
-      {1, 11.2, 20, 16.6, 1},   // pins: Aw/m - (Z2 + q)/2 = 1 + 1.8e-15 in binary; exactly 1 passes
-      {1, 11.2, 21, 15.1, -1},  // pins: the same at -1
-      {1.6, 8, 20, 22.4, 0},    // pins: -1.8e-15 in binary; the report, result file and listing show 0.000
-      {6.3, 12.5, 50, 200, 0.496031746031746},
+      {1, 11.2, 20, 16.6, 1, "1.000"},    // pins: Aw/m - (Z2 + q)/2 = 1 + 1.8e-15 in binary; exactly 1 passes
+      {1, 11.2, 21, 15.1, -1, "-1.000"},  // pins: the same at -1
+      {1.6, 8, 20, 22.4, 0,
+       "0.000"},  // pins: -1.8e-15 in binary; the report, result file and listing show 0.000
+      {6.3, 12.5, 50, 200, 0.496031746031746, "0.496"},  // 200/6.3 - 31.25 = 0.496032
   };
   for (const Case& c : cases) {
     CalcState st = Pair(2, c.z2, c.m, c.q, TVariantCalc::vcAw, c.aw, 20, 1.571, 0.2, 0.3, 0, NoTableDir());
     const GeomResult r = CalcGeometry(st, ConfirmAsShown);
-    ASSERT_TRUE(r.Completed) << "Aw " << c.aw;
+    ASSERT_TRUE(r.Outcome.Completed()) << "Aw " << c.aw;
     EXPECT_NEAR(st.X, c.x, 1e-12) << "Aw " << c.aw;
     EXPECT_FALSE(std::signbit(st.X) && c.x == 0) << "Aw " << c.aw << ": " << st.X;
-    EXPECT_EQ(GeomReportValue(st, r, "X"), ReportValue::Text(TrimBlank(FormatFixed(8, 3, c.x))))
-        << "Aw " << c.aw;
+    EXPECT_EQ(GeomReportValue(st, r, "X"), ReportValue::Text(c.text)) << "Aw " << c.aw;
   }
 }
 
@@ -351,12 +353,13 @@ TEST(GeometryShiftByCentreDistance, OverflowingQuotientStops) {
   CalcState st = Pair(2, 40, 0.5, 10, TVariantCalc::vcAw, 1e308, 20, 1.571, 0.2, 0.3, 0, NoTableDir());
   st.X = 0.25;
   const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-  EXPECT_FALSE(r.Completed);
-  EXPECT_EQ(r.Stop, GeomStop::Arithmetic);
+  EXPECT_FALSE(r.Outcome.Completed());
+  EXPECT_EQ(r.Outcome.FirstCode({}), FindingCode::GeomShiftUndefined);
   EXPECT_EQ(st.X, 0.25);
-  EXPECT_EQ(r.ListColour, CourseColour::Red);
-  ASSERT_EQ(r.CourseCalc.size(), 1u);
-  EXPECT_EQ(r.CourseCalc[0].rfind("Коэффициент смещения червяка не определяется", 0), 0u) << r.CourseCalc[0];
+  EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red);
+  ASSERT_EQ(FindingLines(r.Outcome).size(), 1u);
+  EXPECT_EQ(FindingLines(r.Outcome)[0].rfind("Коэффициент смещения червяка не определяется", 0), 0u)
+      << FindingLines(r.Outcome)[0];
 }
 
 // pins: an angle typed as degrees, minutes and seconds prints on the sheet as typed (the binary
@@ -374,7 +377,7 @@ TEST(GeometryReportAngles, TypedProfileAngleShowsAsTyped) {
     CalcState st = Pair(2, 40, 5, 10, TVariantCalc::vcX, 0, 20, 1.571, 0.2, 0.3, 0, NoTableDir());
     st.Alfx = c.deg + c.min / 60.0 + c.sec / 3600.0;  // as the window's three angle fields give it
     const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-    ASSERT_TRUE(r.Completed);
+    ASSERT_TRUE(r.Outcome.Completed());
     EXPECT_EQ(SheetText(st, r, "Alfx"), c.text);
     // Computed angles keep whole seconds truncated: V = 11.3099325 deg is 11 deg 18 min 35.75 s.
     if (c.deg == 20 && c.min == 0 && c.sec == 0) {
@@ -387,8 +390,10 @@ TEST(GeometryGuardsReview, LargestThreadCountFromAFile) {
   // pins: the outside diameter 6m/(Z1 + 2) + Da2 is taken in double, so Z1 = INT_MAX does not wrap
   CalcState st = Pair(INT_MAX, 40, 5, 10, TVariantCalc::vcX, 0, 20, 1.571, 0.2, 0.3, 2, NoTableDir());
   const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
-  ASSERT_TRUE(r.Completed);
-  EXPECT_DOUBLE_EQ(r.Dam2, 6 * 5 / (INT_MAX + 2.0) + r.Da2);
+  ASSERT_TRUE(r.Outcome.Completed());
+  // Da2 = m*(Z2 + 2) = 210; 30/(2147483647 + 2) = 1.3969838e-8
+  EXPECT_EQ(r.Da2, 210.0);
+  EXPECT_DOUBLE_EQ(r.Dam2, 210.00000001396984);
   EXPECT_GT(r.Dam2, r.Da2);
 }
 

@@ -119,6 +119,16 @@ class FormReportTest : public QObject {
     w.cmbScaleChange(TfrSCalcReport::k25);
     QCOMPARE(w.Preview()->zoomFactor(), 0.25);
     QVERIFY(!Checked(w, "Scale100"));
+    // Every percentage item, the smallest one included, shows one page at its own factor.
+    const double factors[] = {2.0, 1.5, 1.0, 0.75, 0.5, 0.25, 0.1};
+    w.cmbScaleChange(TfrSCalcReport::kTwoPages);
+    for (int i = 6; i >= 0; --i) {
+      w.cmbScaleChange(i);
+      QCOMPARE(w.Preview()->viewMode(), QPrintPreviewWidget::SinglePageView);
+      QCOMPARE(w.Preview()->zoomMode(), QPrintPreviewWidget::CustomZoom);
+      QCOMPARE(w.Preview()->zoomFactor(), factors[i]);
+      w.cmbScaleChange(TfrSCalcReport::kTwoPages);
+    }
   }
 
   void pagingStopsAtTheEnds() {

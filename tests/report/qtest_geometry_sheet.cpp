@@ -13,10 +13,11 @@
 #include "geometry/geometry_report.h"
 #include "qtest_helpers.h"
 #include "reference_pair.h"
+#include "report/report_template.h"
 #include "report/ui/form_report.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
-#include "report/report_template.h"
+#include "session/finding_text.h"
 #include "strength/strength_report.h"
 #include "support/numtext.h"
 
@@ -71,7 +72,7 @@ class GeometrySheetTest : public QObject {
  private slots:
   void referenceReportHoldsItsValues() {
     Reference ref;
-    QVERIFY(ref.r.Completed);
+    QVERIFY(ref.r.Outcome.Completed());
     TCalcReport report;
     const QString html = Prepare(report, ref);
     QVERIFY(!html.isEmpty());
@@ -87,7 +88,7 @@ class GeometrySheetTest : public QObject {
     // Subject text escaped, its line break kept; the finding line in the conclusion.
     QVERIFY(html.contains("Привод конвейера &lt;ленточного&gt; &amp; натяжного"));
     QVERIFY(html.contains("Редуктор РЧ-125<br/>Привод"));
-    QVERIFY(html.contains(QString::fromStdString(ref.r.CourseCalc.at(0))));
+    QVERIFY(html.contains(QString::fromStdString(FindingLines(ref.r.Outcome).at(0))));
     // No placeholder left unanswered, no number that is not one, the scheme embedded.
     QVERIFY2(!kPlaceholder.match(html).hasMatch(), qPrintable(kPlaceholder.match(html).captured()));
     QString plain = html;
@@ -109,7 +110,7 @@ class GeometrySheetTest : public QObject {
     TCalcReport report;
     const QString html = Prepare(report, ref);
     QVERIFY(html.contains(">невыполнено<"));
-    QVERIFY(html.contains(QString::fromStdString(ref.r.CourseCalc.at(0))));
+    QVERIFY(html.contains(QString::fromStdString(FindingLines(ref.r.Outcome).at(0))));
   }
 
   void templatesCarryEveryVariable_data() {

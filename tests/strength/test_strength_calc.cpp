@@ -5,12 +5,31 @@
 #include <string>
 
 #include "reference_pair.h"
+#include "session/finding_text.h"
 #include "strength/strength_calc.h"
 #include "support/degmath.h"
 
 using namespace korvex;
 
 namespace {
+
+/// One strength run as these tests read it: the outcome, its words and the results.
+struct StrengthRun {
+  CalcOutcome outcome;
+  StrengthResult result;
+  bool ok() const { return outcome.Completed(); }
+  std::string message() const {
+    std::string text;
+    for (const std::string& line : FindingLines(outcome)) text += line;
+    return text;
+  }
+};
+
+StrengthRun RunStrength(CalcState& st) {
+  StrengthRun run;
+  run.outcome = CalcStrength(st, run.result);
+  return run;
+}
 
 // The reference pair (Z1 = 2, Z2 = 40, m = 5, q = 10, 500 N*m at 1500 rev/min, 45 HRC).
 CalcState ReferencePair() { return korvex::testing::ReferenceStrengthPair(); }
@@ -23,8 +42,8 @@ double HalfUnit(int decimals) { return 0.5 * std::pow(10.0, -decimals); }
 TEST(StrengthCalc, ReferencePairToTheGivenDigits) {
   CalcState st = ReferencePair();
   st.Hrc = -1;
-  const StrengthOutcome out = CalcStrength(st);
-  ASSERT_TRUE(out.ok) << out.message;
+  const StrengthRun out = RunStrength(st);
+  ASSERT_TRUE(out.ok()) << out.message();
   const StrengthResult& r = out.result;
   EXPECT_NEAR(r.Vs, 4.00476, HalfUnit(5));
   EXPECT_DOUBLE_EQ(r.Kv, 1.1);
@@ -44,19 +63,38 @@ TEST(StrengthCalc, MaterialGroupThreeRaisesTheMaterialFactor) {
   for (int group : {1, 2, 3}) {
     CalcState st = ReferencePair();
     st.Mater_Group = group;
-    const StrengthOutcome out = CalcStrength(st);
-    ASSERT_TRUE(out.ok) << out.message;
-    const double z = group == 3 ? 410 : 380;
-    EXPECT_DOUBLE_EQ(out.result.ZSigma, z) << "group " << group;
-    EXPECT_NEAR(out.result.Sigma_H, 257.286 * z / 380, 1e-3) << "group " << group;
+    const StrengthRun out = RunStrength(st);
+    ASSERT_TRUE(out.ok()) << out.message();
+    // Sigma_H is proportional to ZSigma: 257.286 MPa for the bronzes, 257.286*410/380 = 277.598
+    // for cast iron.
+    EXPECT_DOUBLE_EQ(out.result.ZSigma, group == 3 ? 410.0 : 380.0) << "group " << group;
+    EXPECT_NEAR(out.result.Sigma_H, group == 3 ? 277.598 : 257.286, 1e-3) << "group " << group;
   }
 }
 
 TEST(StrengthCalc, HardnessToHrc) {
   const struct {
     int in, hrc;
-  } cases[] = {{45, 45},  {100, 100}, {101, 20}, {150, 20}, {225, 20}, {226, 21}, {450, 47}, {453, 47},
-               {454, 48}, {692, 66},  {693, 67}, {700, 67}, {900, 67}, {460, 48}, {447, 47}, {221, 20}};
+  } cases[] = {{45, 45},
+               {100, 100},
+               {101, 20},
+               {150, 20},
+               {225, 20},
+               {226, 21},
+               {450, 47},
+               {453, 47},
+               {454, 48},
+               {692, 66},
+               {693, 67},
+               {700, 67},
+               {900, 67},
+               {460, 48},
+               {447, 47},
+               {221, 20},
+               // whole-number midpoints: 649 lies halfway between 655 (HRC 64) and 643 (HRC 63) and
+               // goes to the harder row; one below it to the softer
+               {649, 64},
+               {648, 63}};
   for (const auto& c : cases) EXPECT_EQ(HardnessToHrc(c.in), c.hrc) << "HRCHB " << c.in;
 }
 
@@ -84,15 +122,16 @@ TEST(StrengthCalc, LoadFactorBandsAndDegrees) {
   };
   for (const auto& c : cases) {
     double kv = -1;
-    std::string msg;
-    ASSERT_TRUE(LoadFactor(c.degree, c.vs, kv, msg)) << c.degree << " " << msg;
+    Finding msg;
+    ASSERT_TRUE(LoadFactor(c.degree, c.vs, kv, msg)) << c.degree << " " << FindingText(msg);
     EXPECT_DOUBLE_EQ(kv, c.kv) << "degree " << c.degree << " Vs " << c.vs;
   }
   for (int degree : {10, 11, 12}) {
     double kv = -1;
-    std::string msg;
+    Finding msg;
     EXPECT_FALSE(LoadFactor(degree, 4, kv, msg));
-    EXPECT_NE(msg.find("до 9"), std::string::npos) << msg;
+    EXPECT_EQ(msg.code, FindingCode::StrengthKvDegreeAbove9);
+    EXPECT_NE(FindingText(msg).find("до 9"), std::string::npos) << FindingText(msg);
     EXPECT_EQ(kv, -1);
   }
 }
@@ -111,8 +150,8 @@ TEST(StrengthCalc, FinerWormCalculatesAsDegreeSix) {
   CalcState a = ReferencePair(), b = ReferencePair();
   a.AccuracyWorm.KinematicDegree = 4;
   b.AccuracyWorm.KinematicDegree = 6;
-  const StrengthOutcome ra = CalcStrength(a), rb = CalcStrength(b);
-  ASSERT_TRUE(ra.ok && rb.ok);
+  const StrengthRun ra = RunStrength(a), rb = RunStrength(b);
+  ASSERT_TRUE(ra.ok() && rb.ok());
   EXPECT_DOUBLE_EQ(ra.result.Kv, 1.0);
   EXPECT_DOUBLE_EQ(ra.result.Sigma_H, rb.result.Sigma_H);
 }
@@ -144,9 +183,9 @@ TEST(StrengthCalc, RefusedRunsChangeNothing) {
     st.Hrc = -7;
     c.spoil(st);
     const CalcState before = st;
-    const StrengthOutcome out = CalcStrength(st);
-    EXPECT_FALSE(out.ok) << c.what;
-    EXPECT_NE(out.message.find(c.expect), std::string::npos) << c.what << ": " << out.message;
+    const StrengthRun out = RunStrength(st);
+    EXPECT_FALSE(out.ok()) << c.what;
+    EXPECT_NE(out.message().find(c.expect), std::string::npos) << c.what << ": " << out.message();
     EXPECT_EQ(st.Hrc, before.Hrc) << c.what;
     EXPECT_EQ(out.result.Sigma_H, 0) << c.what;
     EXPECT_EQ(out.result.Kv, 0) << c.what;
@@ -169,6 +208,7 @@ TEST(StrengthCalc, DataCompleteNamesTheMissingInput) {
     CalcState st = ReferencePair();
     c.clear(st);
     EXPECT_FALSE(StrengthDataComplete(st)) << c.name;
-    EXPECT_NE(StrengthDataMissing(st).find(c.name), std::string::npos) << StrengthDataMissing(st);
+    const std::string missing = FindingText(StrengthDataMissing(st).value());
+    EXPECT_NE(missing.find(c.name), std::string::npos) << missing;
   }
 }

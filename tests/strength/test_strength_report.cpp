@@ -33,8 +33,8 @@ TEST(StrengthReport, ReferencePairVariables) {
   st.Sigma_Hd = 200;
   st.Sigma_Fd = 70;
   st.HRCHB = 450;
-  const StrengthOutcome out = CalcStrength(st);
-  ASSERT_TRUE(out.ok) << out.message;
+  StrengthResult result;
+  ASSERT_TRUE(CalcStrength(st, result).Completed());
 
   const struct {
     const char* name;
@@ -64,7 +64,7 @@ TEST(StrengthReport, ReferencePairVariables) {
       {"KFSave", ReportValue::Text("0.501")},
   };
   for (const auto& c : cases) {
-    const auto v = StrengthReportValue(st, out.result, c.name);
+    const auto v = StrengthReportValue(st, result, c.name);
     ASSERT_TRUE(v.has_value()) << c.name;
     EXPECT_EQ(*v, c.value) << c.name << ": " << v->text;
   }

@@ -6,11 +6,30 @@
 #include <cmath>
 #include <string>
 
+#include "session/finding_text.h"
 #include "strength/strength_calc.h"
 
 using namespace korvex;
 
 namespace {
+
+/// One strength run as these tests read it: the outcome, its words and the results.
+struct StrengthRun {
+  CalcOutcome outcome;
+  StrengthResult result;
+  bool ok() const { return outcome.Completed(); }
+  std::string message() const {
+    std::string text;
+    for (const std::string& line : FindingLines(outcome)) text += line;
+    return text;
+  }
+};
+
+StrengthRun RunStrength(CalcState& st) {
+  StrengthRun run;
+  run.outcome = CalcStrength(st, run.result);
+  return run;
+}
 
 struct Inputs {
   int Z2;
@@ -72,8 +91,8 @@ TEST(StrengthReview, AgreesWithTheIndependentComputation) {
   for (const ReferenceCase& c : kCases) {
     SCOPED_TRACE(c.name);
     CalcState st = StateOf(c.in);
-    const StrengthOutcome o = CalcStrength(st);
-    ASSERT_TRUE(o.ok) << o.message;
+    const StrengthRun o = RunStrength(st);
+    ASSERT_TRUE(o.ok()) << o.message();
     const StrengthResult& r = o.result;
     EXPECT_EQ(st.Hrc, c.out.Hrc);
     const struct {
@@ -100,8 +119,8 @@ TEST(StrengthReview, AgreesWithTheIndependentComputation) {
 TEST(StrengthReview, OverflowingRadicandIsNotCalledNegative) {
   CalcState st = StateOf(kCases[0].in);
   st.Fi2 = 1e-320;
-  const StrengthOutcome o = CalcStrength(st);
-  ASSERT_FALSE(o.ok);
-  EXPECT_EQ(o.message.find("отрицательно"), std::string::npos) << o.message;
-  EXPECT_NE(o.message.find("практически равно нулю"), std::string::npos) << o.message;
+  const StrengthRun o = RunStrength(st);
+  ASSERT_FALSE(o.ok());
+  EXPECT_EQ(o.message().find("отрицательно"), std::string::npos) << o.message();
+  EXPECT_NE(o.message().find("практически равно нулю"), std::string::npos) << o.message();
 }

@@ -9,6 +9,7 @@
 
 #ifdef __linux__
 #include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 #include "support/dbffile.h"
@@ -80,6 +81,30 @@ TEST(DbfFile, LayoutOfAWrittenTable) {
   EXPECT_EQ(FieldText(t, ""), "");
   CloseTable(t);
   EXPECT_FALSE(t.IsOpen());
+}
+
+TEST(DbfFile, NamesOfTenCharactersAreFoundOnesFillingAllElevenAreNot) {
+  DbfTableDef def;
+  def.fields = {{"ABCDEFGHIJ", 'C', 4, 0}, {"N", 'N', 6, 2}};
+  def.records = {{"abcd", "1.50"}};
+  const std::string path = MakeTable("long_names.dbf", def);
+  {
+    dbffile t;
+    ASSERT_TRUE(OpenTable(t, path));
+    EXPECT_EQ(FieldText(t, "ABCDEFGHIJ"), "abcd");
+    EXPECT_EQ(FieldText(t, "ABCDEFGHI"), "");
+    CloseTable(t);
+  }
+  // The name area of the first descriptor (offset 32) filled to its 11th byte.
+  std::string bytes = ReadBytes(path);
+  ASSERT_EQ(bytes[32 + 10], '\0');
+  bytes[32 + 10] = 'K';
+  WriteBytes(path, bytes);
+  dbffile t;
+  ASSERT_TRUE(OpenTable(t, path));
+  EXPECT_EQ(FieldText(t, "ABCDEFGHIJK"), "");
+  EXPECT_EQ(FieldText(t, "ABCDEFGHIJ"), "");
+  EXPECT_EQ(FieldFloat(t, "N"), 1.5);  // the next field still at its place
 }
 
 TEST(DbfFile, FieldsAreReadAsRawBytesWithoutConversion) {
@@ -343,6 +368,25 @@ TEST(DbfFile, NotATableFile) {
   fs::create_directories(dir);
   EXPECT_FALSE(OpenTable(t, dir));
   EXPECT_FALSE(t.IsOpen());
+#ifdef __linux__
+  // A pipe of the table's name neither blocks the opening nor counts as a table.
+  const std::string fifo = TmpPath("a-pipe.dbf");
+  fs::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(OpenTable(t, fifo));
+  EXPECT_FALSE(t.IsOpen());
+#endif
+  // A file beyond the size a catalogue can have is refused before it is read; the same table
+  // one byte inside the limit opens (the tail beyond its records is never looked at).
+  const std::string big = MakeTable("big.dbf", TwoFields({{"x", "1"}}));
+  fs::resize_file(big, dbffile::kMaxFileSize);
+  EXPECT_TRUE(OpenTable(t, big));
+  EXPECT_EQ(FieldFloat(t, "N"), 1.0);
+  CloseTable(t);
+  fs::resize_file(big, dbffile::kMaxFileSize + 1);
+  EXPECT_FALSE(OpenTable(t, big));
+  EXPECT_FALSE(t.IsOpen());
+  fs::remove(big);
 }
 
 TEST(DbfFile, LargeTableIsReadToItsLastRecord) {

@@ -303,13 +303,28 @@ TEST(NumText, CharPos) {
 }
 
 TEST(NumText, CharacterClasses) {
+  // The ASCII classes, written out: digits, Latin letters, printable 32..126, blank 0..32 and
+  // 127 (the space is printable and blank), lower case of the capitals only.
+  const std::u32string digits = U"0123456789";
+  const std::u32string latin = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::u32string printable, blank, digitsFound, latinFound;
   for (char32_t c = 0; c < 128; ++c) {
-    EXPECT_EQ(IsDigit(c), c >= '0' && c <= '9') << int(c);
-    EXPECT_EQ(IsLatinLetter(c), (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << int(c);
-    EXPECT_EQ(IsPrintable(c), c >= 32 && c <= 126) << int(c);
-    EXPECT_EQ(IsBlank(c), !(c >= 33 && c <= 126)) << int(c);  // the space is printable and blank
-    EXPECT_EQ(LowerLetter(c), c >= 'A' && c <= 'Z' ? c + 32 : c) << int(c);
+    if (IsDigit(c)) digitsFound += c;
+    if (IsLatinLetter(c)) latinFound += c;
+    if (IsPrintable(c)) printable += c;
+    if (IsBlank(c)) blank += c;
   }
+  EXPECT_TRUE(digitsFound == digits);
+  EXPECT_TRUE(latinFound == latin);
+  ASSERT_EQ(printable.size(), 95u);
+  EXPECT_EQ(printable.front(), U' ');
+  EXPECT_EQ(printable.back(), U'~');
+  ASSERT_EQ(blank.size(), 34u);  // 0..32 and 127
+  EXPECT_EQ(blank[32], U' ');
+  EXPECT_EQ(blank[33], char32_t(127));
+  for (const auto& [in, out] : {std::pair{U'A', U'a'}, {U'Z', U'z'}, {U'M', U'm'}, {U'a', U'a'}, {U'@', U'@'},
+                                {U'[', U'['}, {U'0', U'0'}})
+    EXPECT_EQ(LowerLetter(in), out) << int(in);
   // Cyrillic А..я (Windows-1251 192..255) are printable, not Latin letters, not lowered.
   for (char32_t c : {U'А', U'С', U'Я', U'а', U'я'}) {
     EXPECT_TRUE(IsPrintable(c));

@@ -173,6 +173,13 @@ TEST(ThermalSetUp, SetUpDataKeepTheirValuesAndFindTheirOilsCoefficients) {
   SetUpThermal(st, path);
   EXPECT_DOUBLE_EQ(st.KoefA, 24.0e-6);  // no match: kept
   EXPECT_EQ(st.KoefE, 12.5);
+
+  st.Mark_Oil = kLongGrade;  // the catalogue's last row
+  st.rVt50 = 300;
+  st.rVt100 = 30;
+  SetUpThermal(st, path);
+  EXPECT_DOUBLE_EQ(st.KoefA, 40.0e-6);
+  EXPECT_EQ(st.KoefE, 20.0);
 }
 
 TEST(ThermalSetUp, MissingCatalogueReportsTheErrorAndLeavesAConsistentState) {

@@ -9,6 +9,7 @@
 
 #include "data/calc_state.h"
 #include "reference_pair.h"
+#include "session/finding_text.h"
 #include "strength/strength_calc.h"
 #include "thermal/thermal_calc.h"
 
@@ -27,7 +28,11 @@ TEST(ThermalBands, RoundPreferredSteps) {
   const struct {
     double x, r;
   } cases[] = {{6.1, 6},   {6.2, 6.25}, {6.4, 6.5}, {6.7, 6.75},  {6.9, 7},     {9.95, 10}, {12.7, 12.5},
-               {12.8, 13}, {12.2, 12},  {49.9, 50}, {175.4, 175}, {175.5, 176}, {224, 224}, {0.05, 0}};
+               {12.8, 13}, {12.2, 12},  {49.9, 50}, {175.4, 175}, {175.5, 176}, {224, 224}, {0.05, 0},
+               // the step boundaries themselves go up: below 10 in quarters, from 10 to 50 in halves
+               {6.125, 6.25}, {6.375, 6.5}, {6.625, 6.75}, {6.875, 7}, {12.25, 12.5}, {12.75, 13},
+               // 12.72 is not held exactly in binary and stays below the boundary at .75
+               {12.72, 12.5}, {12.74, 12.5}, {50.5, 51}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundPreferred(c.x), c.r) << "x " << c.x;
 }
 
@@ -106,6 +111,10 @@ TEST(ThermalCalc, MatchesTheIndependentReference) {
         ConstantOil(st, 100);
       },
       [](CalcState& st) {
+        st.Ssv = 0.78;
+        ConstantOil(st, 100);
+      },
+      [](CalcState& st) {
         st.Th = 20;
         st.B1 = 300;
         st.Ssv = 0.05;
@@ -130,6 +139,8 @@ TEST(ThermalCalc, MatchesTheIndependentReference) {
        0.89771703469011277, 8.4684060739635996, 300, 1, 1.6145889400293145},
       {"capped, law above Vt100", 2, 6.194029667840117, 0.019662981457950403, 0.90690511172824528,
        0.89771701082276423, 8.4667083103439911, 300, 1, 1.6149211177456657},
+      {"settles below 110, law above Vt100", 2, 6.194029667840117, 0.019662981457950403, 0.90690511172824528,
+       0.896645562728977, 8.4667083103439911, 105.64023027534715, 100.00000000000004, 2.6312134196421302},
       {"never settles", 1000, 6.194029667840117, 0.019662981457950403, 0.90690511172824528,
        0.88699122669578712, 0.27883133267955462, 68.107460862435659, 1, 158.58341871197615},
   };
@@ -159,7 +170,7 @@ TEST(ThermalCalc, FanFiguresAndWhatTheFanFieldsDoWithoutAFan) {
   const ThermalResult withFan = RunThermal(st);
   // VVent = pi * 224 * 1450 / 6e4; KtVent = 2.25 * 0.1 * VVent^1.5 + 10.5
   EXPECT_NEAR(withFan.VVent, 17.006488, 1e-6);
-  EXPECT_NEAR(withFan.KtVent, 2.25 * 0.1 * std::pow(17.00648823, 1.5) + 10.5, 1e-6);
+  EXPECT_NEAR(withFan.KtVent, 26.279908566, 1e-6);  // 0.225 * 70.1329 + 10.5
   EXPECT_LT(withFan.KpdV, 1);
 
   st = ReferenceState();
@@ -232,12 +243,11 @@ TEST(ThermalCalc, RefusedRunsNameTheirCauseAndChangeNothing) {
     r.Tr = 77;
     r.passes = 5;
     ThermalResult before = r;
-    try {
-      CalcThermal(st, r);
-      ADD_FAILURE() << c.what << ": not refused";
-    } catch (const ThermalInputError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
-    }
+    const CalcOutcome out = CalcThermal(st, r);
+    EXPECT_EQ(out.status, CalcStatus::Stopped) << c.what << ": not refused";
+    ASSERT_EQ(out.findings.size(), 1u) << c.what;
+    const std::string text = FindingText(out.findings[0]);
+    EXPECT_NE(text.find(c.what), std::string::npos) << text;
     EXPECT_EQ(r.Tr, before.Tr) << c.what;
     EXPECT_EQ(r.passes, before.passes) << c.what;
   }

@@ -77,6 +77,11 @@ cases = {
     # value above 50 is replaced by 1 (viscosities inverted on purpose to reach that branch)
     'capped, law above Vt100': dict(Ssv=0.05, Vt50=10.0, Vt100=60.0, rVt50=10.0, rVt100=60.0,
                                     A=0.0, B=0.0, C=0.0, D=0.0, E=math.log(100.0)),
+    # the same oil in a housing that settles just below 110 degC keeps its own viscosity of 100
+    # although it lies above Vt100: the hand-over starts only past 110 degC
+    'settles below 110, law above Vt100': dict(Ssv=0.78, Vt50=10.0, Vt100=60.0, rVt50=10.0,
+                                               rVt100=60.0, A=0.0, B=0.0, C=0.0, D=0.0,
+                                               E=math.log(100.0)),
     # the same kind of oil keeps the temperature jumping across 110 degC: the bound of 1000
     # passes ends the iteration and its last temperature stands
     'never settles': dict(Th=20.0, B1=300.0, Ssv=0.05, Vt50=10.0, Vt100=60.0, rVt50=10.0,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "session/data_preview.h"
+
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,24 +17,6 @@ class QTableWidget;
 class QToolButton;
 
 namespace korvex {
-
-struct CalcState;
-
-/// One row of the preview.
-struct TPreviewRecord {
-  int TYPE = 1;       ///< 0 a section heading, 1 a key
-  std::string NAME;   ///< the description or the heading, at most 128 characters
-  std::string VALUE;  ///< the value, empty for headings, at most 128 characters
-  bool operator==(const TPreviewRecord&) const = default;
-};
-
-/// Splits a text into lines as a multi-line field holds them: CRLF, LF or CR end a line, and a
-/// final line end opens no further line.
-std::vector<std::string> PreviewLines(const std::string& text);
-/// The preview of a data file's lines (UTF-8): the section "CalcData" removed, the keys and
-/// coded values replaced by their translated descriptions, the subject keys S1= to S100=
-/// dropped, then one record per line.
-std::vector<TPreviewRecord> BuildDataPreview(const std::vector<std::string>& lines);
 
 class TFormReadData : public QDialog {
   Q_OBJECT

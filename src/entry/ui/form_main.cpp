@@ -220,9 +220,8 @@ void TMainForm::BuildWindow() {
 }
 
 void TMainForm::FormCreate() {
-  PrepareStateForNewRun(st_);  // vcX, variant pending, "default.korvex_dat", the reset
+  session_.StartNewRun();  // vcX, variant pending, "default.korvex_dat", the reset
   miWrite->setEnabled(false);
-  Run.ResultsReady = false;
   ResetCalcState();
 }
 
@@ -246,19 +245,19 @@ void TMainForm::btnGeomCalcClick() {
   Guarded([this] {
     if (st_.VariantPending && Links.ShowVariantCalc) Links.ShowVariantCalc();
     btnTimeCalc->setEnabled(false);
-    st_.CalcStage = 0;
+    session_.ReopenGeometry();
     if (Links.ShowGeom) Links.ShowGeom();
   });
   st_.VariantPending = false;
   miWrite->setEnabled(true);
-  btnStrCalc->setEnabled(st_.CalcStage == 1);
+  btnStrCalc->setEnabled(session_.StrengthOpen());
 }
 
 void TMainForm::btnStrCalcClick() {
   Guarded([this] {
     if (Links.ShowStrength) Links.ShowStrength();
   });
-  btnTimeCalc->setEnabled(st_.CalcStage == 2 || st_.CalcStage == 3);
+  btnTimeCalc->setEnabled(session_.ThermalOpen());
 }
 
 void TMainForm::btnTimeCalcClick() {
@@ -281,7 +280,7 @@ void TMainForm::miNewClick() {
   miWrite->setEnabled(true);
   // A calculation completed in the window opened here leads on to the strength calculation
   // just as one opened by the geometry button does.
-  btnStrCalc->setEnabled(st_.CalcStage == 1);
+  btnStrCalc->setEnabled(session_.StrengthOpen());
 }
 
 void TMainForm::miReadClick() {

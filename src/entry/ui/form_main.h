@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/run_mode.h"
+#include "session/calc_session.h"
 
 class QAction;
 class QFileDialog;
@@ -90,6 +91,7 @@ class TMainForm : public QDialog {
   void Guarded(const std::function<void()>& step);
 
   CalcState& st_;
+  CalcSession session_{st_, Run};  ///< the start of a run and the stages reached
 };
 
 /// Shows an error message box over `parent` with the translated text.

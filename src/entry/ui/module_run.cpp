@@ -12,15 +12,16 @@
 #include <memory>
 
 #include "data/calc_state.h"
-#include "session/datafile.h"
 #include "data/ui/form_read_data.h"
 #include "entry/ui/form_main.h"
+#include "entry/ui/report_screenshots.h"
 #include "geometry/ui/form_geom.h"
 #include "geometry/ui/form_variant_calc.h"
 #include "platform/module_path.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
-#include "entry/ui/report_screenshots.h"
+#include "session/calc_session.h"
+#include "session/datafile.h"
 #include "strength/ui/form_strength.h"
 #include "support/numtext.h"
 #include "thermal/ui/dlg_choice_oil.h"
@@ -110,7 +111,9 @@ struct ModuleWindows {
       if (reader.exec() != QDialog::Accepted) return std::nullopt;
       return reader.FileName.toStdString();
     };
-    l.ReadDataFile = [&st, geom](const std::string& path) { geom->SetFields(ReadDataFile(st, path)); };
+    l.ReadDataFile = [&st, main, geom](const std::string& path) {
+      geom->SetFields(CalcSession(st, main->Run).ReadDataFile(path));
+    };
     l.WriteDataFile = [&st](const std::string& path) { WriteDataFile(st, path); };
     QObject::connect(geom, &TFormGeom::WriteDataRequested, main, [main] { main->miWriteClick(); });
     // "Finish the calculations": the geometry window has posted its own close; the main window's

@@ -11,14 +11,14 @@
 #include "report/ui/form_report.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
-#include "strength/ui/form_strength.h"
 #include "strength/strength_calc.h"
 #include "strength/strength_report.h"
+#include "strength/ui/form_strength.h"
 #include "support/ui/tnumedit.h"
-#include "thermal/ui/dlg_choice_oil.h"
-#include "thermal/ui/form_resource.h"
 #include "thermal/thermal_calc.h"
 #include "thermal/thermal_report.h"
+#include "thermal/ui/dlg_choice_oil.h"
+#include "thermal/ui/form_resource.h"
 
 namespace korvex {
 
@@ -86,13 +86,13 @@ void GrabReportWindows(const QString& dir) {
   // The strength window and its sheet.
   TFormStrength strength(st, run);
   Save(&strength, dir, "FormStrength");
-  const StrengthOutcome s = CalcStrength(st);
-  if (s.ok) {
+  StrengthResult sr;
+  if (CalcStrength(st, sr).Completed()) {
     TCalcReport r;
     r.LoadFromFile(QDir(QString::fromStdString(st.DllDir)).filePath("Forms/Report/Korvex_ST.frf"));
     r.Prepare([&](std::string_view n) -> std::optional<ReportValue> {
       if (n == "SubjectCalc") return ReportValue::Text(st.SubjectCalc);
-      return StrengthReportValue(st, s.result, n);
+      return StrengthReportValue(st, sr, n);
     });
     r.SavePdf(QDir(dir).filePath("Korvex_ST.pdf"));
   }
@@ -108,8 +108,7 @@ void GrabReportWindows(const QString& dir) {
   Save(&oil, dir, "dlgChoiceOil_plot");
   oil.hide();
   ThermalResult t = resource.Result();
-  try {
-    CalcThermal(st, t);
+  if (CalcThermal(st, t).Completed()) {
     TCalcReport r;
     r.LoadFromFile(QDir(QString::fromStdString(st.DllDir)).filePath("Forms/Report/Korvex_RS.frf"));
     r.Prepare([&](std::string_view n) -> std::optional<ReportValue> {
@@ -118,7 +117,6 @@ void GrabReportWindows(const QString& dir) {
       return ThermalReportValue(st, t, n);
     });
     r.SavePdf(QDir(dir).filePath("Korvex_RS.pdf"));
-  } catch (const std::exception&) {
   }
   resource.hide();
 }

@@ -13,22 +13,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "support/ui/translate_window.h"
 #include "geometry/geometry_inputs.h"
 #include "support/numtext.h"
 #include "support/ui/tnumedit.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
 namespace {
 constexpr QSize kClientSize(431, 353);
-}
-
-int QuotientRowFor(double module) {
-  for (size_t i = 0; i < kQuotientRows.size(); ++i) {
-    if (kQuotientRows[i].MIN_M <= module && module < kQuotientRows[i].MAX_M) return int(i);
-  }
-  return int(kQuotientRows.size()) - 1;
 }
 
 TdlgInputQ::TdlgInputQ(QWidget* parent) : QDialog(parent) {

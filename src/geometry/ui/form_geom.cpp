@@ -22,16 +22,16 @@
 
 #include "data/calc_state.h"
 #include "data/ui/form_read_data.h"
-#include "session/result_file.h"
-#include "support/ui/translate_window.h"
 #include "geometry/accuracy.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_variant_calc.h"
+#include "session/result_file.h"
 #include "support/codepage.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "support/ui/tnumedit.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -97,7 +97,7 @@ class FieldLoadingScope {
 }  // namespace
 
 TFormGeom::TFormGeom(CalcState& st, RunMode& runMode, QWidget* parent)
-    : QDialog(parent), st_(st), run_(runMode) {
+    : QDialog(parent), st_(st), run_(runMode), session_(st, runMode) {
   setObjectName("FormGeom");
   setWindowTitle("Геометрический расчет");
   setProperty("HelpContext", 512);
@@ -178,13 +178,13 @@ void TFormGeom::BuildPage1() {
   sbQ_Answer->setToolTip("Ввод коэффициента диаметра червяка");
   cbTypeWorm = new QComboBox(tsPage1);
   cbTypeWorm->setObjectName("cbTypeWorm");
-  for (std::string_view t : kWormTypeItems)
-    cbTypeWorm->addItem(QString::fromUtf8(t.data(), qsizetype(t.size())));
+  for (const WormTypeInfo& w : kWormTypes)
+    cbTypeWorm->addItem(QString::fromUtf8(w.Item.data(), qsizetype(w.Item.size())));
   cbTypeWorm->setCurrentIndex(0);
   cbTypeMach = new QComboBox(tsPage1);
   cbTypeMach->setObjectName("cbTypeMach");
-  for (std::string_view t : kMachiningItems)
-    cbTypeMach->addItem(QString::fromUtf8(t.data(), qsizetype(t.size())));
+  for (const MachiningInfo& m : kMachiningTypes)
+    cbTypeMach->addItem(QString::fromUtf8(m.Text.data(), qsizetype(m.Text.size())));
   cbTypeMach->setCurrentIndex(0);
   lblXorAw = MakeLabel(tsPage1, "lblXorAw", kCaptionX);
   edtX = MakeNum(tsPage1, "edtX", kLimitsField7, false, 0);
@@ -446,12 +446,10 @@ void TFormGeom::RefreshPage2() {
 }
 
 void TFormGeom::cbTypeWormChange(int item) {
-  if (st_.FieldLoading || item < 0 || item >= int(kWormTypeTexts.size())) return;
-  st_.TypeWorm = item;
-  st_.TypeWormText = std::string(kWormTypeTexts[size_t(item)]);
-  const bool zi = item == kWormTypeZI;
-  SetNum(edtS, kLimitsS, zi ? kThicknessZI : kThicknessOther);
-  SetNum(edtRof, kLimitsRof, zi ? kFilletZI : kFilletOther);
+  GeomFields f;
+  if (!ChooseWormType(st_, f, item)) return;
+  SetNum(edtS, kLimitsS, f.S);
+  SetNum(edtRof, kLimitsRof, f.Rof);
 }
 
 void TFormGeom::sbQ_AnswerClick() {
@@ -508,23 +506,25 @@ void TFormGeom::SetCourseColour(CourseColour c) {
 void TFormGeom::btnCalcClick() {
   const AccuracyEdits edits{EditGearStep_1->text().toStdString(), EditGearStep_2->text().toStdString()};
   try {
-    result_ = CalcGeometry(st_, LengthDialog, result_, &edits);
+    session_.CalculateGeometry(LengthDialog, &edits);
   } catch (const std::exception& e) {
     QMessageBox::critical(this, TranslateQText(windowTitle()),
                           TranslateQText(QString::fromStdString(e.what())));
     return;
   }
-  MarkAccuracy(EditGearStep_1, result_.Accuracy1Valid);
-  MarkAccuracy(EditGearStep_2, result_.Accuracy2Valid);
+  const GeomResult& r = session_.Geometry();
+  MarkAccuracy(EditGearStep_1, r.Accuracy1Valid);
+  MarkAccuracy(EditGearStep_2, r.Accuracy2Valid);
   lbxCourseCalc->clear();
-  for (const std::string& line : result_.CourseCalc) lbxCourseCalc->addItem(QString::fromStdString(line));
-  SetCourseColour(result_.ListColour);
-  if (!result_.Completed) return;
+  for (const std::string& line : FindingLines(r.Outcome))
+    lbxCourseCalc->addItem(QString::fromStdString(line));
+  SetCourseColour(OutcomeColour(r.Outcome));
+  if (!r.Outcome.Completed()) return;
 
   siViewResult->setEnabled(true);
   siCalcOk->setEnabled(true);
   try {
-    CompleteGeometryRun(st_, result_, run_, SubjectText().toStdString());
+    session_.CompleteGeometry(SubjectText().toStdString());
   } catch (const std::exception& e) {
     QMessageBox::critical(this, TranslateQText(windowTitle()),
                           TranslateQText(QString::fromStdString(e.what())));

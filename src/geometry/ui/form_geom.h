@@ -11,6 +11,8 @@
 #include "data/run_mode.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
+#include "session/calc_session.h"
+#include "session/finding_text.h"
 
 class QComboBox;
 class QLabel;
@@ -44,7 +46,7 @@ class TFormGeom : public QDialog {
 
   /// The geometry unit's results of the last calculation (the report and the result file read
   /// them).
-  const GeomResult& LastResult() const { return result_; }
+  const GeomResult& LastResult() const { return session_.Geometry(); }
 
   /// The worm-length dialog the calculation asks; by default the modal dialog over this window.
   WormLengthDialog LengthDialog;
@@ -132,7 +134,7 @@ class TFormGeom : public QDialog {
 
   CalcState& st_;
   RunMode& run_;
-  GeomResult result_;
+  CalcSession session_;
   int activePage_ = kPage1;
   bool angleHandlersConnected_ = false;
 };

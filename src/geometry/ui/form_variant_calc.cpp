@@ -3,9 +3,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <numbers>
 
 #include "data/calc_state.h"
+#include "geometry/geometry_inputs.h"
 #include "support/ui/translate_window.h"
 
 namespace korvex {
@@ -45,18 +45,8 @@ void TFormVariantCalc::showEvent(QShowEvent* e) {
   setFixedSize(sizeHint().expandedTo(kClientSize));
   if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
 
-  // A new pair starts from the standard basic rack and a single-start ZA worm turned on a lathe;
-  // the worm type and machining texts are left for the geometry window to set.
-  st_.Alfx = 20;
-  st_.Ha = 1;
-  st_.S = std::numbers::pi / 2;
-  st_.C2 = 0.2;
-  st_.Rof1 = 0.3;
-  st_.TypeWorm = 0;
-  st_.TypeMach = TTypeMach::tmToch;
-  st_.Aw = 0;
-  st_.X = 0;
-  st_.Z1 = 1;
+  // A new pair starts from the standard basic rack and a single-start ZA worm turned on a lathe.
+  ResetPairForNewVariant(st_);
   btnVarX->setFocus();
   QDialog::showEvent(e);
 }

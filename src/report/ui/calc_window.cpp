@@ -13,9 +13,9 @@
 #include <exception>
 
 #include "data/calc_state.h"
-#include "session/datafile.h"
-#include "support/ui/translate_window.h"
 #include "report/ui/form_report.h"
+#include "session/finding_text.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -37,7 +37,7 @@ QToolButton* MakeBarItem(QWidget* parent, const char* name, const QString& hint,
 
 TCalcWindow::TCalcWindow(CalcState& st, RunMode& runMode, const char* objectName, const QString& title,
                          int helpContext, QSize clientSize, QWidget* parent)
-    : QDialog(parent), st_(st), run_(runMode), clientSize_(clientSize) {
+    : QDialog(parent), st_(st), run_(runMode), session_(st, runMode), clientSize_(clientSize) {
   setObjectName(objectName);
   setWindowTitle(title);
   setProperty("HelpContext", helpContext);
@@ -125,23 +125,28 @@ QString TCalcWindow::SubjectText() const {
   return t;
 }
 
-void TCalcWindow::ShowMessage(const QString& text, bool error) {
+void TCalcWindow::ShowBox(const QString& translated, bool error) {
   QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Warning,
-                  TranslateQText(error ? QStringLiteral("Ошибка") : windowTitle()), TranslateQText(text),
+                  TranslateQText(error ? QStringLiteral("Ошибка") : windowTitle()), translated,
                   QMessageBox::Ok, this);
   box.setObjectName(error ? QStringLiteral("ErrorMessage") : QStringLiteral("WarningMessage"));
   box.exec();
 }
 
-void TCalcWindow::ShowResults(const char* templatePath, int stage) {
+void TCalcWindow::ShowMessage(const QString& text, bool error) { ShowBox(TranslateQText(text), error); }
+
+void TCalcWindow::ShowRefusal(const CalcOutcome& outcome) {
+  QStringList lines;
+  for (const std::string& line : FindingLines(outcome)) lines << QString::fromStdString(line);
+  ShowBox(lines.join(QLatin1Char('\n')), false);
+}
+
+void TCalcWindow::ShowResults(const char* templatePath, void (CalcSession::*finishStage)()) {
   try {
-    if (run_.HostMode) {
-      st_.SubjectCalc = SubjectText().toStdString();
-      WriteDataFile(st_, run_.ResultFileName);
-    }
+    session_.WriteHostData(SubjectText().toStdString());
     const bool closed = ShowCalcReport(this, frReport, QString::fromLatin1(templatePath),
                                        [this](std::string_view n) { return frReportGetValue(n); });
-    if (closed) st_.CalcStage = stage;
+    if (closed) (session_.*finishStage)();
   } catch (const std::exception& e) {
     ShowMessage(QString::fromStdString(e.what()), true);
   }

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string_view>
 
+#include "data/calc_outcome.h"
 #include "data/run_mode.h"
-#include "report/ui/report_engine.h"
 #include "report/report_value.h"
+#include "report/ui/report_engine.h"
+#include "session/calc_session.h"
 #include "support/ui/tnumedit.h"
 
 class QGridLayout;
@@ -75,20 +77,25 @@ class TCalcWindow : public QDialog {
   void LoadSubject();
   /// The memo's text with CR LF line ends, as the state and the data file keep it.
   QString SubjectText() const;
-  /// A refused run (warning, titled as the window) or a failed step (error), translated.
+  /// A failed step (error) or a warning titled as the window, translated.
   void ShowMessage(const QString& text, bool error);
-  /// After a successful run: in host mode the initial data go into the result file; then the
-  /// report from `templatePath` (relative to the module), and `stage` once it has closed. A
-  /// failure of either is shown as an error.
-  void ShowResults(const char* templatePath, int stage);
+  /// A refused calculation: its findings as a warning titled as the window.
+  void ShowRefusal(const CalcOutcome& outcome);
+  /// After a completed calculation: in host mode the initial data go into the result file; then
+  /// the report from `templatePath` (relative to the module), and the session's `finishStage`
+  /// once it has closed. A failure of either is shown as an error.
+  void ShowResults(const char* templatePath, void (CalcSession::*finishStage)());
 
   void showEvent(QShowEvent* e) override;
   void done(int r) override;
 
   CalcState& st_;
   RunMode& run_;
+  CalcSession session_;
 
  private:
+  void ShowBox(const QString& translated, bool error);
+
   QSize clientSize_;
   QHBoxLayout* page_ = nullptr;
 };

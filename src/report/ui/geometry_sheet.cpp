@@ -8,6 +8,7 @@
 #include "geometry/geometry_report.h"
 #include "report/ui/form_report.h"
 #include "report/ui/report_engine.h"
+#include "session/finding_text.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -228,7 +229,7 @@ std::optional<ReportValue> GeometrySheetValue(const CalcState& st, const GeomRes
   if (name == "SubjectCalc") return ReportValue::Text(st.SubjectCalc);
   if (name == "CourseCalc") {
     std::string lines;
-    for (const std::string& line : r.CourseCalc) {
+    for (const std::string& line : FindingLines(r.Outcome)) {
       if (!lines.empty()) lines += "\n";
       lines += line;
     }

@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 
 #include "data/calc_state.h"
-#include "support/ui/translate_window.h"
 #include "strength/material.h"
+#include "strength/strength_inputs.h"
 #include "strength/strength_report.h"
-#include "support/numtext.h"
 #include "support/ui/tnumedit.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -82,13 +82,7 @@ void TFormStrength::FormShow() {
   TranslateWindow(this);
   {
     FieldLoadingGuard loading(st_);
-    edtGroupMaterial->setValue(st_.Mater_Group);
-    edtMaterial->setText(QString::fromStdString(st_.Mater_Gears));
-    edtSigmaHd->setValue(st_.Sigma_Hd);
-    edtSigmaFd->setValue(st_.Sigma_Fd);
-    edtHRCHB->setValue(st_.HRCHB);
-    edtTh->setValue(st_.Th);
-    edtNved->setValue(st_.NVed);
+    SetFields(StrengthFieldsFromState(st_));
     LoadSubject();
     pcMain->setCurrentWidget(tsPage1);
     edtTh->setFocus();
@@ -97,18 +91,31 @@ void TFormStrength::FormShow() {
   ReadInputs();
 }
 
+StrengthFields TFormStrength::Fields() {
+  StrengthFields f;
+  f.GroupMaterial = edtGroupMaterial->Value();
+  f.Material = edtMaterial->text().toStdString();
+  f.SigmaHd = edtSigmaHd->Value();
+  f.SigmaFd = edtSigmaFd->Value();
+  f.HRCHB = edtHRCHB->Value();
+  f.Th = edtTh->Value();
+  f.NVed = edtNved->Value();
+  return f;
+}
+
+void TFormStrength::SetFields(const StrengthFields& f) {
+  edtGroupMaterial->setValue(f.GroupMaterial);
+  edtMaterial->setText(QString::fromStdString(f.Material));
+  edtSigmaHd->setValue(f.SigmaHd);
+  edtSigmaFd->setValue(f.SigmaFd);
+  edtHRCHB->setValue(f.HRCHB);
+  edtTh->setValue(f.Th);
+  edtNved->setValue(f.NVed);
+}
+
 void TFormStrength::ReadInputs() {
   if (st_.FieldLoading) return;
-  DataComplete = true;
-  st_.Mater_Group = RoundHalfEven(edtGroupMaterial->Value());
-  st_.Mater_Gears = edtMaterial->text().toStdString();
-  st_.Sigma_Hd = edtSigmaHd->Value();
-  st_.Sigma_Fd = edtSigmaFd->Value();
-  st_.HRCHB = RoundHalfEven(edtHRCHB->Value());
-  st_.Th = edtTh->Value();
-  st_.NVed = edtNved->Value();
-  if (!(st_.Sigma_Hd > 0 && st_.Sigma_Fd > 0 && st_.HRCHB > 0 && st_.Th > 0 && st_.NVed > 0))
-    DataComplete = false;
+  DataComplete = ApplyStrengthFields(st_, Fields());
   siCalc->setEnabled(DataComplete);
 }
 
@@ -118,13 +125,12 @@ void TFormStrength::viewMarkChainChange() {
 
 void TFormStrength::btnCalcClick() {
   ReadInputs();
-  const StrengthOutcome out = CalcStrength(st_);
-  if (!out.ok) {
-    ShowMessage(QString::fromStdString(out.message), false);
+  const CalcOutcome out = session_.CalculateStrength();
+  if (!out.Completed()) {
+    ShowRefusal(out);
     return;
   }
-  result_ = out.result;
-  ShowResults(kStrengthTemplate, 2);
+  ShowResults(kStrengthTemplate, &CalcSession::FinishStrength);
 }
 
 void TFormStrength::sbMaterial_1_AnswerClick() {
@@ -147,7 +153,7 @@ void TFormStrength::sbMaterial_1_AnswerClick() {
 }
 
 std::optional<ReportValue> TFormStrength::frReportGetValue(std::string_view name) const {
-  if (auto v = StrengthReportValue(st_, result_, name)) return v;
+  if (auto v = StrengthReportValue(st_, session_.Strength(), name)) return v;
   if (name == "SubjectCalc") return ReportValue::Text(st_.SubjectCalc);
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include "report/ui/calc_window.h"
 #include "strength/strength_calc.h"
+#include "strength/strength_inputs.h"
 
 class QLineEdit;
 class QToolButton;
@@ -21,7 +22,7 @@ class TFormStrength : public TCalcWindow {
   TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent = nullptr);
 
   /// The results of the last strength run (zero before the first).
-  const StrengthResult& Result() const { return result_; }
+  const StrengthResult& Result() const { return session_.Strength(); }
   /// Every input the calculation needs is positive; it enables siCalc.
   bool DataComplete = false;
 
@@ -41,6 +42,9 @@ class TFormStrength : public TCalcWindow {
   /// when the data are complete.
   void ReadInputs() override;
   void viewMarkChainChange();
+  /// What the fields hold, and the fields set from such a record.
+  StrengthFields Fields();
+  void SetFields(const StrengthFields& f);
   /// The strength check; a refused run shows its message and leaves the stage. In host mode the
   /// initial data go into the result file; then the report, and stage 2 once it has closed.
   void btnCalcClick();
@@ -48,9 +52,6 @@ class TFormStrength : public TCalcWindow {
   void sbMaterial_1_AnswerClick();
   /// The strength report's variables, and "SubjectCalc".
   std::optional<ReportValue> frReportGetValue(std::string_view name) const override;
-
- private:
-  StrengthResult result_;
 };
 
 }  // namespace korvex

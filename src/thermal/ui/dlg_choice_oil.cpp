@@ -127,15 +127,14 @@ TViscosityPlot::TViscosityPlot(QWidget* parent) : QWidget(parent) {
 
 void TViscosityPlot::SetOil(const OilRecord* oil, double recVt50) {
   hasOil_ = oil != nullptr;
-  if (oil) oil_ = *oil;
+  if (oil) law_ = OilLawOf(*oil);
   recVt50_ = recVt50;
   update();
 }
 
 double TViscosityPlot::ViscosityAt(double T) const {
   if (!hasOil_ || T <= 0) return 0;
-  const double v = std::exp(oil_.KOEF_A_T * 1e-6 * T * T + oil_.KOEF_B_T * std::log(T) + oil_.KOEF_C_T / T +
-                            oil_.KOEF_D_T * 1e-3 * T + oil_.KOEF_E_T);
+  const double v = OilLawViscosity(law_, T);
   return std::isfinite(v) ? v : 0;
 }
 

@@ -48,9 +48,10 @@ class TViscosityPlot : public QWidget {
   Q_OBJECT
  public:
   explicit TViscosityPlot(QWidget* parent = nullptr);
-  /// `oil` null: nothing to draw. The viscosity at T is exp(A*1e-6*T^2 + B ln T + C/T + D*1e-3*T + E).
+  /// `oil` null: nothing to draw. The curve is the oil's catalogue law (OilLawViscosity).
   void SetOil(const OilRecord* oil, double recVt50);
-  /// The curve's viscosity at T degC, mm2/s (0 when no oil is set).
+  /// The curve's viscosity at T degC, mm2/s (0 when no oil is set, for T <= 0 and where the law
+  /// gives no finite number).
   double ViscosityAt(double T) const;
   QSize sizeHint() const override { return {460, 220}; }
 
@@ -59,7 +60,7 @@ class TViscosityPlot : public QWidget {
 
  private:
   bool hasOil_ = false;
-  OilRecord oil_;
+  OilLaw law_;
   double recVt50_ = 0;
 };
 

@@ -10,10 +10,10 @@
 #include <exception>
 
 #include "data/calc_state.h"
-#include "support/ui/translate_window.h"
 #include "support/ui/tnumedit.h"
-#include "thermal/ui/dlg_choice_oil.h"
+#include "support/ui/translate_window.h"
 #include "thermal/thermal_report.h"
+#include "thermal/ui/dlg_choice_oil.h"
 
 namespace korvex {
 
@@ -35,11 +35,10 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
   int row = 0;
   cbTypeCooling = new QComboBox(tsPage1);
   cbTypeCooling->setObjectName(QStringLiteral("cbTypeCooling"));
-  // Both items carry a Latin "c" as the sixth letter of the second word, and the second item
-  // begins with a Latin "C": the dictionary knows them so.
-  const QString c = QStringLiteral("c");
-  cbTypeCooling->addItems({QStringLiteral("Без искус") + c + QStringLiteral("твенного охлаждения"),
-                           QStringLiteral("C искус") + c + QStringLiteral("твенным охлаждением")});
+  // The items of the cooling table: both carry a Latin "c" as the sixth letter of the second
+  // word, and the second begins with a Latin "C", as the dictionary knows them.
+  for (const CoolingInfo& mode : kCoolingModes)
+    cbTypeCooling->addItem(QString::fromUtf8(mode.Item.data(), qsizetype(mode.Item.size())));
   edtGr = MakeNum(tsPage1, "edtGr");
   edtKpd_op = MakeNum(tsPage1, "edtKpd_op");
   edtMark_Oil = new QLineEdit(tsPage1);
@@ -96,26 +95,11 @@ void TFormResource::FormShow() {
     LoadSubject();
 
     // Sliding speed and recommended viscosity, then defaults or the oil's coefficients.
-    const ThermalSetup setup = SetUpThermal(st_, OilCataloguePath(st_));
+    const ThermalSetup setup = session_.SetUpThermal();
     st_.FieldLoading = true;  // the set-up clears the flag on its way out; the fields follow
-    result_.Vs = setup.result.Vs;
-    result_.RecVt50 = setup.result.RecVt50;
     catalogueError = setup.error;
 
-    const int mode = st_.Type_Cooling == TTypeCooling::thByArtificialCooling ? 1 : 0;
-    if (cbTypeCooling->currentIndex() != mode) cbTypeCooling->setCurrentIndex(mode);
-    cbTypeCoolingChange();
-    edtGr->setValue(st_.Gr);
-    edtKpd_op->setValue(st_.Kpd_Op);
-    edtMark_Oil->setText(QString::fromStdString(st_.Mark_Oil));
-    edtGm->setValue(st_.Gm);
-    edtKt->setValue(st_.Kt);
-    edtSsv->setValue(st_.Ssv);
-    edtT0->setValue(st_.T0);
-    edtVt50->setValue(st_.Vt50);
-    edtVt100->setValue(st_.Vt100);
-    edtDvent->setValue(st_.DVent);
-    edtSvent->setValue(st_.SVent);
+    SetFields(ThermalFieldsFromState(st_));
     pcMain->setCurrentWidget(tsPage1);
   }
   ReadInputs();
@@ -126,25 +110,42 @@ void TFormResource::FormShow() {
         Qt::QueuedConnection);
 }
 
+ThermalFields TFormResource::Fields() {
+  ThermalFields f;
+  f.CoolingItem = cbTypeCooling->currentIndex();
+  f.Gr = edtGr->Value();
+  f.Kpd_Op = edtKpd_op->Value();
+  f.Mark_Oil = edtMark_Oil->text().toStdString();
+  f.Gm = edtGm->Value();
+  f.Kt = edtKt->Value();
+  f.Ssv = edtSsv->Value();
+  f.T0 = edtT0->Value();
+  f.Vt50 = edtVt50->Value();
+  f.Vt100 = edtVt100->Value();
+  f.DVent = edtDvent->Value();
+  f.SVent = edtSvent->Value();
+  return f;
+}
+
+void TFormResource::SetFields(const ThermalFields& f) {
+  if (cbTypeCooling->currentIndex() != f.CoolingItem) cbTypeCooling->setCurrentIndex(f.CoolingItem);
+  cbTypeCoolingChange();
+  edtGr->setValue(f.Gr);
+  edtKpd_op->setValue(f.Kpd_Op);
+  edtMark_Oil->setText(QString::fromStdString(f.Mark_Oil));
+  edtGm->setValue(f.Gm);
+  edtKt->setValue(f.Kt);
+  edtSsv->setValue(f.Ssv);
+  edtT0->setValue(f.T0);
+  edtVt50->setValue(f.Vt50);
+  edtVt100->setValue(f.Vt100);
+  edtDvent->setValue(f.DVent);
+  edtSvent->setValue(f.SVent);
+}
+
 void TFormResource::ReadInputs() {
   if (st_.FieldLoading) return;
-  const int mode = cbTypeCooling->currentIndex();
-  if (mode == 0 || mode == 1) {
-    st_.Type_Cooling =
-        mode == 1 ? TTypeCooling::thByArtificialCooling : TTypeCooling::thWithoutArtificialCooling;
-    st_.Type_CoolingText = TypeCoolingText(st_.Type_Cooling);
-  }
-  st_.Gr = edtGr->Value();
-  st_.Kpd_Op = edtKpd_op->Value();
-  st_.Mark_Oil = edtMark_Oil->text().toStdString();
-  st_.Gm = edtGm->Value();
-  st_.Kt = edtKt->Value();
-  st_.Ssv = edtSsv->Value();
-  st_.T0 = edtT0->Value();
-  st_.Vt50 = edtVt50->Value();
-  st_.Vt100 = edtVt100->Value();
-  st_.DVent = edtDvent->Value();
-  st_.SVent = edtSvent->Value();
+  ApplyThermalFields(st_, Fields());
   siCalc->setEnabled(true);
 }
 
@@ -153,7 +154,7 @@ void TFormResource::viewMarkChainChange() {
 }
 
 void TFormResource::cbTypeCoolingChange() {
-  const bool fan = cbTypeCooling->currentIndex() == 1;
+  const bool fan = FanFieldsEnabled(cbTypeCooling->currentIndex());
   for (QWidget* w : std::initializer_list<QWidget*>{edtDvent, lblDvent, edtSvent, lblSvent})
     w->setEnabled(fan);
 }
@@ -172,21 +173,18 @@ void TFormResource::sbMark_Oil_AnswerClick() {
 
 void TFormResource::btnCalcClick() {
   ReadInputs();
-  ThermalResult res = result_;
-  try {
-    CalcThermal(st_, res);
-  } catch (const std::exception& e) {
-    ShowMessage(QString::fromStdString(e.what()), false);
+  const CalcOutcome out = session_.CalculateThermal();
+  if (!out.Completed()) {
+    ShowRefusal(out);
     return;
   }
-  result_ = res;
-  ShowResults(kThermalTemplate, 3);
+  ShowResults(kThermalTemplate, &CalcSession::FinishThermal);
 }
 
 std::optional<ReportValue> TFormResource::frReportGetValue(std::string_view name) const {
-  if (auto v = ThermalReportValue(st_, result_, name)) return v;
+  if (auto v = ThermalReportValue(st_, session_.Thermal(), name)) return v;
   if (name == "SubjectCalc") return ReportValue::Text(st_.SubjectCalc);
-  if (name == "isTimeRNever") return ReportValue::Bool(result_.TimeR < 0);
+  if (name == "isTimeRNever") return ReportValue::Bool(session_.Thermal().TimeR < 0);
   return std::nullopt;
 }
 

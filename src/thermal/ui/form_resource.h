@@ -4,6 +4,7 @@
 
 #include "report/ui/calc_window.h"
 #include "thermal/thermal_calc.h"
+#include "thermal/thermal_inputs.h"
 
 class QComboBox;
 class QLabel;
@@ -26,7 +27,7 @@ class TFormResource : public TCalcWindow {
   TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oilDialog, QWidget* parent = nullptr);
 
   /// The results of the last calculation (Vs and RecVt50 from the last showing).
-  const ThermalResult& Result() const { return result_; }
+  const ThermalResult& Result() const { return session_.Thermal(); }
 
   // --- components (the frame's are in TCalcWindow) ---
   QComboBox* cbTypeCooling = nullptr;
@@ -54,6 +55,9 @@ class TFormResource : public TCalcWindow {
   void viewMarkChainChange();
   void cbTypeCoolingChange();
   void sbMark_Oil_AnswerClick();
+  /// What the fields hold, and the fields set from such a record.
+  ThermalFields Fields();
+  void SetFields(const ThermalFields& f);
   /// The thermal check; in host mode the initial data go into the result file; then the
   /// report, and stage 3 once it has closed. A refused run shows its message.
   void btnCalcClick();
@@ -62,7 +66,6 @@ class TFormResource : public TCalcWindow {
 
  private:
   TdlgChoiceOil* oilDialog_;
-  ThermalResult result_;
 };
 
 }  // namespace korvex

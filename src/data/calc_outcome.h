@@ -1,0 +1,140 @@
+#pragma once
+// How a calculation ends: a status and the findings it made, each a code with its arguments.
+// The calculations return codes and values only; the windows, the reports and korvex-calc turn
+// them into text (session/finding_text.h), through the interface dictionary.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace korvex {
+
+enum class CalcStatus : uint8_t {
+  NotRun,     ///< no calculation has ended yet
+  Completed,  ///< every step ran (findings do not stop a calculation)
+  Stopped,    ///< refused or stopped; the findings say why
+};
+
+/// Every finding of the three calculations. The order inside a calculation is the order of its
+/// checks; the text of each code is in session/finding_text.cpp.
+enum class FindingCode : uint16_t {
+  // --- geometry: incomplete page 1 ---
+  GeomInputIncomplete,
+  GeomZ1NotPositive,
+  GeomZ2NotPositive,
+  GeomModuleNotPositive,
+  GeomQNotPositive,
+  GeomHaNotPositive,
+  GeomSNotPositive,
+  GeomInputNotANumber,
+  // --- geometry: stops ---
+  GeomProfileAngleRange,
+  GeomShiftUndefined,
+  GeomShiftValue,  ///< args: the design shift coefficient (double)
+  GeomShiftRisk,
+  GeomShiftAdviceDecrease,
+  GeomShiftAdviceIncrease,
+  GeomWorkingDiameterZero,
+  GeomWorkingDiameterAdvice,
+  GeomBaseLeadUndefined,
+  GeomLengthRootNegative,
+  GeomLengthAdvice,
+  GeomContactAngleUndefined,
+  GeomContactRootNegative,
+  GeomContactAdvice,
+  GeomWrapUndefined,
+  GeomSizesUndefined,
+  GeomB1OutOfRange,
+  GeomB2OutOfRange,
+  GeomMeasuresUndefined,
+  // --- geometry: findings of a completed calculation ---
+  GeomUndercut,
+  GeomPointed,
+  GeomLowContactRatio,
+  GeomAllInNorm,
+
+  // --- strength: missing inputs ---
+  StrengthThMissing,
+  StrengthNVedMissing,
+  StrengthSigmaHdMissing,
+  StrengthSigmaFdMissing,
+  StrengthHrchbMissing,
+  // --- strength: refusals ---
+  StrengthSlidingSpeedUndefined,
+  StrengthD2Missing,
+  StrengthFt2Undefined,
+  StrengthFi2Zero,
+  StrengthKvDegreeAbove9,
+  StrengthKvDegreeUnset,
+  StrengthKvSpeedUndefined,
+  StrengthContactRootNegative,
+  StrengthContactProductZero,
+  StrengthContactStressZero,
+  StrengthKHSaveUndefined,
+  StrengthZv2AngleInvalid,
+  StrengthYF2Undefined,
+  StrengthBendDivisorZero,
+  StrengthBendStressZero,
+  StrengthKFSaveUndefined,
+  StrengthNotFinite,
+
+  // --- thermal: refusals ---
+  ThermalMaterialGroupUnknown,  ///< args: the material group (integer)
+  ThermalVsNotPositive,
+  ThermalThNotPositive,
+  ThermalNVedNotPositive,
+  ThermalUNotPositive,
+  ThermalVwNotPositive,
+  ThermalKpdOpNotPositive,
+  ThermalKtNotPositive,
+  ThermalSsvNotPositive,
+  ThermalVt50NotPositive,
+  ThermalVt100NotPositive,
+  ThermalFrictionUndefined,  ///< args: the sliding speed, m/s (double)
+  ThermalMeshAngle90,
+  ThermalCoolingInconsistent,
+  ThermalKpdNotPositive,       ///< args: the unit's efficiency (double)
+  ThermalOilTemperatureRange,  ///< args: the oil temperature, degC (double)
+  ThermalNotFinite,            ///< args: the name of the value (text)
+};
+
+/// One argument of a finding: a whole number, a real number or a text.
+using FindingArg = std::variant<long long, double, std::string>;
+
+struct Finding {
+  FindingCode code{};
+  std::vector<FindingArg> args;
+  bool operator==(const Finding&) const = default;
+};
+
+struct CalcOutcome {
+  CalcStatus status = CalcStatus::NotRun;
+  std::vector<Finding> findings;
+
+  bool Completed() const { return status == CalcStatus::Completed; }
+  bool Stopped() const { return status == CalcStatus::Stopped; }
+  void Add(FindingCode code, std::vector<FindingArg> args = {}) {
+    findings.push_back({code, std::move(args)});
+  }
+  /// The code of the first finding; `otherwise` when there is none.
+  FindingCode FirstCode(FindingCode otherwise) const {
+    return findings.empty() ? otherwise : findings[0].code;
+  }
+  bool Has(FindingCode code) const {
+    for (const Finding& f : findings)
+      if (f.code == code) return true;
+    return false;
+  }
+  bool operator==(const CalcOutcome&) const = default;
+};
+
+/// A stopped calculation with the one finding that stopped it.
+inline CalcOutcome StoppedWith(FindingCode code, std::vector<FindingArg> args = {}) {
+  CalcOutcome o;
+  o.status = CalcStatus::Stopped;
+  o.Add(code, std::move(args));
+  return o;
+}
+
+}  // namespace korvex

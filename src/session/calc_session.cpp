@@ -1,0 +1,110 @@
+#include "session/calc_session.h"
+
+#include "session/datafile.h"
+#include "session/result_file.h"
+#include "strength/strength_inputs.h"
+#include "support/errors.h"
+
+namespace korvex {
+
+void CalcSession::StartNewRun() {
+  PrepareStateForNewRun(st_);
+  mode_.ResultsReady = false;
+}
+
+GeomFields CalcSession::ReadDataFile(const std::string& path) { return korvex::ReadDataFile(st_, path); }
+
+ReadInputsResult CalcSession::ApplyGeometryFields(const GeomFields& fields) {
+  return ApplyGeomFields(st_, fields);
+}
+
+const GeomResult& CalcSession::CalculateGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits) {
+  geom_ = CalcGeometry(st_, dialog, geom_, edits);
+  return geom_;
+}
+
+void CalcSession::CompleteGeometry(std::string_view subjectText) {
+  if (!resultFile_) {
+    st_.CalcStage = 1;
+    return;
+  }
+  CompleteGeometryRun(st_, geom_, mode_, subjectText);
+}
+
+StageRun CalcSession::RunGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits,
+                                  std::string_view subjectText) {
+  StageRun run;
+  run.outcome = CalculateGeometry(dialog, edits).Outcome;
+  if (!run.outcome.Completed()) return run;
+  try {
+    CompleteGeometry(subjectText);
+  } catch (const WriteError& e) {
+    run.fileError = e.what();
+  }
+  return run;
+}
+
+void CalcSession::PassStrengthInputsThroughFields() {
+  ApplyStrengthFields(st_, StrengthFieldsFromState(st_));
+}
+
+CalcOutcome CalcSession::CalculateStrength() { return CalcStrength(st_, strength_); }
+
+StageRun CalcSession::RunStrength() {
+  PassStrengthInputsThroughFields();
+  return EndStage(CalculateStrength(), 2);
+}
+
+void CalcSession::WriteHostData(const std::optional<std::string>& subjectText) {
+  if (!mode_.HostMode) return;
+  if (subjectText) st_.SubjectCalc = *subjectText;
+  WriteDataFile(st_, mode_.ResultFileName);
+}
+
+ThermalSetup CalcSession::SetUpThermal() {
+  ThermalSetup setup = korvex::SetUpThermal(st_, OilCataloguePath(st_));
+  thermal_.Vs = setup.result.Vs;
+  thermal_.RecVt50 = setup.result.RecVt50;
+  catalogueError_ = setup.error;
+  return setup;
+}
+
+CalcOutcome CalcSession::CalculateThermal() { return CalcThermal(st_, thermal_); }
+
+StageRun CalcSession::RunThermal(const OilDialog& dialog) {
+  SetUpThermal();
+  PassThermalInputsThroughFields(st_);
+  if (dialog) {
+    const OilTable table = LoadCatalogue(OilCataloguePath(st_));
+    const OilAnswer answer = dialog(table);
+    if (answer.abandon) {
+      StageRun run;
+      run.outcome.status = CalcStatus::Stopped;
+      return run;
+    }
+    if (answer.row) {
+      const OilChoice choice = ChooseOil(st_, table, *answer.row);
+      st_.Mark_Oil = choice.grade;
+      st_.Vt50 = choice.vt50;
+      st_.Vt100 = choice.vt100;
+      PassThermalInputsThroughFields(st_);
+    }
+  }
+  return EndStage(CalculateThermal(), 3);
+}
+
+StageRun CalcSession::EndStage(CalcOutcome outcome, int stage) {
+  StageRun run;
+  run.outcome = std::move(outcome);
+  if (!run.outcome.Completed()) return run;
+  try {
+    WriteHostData();
+  } catch (const WriteError& e) {
+    run.fileError = e.what();
+    return run;
+  }
+  st_.CalcStage = stage;
+  return run;
+}
+
+}  // namespace korvex

@@ -1,0 +1,129 @@
+#pragma once
+// The calculation sequence of one run of the module: the data file read into the state, the
+// geometric calculation with the worm-length answer, the strength check, the thermal set-up and
+// check with the oil choice, the host result file and the initial data written after each
+// stage, the stage reached and the ready flag. The windows call its steps from their handlers
+// (a window's report comes between a calculation and the end of its stage); korvex-calc runs
+// the same steps one after the other through the Run... functions.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/calc_outcome.h"
+#include "data/calc_state.h"
+#include "data/run_mode.h"
+#include "geometry/geometry_calc.h"
+#include "geometry/geometry_inputs.h"
+#include "strength/strength_calc.h"
+#include "thermal/oil_catalogue.h"
+#include "thermal/thermal_calc.h"
+
+namespace korvex {
+
+/// What one stage run through to its end came to.
+struct StageRun {
+  CalcOutcome outcome;    ///< how the calculation ended
+  std::string fileError;  ///< the result file could not be written ("Unable to write to ..."):
+                          ///< the stage did not advance
+  bool Done() const { return outcome.Completed() && fileError.empty(); }
+};
+
+/// The oil dialog of a thermal run, shown the catalogue after the set-up: `row` is the row taken
+/// with OK (none: the set-up's oil stays); `abandon` ends the run before the calculation.
+struct OilAnswer {
+  bool abandon = false;
+  std::optional<size_t> row;
+};
+using OilDialog = std::function<OilAnswer(const OilTable& catalogue)>;
+
+class CalcSession {
+ public:
+  /// Works on the module's state and the run mode of this call; neither is owned.
+  CalcSession(CalcState& st, RunMode& mode) : st_(st), mode_(mode) {}
+
+  CalcState& State() const { return st_; }
+  RunMode& Mode() const { return mode_; }
+  /// A run without a host result file (korvex-calc without --result-file): the geometry then
+  /// only sets its stage.
+  void SkipResultFile() { resultFile_ = false; }
+
+  // --- the start of a run and the data file ---
+
+  /// What the main window's creation does: the state prepared for a new run, no results ready.
+  void StartNewRun();
+  /// Reads the data file into the state (nothing is recalculated) and returns what the geometry
+  /// window's fields then hold.
+  GeomFields ReadDataFile(const std::string& path);
+  /// The geometry window's ReadInputs: page 1 and the accuracy edits copied into the state.
+  ReadInputsResult ApplyGeometryFields(const GeomFields& fields);
+
+  // --- geometry ---
+
+  /// The geometry window opens again: no stage is reached until it completes.
+  void ReopenGeometry() { st_.CalcStage = 0; }
+  /// The stage the next calculation may start from: strength after 1, thermal after 2 or 3.
+  bool StrengthOpen() const { return st_.CalcStage == 1; }
+  bool ThermalOpen() const { return st_.CalcStage == 2 || st_.CalcStage == 3; }
+  /// The geometric calculation over the state, asking `dialog` for the lengths; `edits` are
+  /// parsed first when given. A stopped calculation keeps the previous results.
+  const GeomResult& CalculateGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits = nullptr);
+  /// Ends a completed geometric calculation: the host result file (in host mode with the
+  /// initial data and `subjectText` as the subject), ResultsReady and stage 1; after
+  /// SkipResultFile only the stage. Throws WriteError; ResultsReady and the stage then stay.
+  void CompleteGeometry(std::string_view subjectText);
+  /// Both steps; a file error is returned, not thrown.
+  StageRun RunGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits,
+                       std::string_view subjectText);
+  /// The results of the last geometric calculation (the report and the result file read them).
+  const GeomResult& Geometry() const { return geom_; }
+
+  // --- strength ---
+
+  /// The strength window's show step and ReadInputs without a window: each input as its
+  /// 3-decimal field gives it back.
+  void PassStrengthInputsThroughFields();
+  /// The strength check; a completed one keeps its results (Strength()).
+  CalcOutcome CalculateStrength();
+  /// Stage 2: the strength report has closed.
+  void FinishStrength() { st_.CalcStage = 2; }
+  /// Fields, check, host data, stage 2.
+  StageRun RunStrength();
+  const StrengthResult& Strength() const { return strength_; }
+
+  // --- after the strength and the thermal check ---
+
+  /// In host mode the initial data go into the result file, the subject taken from
+  /// `subjectText` when given; nothing otherwise. Throws WriteError.
+  void WriteHostData(const std::optional<std::string>& subjectText = std::nullopt);
+
+  // --- thermal ---
+
+  /// The thermal window's show step on the state: sliding speed, recommended viscosity, the
+  /// defaults or the file oil's coefficients from the catalogue beside the module.
+  ThermalSetup SetUpThermal();
+  /// The thermal check; a completed one keeps its results (Thermal()).
+  CalcOutcome CalculateThermal();
+  /// Stage 3: the thermal report has closed.
+  void FinishThermal() { st_.CalcStage = 3; }
+  /// Set-up, the fields read back, the oil dialog when given (its catalogue read once), the
+  /// check, host data, stage 3. An abandoned run ends Stopped without findings.
+  StageRun RunThermal(const OilDialog& dialog = {});
+  const ThermalResult& Thermal() const { return thermal_; }
+  /// The catalogue error of the last set-up ("I/O error 103"), empty when it was read.
+  const std::string& ThermalCatalogueError() const { return catalogueError_; }
+
+ private:
+  StageRun EndStage(CalcOutcome outcome, int stage);
+
+  CalcState& st_;
+  RunMode& mode_;
+  GeomResult geom_;
+  StrengthResult strength_;
+  ThermalResult thermal_;
+  std::string catalogueError_;
+  bool resultFile_ = true;
+};
+
+}  // namespace korvex

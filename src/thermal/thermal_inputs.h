@@ -1,0 +1,41 @@
+#pragma once
+// The input rows of the thermal window as plain values, and the copy of those rows into the
+// state that the window's ReadInputs does.
+
+#include <string>
+
+#include "data/calc_state.h"
+
+namespace korvex {
+
+/// What the thermal window's fields hold, each numeric field as reading it gives.
+struct ThermalFields {
+  int CoolingItem = 0;  ///< cbTypeCooling item, -1 when none
+  double Gr = 0;
+  double Kpd_Op = 0;
+  std::string Mark_Oil;  ///< plain text field
+  double Gm = 0;
+  double Kt = 0;
+  double Ssv = 0;
+  double T0 = 0;
+  double Vt50 = 0;
+  double Vt100 = 0;
+  double DVent = 0;
+  double SVent = 0;
+
+  bool operator==(const ThermalFields&) const = default;
+};
+
+/// The fields after the show step has put the state into them: the item of the cooling mode,
+/// each number as its 3-decimal field shows it and reading the field gives it back.
+ThermalFields ThermalFieldsFromState(const CalcState& st);
+
+/// ReadInputs: copies the fields into the state; the cooling mode with its translated text only
+/// when an item is selected. While st.FieldLoading is set nothing is copied and false is
+/// returned.
+bool ApplyThermalFields(CalcState& st, const ThermalFields& f);
+
+/// The fan's fields (diameter and blown surface) are open only in the mode with a fan.
+bool FanFieldsEnabled(int coolingItem);
+
+}  // namespace korvex
