@@ -23,7 +23,9 @@
 #include "session/calc_session.h"
 #include "session/datafile.h"
 #include "strength/ui/form_strength.h"
+#include "support/language.h"
 #include "support/numtext.h"
+#include "support/ui/help_window.h"
 #include "thermal/ui/dlg_choice_oil.h"
 #include "thermal/ui/form_resource.h"
 
@@ -163,18 +165,21 @@ void ScheduleScreenshots(TMainForm& main) {
   });
 }
 
-/// Russian texts of Qt's own dialogs (file dialog, message box buttons) while the module runs.
-class QtRussianTexts {
+/// Texts of Qt's own dialogs (file dialog, message box buttons) in the interface language while
+/// the module runs: Russian, or the language of the loaded dictionary (Qt's own English needs none).
+class QtTexts {
  public:
-  QtRussianTexts() {
-    if (translator_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  explicit QtTexts(const std::string& language) {
+    if (language == "en") return;
+    if (translator_.load(QStringLiteral("qtbase_") + QString::fromStdString(language),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       installed_ = QCoreApplication::installTranslator(&translator_);
   }
-  ~QtRussianTexts() {
+  ~QtTexts() {
     if (installed_) QCoreApplication::removeTranslator(&translator_);
   }
-  QtRussianTexts(const QtRussianTexts&) = delete;
-  QtRussianTexts& operator=(const QtRussianTexts&) = delete;
+  QtTexts(const QtTexts&) = delete;
+  QtTexts& operator=(const QtTexts&) = delete;
 
  private:
   QTranslator translator_;
@@ -187,7 +192,9 @@ ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::option
                           const std::function<void(TMainForm&)>& beforeShow) {
   qApp->setProperty("HelpFile", QString::fromStdString(st.DllDir + kHelpFileName));
 
-  QtRussianTexts qtTexts;
+  QtTexts qtTexts(InterfaceLanguage());
+  // F1 in any window of the run opens the manual at that window's topic.
+  THelpKey helpKey(HelpFolder(QString::fromStdString(st.DllDir), QString::fromStdString(InterfaceLanguage())));
   ModuleWindows windows(st);
   TMainForm& main = *windows.MainForm;
   HostOwnership owner(&main, hostWindow);

@@ -14,6 +14,8 @@
 #include "strength/strength_calc.h"
 #include "strength/strength_report.h"
 #include "strength/ui/form_strength.h"
+#include "support/language.h"
+#include "support/ui/help_window.h"
 #include "support/ui/tnumedit.h"
 #include "thermal/thermal_calc.h"
 #include "thermal/thermal_report.h"
@@ -95,6 +97,14 @@ void GrabReportWindows(const QString& dir) {
       return StrengthReportValue(st, sr, n);
     });
     r.SavePdf(QDir(dir).filePath("Korvex_ST.pdf"));
+  }
+  // The help of the strength window, as F1 there opens it.
+  {
+    auto* help = new THelpWindow(
+        HelpFolder(QString::fromStdString(st.DllDir), QString::fromStdString(InterfaceLanguage())), &strength);
+    help->ShowTopic(HelpTopicOf(&strength));
+    Save(help, dir, "HelpWindow");
+    help->close();
   }
   strength.hide();
 
