@@ -7,11 +7,18 @@
 #include <system_error>
 
 #include "support/codepage.h"
+#include "support/dictionary.h"
+#include "support/language.h"
 #include "support/numtext.h"
 
 namespace korvex::calc {
 
 namespace {
+
+std::string& ChosenLanguage() {
+  static std::string code;
+  return code;
+}
 
 std::map<std::string, CommandInfo>& Registry() {
   static std::map<std::string, CommandInfo> commands;
@@ -140,10 +147,26 @@ std::string JsonObject::Str(int indent, int level) const {
   return out;
 }
 
+void SetCalcLanguage(std::string code) { ChosenLanguage() = std::move(code); }
+
+void LoadCalcDictionary(const std::string& moduleDir) {
+  const std::string& chosen = ChosenLanguage();
+  if (chosen.empty()) {
+    LoadInterfaceDictionary(moduleDir, RequestedLanguage());
+    return;
+  }
+  const std::string code = LanguageCode(chosen);
+  if (code.empty() || AvailableLanguage(moduleDir, code) != code)
+    throw UsageError("нет словаря для языка \"" + chosen + "\" (" + moduleDir + "translations/" + chosen +
+                     "/PelvanPlus.Dic)");
+  LoadInterfaceDictionary(moduleDir, code);
+}
+
 std::string ListingLine(std::string_view description, std::string_view name, std::string_view value,
                         std::string_view unit) {
   constexpr size_t kLabelWidth = 62;
-  std::string line = "  " + std::string(description) + " ";
+  const std::string unitText = unit.empty() ? std::string() : TranslateText(unit);
+  std::string line = "  " + TranslateText(description) + " ";
   size_t len = Utf8Length(line);
   const std::string tail = name.empty() ? std::string() : " " + std::string(name);
   const size_t tailLen = Utf8Length(tail);
@@ -152,12 +175,13 @@ std::string ListingLine(std::string_view description, std::string_view name, std
     ++len;
   }
   line += tail + " = " + std::string(value);
-  if (!unit.empty()) line += " " + std::string(unit);
+  if (!unitText.empty()) line += " " + unitText;
   return line;
 }
 
 std::string ListingHeading(std::string_view title) {
-  return std::string(title) + "\n" + std::string(Utf8Length(title), '-');
+  const std::string text = TranslateText(title);
+  return text + "\n" + std::string(Utf8Length(text), '-');
 }
 
 std::string WithSeparator(std::string dir) {

@@ -97,11 +97,22 @@ class JsonObject {
 
 // --- readable listing ---
 
-/// "  description .... name = value unit" padded so that the values line up.
+/// "  description .... name = value unit" padded so that the values line up; the description and
+/// the unit go through the interface dictionary.
 std::string ListingLine(std::string_view description, std::string_view name, std::string_view value,
                         std::string_view unit = {});
-/// A heading followed by a rule of the same length.
+/// A heading (through the dictionary) followed by a rule of the same length.
 std::string ListingHeading(std::string_view title);
+
+// --- interface language ---
+
+/// The language of the listings and messages: `--lang CODE` of the command line (empty: chosen
+/// by KORVEX_LANG or the locale, as in the module).
+void SetCalcLanguage(std::string code);
+/// Loads the dictionary as the module does from its folder: PelvanPlus.Dic in `moduleDir` when it
+/// exists, otherwise that of the language. A language given with --lang that has no dictionary in
+/// `moduleDir` is a UsageError.
+void LoadCalcDictionary(const std::string& moduleDir);
 
 /// Folder of the running program, with a trailing "/" (from /proc/self/exe, else from argv0).
 std::string ProgramDir(const char* argv0);

@@ -251,7 +251,7 @@ int RunGeometry(CommandContext& ctx) {
   const bool variables = opt.Has("--variables");
 
   // Module load and the main window's creation.
-  LoadDictionary(moduleDir + "PelvanPlus.Dic");
+  LoadCalcDictionary(moduleDir);
   CalcState st;
   st.DllDir = moduleDir;
   RunMode mode;

@@ -15,6 +15,7 @@ void PrintUsage(std::ostream& os) {
   os << "Использование: korvex-calc КОМАНДА ПАРАМЕТРЫ\n";
   for (const auto& [name, info] : korvex::calc::Commands()) os << "  korvex-calc " << info.synopsis << "\n";
   os << "  korvex-calc --help [КОМАНДА]\n";
+  os << "Параметр --lang КОД (en, ru) задает язык листинга.\n";
 }
 
 void PrintHelp(std::ostream& os) {
@@ -30,7 +31,19 @@ void PrintHelp(std::ostream& os) {
 
 int main(int argc, char** argv) {
   using namespace korvex::calc;
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args;
+  // --lang CODE, anywhere on the line, chooses the language of the listings and messages.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--lang") {
+      if (i + 1 >= argc) {
+        std::cerr << "korvex-calc: у параметра --lang нет значения\n";
+        return kExitUsage;
+      }
+      SetCalcLanguage(argv[++i]);
+    } else {
+      args.emplace_back(argv[i]);
+    }
+  }
   if (args.empty()) {
     PrintUsage(std::cerr);
     return kExitUsage;

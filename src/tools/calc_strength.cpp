@@ -146,7 +146,7 @@ ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModu
 bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
   CalcState& st = run.st;
   // Module load and the main window's creation.
-  LoadDictionary(o.moduleDir + "PelvanPlus.Dic");
+  LoadCalcDictionary(o.moduleDir);
   st.DllDir = o.moduleDir;
   if (o.resultFile)
     run.mode = RunMode{*o.resultFile, o.host, false};

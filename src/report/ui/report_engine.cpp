@@ -90,8 +90,9 @@ void TCalcReport::SetImage(const QString& name, const QImage& image) {
 
 void TCalcReport::Prepare(const ReportGetValue& getValue) {
   const QByteArray tpl = template_.toUtf8();
-  prepared_ =
-      QString::fromStdString(ExpandReportTemplate(std::string_view(tpl.constData(), tpl.size()), getValue));
+  // The template's own texts through the dictionary first, then the values put in.
+  const std::string translated = TranslateTemplateTexts(std::string_view(tpl.constData(), tpl.size()));
+  prepared_ = QString::fromStdString(ExpandReportTemplate(translated, getValue));
   embedded_.reset();
 }
 
