@@ -1,0 +1,63 @@
+// korvex-mkdic: an interface dictionary from its reviewed source (UTF-8) to the file the module
+// reads (Windows-1251, lines ended by carriage return and line feed).
+//
+//   korvex-mkdic SOURCE OUTPUT
+//
+// The source holds one entry a line, "source text"="target text", as the module reads them, with
+// "||" for a line break inside a text; empty lines and lines starting with "#" are comments. The
+// source is refused, with its line number, when a line is not an entry, a source text comes twice
+// (letter case aside: the module would only ever find the first) or a text has a character that
+// Windows-1251 cannot hold.
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "support/codepage.h"
+
+using namespace korvex;
+
+namespace {
+
+int Fail(const std::string& where, const std::string& what) {
+  std::cerr << "korvex-mkdic: " << where << ": " << what << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: korvex-mkdic SOURCE OUTPUT\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) return Fail(argv[1], "cannot be read");
+  std::string out;
+  std::set<std::string> seen;
+  std::string line;
+  int number = 0, entries = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::string where = std::string(argv[1]) + ":" + std::to_string(number);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const size_t sep = line.find("\"=\"");
+    if (line.size() < 5 || line.front() != '"' || line.back() != '"' || sep == std::string::npos || sep == 0)
+      return Fail(where, "not an entry \"source\"=\"target\"");
+    const std::string source = line.substr(1, sep - 1);
+    if (!seen.insert(FoldCase(source)).second) return Fail(where, "the source text comes twice: " + source);
+    const std::string bytes = Utf8ToCp1251(line);
+    if (Cp1251ToUtf8(bytes) != line) return Fail(where, "a character Windows-1251 cannot hold");
+    out += bytes + "\r\n";
+    ++entries;
+  }
+  std::ofstream o(argv[2], std::ios::binary | std::ios::trunc);
+  o << out;
+  o.close();
+  if (!o) return Fail(argv[2], "cannot be written");
+  return entries > 0 ? 0 : Fail(argv[1], "no entries");
+}
