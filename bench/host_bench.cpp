@@ -4,7 +4,8 @@
 // are mapped at program start (this program links them to watch the window), so their loading
 // is not in the figures.
 //
-// Run: QT_QPA_PLATFORM=offscreen build/bench/korvex_host_bench [calls]
+// Run: QT_QPA_PLATFORM=offscreen build/bench/korvex_host_bench [calls [module.so]]
+// bench/host_ratio runs it on KorvexW.so and on the bare module beside it and prints the ratios.
 #include <dlfcn.h>
 #include <limits.h>
 #include <sys/resource.h>
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
   qAddPreRoutine(InstallWatcher);
 
   g_start = Clock::now();
-  const std::string module = std::string(KORVEX_BIN_DIR) + "/KorvexW.so";
+  const std::string module = argc > 2 ? std::string(argv[2]) : std::string(KORVEX_BIN_DIR) + "/KorvexW.so";
   void* lib = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!lib) {
     std::fprintf(stderr, "cannot load %s: %s\n", module.c_str(), dlerror());
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
   }
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("dlopen KorvexW.so:                    %8.2f ms\n", Ms(loaded - g_start));
+  std::printf("dlopen module:                        %8.2f ms\n", Ms(loaded - g_start));
   std::printf("dlopen -> main window shown (1st):    %8.2f ms   (target < 150 ms)\n", shownMs[0]);
   for (size_t i = 1; i < shownMs.size(); ++i)
     std::printf("call %zu -> main window shown:         %8.2f ms\n", i + 1, shownMs[i]);

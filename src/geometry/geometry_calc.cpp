@@ -158,9 +158,10 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   }
   const double v = ArcTanDeg(z1 / q);
   const double vw = ArcTanDeg(z1 * m / dw1);
+  const double cosV = CosDeg(v);  // enters eight formulas below: computed once
 
   // 5. Base cylinder (computed for every worm type).
-  const double vb = ArcCosDeg(CosDeg(alfx) * CosDeg(v));
+  const double vb = ArcCosDeg(CosDeg(alfx) * cosV);
   const double tanVb = TanDeg(vb);
   if (tanVb == 0 || !std::isfinite(tanVb)) {
     course.Add(FindingCode::GeomBaseLeadUndefined);
@@ -171,7 +172,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   // 6. Radial clearance coefficient of the worm: along the normal for large lead angles and for
   // the types that take it so at every angle (ZI).
   const bool clearanceAlongNormal = wormType && wormType->ClearanceAlongNormal;
-  const double c1 = (v > kLeadAngleNormalClearance || clearanceAlongNormal) ? 0.2 * CosDeg(v) : 0.2;
+  const double c1 = (v > kLeadAngleNormalClearance || clearanceAlongNormal) ? 0.2 * cosV : 0.2;
 
   // 7. Heights, tip and root diameters, radii (H1 and Df1 with an addendum coefficient of 1).
   const double h1 = (2 + c1) * m;
@@ -199,7 +200,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
 
   // The contact ratio (step 14) does not depend on the lengths: its arguments are checked before
   // the user is asked for them, so a pair that cannot be calculated asks nothing.
-  const double alfT = ArcTanDeg(TanDeg(alfx) / CosDeg(v));
+  const double alfT = ArcTanDeg(TanDeg(alfx) / cosV);
   const double sinT = SinDeg(alfT), cosT = CosDeg(alfT);
   const double rootE = da2 * da2 - std::pow(d2 * cosT, 2);
   if (sinT == 0 || cosT == 0 || !Finite({alfT, sinT, cosT})) {
@@ -244,7 +245,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   // 11. Pitch, lead, normal chordal thickness and its height.
   const double p1 = kPi * m;
   const double pz1 = z1 * p1;
-  const double sa1 = CosDeg(v) * (s * m);
+  const double sa1 = cosV * (s * m);
   const double sinV = SinDeg(v);
   const double ha1Chord = 0.5 * sa1 * TanDeg(0.5 * ArcSinDeg(sa1 * sinV * sinV / d1)) + ha * m;
 
@@ -254,8 +255,8 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   // 13. Dimension over rollers; for ZA the roller profile angle is taken in the normal section.
   const bool rollerAngleInNormalSection = wormType && wormType->RollerAngleInNormalSection;
   const double alfR =
-      rollerAngleInNormalSection ? ArcSinDeg(SinDeg(kRollerProfileAngle) * CosDeg(v)) : kRollerProfileAngle;
-  const double mr = d1 - CosDeg(v) * (p1 - s * m) / TanDeg(alfR) + (1 / SinDeg(alfR) + 1) * dr;
+      rollerAngleInNormalSection ? ArcSinDeg(SinDeg(kRollerProfileAngle) * cosV) : kRollerProfileAngle;
+  const double mr = d1 - cosV * (p1 - s * m) / TanDeg(alfR) + (1 / SinDeg(alfR) + 1) * dr;
 
   // 14. Contact ratio in the mid-plane of the wheel.
   const double e = (std::sqrt(rootE) - sinT * d2 + 2 * m * (ha - x) / sinT) / (cosT * 2 * kPi * m);
@@ -269,7 +270,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   // 17. Pointed wheel teeth (the profile angle enters in radians).
   const double awMax = (0.55 * z2 - 0.64 - 0.024 * DegToRad(alfx)) * m + 0.5 * da1;
   // 19. Length reported as Lmin.
-  const double lmin = 1.2 * d1 / CosDeg(v);
+  const double lmin = 1.2 * d1 / cosV;
 
   if (!Finite({b1, b2, p1, pz1, sa1, ha1Chord, dr, alfR, mr, e, fi2, xmin, awMax, lmin})) {
     course.Add(FindingCode::GeomMeasuresUndefined);

@@ -1,6 +1,7 @@
 #pragma once
 // Variables of the geometry report: the inputs as the state holds them and the results of the
-// last geometric calculation, each in the form the calculation sheet prints.
+// last geometric calculation, each in the form the calculation sheet prints (the report rows of
+// the geometry's value table).
 
 #include <optional>
 #include <span>

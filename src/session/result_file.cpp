@@ -5,8 +5,8 @@
 #include <string>
 
 #include "session/datafile.h"
+#include "geometry/geometry_values.h"
 #include "support/profile_file.h"
-#include "support/numtext.h"
 
 namespace korvex {
 
@@ -14,43 +14,9 @@ namespace {
 
 constexpr std::string_view kSecCalcData = "CalcData";
 
-std::string Fixed(int width, int decimals, double v) { return TrimBlank(FormatFixed(width, decimals, v)); }
-
-void WriteCalcData(ProfileFile& file, const GeomResult& r) {
-  auto real = [&](std::string_view key, double v) { file.WriteString(kSecCalcData, key, Fixed(8, 3, v)); };
-  file.WriteString(kSecCalcData, "Z1", std::to_string(r.Z1));
-  file.WriteString(kSecCalcData, "Z2", std::to_string(r.Z2));
-  real("M", r.M);
-  real("Q", r.Q);
-  real("X", r.X);
-  file.WriteString(kSecCalcData, "Alfx", Fixed(10, 6, r.Alfx));
-  real("Ha", r.Ha);
-  real("S", r.S);
-  real("C", r.C2);
-  real("Rof1", r.Rof1);
-  real("Aw", r.Aw);
-  file.WriteString(kSecCalcData, "TypeWorm", TrimBlank(r.TypeWormText));
-  file.WriteString(kSecCalcData, "TypeMach", TrimBlank(r.TypeMachining));
-  file.WriteString(kSecCalcData, "DegreeOfAccuracy_1", TrimBlank(r.DegreeOfAccuracy_1));
-  file.WriteString(kSecCalcData, "DegreeOfAccuracy_2", TrimBlank(r.DegreeOfAccuracy_2));
-  real("D1", r.D1);
-  real("Da1", r.Da1);
-  real("Df1", r.Df1);
-  real("B1", r.B1);
-  real("D2", r.D2);
-  real("Da2", r.Da2);
-  real("Ra2", r.Ra2);
-  real("Rf2", r.Rf2);
-  real("Dam2", r.Dam2);
-  real("B2", r.B2);
-  real("Fi2", r.Fi2);
-  real("Sa1", r.Sa1);
-  real("Ha1_", r.Ha1_);
-  real("Pz1", r.Pz1);
-  real("V", r.V);
-  real("H1", r.H1);
-  real("Dr", r.Dr);
-  real("Mr", r.Mr);
+void WriteCalcData(ProfileFile& file, const CalcState& st, const GeomResult& r) {
+  for (const GeomValueRow* row : RowsIn(GeomValues(), &ValuePlaces::file))
+    file.WriteString(kSecCalcData, row->FileKey(), ValueText(row->FileFormat(), row->read(st, r)));
 }
 
 }  // namespace
@@ -66,7 +32,7 @@ void CompleteGeometryRun(CalcState& st, const GeomResult& r, RunMode& mode, std:
   }
 
   ProfileFile file(mode.ResultFileName);
-  WriteCalcData(file, r);
+  WriteCalcData(file, st, r);
   std::string subjectBefore;
   if (mode.HostMode) {
     subjectBefore = st.SubjectCalc;

@@ -13,7 +13,8 @@
 namespace korvex {
 
 /// Completes a geometry calculation that reached its end: deletes the file at
-/// mode.ResultFileName, writes the section "CalcData" from `r`, in host mode takes
+/// mode.ResultFileName, writes the section "CalcData" (the result-file rows of the geometry's
+/// value table, read from the state as the calculation left it and from `r`), in host mode takes
 /// `subjectText` (the subject field's text) into st.SubjectCalc and writes the initial data into
 /// the same file; then sets mode.ResultsReady and st.CalcStage = 1. The file is replaced in one
 /// step. On a path that cannot be written it throws WriteError ("Unable to write to %s") and

@@ -33,6 +33,12 @@ constexpr char16_t kCp866High[128] = {
 int ByteOf(const char16_t (&high)[128], char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
   if (c == 0xFFFD) return -1;
+  // The Russian alphabet without Ё is one run of code points in both code pages: Windows-1251
+  // holds А..я at 0xC0..0xFF, CP866 А..п at 0x80..0xAF and р..я at 0xE0..0xEF.
+  if (c >= 0x0410 && c <= 0x044F) {
+    if (&high == &kCp1251High) return static_cast<int>(c - 0x0410 + 0xC0);
+    if (&high == &kCp866High) return static_cast<int>(c <= 0x043F ? c - 0x0410 + 0x80 : c - 0x0440 + 0xE0);
+  }
   for (int i = 0; i < 128; ++i)
     if (high[i] == c) return 0x80 + i;
   return -1;

@@ -134,6 +134,17 @@ JsonObject& JsonObject::StringArray(std::string_view key, const std::vector<std:
   return Raw(key, a + "]");
 }
 
+void AddJsonMember(JsonObject& o, std::string_view key, const ValueReading& v) {
+  if (const double* x = std::get_if<double>(&v))
+    o.Number(key, *x);
+  else if (const int* i = std::get_if<int>(&v))
+    o.Int(key, *i);
+  else if (const bool* b = std::get_if<bool>(&v))
+    o.Bool(key, *b);
+  else
+    o.String(key, std::get<std::string>(v));
+}
+
 std::string JsonObject::Str(int indent, int level) const {
   if (members_.empty()) return "{}";
   const std::string pad(indent * (level + 1), ' ');

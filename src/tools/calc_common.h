@@ -6,10 +6,13 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "report/value_table.h"
 
 namespace korvex::calc {
 
@@ -79,6 +82,10 @@ std::string JsonNumber(double v);
 /// Quoted and escaped UTF-8 string.
 std::string JsonString(std::string_view s);
 
+class JsonObject;
+/// A reading as a JSON member: reals as numbers, integers, booleans, texts as strings.
+void AddJsonMember(JsonObject& o, std::string_view key, const ValueReading& v);
+
 /// Builds one JSON object, members in the order they are added.
 class JsonObject {
  public:
@@ -94,6 +101,16 @@ class JsonObject {
  private:
   std::vector<std::pair<std::string, std::string>> members_;
 };
+
+/// The JSON object of a value table: every row with a JSON place, in its order.
+template <class Result>
+std::string ValuesJson(std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r,
+                       int indent, int level) {
+  JsonObject o;
+  for (const ValueRow<Result>* row : RowsIn(table, &ValuePlaces::json))
+    AddJsonMember(o, row->name, row->JsonRead()(st, r));
+  return o.Str(indent, level);
+}
 
 // --- readable listing ---
 
@@ -113,6 +130,19 @@ void SetCalcLanguage(std::string code);
 /// exists, otherwise that of the language. A language given with --lang that has no dictionary in
 /// `moduleDir` is a UsageError.
 void LoadCalcDictionary(const std::string& moduleDir);
+
+/// The listing lines of one section of a value table, in the listing's order: the row's label,
+/// its name (unless unnamed), its value and unit; rows whose condition fails are left out.
+template <class Result>
+void PrintListingSection(std::ostream& out, std::span<const ValueRow<Result>> table, int section,
+                         const CalcState& st, const Result& r) {
+  for (const ValueRow<Result>* row : RowsIn(table, &ValuePlaces::listing)) {
+    if (row->section != section || (row->listed && !row->listed(st))) continue;
+    out << ListingLine(row->ListingLabel(), row->named ? row->name : std::string_view(),
+                       ListingValueText(*row, st, r), row->listingText ? std::string_view() : row->unit)
+        << "\n";
+  }
+}
 
 /// Folder of the running program, with a trailing "/" (from /proc/self/exe, else from argv0).
 std::string ProgramDir(const char* argv0);

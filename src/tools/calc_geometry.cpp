@@ -18,6 +18,7 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "geometry/geometry_report.h"
+#include "geometry/geometry_values.h"
 #include "report/report_value.h"
 #include "session/calc_session.h"
 #include "session/datafile.h"
@@ -51,67 +52,6 @@ const char* const kHelp =
 
 std::string Fixed3(double v) { return TrimBlank(FormatFixed(8, 3, v)); }
 std::string Shown3(double v) { return TidyNumber(FormatFixed(20, 3, v)); }
-
-enum class Form { Fixed, Angle, Flag };
-
-struct ResultRow {
-  const char* name;
-  const char* description;
-  const char* unit;
-  Form form;
-  double GeomResult::*value;
-  bool GeomResult::*flag;
-};
-
-// Results in the order of the report, with the descriptions of the report sheet.
-const ResultRow kResultRows[] = {
-    {"Aw", "Межосевое расстояние", "мм", Form::Fixed, &GeomResult::Aw, nullptr},
-    {"X", "Коэффициент смещения червяка", "", Form::Fixed, &GeomResult::X, nullptr},
-    {"U", "Передаточное число", "", Form::Fixed, &GeomResult::U, nullptr},
-    {"D1", "Делительный диаметр червяка", "мм", Form::Fixed, &GeomResult::D1, nullptr},
-    {"D2", "Делительный диаметр колеса", "мм", Form::Fixed, &GeomResult::D2, nullptr},
-    {"Dw1", "Начальный диаметр червяка", "мм", Form::Fixed, &GeomResult::Dw1, nullptr},
-    {"V", "Делительный угол подъема линии витка", "", Form::Angle, &GeomResult::V, nullptr},
-    {"Vw", "Начальный угол подъема линии витка", "", Form::Angle, &GeomResult::Vw, nullptr},
-    {"Vb", "Основной угол подъема линии витка", "", Form::Angle, &GeomResult::Vb, nullptr},
-    {"Db", "Основной диаметр червяка", "мм", Form::Fixed, &GeomResult::Db, nullptr},
-    {"C1", "Коэффициент радиального зазора червяка", "", Form::Fixed, &GeomResult::C1, nullptr},
-    {"H1", "Высота витка червяка", "мм", Form::Fixed, &GeomResult::H1, nullptr},
-    {"Ha1", "Высота головки витка червяка", "мм", Form::Fixed, &GeomResult::Ha1, nullptr},
-    {"Da1", "Диаметр вершин витков червяка", "мм", Form::Fixed, &GeomResult::Da1, nullptr},
-    {"Df1", "Диаметр впадин червяка", "мм", Form::Fixed, &GeomResult::Df1, nullptr},
-    {"Da2", "Диаметр вершин зубьев колеса", "мм", Form::Fixed, &GeomResult::Da2, nullptr},
-    {"Dam2", "Наибольший диаметр колеса", "мм", Form::Fixed, &GeomResult::Dam2, nullptr},
-    {"B1", "Длина нарезанной части червяка", "мм", Form::Fixed, &GeomResult::B1, nullptr},
-    {"B2", "Ширина венца червячного колеса", "мм", Form::Fixed, &GeomResult::B2, nullptr},
-    {"Rf1", "Радиус кривизны переходной кривой червяка", "мм", Form::Fixed, &GeomResult::Rf1, nullptr},
-    {"Ra2", "Радиус кривизны поверхности вершин зубьев колеса", "мм", Form::Fixed, &GeomResult::Ra2, nullptr},
-    {"Rf2", "Радиус кривизны поверхности впадин колеса", "мм", Form::Fixed, &GeomResult::Rf2, nullptr},
-    {"Fi2", "Половина условного угла обхвата червяка венцом колеса", "", Form::Angle, &GeomResult::Fi2,
-     nullptr},
-    {"P1", "Расчетный шаг червяка", "мм", Form::Fixed, &GeomResult::P1, nullptr},
-    {"Pz1", "Ход витка червяка", "мм", Form::Fixed, &GeomResult::Pz1, nullptr},
-    {"Sa1", "Нормальная толщина витка на делительном цилиндре", "мм", Form::Fixed, &GeomResult::Sa1, nullptr},
-    {"Ha1_", "Высота до хорды толщины витка", "мм", Form::Fixed, &GeomResult::Ha1_, nullptr},
-    {"Dr", "Диаметр измерительных роликов", "мм", Form::Fixed, &GeomResult::Dr, nullptr},
-    {"Mr", "Размер червяка по роликам", "мм", Form::Fixed, &GeomResult::Mr, nullptr},
-    {"E", "Коэффициент торцового перекрытия", "", Form::Fixed, &GeomResult::E, nullptr},
-    {"Lmin", "Длина 1,2·D1/cos V", "мм", Form::Fixed, &GeomResult::Lmin, nullptr},
-    {"Flag_1", "Отсутствие подрезания зубьев колеса", "", Form::Flag, nullptr, &GeomResult::Flag_1},
-    {"Flag_2", "Отсутствие заострения зубьев колеса", "", Form::Flag, nullptr, &GeomResult::Flag_2},
-};
-
-std::string RowText(const ResultRow& row, const GeomResult& r) {
-  switch (row.form) {
-    case Form::Fixed:
-      return Fixed3(r.*row.value);
-    case Form::Angle:
-      return TrimBlank(DegToDmsText(r.*row.value)) + " (" + Fixed3(r.*row.value) + "°)";
-    case Form::Flag:
-      return r.*row.flag ? "выполнено" : "не выполнено";
-  }
-  return {};
-}
 
 // Why page 1 does not allow a calculation, in the words of its field labels.
 std::vector<std::string> IncompleteReasons(const CalcState& st, const GeomFields& f) {
@@ -159,23 +99,12 @@ std::string InputsJson(const CalcState& st) {
   return o.Str(2, 1);
 }
 
-std::string GeometryJson(const GeomResult& r) {
-  JsonObject o;
-  o.Number("U", r.U).Number("X", r.X).Number("Aw", r.Aw).Number("D1", r.D1).Number("D2", r.D2);
-  o.Number("Dw1", r.Dw1).Number("V", r.V).Number("Vw", r.Vw).Number("B1", r.B1).Number("B2", r.B2);
-  o.Number("Fi2", r.Fi2).Number("Vb", r.Vb).Number("Db", r.Db).Number("C1", r.C1).Number("H1", r.H1);
-  o.Number("Ha1", r.Ha1).Number("Da1", r.Da1).Number("Da2", r.Da2).Number("Df1", r.Df1);
-  o.Number("Dam2", r.Dam2).Number("Ra2", r.Ra2).Number("Rf2", r.Rf2).Number("Rf1", r.Rf1);
-  o.Number("P1", r.P1).Number("Pz1", r.Pz1).Number("Sa1", r.Sa1).Number("Ha1_", r.Ha1_);
-  o.Number("Dr", r.Dr).Number("Mr", r.Mr).Number("E", r.E);
-  o.Bool("Flag_1", r.Flag_1).Bool("Flag_2", r.Flag_2);
-  o.Number("Lmin", r.Lmin);
-  o.Number("AlfR", r.AlfR).Number("AlfT", r.AlfT).Number("Xmin", r.Xmin).Number("AwMax", r.AwMax);
-  return o.Str(2, 1);
+std::string GeometryJson(const CalcState& st, const GeomResult& r) {
+  return ValuesJson(GeomValues(), st, r, 2, 1);
 }
 
 void PrintListing(std::ostream& out, const std::string& dataFile, const CalcState& in, const GeomFields& f,
-                  const ReadInputsResult& page, const GeomResult& r, bool calculated,
+                  const ReadInputsResult& page, const CalcState& st, const GeomResult& r, bool calculated,
                   const std::vector<std::string>& stopReasons) {
   out << ListingHeading("Геометрический расчет червячной цилиндрической передачи") << "\n";
   out << "Файл исходных данных: " << dataFile << "\n";
@@ -211,8 +140,7 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
 
   if (calculated && r.Outcome.Completed()) {
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
-    for (const auto& row : kResultRows)
-      out << ListingLine(row.description, row.name, RowText(row, r), row.unit) << "\n";
+    PrintListingSection(out, GeomValues(), 0, st, r);
   }
   if (calculated) {
     out << "\n" << ListingHeading("Ход расчета") << "\n";
@@ -290,7 +218,7 @@ int RunGeometry(CommandContext& ctx) {
   if (json) {
     JsonObject o;
     o.Raw("inputs", InputsJson(inputs));
-    o.Raw("geometry", calculated && r.Outcome.Completed() ? GeometryJson(r) : "null");
+    o.Raw("geometry", calculated && r.Outcome.Completed() ? GeometryJson(st, r) : "null");
     o.StringArray("findings", calculated ? FindingLines(r.Outcome) : std::vector<std::string>{});
     o.String("findingsColour", OutcomeColour(r.Outcome) == CourseColour::Red ? "red" : "black");
     o.Bool("completed", calculated && r.Outcome.Completed() && stop.empty());
@@ -303,7 +231,7 @@ int RunGeometry(CommandContext& ctx) {
       }
     }
   } else {
-    PrintListing(ctx.out, dataFile, inputs, fields, page, r, calculated, stop);
+    PrintListing(ctx.out, dataFile, inputs, fields, page, st, r, calculated, stop);
   }
   if (!stop.empty()) {
     if (json || variables) {
@@ -344,7 +272,7 @@ WormLengthDialog LengthAnswers(std::optional<double> b1, std::optional<double> b
 }
 
 std::string GeometryInputsJson(const CalcState& st) { return InputsJson(st); }
-std::string GeometryResultJson(const GeomResult& r) { return GeometryJson(r); }
+std::string GeometryResultJson(const CalcState& st, const GeomResult& r) { return GeometryJson(st, r); }
 std::vector<std::string> GeometryIncompleteReasons(const CalcState& st, const GeomFields& f) {
   return IncompleteReasons(st, f);
 }

@@ -13,8 +13,9 @@ namespace korvex::calc {
 
 /// The JSON object "inputs" of the geometry command (the state's geometry inputs).
 std::string GeometryInputsJson(const CalcState& st);
-/// The JSON object "geometry" of the geometry command (every value of the result record).
-std::string GeometryResultJson(const GeomResult& r);
+/// The JSON object "geometry" of the geometry command (the JSON rows of the geometry's value
+/// table, read from the state as the calculation left it and from `r`).
+std::string GeometryResultJson(const CalcState& st, const GeomResult& r);
 /// The worm-length dialog answered from --b1 and --b2: without them the proposals as the
 /// dialog's fields show them, otherwise the typed values; a value outside its range is named in
 /// `refused` (with the range when `withRange`).

@@ -10,7 +10,9 @@
 #include "report/report_value.h"
 #include "session/finding_text.h"
 #include "strength/strength_report.h"
+#include "strength/strength_values.h"
 #include "support/dictionary.h"
+#include "support/errors.h"
 #include "support/numtext.h"
 #include "tools/calc_geometry.h"
 
@@ -35,49 +37,18 @@ const char* const kHelp =
     "                      расчета на прочность)\n"
     "  --module-dir DIR    папка каталогов и словаря (по умолчанию папка программы)\n";
 
-std::string Fixed3(double v) { return TrimBlank(FormatFixed(8, 3, v)); }
-
 void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOptions& o) {
-  const CalcState& st = run.st;
   out << ListingHeading("Расчет на прочность при действии максимальной нагрузки") << "\n";
   out << "Файл исходных данных: " << o.dataFile << "\n";
   if (run.geomDone) {
     out << "\n" << ListingHeading("Исходные данные") << "\n";
-    out << ListingLine("Расчетная нагрузка", "Th", Fixed3(st.Th), "Н*м") << "\n";
-    out << ListingLine("Число оборотов на червяке", "NVed", Fixed3(st.NVed), "об/мин") << "\n";
-    out << ListingLine("Материал венца червячного колеса", "Mater_Gears", st.Mater_Gears) << "\n";
-    out << ListingLine("Группа материала", "Mater_Group", std::to_string(st.Mater_Group)) << "\n";
-    out << ListingLine("Допускаемые напряжения по контакту", "Sigma_Hd", Fixed3(st.Sigma_Hd), "МПа") << "\n";
-    out << ListingLine("Допускаемые напряжения по изгибу", "Sigma_Fd", Fixed3(st.Sigma_Fd), "МПа") << "\n";
-    out << ListingLine("Твердость витков червяка, HRC или HB", "HRCHB", std::to_string(st.HRCHB)) << "\n";
+    PrintListingSection(out, StrengthValues(), kStrengthListingInputs, run.st, run.strength);
     out << "\n" << ListingHeading("Из геометрического расчета") << "\n";
-    out << ListingLine("Число зубьев колеса", "Z2", std::to_string(st.Z2)) << "\n";
-    out << ListingLine("Модуль", "M", Fixed3(st.M), "мм") << "\n";
-    out << ListingLine("Коэффициент диаметра червяка", "Q", Fixed3(st.Q)) << "\n";
-    out << ListingLine("Делительный диаметр колеса", "D2", Fixed3(st.D2), "мм") << "\n";
-    out << ListingLine("Начальный диаметр червяка", "Dw1", Fixed3(st.Dw1), "мм") << "\n";
-    out << ListingLine("Делительный угол подъема линии витка", "V", TrimBlank(DegToDmsText(st.V))) << "\n";
-    out << ListingLine("Начальный угол подъема линии витка", "Vw", TrimBlank(DegToDmsText(st.Vw))) << "\n";
-    out << ListingLine("Половина условного угла обхвата червяка венцом колеса", "Fi2",
-                       TrimBlank(DegToDmsText(st.Fi2)))
-        << "\n";
-    out << ListingLine("Степень точности червяка", "", st.DegreeOfAccuracy_1) << "\n";
+    PrintListingSection(out, StrengthValues(), kStrengthListingGeometry, run.st, run.strength);
   }
   if (run.strengthDone) {
-    const StrengthResult& r = run.strength;
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
-    out << ListingLine("Твердость витков червяка", "Hrc", std::to_string(st.Hrc), "HRC") << "\n";
-    out << ListingLine("Скорость скольжения", "Vs", Fixed3(r.Vs), "м/с") << "\n";
-    out << ListingLine("Коэффициент материала", "ZSigma", Fixed3(r.ZSigma)) << "\n";
-    out << ListingLine("Окружная сила на колесе", "Ft2", Fixed3(r.Ft2), "Н") << "\n";
-    out << ListingLine("Коэффициент нагрузки", "Kv", Fixed3(r.Kv)) << "\n";
-    out << ListingLine("Коэффициент длины контактных линий", "Lc", Fixed3(r.Lc)) << "\n";
-    out << ListingLine("Контактное напряжение", "Sigma_H", Fixed3(r.Sigma_H), "МПа") << "\n";
-    out << ListingLine("Коэффициент запаса по контакту", "KHSave", Fixed3(r.KHSave)) << "\n";
-    out << ListingLine("Эквивалентное число зубьев колеса", "Zv2", Fixed3(r.Zv2)) << "\n";
-    out << ListingLine("Коэффициент формы зуба", "YF2", Fixed3(r.YF2)) << "\n";
-    out << ListingLine("Напряжение изгиба", "Sigma_F", Fixed3(r.Sigma_F), "МПа") << "\n";
-    out << ListingLine("Коэффициент запаса по изгибу", "KFSave", Fixed3(r.KFSave)) << "\n";
+    PrintListingSection(out, StrengthValues(), kStrengthListingResults, run.st, run.strength);
   }
   if (!run.stop.empty()) {
     out << "\nРасчет не выполнен:\n";
@@ -203,12 +174,7 @@ bool StageSucceeded(ChainRun& run, const StageRun& stage) {
 }
 
 std::string StrengthJson(const CalcState& st, const StrengthResult& r) {
-  JsonObject j;
-  j.Number("Vs", r.Vs).Number("ZSigma", r.ZSigma).Number("Ft2", r.Ft2).Number("Kv", r.Kv).Number("Lc", r.Lc);
-  j.Number("Sigma_H", r.Sigma_H).Number("KHSave", r.KHSave).Number("Zv2", r.Zv2).Number("YF2", r.YF2);
-  j.Number("Sigma_F", r.Sigma_F).Number("KFSave", r.KFSave);
-  j.Int("Hrc", st.Hrc);
-  return j.Str(4, 1);
+  return ValuesJson(StrengthValues(), st, r, 4, 1);
 }
 
 int ChainExitStatus(CommandContext& ctx, const ChainRun& run, const ChainOptions& o) {
@@ -221,7 +187,7 @@ int ChainExitStatus(CommandContext& ctx, const ChainRun& run, const ChainOptions
 JsonObject ChainJson(const ChainRun& run) {
   JsonObject j;
   j.Raw("inputs", GeometryInputsJson(run.geomInputs));
-  j.Raw("geometry", run.geomDone ? GeometryResultJson(run.geom) : "null");
+  j.Raw("geometry", run.geomDone ? GeometryResultJson(run.st, run.geom) : "null");
   j.StringArray("findings", run.geomCalculated ? FindingLines(run.geom.Outcome) : std::vector<std::string>{});
   j.String("findingsColour", OutcomeColour(run.geom.Outcome) == CourseColour::Red ? "red" : "black");
   j.Raw("strength", run.strengthDone ? StrengthJson(run.st, run.strength) : "null");

@@ -76,7 +76,7 @@ bool StageSucceeded(ChainRun& run, const StageRun& stage);
 /// the error stream after --json or --variables (the listing shows them itself).
 int ChainExitStatus(CommandContext& ctx, const ChainRun& run, const ChainOptions& o);
 
-/// The JSON object "strength": every value of the result record and Hrc.
+/// The JSON object "strength": the JSON rows of the strength's value table.
 std::string StrengthJson(const CalcState& st, const StrengthResult& r);
 
 /// The members every chained command's --json output begins with: "inputs", "geometry",

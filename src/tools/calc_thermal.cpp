@@ -7,10 +7,12 @@
 
 #include "report/report_value.h"
 #include "session/calc_session.h"
+#include "support/errors.h"
 #include "support/numtext.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
 #include "thermal/thermal_report.h"
+#include "thermal/thermal_values.h"
 #include "tools/calc_geometry.h"
 #include "tools/calc_strength.h"
 
@@ -36,8 +38,6 @@ const char* const kHelp =
     "  --host              вместе с файлом результатов записать исходные данные (и после\n"
     "                      расчета на прочность и теплового расчета)\n"
     "  --module-dir DIR    папка каталогов и словаря (по умолчанию папка программы)\n";
-
-std::string Fixed(double v, int decimals) { return TrimBlank(FormatFixed(8, decimals, v)); }
 
 struct ThermalRun {
   ThermalResult result;
@@ -81,19 +81,7 @@ bool RunThermalStage(ChainRun& run, const std::optional<std::string>& oil, Therm
 }
 
 std::string ThermalJson(const CalcState& in, const ThermalResult& r) {
-  JsonObject j;
-  j.Number("Vs", r.Vs).Number("RecVt50", r.RecVt50).Number("Fpr", r.Fpr).Number("V1", r.V1);
-  j.Number("VVent", r.VVent).Number("KtVent", r.KtVent).Number("KpdZ", r.KpdZ);
-  j.Number("KpdM", r.KpdM).Number("KpdV", r.KpdV).Number("Kpd", r.Kpd).Number("Pw1", r.Pw1);
-  j.Number("Tr", r.Tr).Number("Vtr", r.Vtr).Number("TimeR", r.TimeR).Int("passes", r.passes);
-  j.Int("Type_Cooling", static_cast<int>(in.Type_Cooling)).Number("Gr", in.Gr);
-  j.Number("Kpd_Op", in.Kpd_Op).String("Mark_Oil", in.Mark_Oil).Number("Gm", in.Gm);
-  j.Number("Vt50", in.Vt50).Number("Vt100", in.Vt100).Number("rVt50", in.rVt50);
-  j.Number("rVt100", in.rVt100).Number("T0", in.T0).Number("Ssv", in.Ssv).Number("Kt", in.Kt);
-  j.Number("DVent", in.DVent).Number("SVent", in.SVent).Number("KoefA", in.KoefA);
-  j.Number("KoefB", in.KoefB).Number("KoefC", in.KoefC).Number("KoefD", in.KoefD);
-  j.Number("KoefE", in.KoefE);
-  return j.Str(4, 1);
+  return ValuesJson(ThermalValues(), in, r, 4, 1);
 }
 
 void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOptions& o,
@@ -101,53 +89,10 @@ void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOpti
   out << ListingHeading("Тепловой расчет червячного редуктора") << "\n";
   out << "Файл исходных данных: " << o.dataFile << "\n";
   if (th.done) {
-    const CalcState& st = th.inputs;
-    const ThermalResult& r = th.result;
-    const bool fan = st.Type_Cooling == TTypeCooling::thByArtificialCooling;
     out << "\n" << ListingHeading("Исходные данные") << "\n";
-    out << ListingLine("Режим работы передачи", "", st.Type_CoolingText) << "\n";
-    out << ListingLine("Масса редуктора", "Gr", Fixed(st.Gr, 3), "кг") << "\n";
-    out << ListingLine("К.П.Д. в опорах", "Kpd_Op", Fixed(st.Kpd_Op, 3)) << "\n";
-    out << ListingLine("Марка масла", "Mark_Oil", st.Mark_Oil) << "\n";
-    out << ListingLine("Масса масла в ванне", "Gm", Fixed(st.Gm, 3), "кг") << "\n";
-    out << ListingLine("Кинематическая вязкость масла при 50°C", "Vt50", Fixed(st.Vt50, 3), "мм²/с") << "\n";
-    out << ListingLine("Кинематическая вязкость масла при 100°C", "Vt100", Fixed(st.Vt100, 3), "мм²/с")
-        << "\n";
-    out << ListingLine("Температура окружающего воздуха", "T0", Fixed(st.T0, 3), "°C") << "\n";
-    out << ListingLine("Площадь свободной поверхности охлаждения корпуса", "Ssv", Fixed(st.Ssv, 3), "м²")
-        << "\n";
-    out << ListingLine("Коэффициент теплопередачи корпуса", "Kt", Fixed(st.Kt, 3), "Вт/(м²·°C)") << "\n";
-    if (fan) {
-      out << ListingLine("Диаметр вентилятора", "DVent", Fixed(st.DVent, 3), "мм") << "\n";
-      out << ListingLine("Площадь части поверхности корпуса, обдуваемой вентилятором", "SVent",
-                         Fixed(st.SVent, 3), "м²")
-          << "\n";
-    }
+    PrintListingSection(out, ThermalValues(), kThermalListingInputs, th.inputs, th.result);
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
-    out << ListingLine("Скорость скольжения", "Vs", Fixed(r.Vs, 3), "м/с") << "\n";
-    out << ListingLine("Рекомендованная вязкость масла при 50°C", "RecVt50", Fixed(r.RecVt50, 0), "мм²/с")
-        << "\n";
-    out << ListingLine("Приведенный коэффициент трения", "Fpr", Fixed(r.Fpr, 4)) << "\n";
-    out << ListingLine("Окружная скорость червяка", "V1", Fixed(r.V1, 3), "м/с") << "\n";
-    if (fan) {
-      out << ListingLine("Скорость воздуха у лопастей вентилятора", "VVent", Fixed(r.VVent, 3), "м/с")
-          << "\n";
-      out << ListingLine("Коэффициент теплопередачи обдуваемой поверхности", "KtVent", Fixed(r.KtVent, 3),
-                         "Вт/(м²·°C)")
-          << "\n";
-    }
-    out << ListingLine("К.П.Д. зацепления", "KpdZ", Fixed(r.KpdZ, 3)) << "\n";
-    out << ListingLine("Коэффициент потерь на перемешивание масла", "KpdM", Fixed(r.KpdM, 3)) << "\n";
-    out << ListingLine("Коэффициент потерь на привод вентилятора", "KpdV", Fixed(r.KpdV, 3)) << "\n";
-    out << ListingLine("К.П.Д. редуктора", "Kpd", Fixed(r.Kpd, 3)) << "\n";
-    out << ListingLine("Мощность на червяке", "Pw1", Fixed(r.Pw1, 3), "кВт") << "\n";
-    out << ListingLine("Температура масла", "Tr", Fixed(r.Tr, 1), "°C") << "\n";
-    out << ListingLine("Кинематическая вязкость масла при этой температуре", "Vtr", Fixed(r.Vtr, 1), "мм²/с")
-        << "\n";
-    out << ListingLine("Время разогрева до 90°C", "TimeR",
-                       r.TimeR < 0 ? "не достигается" : Fixed(r.TimeR, 1) + " ч")
-        << "\n";
-    out << ListingLine("Число приближений температуры", "", std::to_string(r.passes)) << "\n";
+    PrintListingSection(out, ThermalValues(), kThermalListingResults, th.inputs, th.result);
   }
   if (!run.stop.empty()) {
     out << "\nРасчет не выполнен:\n";

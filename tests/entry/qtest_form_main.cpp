@@ -142,7 +142,9 @@ class TestFormMain : public QObject {
       QCOMPARE(i.a->text(), U(i.text));
       QCOMPARE(i.a->shortcut(), i.key);
     }
-    QCOMPARE(f->SaveDialog->objectName(), QString("SaveDialog"));
+    QVERIFY(!f->SaveDialog);  // made on the first "Запись", not with the window
+    QCOMPARE(f->EnsureSaveDialog()->objectName(), QString("SaveDialog"));
+    QCOMPARE(f->EnsureSaveDialog(), f->SaveDialog);
     QCOMPARE(f->SaveDialog->windowTitle(), U("Запись исходных данных"));
     QCOMPARE(f->SaveDialog->defaultSuffix(), QString("korvex_dat"));
     QCOMPARE(f->SaveDialog->nameFilters(), QStringList{U("Файлы данных (*.korvex_dat)")});

@@ -137,11 +137,15 @@ class TestModuleRun : public QObject {
 
   void windowsInTheirOrderAndOpenedByTheButtons() {
     CalcState st;
-    QStringList windows, opened;
-    RunModule(st, 0, std::nullopt, [&](TMainForm& main) {
+    QStringList atStart, windows, opened;
+    auto dialogsOf = [](TMainForm& main) {
+      QStringList names;
       for (QObject* c : main.children())
-        if (auto* d = qobject_cast<QDialog*>(c); d && d->objectName() != "SaveDialog")
-          windows << d->objectName();
+        if (auto* d = qobject_cast<QDialog*>(c); d && d->objectName() != "SaveDialog") names << d->objectName();
+      return names;
+    };
+    RunModule(st, 0, std::nullopt, [&](TMainForm& main) {
+      atStart = dialogsOf(main);
       for (const char* name : {"FormVariantCalc", "FormStrength", "FormResource"}) {
         // The window itself, or a message it shows over itself on opening (the thermal window
         // reports its default data, for example).
@@ -163,10 +167,14 @@ class TestModuleRun : public QObject {
         else
           main.btnTimeCalcClick();
       }
+      windows = dialogsOf(main);
       QTimer::singleShot(0, &main, &QDialog::reject);
     });
+    // Only the geometry window is made with the main window; the others when first opened (the
+    // oil dialog with the thermal window that opens it).
+    QCOMPARE(atStart, QStringList{"FormGeom"});
     QCOMPARE(windows,
-             (QStringList{"FormGeom", "FormVariantCalc", "dlgChoiceOil", "FormStrength", "FormResource"}));
+             (QStringList{"FormGeom", "FormVariantCalc", "FormStrength", "dlgChoiceOil", "FormResource"}));
     QCOMPARE(opened, (QStringList{"FormVariantCalc", "FormStrength", "FormResource"}));
   }
 

@@ -6,11 +6,11 @@
 
 using namespace korvex;
 
-TEST(CodePage, Windows1251RoundTripOfEveryDefinedByte) {
+TEST(CodePage, RoundTripOfEveryDefinedByte) {
   for (int b = 1; b < 256; ++b) {
-    if (b == 0x98) continue;  // no character in Windows-1251
     const std::string byte(1, static_cast<char>(b));
-    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(byte)), byte) << "byte " << b;
+    if (b != 0x98) EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(byte)), byte) << "Windows-1251 byte " << b;  // 0x98: none
+    EXPECT_EQ(Utf8ToCp866(Cp866ToUtf8(byte)), byte) << "CP866 byte " << b;
   }
 }
 

@@ -202,6 +202,19 @@ void TMainForm::BuildWindow() {
   lay->addWidget(Panel1, 1);
   lay->addLayout(right);
 
+
+  // Not resizable: the client area of the design, grown only where this platform's fonts need
+  // more room.
+  lay->activate();
+  const QSize hint = sizeHint();
+  const int menuH = MainMenu->sizeHint().height();
+  setFixedSize(std::max(hint.width(), kClientWidth), std::max(hint.height(), kClientHeight + menuH));
+}
+
+QFileDialog* TMainForm::EnsureSaveDialog() {
+  // Made on the first "Запись": a file dialog builds a file-system model, its watchers and its
+  // icons, which would otherwise double the time every host call waits for the main window.
+  if (SaveDialog) return SaveDialog;
   SaveDialog = new QFileDialog(this, U("Запись исходных данных"));
   SaveDialog->setObjectName("SaveDialog");
   SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -210,13 +223,7 @@ void TMainForm::BuildWindow() {
   SaveDialog->setDefaultSuffix(QStringLiteral("korvex_dat"));
   SaveDialog->setNameFilter(U("Файлы данных (*.korvex_dat)"));
   SaveDialog->selectFile(QStringLiteral("default.korvex_dat"));
-
-  // Not resizable: the client area of the design, grown only where this platform's fonts need
-  // more room.
-  lay->activate();
-  const QSize hint = sizeHint();
-  const int menuH = MainMenu->sizeHint().height();
-  setFixedSize(std::max(hint.width(), kClientWidth), std::max(hint.height(), kClientHeight + menuH));
+  return SaveDialog;
 }
 
 void TMainForm::FormCreate() {
@@ -297,6 +304,7 @@ void TMainForm::miReadClick() {
 void TMainForm::miWriteClick() {
   // Reached through the enabled menu item or the calculation windows' write buttons.
   Guarded([this] {
+    EnsureSaveDialog();
     const QFileInfo current(QString::fromStdString(st_.DataFileName));
     if (current.isAbsolute()) SaveDialog->setDirectory(current.absolutePath());
     SaveDialog->selectFile(current.isAbsolute() ? current.fileName() : current.filePath());

@@ -67,7 +67,9 @@ class TMainForm : public QDialog {
   QPushButton* btnGeomCalc = nullptr;
   QPushButton* btnStrCalc = nullptr;
   QPushButton* btnTimeCalc = nullptr;
-  QFileDialog* SaveDialog = nullptr;
+  QFileDialog* SaveDialog = nullptr;  ///< made by EnsureSaveDialog on first use
+  /// The data file's save dialog, made with its title, filter and default name when first needed.
+  QFileDialog* EnsureSaveDialog();
 
   // --- handlers ---
   void FormCreate();

@@ -55,8 +55,8 @@ class HostOwnership {
   std::unique_ptr<QWindow> host_;
 };
 
-/// The long-lived windows of one run. Created in the order main, geometry, variant, oil,
-/// strength, thermal; members are destroyed in the reverse order.
+/// The long-lived windows of one run: the main and geometry windows at its start, the others
+/// when first opened; members are destroyed in the reverse order of their declaration.
 struct ModuleWindows {
   std::unique_ptr<TMainForm> MainForm;
   std::unique_ptr<TFormGeom> FormGeom;
@@ -65,15 +65,40 @@ struct ModuleWindows {
   std::unique_ptr<TFormStrength> FormStrength;
   std::unique_ptr<TFormResource> FormResource;
   TCalcReport GeomReport;  ///< the geometry window's report object
+  CalcState& st_;
 
-  explicit ModuleWindows(CalcState& st) {
+  explicit ModuleWindows(CalcState& st) : st_(st) {
     MainForm = std::make_unique<TMainForm>(st);  // its creation resets the state
     FormGeom = std::make_unique<TFormGeom>(st, MainForm->Run, MainForm.get());
-    FormVariantCalc = std::make_unique<TFormVariantCalc>(st, MainForm.get());
-    DlgChoiceOil = std::make_unique<TdlgChoiceOil>(st, OilCataloguePath(st), MainForm.get());
-    FormStrength = std::make_unique<TFormStrength>(st, MainForm->Run, MainForm.get());
-    FormResource = std::make_unique<TFormResource>(st, MainForm->Run, DlgChoiceOil.get(), MainForm.get());
     Link(st);
+  }
+
+  // The variant dialog, the oil dialog and the strength and thermal windows are made when they
+  // are first opened (each shows its fields from the state when it is shown, so a window made
+  // later is the same window), and kept for the rest of the run.
+  TFormVariantCalc* VariantCalc() {
+    if (!FormVariantCalc) FormVariantCalc = std::make_unique<TFormVariantCalc>(st_, MainForm.get());
+    return FormVariantCalc.get();
+  }
+  TdlgChoiceOil* ChoiceOil() {
+    if (!DlgChoiceOil) DlgChoiceOil = std::make_unique<TdlgChoiceOil>(st_, OilCataloguePath(st_), MainForm.get());
+    return DlgChoiceOil.get();
+  }
+  TFormStrength* Strength() {
+    if (!FormStrength) {
+      TMainForm* main = MainForm.get();
+      FormStrength = std::make_unique<TFormStrength>(st_, main->Run, main);
+      QObject::connect(FormStrength.get(), &TFormStrength::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    }
+    return FormStrength.get();
+  }
+  TFormResource* Resource() {
+    if (!FormResource) {
+      TMainForm* main = MainForm.get();
+      FormResource = std::make_unique<TFormResource>(st_, main->Run, ChoiceOil(), main);
+      QObject::connect(FormResource.get(), &TFormResource::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    }
+    return FormResource.get();
   }
   ~ModuleWindows() {
     FormResource.reset();
@@ -90,17 +115,12 @@ struct ModuleWindows {
   void Link(CalcState& st) {
     TMainForm* main = MainForm.get();
     TFormGeom* geom = FormGeom.get();
-    TFormVariantCalc* variant = FormVariantCalc.get();
     TMainFormLinks& l = main->Links;
-    l.ShowVariantCalc = [variant] { variant->exec(); };
+    l.ShowVariantCalc = [this] { VariantCalc()->exec(); };
     l.SetGeomNewCalculation = [geom] { geom->SetNewCalculationFields(); };
     l.ShowGeom = [geom] { geom->exec(); };
-    TFormStrength* strength = FormStrength.get();
-    l.ShowStrength = [strength] { strength->exec(); };
-    QObject::connect(strength, &TFormStrength::WriteDataRequested, main, [main] { main->miWriteClick(); });
-    TFormResource* resource = FormResource.get();
-    l.ShowResource = [resource] { resource->exec(); };
-    QObject::connect(resource, &TFormResource::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    l.ShowStrength = [this] { Strength()->exec(); };
+    l.ShowResource = [this] { Resource()->exec(); };
     QObject::connect(geom, &TFormGeom::ViewResultRequested, geom, [this, &st, geom] {
       try {
         ShowGeometryReport(geom, GeomReport, st, geom->LastResult());
@@ -129,9 +149,12 @@ struct ModuleWindows {
 
 /// The documentation's pictures: with KORVEX_SCREENSHOT_DIR set, the shown main window and the
 /// other windows are saved there as PNG files and the run ends by itself.
-void ScheduleScreenshots(TMainForm& main) {
+void ScheduleScreenshots(ModuleWindows& windows) {
   const QString dir = qEnvironmentVariable("KORVEX_SCREENSHOT_DIR");
   if (dir.isEmpty()) return;
+  windows.Strength();
+  windows.Resource();  // and the oil dialog it opens
+  TMainForm& main = *windows.MainForm;
   QTimer::singleShot(200, &main, [&main, dir] {
     QDir().mkpath(dir);
     main.grab().save(QDir(dir).filePath("MainForm.png"));
@@ -143,7 +166,7 @@ void ScheduleScreenshots(TMainForm& main) {
     QFile sample(QDir(folder).filePath(QStringLiteral("Привод конвейера.korvex_dat")));
     if (sample.open(QIODevice::WriteOnly)) sample.write("[IniData]\r\n");
     sample.close();
-    main.SaveDialog->setDirectory(folder);
+    main.EnsureSaveDialog()->setDirectory(folder);
     main.SaveDialog->show();
     main.SaveDialog->resize(main.SaveDialog->sizeHint().expandedTo(QSize(640, 400)));
     QElapsedTimer listing;  // the folder is listed in the background
@@ -218,7 +241,7 @@ ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::option
     main.Run.HostMode = true;
   }
   if (beforeShow) beforeShow(main);
-  ScheduleScreenshots(main);
+  ScheduleScreenshots(windows);
 
   main.exec();
 

@@ -30,6 +30,7 @@
 #include "support/codepage.h"
 #include "support/errors.h"
 #include "support/numtext.h"
+#include "support/ui/style_icons.h"
 #include "support/ui/tnumedit.h"
 #include "support/ui/translate_window.h"
 
@@ -74,7 +75,7 @@ QToolButton* MakeToolItem(QWidget* parent, const char* name, const QString& hint
   b->setObjectName(name);
   b->setText(hint);
   b->setToolTip(hint);
-  b->setIcon(parent->style()->standardIcon(icon));
+  b->setIcon(CachedStandardIcon(parent->style(), icon));
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setAutoRaise(true);
   b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -15,6 +15,7 @@
 #include "data/calc_state.h"
 #include "report/ui/form_report.h"
 #include "session/finding_text.h"
+#include "support/ui/style_icons.h"
 #include "support/ui/translate_window.h"
 
 namespace korvex {
@@ -26,7 +27,7 @@ QToolButton* MakeBarItem(QWidget* parent, const char* name, const QString& hint,
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
   b->setToolTip(hint);
-  b->setIcon(parent->style()->standardIcon(icon));
+  b->setIcon(CachedStandardIcon(parent->style(), icon));
   b->setIconSize(QSize(24, 24));
   b->setAutoRaise(true);
   b->setFixedSize(36, 36);

@@ -117,8 +117,9 @@ std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const Q
   doc->setDocumentMargin(0);
   for (auto it = images_.cbegin(); it != images_.cend(); ++it)
     doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("korvex:") + it.key()), it.value());
-  doc->setHtml(prepared_);
+  // The page size first: setHtml then lays the document out once, at the page's width.
   doc->setPageSize(body);
+  doc->setHtml(prepared_);
   KeepLinesOnOnePage(*doc, body.height());
   return doc;
 }

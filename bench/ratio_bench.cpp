@@ -1,0 +1,396 @@
+// korvex_ratio_bench: each calculation of the module against its bare formula chain
+// (bare_chains.h), in the same run, interleaved, with both figures and their ratio printed.
+// Time is the median of several interleaved rounds. Instructions are counted by the processor's
+// counter where the kernel lets a process read its own; under callgrind every measured stretch is
+// dumped with its label instead (bench/instructions reads the dumps and prints the ratios).
+//
+// Run pinned to one core for steady figures:  taskset -c 2 build/bench/korvex_ratio_bench
+// Instruction counts on any machine:          bench/instructions build
+// Nothing is asserted: the figures are for reading, the ratios for comparing with the targets.
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
+#endif
+
+#include "bare_chains.h"
+#include "geometry/geometry_calc.h"
+#include "reference_pair.h"
+#include "strength/strength_calc.h"
+#include "support/dbffile.h"
+#include "thermal/oil_catalogue.h"
+#include "thermal/thermal_calc.h"
+
+namespace {
+
+using namespace korvex;
+
+const std::string kDir = std::string(KORVEX_BIN_DIR) + "/";
+const std::string kCatalogue = kDir + "gear_b17.DBF";
+
+template <class T>
+void Keep(const T& value) {
+  asm volatile("" : : "r,m"(value) : "memory");
+}
+
+/// The process's own user-space instruction counter, or none where the kernel refuses it.
+class InstructionCounter {
+ public:
+  InstructionCounter() {
+    perf_event_attr attr{};
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.size = sizeof attr;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.disabled = 1;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+  }
+  ~InstructionCounter() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Available() const { return fd_ >= 0; }
+  /// Instructions spent in `f`, or -1 without a counter.
+  double Count(const std::function<void()>& f) const {
+    if (fd_ < 0) return -1;
+    ioctl(fd_, PERF_EVENT_IOC_RESET, 0);
+    ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+    f();
+    ioctl(fd_, PERF_EVENT_IOC_DISABLE, 0);
+    long long n = 0;
+    if (read(fd_, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return -1;
+    return static_cast<double>(n);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Figures {
+  double ns = 0;             ///< per call
+  double instructions = -1;  ///< per call, -1 when not counted
+};
+
+/// Under callgrind: the instructions of `reps` runs of `op` go into a dump labelled
+/// "what|side|reps" for bench/instructions to read.
+void DumpUnderCallgrind(const char* what, const char* side, int reps, const std::function<void()>& op) {
+  op();  // the first call resolves symbols and fills caches: not counted
+  const std::string label = std::string(what) + "|" + side + "|" + std::to_string(reps);
+  CALLGRIND_ZERO_STATS;
+  for (int i = 0; i < reps; ++i) op();
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
+}
+
+void Print(const char* what, const std::pair<Figures, Figures>& f);
+
+/// Runs `op` `reps` times per round over several rounds, alternating with its counterpart, and
+/// prints the figures.
+std::pair<Figures, Figures> Compare(const char* what, const InstructionCounter& counter, int reps,
+                                    const std::function<void()>& project, const std::function<void()>& bare) {
+  if (RUNNING_ON_VALGRIND) {
+    const int n = std::max(1, reps / 100);
+    DumpUnderCallgrind(what, "project", n, project);
+    DumpUnderCallgrind(what, "bare", n, bare);
+    return {};
+  }
+  using Clock = std::chrono::steady_clock;
+  auto timeOnce = [&](const std::function<void()>& op) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < reps; ++i) op();
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / reps;
+  };
+  for (int i = 0; i < reps / 10 + 1; ++i) {  // warm caches and the branch predictor
+    project();
+    bare();
+  }
+  std::vector<double> a, b;
+  for (int round = 0; round < 9; ++round) {
+    a.push_back(timeOnce(project));
+    b.push_back(timeOnce(bare));
+  }
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  Figures fa{a[a.size() / 2]}, fb{b[b.size() / 2]};
+  if (counter.Available()) {
+    fa.instructions = counter.Count([&] {
+      for (int i = 0; i < reps; ++i) project();
+    }) / reps;
+    fb.instructions = counter.Count([&] {
+      for (int i = 0; i < reps; ++i) bare();
+    }) / reps;
+  }
+  Print(what, {fa, fb});
+  return {fa, fb};
+}
+
+std::string Time(double ns) {
+  char buf[32];
+  if (ns >= 1e6)
+    std::snprintf(buf, sizeof buf, "%.2f ms", ns / 1e6);
+  else if (ns >= 1e3)
+    std::snprintf(buf, sizeof buf, "%.2f us", ns / 1e3);
+  else
+    std::snprintf(buf, sizeof buf, "%.0f ns", ns);
+  return buf;
+}
+
+void Print(const char* what, const std::pair<Figures, Figures>& f) {
+  const auto& [p, b] = f;
+  if (p.instructions >= 0)
+    std::printf("%-34s %10.0f %10.0f %7.2fx   %10s %10s %7.2fx\n", what, p.instructions, b.instructions,
+                p.instructions / b.instructions, Time(p.ns).c_str(), Time(b.ns).c_str(), p.ns / b.ns);
+  else
+    std::printf("%-34s %10s %10s %8s   %10s %10s %7.2fx\n", what, "-", "-", "-", Time(p.ns).c_str(),
+                Time(b.ns).c_str(), p.ns / b.ns);
+}
+
+bare::GeometryIn BareGeometryIn(const CalcState& st) {
+  return {st.Z1, st.Z2, st.M, st.Q, st.Alfx, st.Ha, st.S, st.C2, st.Rof1, st.X};
+}
+
+std::vector<double> RollerDiameters() {
+  std::vector<double> d;
+  dbffile t;
+  if (!OpenTable(t, kDir + kRollerTableName)) return d;
+  for (uint32_t n = 1; n <= t.RecordCount(); ++n) {
+    GoToRecord(t, static_cast<int32_t>(n));
+    d.push_back(FieldFloat(t, "DIAM"));
+  }
+  CloseTable(t);
+  return d;
+}
+
+/// Oils held in memory for the bare set-up: the nearest VT_50 to the recommendation wins.
+const OilRecord* NearestOil(const OilTable& oils, double recVt50) {
+  const OilRecord* best = nullptr;
+  double bestDiff = 5000;
+  for (const OilRecord& o : oils.rows) {
+    const double diff = std::fabs(o.VT_50 - recVt50);
+    if (diff < bestDiff) {
+      bestDiff = diff;
+      best = &o;
+    }
+  }
+  return best;
+}
+
+double RecommendedBare(double vs) {
+  return vs <= 1     ? 450
+         : vs <= 2.5 ? 300
+         : vs <= 5   ? 180
+         : vs <= 10  ? 120
+         : vs <= 15  ? 80
+         : vs <= 25  ? 60
+                     : 45;
+}
+
+/// One random design of the sweep: a plausible pair, load and speed.
+struct Design {
+  int z1, z2;
+  double m, q, x, th, nved;
+};
+
+std::vector<Design> Designs(int n) {
+  std::mt19937 rng(20261225);
+  const int z1s[] = {1, 2, 4};
+  const double ms[] = {2.5, 3.15, 4, 5, 6.3, 8, 10, 12.5};
+  const double qs[] = {8, 10, 12.5, 16, 20};
+  std::uniform_int_distribution<int> z2(28, 80), pick3(0, 2), pick8(0, 7), pick5(0, 4);
+  std::uniform_real_distribution<double> x(-0.5, 0.5), th(100, 2000), nved(500, 3000);
+  std::vector<Design> d;
+  d.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    d.push_back({z1s[pick3(rng)], z2(rng), ms[pick8(rng)], qs[pick5(rng)], x(rng), th(rng), nved(rng)});
+  return d;
+}
+
+CalcState SweepBase() {
+  CalcState st = korvex::testing::ReferenceGeometryInputs();
+  st.DllDir = kDir;
+  st.AccuracyWorm.KinematicDegree = 7;
+  st.Mater_Group = 1;
+  st.Sigma_Hd = 200;
+  st.Sigma_Fd = 70;
+  st.HRCHB = 45;
+  st.Gr = 120;
+  st.Gm = 6;
+  return st;
+}
+
+}  // namespace
+
+/// The bare chains compute what the module computes: the reference pairs' key results agree to
+/// a few units in the last place, or the figures below compare different work.
+bool BareChainsAgree() {
+  auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
+  CalcState g = korvex::testing::ReferenceGeometryInputs();
+  g.DllDir = kDir;
+  const GeomResult r = CalcGeometry(g, AcceptProposedLengths);
+  const bare::GeometryOut b = bare::Geometry(BareGeometryIn(g), RollerDiameters());
+  bool ok = r.Outcome.Completed() && near(r.Mr, b.mr) && near(r.E, b.e) && near(r.Fi2, b.fi2) &&
+            near(r.Ha1_, b.ha1Chord) && near(r.B1, b.b1) && near(r.Db, b.db);
+  CalcState st = korvex::testing::ReferenceStrengthPair();
+  StrengthResult s;
+  const bare::StrengthOut bs = bare::Strength(
+      {st.D2, st.Dw1, st.Vw, st.V, st.Fi2, st.Th, st.NVed, st.Q, st.M, st.Sigma_Hd, st.Sigma_Fd, st.Z2, 1});
+  ok = ok && CalcStrength(st, s).Completed() && near(s.KHSave, bs.khSave) && near(s.KFSave, bs.kfSave);
+  CalcState t = korvex::testing::ReferenceThermalPair();
+  t.D2 = 320;
+  t.Aw = 200;
+  const ThermalSetup setup = SetUpThermal(t, kCatalogue);
+  ThermalResult tr = setup.result;
+  const bare::ThermalOut bt = bare::Thermal({setup.result.Vs, t.Dw1, t.Vw, t.NVed, t.Th, t.U, t.B1, t.Kpd_Op, t.Kt,
+                                             t.Ssv, t.T0, t.Gr, t.Gm, t.KoefA, t.KoefB, t.KoefC, t.KoefD, t.KoefE});
+  ok = ok && CalcThermal(t, tr).Completed() && near(tr.Tr, bt.tr) && near(tr.Kpd, bt.kpd) && tr.passes == bt.passes;
+  return ok;
+}
+
+int main() {
+  const InstructionCounter counter;
+  if (!BareChainsAgree()) {
+    std::fprintf(stderr, "the bare chains do not compute what the module computes: figures withheld\n");
+    return 1;
+  }
+  std::printf("%-34s %10s %10s %8s   %10s %10s %8s\n", "", "instr", "bare", "ratio", "time", "bare", "ratio");
+
+  // Geometry without a roller table beside the module: the formulas and the findings alone.
+  {
+    CalcState st = korvex::testing::ReferenceGeometryInputs();
+    GeomResult r;
+    const bare::GeometryIn in = BareGeometryIn(st);
+    Compare(
+        "geometry", counter, 20000,
+        [&] {
+          r = CalcGeometry(st, AcceptProposedLengths, r);
+          Keep(r.Mr);
+        },
+        [&] { Keep(bare::Geometry(in).mr); });
+  }
+  // Geometry with the installed roller table, against the chain with the table in memory.
+  const std::vector<double> rollers = RollerDiameters();
+  {
+    CalcState st = korvex::testing::ReferenceGeometryInputs();
+    st.DllDir = kDir;
+    GeomResult r;
+    const bare::GeometryIn in = BareGeometryIn(st);
+    Compare(
+        "geometry with the roller table", counter, 5000,
+        [&] {
+          r = CalcGeometry(st, AcceptProposedLengths, r);
+          Keep(r.Mr);
+        },
+        [&] { Keep(bare::Geometry(in, rollers).mr); });
+  }
+  {
+    CalcState st = korvex::testing::ReferenceStrengthPair();
+    const bare::StrengthIn in{st.D2, st.Dw1, st.Vw,       st.V,        st.Fi2, st.Th,         st.NVed,
+                              st.Q,  st.M,   st.Sigma_Hd, st.Sigma_Fd, st.Z2,  st.Mater_Group};
+    Compare(
+        "strength", counter, 50000,
+        [&] {
+          StrengthResult r;
+          Keep(CalcStrength(st, r).status);
+          Keep(r.KFSave);
+        },
+        [&] { Keep(bare::Strength(in).kfSave); });
+  }
+  const OilTable oils = LoadCatalogue(kCatalogue);
+  {
+    CalcState st = korvex::testing::ReferenceThermalPair();
+    st.D2 = 320;
+    st.Aw = 200;
+    const ThermalSetup setup = SetUpThermal(st, kCatalogue);
+    const bare::ThermalIn in{setup.result.Vs, st.Dw1,    st.Vw,    st.NVed,  st.Th,    st.U,
+                             st.B1,           st.Kpd_Op, st.Kt,    st.Ssv,   st.T0,    st.Gr,
+                             st.Gm,           st.KoefA,  st.KoefB, st.KoefC, st.KoefD, st.KoefE};
+    Compare(
+        "thermal", counter, 50000,
+        [&] {
+          ThermalResult r = setup.result;
+          Keep(CalcThermal(st, r).status);
+          Keep(r.Tr);
+        },
+        [&] { Keep(bare::Thermal(in).tr); });
+    CalcState fresh = st;
+    Compare(
+        "thermal set-up with the catalogue", counter, 5000,
+        [&] {
+          fresh.DVent = 0;
+          Keep(SetUpThermal(fresh, kCatalogue).result.RecVt50);
+        },
+        [&] {
+          const double vs = std::numbers::pi * st.Dw1 * st.NVed / (6e4 * std::cos(st.Vw * bare::kDeg));
+          Keep(NearestOil(oils, RecommendedBare(vs)));
+        });
+  }
+  // 100 000 random designs through the three calculations: the module's public functions
+  // (files read as each calculation reads them) against the bare chains (tables in memory).
+  {
+    // Under callgrind a twentieth of the designs: the ratio is the same, the wait is not.
+    const std::vector<Design> designs = Designs(RUNNING_ON_VALGRIND ? 5000 : 100000);
+    size_t done = 0;
+    auto project = [&] {
+      done = 0;
+      CalcState st = SweepBase();
+      GeomResult g;
+      for (const Design& d : designs) {
+        st.Z1 = d.z1;
+        st.Z2 = d.z2;
+        st.M = d.m;
+        st.Q = d.q;
+        st.X = d.x;
+        st.Th = d.th;
+        st.NVed = d.nved;
+        g = CalcGeometry(st, AcceptProposedLengths, g);
+        if (!g.Outcome.Completed()) continue;
+        StrengthResult s;
+        if (!CalcStrength(st, s).Completed()) continue;
+        st.DVent = 0;
+        ThermalSetup setup = SetUpThermal(st, kCatalogue);
+        ThermalResult t = setup.result;
+        if (CalcThermal(st, t).Completed()) ++done;
+        Keep(t.Tr);
+      }
+    };
+    auto bareSweep = [&] {
+      for (const Design& d : designs) {
+        const bare::GeometryOut g =
+            bare::Geometry({d.z1, d.z2, d.m, d.q, 20, 1, 1.571, 0.2, 0.3, d.x}, rollers);
+        const bare::StrengthOut s =
+            bare::Strength({g.d2, g.dw1, g.vw, g.v, g.fi2, d.th, d.nved, d.q, d.m, 200, 70, d.z2, 1});
+        const OilRecord* oil = NearestOil(oils, RecommendedBare(s.vs));
+        if (!oil) continue;
+        const double kpdOp = 0.99, kt = 13.1, ssv = 25 * (1e-3 * g.aw) * (1e-3 * g.aw);
+        const OilLaw law = OilLawOf(*oil);
+        const bare::ThermalIn in{s.vs, g.dw1, g.vw, d.nved, d.th,  g.u,   g.b1,  kpdOp, kt,
+                                 ssv,  20,    120,  6,      law.A, law.B, law.C, law.D, law.E};
+        Keep(bare::Thermal(in).tr);
+      }
+    };
+    const auto f = Compare(RUNNING_ON_VALGRIND ? "sweep of 5 000 designs" : "sweep of 100 000 designs",
+                           counter, 1, project, bareSweep);
+    if (RUNNING_ON_VALGRIND) return 0;
+    std::printf("%-34s %10.0f designs/s (module), %.0f designs/s (bare); %zu of 100 000 completed\n", "",
+                1e5 / (f.first.ns * 1e-9), 1e5 / (f.second.ns * 1e-9), done);
+  }
+  if (!counter.Available() && !RUNNING_ON_VALGRIND)
+    std::printf("(instructions not counted: the kernel gives no counter to this process)\n");
+  return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The values of the geometric calculation: the inputs as the state holds them and every result,
+// each with its report variable, description, unit and formats, and its place in the report,
+// the listing and the JSON of korvex-calc and the host result file.
+
+#include <span>
+
+#include "data/calc_state.h"
+#include "geometry/geometry_calc.h"
+#include "report/value_table.h"
+
+namespace korvex {
+
+using GeomValueRow = ValueRow<GeomResult>;
+
+/// Every value of the geometry, one row each. The shared results are read from the state, the
+/// others from the result record; after a completed calculation both hold the same values.
+std::span<const GeomValueRow> GeomValues();
+
+}  // namespace korvex

@@ -1,0 +1,26 @@
+#pragma once
+// The values of the strength check: the geometry and strength inputs as the state holds them and
+// every result, each with its report variable, description, unit and formats, and its place in
+// the report, the listing and the JSON of korvex-calc.
+
+#include <span>
+
+#include "data/calc_state.h"
+#include "report/value_table.h"
+#include "strength/strength_calc.h"
+
+namespace korvex {
+
+using StrengthValueRow = ValueRow<StrengthResult>;
+
+/// Sections of the listing.
+enum StrengthListingSection : int {
+  kStrengthListingInputs = 0,    ///< the strength inputs
+  kStrengthListingGeometry = 1,  ///< what the check takes from the geometry
+  kStrengthListingResults = 2,
+};
+
+/// Every value of the strength check, one row each.
+std::span<const StrengthValueRow> StrengthValues();
+
+}  // namespace korvex

@@ -1,0 +1,153 @@
+#include "thermal/thermal_values.h"
+
+namespace korvex {
+
+namespace {
+
+template <auto Member>
+constexpr ThermalValueRow::Read St = &ReadState<ThermalResult, Member>;
+template <auto Member>
+constexpr ThermalValueRow::Read Res = &ReadResult<ThermalResult, Member>;
+
+constexpr int kInputs = kThermalListingInputs;
+constexpr int kResults = kThermalListingResults;
+
+bool WithFan(const CalcState& st) { return st.Type_Cooling == TTypeCooling::thByArtificialCooling; }
+
+ValueReading CoolingCode(const CalcState& st, const ThermalResult&) {
+  return static_cast<int>(st.Type_Cooling);
+}
+ValueReading Cooling(const CalcState& st, const ThermalResult&) { return WithFan(st); }
+ValueReading LimitTemperature(const CalcState&, const ThermalResult&) { return kThermalTmax; }
+
+/// -1 stands for a limit temperature never reached.
+std::string WarmUpText(const ValueReading& v) {
+  return std::get<double>(v) < 0 ? "не достигается" : ValueText(FixedFormat(1), v) + " ч";
+}
+
+// Descriptions are those of the thermal sheet (Korvex_RS.frf); the listing's own texts are the
+// labels. Places: report variables, listing (within its section), JSON object "thermal".
+// clang-format off
+constexpr ThermalValueRow kRows[] = {
+    {.name = "Z1", .description = "Число витков червяка", .unit = "", .format = kInt, .read = St<&CalcState::Z1>,
+     .at = {.report = 10}},
+    {.name = "Z2", .description = "Число зубьев червячного колеса", .unit = "", .format = kInt, .read = St<&CalcState::Z2>,
+     .at = {.report = 20}},
+    {.name = "M", .description = "Модуль", .unit = "мм", .format = kFixed3, .read = St<&CalcState::M>, .at = {.report = 30}},
+    {.name = "Q", .description = "Коэффициент диаметра червяка", .unit = "", .format = kFixed3, .read = St<&CalcState::Q>,
+     .at = {.report = 40}},
+    {.name = "TypeWorm", .description = "Тип червяка", .unit = "", .format = kText, .read = St<&CalcState::TypeWormText>,
+     .at = {.report = 50}},
+    {.name = "TypeMachining", .description = "Способ обработки витков червяка", .unit = "", .format = kText,
+     .read = St<&CalcState::TypeMachining>, .at = {.report = 60}},
+    {.name = "Alfx", .description = "Угол профиля витка червяка", .unit = "", .format = kDms, .read = St<&CalcState::Alfx>,
+     .at = {.report = 70}},
+    {.name = "Gear_Step_1", .description = "Степень точности и вид сопряжения червяка", .unit = "", .format = kText,
+     .read = St<&CalcState::DegreeOfAccuracy_1>, .at = {.report = 80}},
+    {.name = "Gear_Step_2", .description = "Степень точности и вид сопряжения колеса", .unit = "", .format = kText,
+     .read = St<&CalcState::DegreeOfAccuracy_2>, .at = {.report = 90}},
+    {.name = "X", .description = "Коэффициент смещения червяка", .unit = "", .format = kFixed3, .read = St<&CalcState::X>,
+     .at = {.report = 100}},
+    {.name = "Aw", .description = "Межосевое расстояние", .unit = "мм", .format = kFixed3, .read = St<&CalcState::Aw>,
+     .at = {.report = 110}},
+    {.name = "U", .description = "Передаточное число", .unit = "", .format = kFixed3, .read = St<&CalcState::U>,
+     .at = {.report = 120}},
+    {.name = "Hrc", .description = "Твердость активных поверхностей витков червяка", .unit = "HRC", .format = kInt,
+     .read = St<&CalcState::Hrc>, .at = {.report = 130}},
+    {.name = "Mater_Gears", .description = "Материал венца червячного колеса", .unit = "", .format = kText,
+     .read = St<&CalcState::Mater_Gears>, .at = {.report = 140}},
+    {.name = "Th", .description = "Расчетная нагрузка (вращающий момент на колесе)", .unit = "Н*м", .format = kFixed3,
+     .read = St<&CalcState::Th>, .at = {.report = 150}},
+    {.name = "NVed", .description = "Частота вращения червяка", .unit = "об/мин", .format = kFixed3,
+     .read = St<&CalcState::NVed>, .at = {.report = 160}},
+    {.name = "Vs", .description = "Скорость скольжения в зацеплении", .unit = "м/с", .format = kFixed3,
+     .read = Res<&ThermalResult::Vs>, .at = {.report = 170, .listing = 10, .json = 10}, .section = kResults,
+     .label = "Скорость скольжения"},
+    {.name = "RecVt50", .description = "Рекомендованная вязкость масла при 50°C", .unit = "мм²/с", .format = FixedFormat(0),
+     .read = Res<&ThermalResult::RecVt50>, .at = {.listing = 20, .json = 20}, .section = kResults},
+    {.name = "Fpr", .description = "Приведенный коэффициент трения", .unit = "", .format = FixedFormat(4),
+     .read = Res<&ThermalResult::Fpr>, .at = {.listing = 30, .json = 30}, .section = kResults},
+    {.name = "V1", .description = "Окружная скорость червяка", .unit = "м/с", .format = kFixed3,
+     .read = Res<&ThermalResult::V1>, .at = {.listing = 40, .json = 40}, .section = kResults},
+    {.name = "VVent", .description = "Скорость воздуха у лопастей вентилятора", .unit = "м/с", .format = kFixed3,
+     .read = Res<&ThermalResult::VVent>, .at = {.listing = 50, .json = 50}, .section = kResults, .listed = WithFan},
+    {.name = "KtVent", .description = "Коэффициент теплопередачи обдуваемой поверхности", .unit = "Вт/(м²·°C)",
+     .format = kFixed3, .read = Res<&ThermalResult::KtVent>, .at = {.listing = 60, .json = 60}, .section = kResults,
+     .listed = WithFan},
+    {.name = "KpdZ", .description = "К.П.Д. зацепления", .unit = "", .format = kFixed3, .read = Res<&ThermalResult::KpdZ>,
+     .at = {.listing = 70, .json = 70}, .section = kResults},
+    {.name = "KpdM", .description = "Коэффициент потерь на перемешивание масла", .unit = "", .format = kFixed3,
+     .read = Res<&ThermalResult::KpdM>, .at = {.listing = 80, .json = 80}, .section = kResults},
+    {.name = "KpdV", .description = "Коэффициент потерь на привод вентилятора", .unit = "", .format = kFixed3,
+     .read = Res<&ThermalResult::KpdV>, .at = {.listing = 90, .json = 90}, .section = kResults},
+    {.name = "Pw1", .description = "Мощность на червяке", .unit = "кВт", .format = kFixed3, .read = Res<&ThermalResult::Pw1>,
+     .at = {.listing = 110, .json = 110}, .section = kResults},
+    {.name = "passes", .description = "Число приближений температуры", .unit = "", .format = kInt,
+     .read = Res<&ThermalResult::passes>, .at = {.listing = 150, .json = 150}, .section = kResults, .named = false},
+    {.name = "Type_Cooling", .description = "Режим работы передачи", .unit = "", .format = kText,
+     .read = St<&CalcState::Type_CoolingText>, .at = {.report = 180, .listing = 10, .json = 160}, .section = kInputs,
+     .named = false, .jsonRead = CoolingCode},
+    {.name = "isCooling", .description = "Искусственное охлаждение вентилятором на валу червяка", .unit = "",
+     .format = kYesNo, .read = Cooling, .at = {.report = 190}},
+    {.name = "Mark_Oil", .description = "Марка масла", .unit = "", .format = kText, .read = St<&CalcState::Mark_Oil>,
+     .at = {.report = 200, .listing = 40, .json = 190}, .section = kInputs},
+    {.name = "Vt50", .description = "Кинематическая вязкость масла при 50 °C", .unit = "мм²/с", .format = FixedFormat(0),
+     .read = St<&CalcState::Vt50>, .at = {.report = 210, .listing = 60, .json = 210}, .section = kInputs,
+     .label = "Кинематическая вязкость масла при 50°C", .listingFormat = kFixed3},
+    {.name = "Vt100", .description = "Кинематическая вязкость масла при 100 °C", .unit = "мм²/с", .format = FixedFormat(0),
+     .read = St<&CalcState::Vt100>, .at = {.report = 220, .listing = 70, .json = 220}, .section = kInputs,
+     .label = "Кинематическая вязкость масла при 100°C", .listingFormat = kFixed3},
+    {.name = "rVt50", .description = "Вязкость масла каталога при 50°C", .unit = "мм²/с", .format = kFixed3,
+     .read = St<&CalcState::rVt50>, .at = {.json = 230}},
+    {.name = "rVt100", .description = "Вязкость масла каталога при 100°C", .unit = "мм²/с", .format = kFixed3,
+     .read = St<&CalcState::rVt100>, .at = {.json = 240}},
+    {.name = "Gm", .description = "Масса масла в ванне", .unit = "кг", .format = kFixed3, .read = St<&CalcState::Gm>,
+     .at = {.report = 230, .listing = 50, .json = 200}, .section = kInputs},
+    {.name = "T0", .description = "Температура окружающего воздуха", .unit = "°C", .format = FixedFormat(1),
+     .read = St<&CalcState::T0>, .at = {.report = 240, .listing = 80, .json = 250}, .section = kInputs,
+     .listingFormat = kFixed3},
+    {.name = "Ssv", .description = "Площадь свободной поверхности охлаждения корпуса", .unit = "м²", .format = kFixed3,
+     .read = St<&CalcState::Ssv>, .at = {.report = 250, .listing = 90, .json = 260}, .section = kInputs},
+    {.name = "Kt", .description = "Коэффициент теплопередачи корпуса", .unit = "Вт/(м²·°C)", .format = kFixed3,
+     .read = St<&CalcState::Kt>, .at = {.report = 260, .listing = 100, .json = 270}, .section = kInputs},
+    {.name = "Gr", .description = "Масса редуктора", .unit = "кг", .format = kFixed3, .read = St<&CalcState::Gr>,
+     .at = {.report = 270, .listing = 20, .json = 170}, .section = kInputs},
+    {.name = "DVent", .description = "Диаметр вентилятора", .unit = "мм", .format = FixedFormat(1),
+     .read = St<&CalcState::DVent>, .at = {.report = 280, .listing = 110, .json = 280}, .section = kInputs,
+     .listingFormat = kFixed3, .listed = WithFan},
+    {.name = "SVent", .description = "Площадь части поверхности корпуса, обдуваемой вентилятором", .unit = "м²",
+     .format = kFixed3, .read = St<&CalcState::SVent>, .at = {.report = 290, .listing = 120, .json = 290},
+     .section = kInputs, .listed = WithFan},
+    {.name = "Kpd_Op", .description = "К.П.Д. в опорах", .unit = "", .format = kFixed3, .read = St<&CalcState::Kpd_Op>,
+     .at = {.report = 300, .listing = 30, .json = 180}, .section = kInputs},
+    {.name = "Kpd", .description = "К.П.Д. передачи", .unit = "", .format = kFixed3, .read = Res<&ThermalResult::Kpd>,
+     .at = {.report = 310, .listing = 100, .json = 100}, .section = kResults, .label = "К.П.Д. редуктора"},
+    {.name = "Tr", .description = "Установившаяся температура масла", .unit = "°C", .format = FixedFormat(1),
+     .read = Res<&ThermalResult::Tr>, .at = {.report = 320, .listing = 120, .json = 120}, .section = kResults,
+     .label = "Температура масла"},
+    {.name = "Vtr", .description = "Кинематическая вязкость масла при установившейся температуре", .unit = "мм²/с",
+     .format = FixedFormat(1), .read = Res<&ThermalResult::Vtr>, .at = {.report = 330, .listing = 130, .json = 130},
+     .section = kResults, .label = "Кинематическая вязкость масла при этой температуре"},
+    {.name = "Tmax", .description = "Предельная температура масла", .unit = "°C", .format = FixedFormat(0),
+     .read = LimitTemperature, .at = {.report = 340}},
+    {.name = "TimeR", .description = "Время разогрева масла до предельной температуры", .unit = "ч",
+     .format = FixedFormat(0), .read = Res<&ThermalResult::TimeR>, .at = {.report = 350, .listing = 140, .json = 140},
+     .section = kResults, .label = "Время разогрева до 90°C", .listingText = WarmUpText},
+    {.name = "KoefA", .description = "Коэффициент A закона вязкости масла каталога", .unit = "", .format = kFixed3,
+     .read = St<&CalcState::KoefA>, .at = {.json = 300}},
+    {.name = "KoefB", .description = "Коэффициент B закона вязкости масла каталога", .unit = "", .format = kFixed3,
+     .read = St<&CalcState::KoefB>, .at = {.json = 310}},
+    {.name = "KoefC", .description = "Коэффициент C закона вязкости масла каталога", .unit = "", .format = kFixed3,
+     .read = St<&CalcState::KoefC>, .at = {.json = 320}},
+    {.name = "KoefD", .description = "Коэффициент D закона вязкости масла каталога", .unit = "", .format = kFixed3,
+     .read = St<&CalcState::KoefD>, .at = {.json = 330}},
+    {.name = "KoefE", .description = "Коэффициент E закона вязкости масла каталога", .unit = "", .format = kFixed3,
+     .read = St<&CalcState::KoefE>, .at = {.json = 340}},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const ThermalValueRow> ThermalValues() { return kRows; }
+
+}  // namespace korvex
