@@ -57,15 +57,15 @@ std::string Shown3(double v) { return TidyNumber(FormatFixed(20, 3, v)); }
 std::vector<std::string> IncompleteReasons(const CalcState& st, const GeomFields& f) {
   std::vector<std::string> why;
   auto notPositive = [](double v) { return !std::isfinite(v) || v <= 0; };
-  if (st.Z1 <= 0) why.push_back("число витков червяка Z1 = " + std::to_string(st.Z1));
-  if (st.Z2 <= 0) why.push_back("число зубьев колеса Z2 = " + std::to_string(st.Z2));
-  if (notPositive(st.M)) why.push_back("модуль M = \"" + f.ModuleText + "\"");
-  if (notPositive(st.Q)) why.push_back("коэффициент диаметра червяка Q = " + Shown3(st.Q));
-  if (notPositive(st.Ha)) why.push_back("коэффициент высоты головки зуба Ha = " + Shown3(st.Ha));
-  if (notPositive(st.S)) why.push_back("коэффициент расчетной толщины S = " + Shown3(st.S));
-  if (!kLimitsAlfDeg.InRange(f.AlfDeg)) why.push_back("градусы угла профиля вне 10…40: " + Shown3(f.AlfDeg));
-  if (!kLimitsAlfMin.InRange(f.AlfMin)) why.push_back("минуты угла профиля вне 0…60: " + Shown3(f.AlfMin));
-  if (!kLimitsAlfSec.InRange(f.AlfSec)) why.push_back("секунды угла профиля вне 0…60: " + Shown3(f.AlfSec));
+  if (st.Z1 <= 0) why.push_back(TranslateText("число витков червяка Z1 = ") + std::to_string(st.Z1));
+  if (st.Z2 <= 0) why.push_back(TranslateText("число зубьев колеса Z2 = ") + std::to_string(st.Z2));
+  if (notPositive(st.M)) why.push_back(TranslateText("модуль M = \"") + f.ModuleText + "\"");
+  if (notPositive(st.Q)) why.push_back(TranslateText("коэффициент диаметра червяка Q = ") + Shown3(st.Q));
+  if (notPositive(st.Ha)) why.push_back(TranslateText("коэффициент высоты головки зуба Ha = ") + Shown3(st.Ha));
+  if (notPositive(st.S)) why.push_back(TranslateText("коэффициент расчетной толщины S = ") + Shown3(st.S));
+  if (!kLimitsAlfDeg.InRange(f.AlfDeg)) why.push_back(TranslateText("градусы угла профиля вне 10…40: ") + Shown3(f.AlfDeg));
+  if (!kLimitsAlfMin.InRange(f.AlfMin)) why.push_back(TranslateText("минуты угла профиля вне 0…60: ") + Shown3(f.AlfMin));
+  if (!kLimitsAlfSec.InRange(f.AlfSec)) why.push_back(TranslateText("секунды угла профиля вне 0…60: ") + Shown3(f.AlfSec));
   return why;
 }
 
@@ -73,14 +73,14 @@ std::vector<std::string> IncompleteReasons(const CalcState& st, const GeomFields
 std::string StopReason(const CalcOutcome& o) {
   switch (o.FirstCode(FindingCode::GeomSizesUndefined)) {
     case FindingCode::GeomShiftValue:
-      return "расчетный коэффициент смещения червяка вне диапазона −1…1";
+      return TranslateText("расчетный коэффициент смещения червяка вне диапазона −1…1");
     case FindingCode::GeomInputIncomplete:
-      return "исходные данные неполны";
+      return TranslateText("исходные данные неполны");
     case FindingCode::GeomB1OutOfRange:
     case FindingCode::GeomB2OutOfRange:
-      return "длины червяка и венца колеса не приняты";
+      return TranslateText("длины червяка и венца колеса не приняты");
     default:
-      return "расчет невозможен при этих исходных данных";
+      return TranslateText("расчет невозможен при этих исходных данных");
   }
 }
 
@@ -107,15 +107,15 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
                   const ReadInputsResult& page, const CalcState& st, const GeomResult& r, bool calculated,
                   const std::vector<std::string>& stopReasons) {
   out << ListingHeading("Геометрический расчет червячной цилиндрической передачи") << "\n";
-  out << "Файл исходных данных: " << dataFile << "\n";
+  out << TranslateText("Файл исходных данных: ") << dataFile << "\n";
   if (!in.SubjectCalc.empty()) {
-    out << "Предмет расчета:\n";
+    out << TranslateText("Предмет расчета:") << "\n";
     for (const auto& line : SubjectLines(in.SubjectCalc)) out << "  " << line << "\n";
   }
   out << "\n" << ListingHeading("Исходные данные") << "\n";
   out << ListingLine("Вариант расчета", "",
-                     in.VariantCalc == TVariantCalc::vcAw ? "по межосевому расстоянию"
-                                                          : "по коэффициенту смещения червяка")
+                     in.VariantCalc == TVariantCalc::vcAw ? TranslateText("по межосевому расстоянию")
+                                                          : TranslateText("по коэффициенту смещения червяка"))
       << "\n";
   out << ListingLine("Число витков червяка", "Z1", std::to_string(in.Z1)) << "\n";
   out << ListingLine("Число зубьев колеса", "Z2", std::to_string(in.Z2)) << "\n";
@@ -135,8 +135,8 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
   out << ListingLine("Коэффициент радиального зазора", "C2", Fixed3(in.C2)) << "\n";
   out << ListingLine("Степень точности червяка", "", in.DegreeOfAccuracy_1) << "\n";
   out << ListingLine("Степень точности колеса", "", in.DegreeOfAccuracy_2) << "\n";
-  if (!page.Accuracy1Valid) out << "  Обозначение точности червяка \"" << f.Accuracy1 << "\" не распознано\n";
-  if (!page.Accuracy2Valid) out << "  Обозначение точности колеса \"" << f.Accuracy2 << "\" не распознано\n";
+  if (!page.Accuracy1Valid) out << TranslateText("  Обозначение точности червяка \"") << f.Accuracy1 << TranslateText("\" не распознано") << "\n";
+  if (!page.Accuracy2Valid) out << TranslateText("  Обозначение точности колеса \"") << f.Accuracy2 << TranslateText("\" не распознано") << "\n";
 
   if (calculated && r.Outcome.Completed()) {
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
@@ -147,7 +147,7 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
     for (const auto& line : FindingLines(r.Outcome)) out << "  " << line << "\n";
   }
   if (!stopReasons.empty()) {
-    out << "\nРасчет не выполнен:\n";
+    out << "\n" << TranslateText("Расчет не выполнен:") << "\n";
     for (const auto& s : stopReasons) out << "  " << s << "\n";
   }
 }
@@ -200,7 +200,7 @@ int RunGeometry(CommandContext& ctx) {
   bool calculated = false;
   std::string lengthRefused;
   if (!page.InputComplete) {
-    for (auto& why : IncompleteReasons(st, fields)) stop.push_back("исходные данные неполны: " + why);
+    for (auto& why : IncompleteReasons(st, fields)) stop.push_back(TranslateText("исходные данные неполны: ") + why);
   } else {
     const WormLengthDialog dialog = LengthAnswers(b1, b2, true, lengthRefused);
     const AccuracyEdits edits{fields.Accuracy1, fields.Accuracy2};
@@ -258,14 +258,14 @@ WormLengthDialog LengthAnswers(std::optional<double> b1, std::optional<double> b
     const FieldLimits lim2{p.B2Min, p.B2Max, 3};
     if (!b1 || !b2) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
     const auto range = [&](double lo, double hi) {
-      return withRange ? " " + Shown3(lo) + "…" + Shown3(hi) + " мм" : std::string();
+      return withRange ? " " + Shown3(lo) + "…" + Shown3(hi) + TranslateText(" мм") : std::string();
     };
     if (!lim1.InRange(*b1)) {
-      refused = "длина нарезанной части червяка B1 = " + Shown3(*b1) + " вне допустимого диапазона" +
+      refused = TranslateText("длина нарезанной части червяка B1 = ") + Shown3(*b1) + TranslateText(" вне допустимого диапазона") +
                 range(p.B1Min, p.B1Max);
     } else if (!lim2.InRange(*b2)) {
       refused =
-          "ширина венца колеса B2 = " + Shown3(*b2) + " вне допустимого диапазона" + range(p.B2Min, p.B2Max);
+          TranslateText("ширина венца колеса B2 = ") + Shown3(*b2) + TranslateText(" вне допустимого диапазона") + range(p.B2Min, p.B2Max);
     }
     return WormLengthAnswer{*b1, *b2};
   };

@@ -39,7 +39,7 @@ const char* const kHelp =
 
 void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOptions& o) {
   out << ListingHeading("Расчет на прочность при действии максимальной нагрузки") << "\n";
-  out << "Файл исходных данных: " << o.dataFile << "\n";
+  out << TranslateText("Файл исходных данных: ") << o.dataFile << "\n";
   if (run.geomDone) {
     out << "\n" << ListingHeading("Исходные данные") << "\n";
     PrintListingSection(out, StrengthValues(), kStrengthListingInputs, run.st, run.strength);
@@ -51,7 +51,7 @@ void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOpt
     PrintListingSection(out, StrengthValues(), kStrengthListingResults, run.st, run.strength);
   }
   if (!run.stop.empty()) {
-    out << "\nРасчет не выполнен:\n";
+    out << "\n" << TranslateText("Расчет не выполнен:") << "\n";
     for (const auto& s : run.stop) out << "  " << s << "\n";
   }
 }
@@ -131,7 +131,7 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
   run.geomInputs = st;
   if (!page.InputComplete) {
     for (auto& why : GeometryIncompleteReasons(st, run.fields))
-      run.stop.push_back("исходные данные геометрического расчета неполны: " + why);
+      run.stop.push_back(TranslateText("исходные данные геометрического расчета неполны: ") + why);
     run.exitCode = kExitStopped;
     return false;
   }
@@ -148,7 +148,7 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
     run.exitCode = kExitUsage;
     return false;
   }
-  if (!stage.outcome.Completed()) run.stop.push_back("геометрический расчет не выполнен");
+  if (!stage.outcome.Completed()) run.stop.push_back(TranslateText("геометрический расчет не выполнен"));
   if (!StageSucceeded(run, stage)) return false;
   run.geomDone = true;
   return true;

@@ -7,6 +7,7 @@
 
 #include "report/report_value.h"
 #include "session/calc_session.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "thermal/oil_catalogue.h"
@@ -54,14 +55,14 @@ bool RunThermalStage(ChainRun& run, const std::optional<std::string>& oil, Therm
     // The oil dialog: its table is read once, its OK takes the row of the grade.
     dialog = [&](const OilTable& table) -> OilAnswer {
       if (!table.error.empty()) {
-        run.stop.push_back("каталог масел " + OilCataloguePath(run.st) + ": " + table.error);
+        run.stop.push_back(TranslateText("каталог масел ") + OilCataloguePath(run.st) + ": " + table.error);
         run.exitCode = kExitStopped;
         abandoned = true;
         return {true, std::nullopt};
       }
       const size_t row = LocateCurrentOil(table, *oil);
       if (table.rows.empty() || table.rows[row].MARK_OIL != *oil) {
-        run.stop.push_back("масло марки \"" + *oil + "\" в каталоге масел не найдено");
+        run.stop.push_back(TranslateText("масло марки \"") + *oil + TranslateText("\" в каталоге масел не найдено"));
         run.exitCode = kExitUsage;
         abandoned = true;
         return {true, std::nullopt};
@@ -87,7 +88,7 @@ std::string ThermalJson(const CalcState& in, const ThermalResult& r) {
 void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOptions& o,
                          const ThermalRun& th) {
   out << ListingHeading("Тепловой расчет червячного редуктора") << "\n";
-  out << "Файл исходных данных: " << o.dataFile << "\n";
+  out << TranslateText("Файл исходных данных: ") << o.dataFile << "\n";
   if (th.done) {
     out << "\n" << ListingHeading("Исходные данные") << "\n";
     PrintListingSection(out, ThermalValues(), kThermalListingInputs, th.inputs, th.result);
@@ -95,7 +96,7 @@ void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOpti
     PrintListingSection(out, ThermalValues(), kThermalListingResults, th.inputs, th.result);
   }
   if (!run.stop.empty()) {
-    out << "\nРасчет не выполнен:\n";
+    out << "\n" << TranslateText("Расчет не выполнен:") << "\n";
     for (const auto& s : run.stop) out << "  " << s << "\n";
   }
 }

@@ -1,13 +1,13 @@
 // korvex-mkdic: an interface dictionary from its reviewed source (UTF-8) to the file the module
-// reads (Windows-1251, lines ended by carriage return and line feed).
+// reads: lines ended by carriage return and line feed, in Windows-1251 when every text fits in
+// it, otherwise in UTF-8 behind the byte order mark (the module's texts hold "σ", "²", "γ").
 //
 //   korvex-mkdic SOURCE OUTPUT
 //
 // The source holds one entry a line, "source text"="target text", as the module reads them, with
 // "||" for a line break inside a text; empty lines and lines starting with "#" are comments. The
 // source is refused, with its line number, when a line is not an entry, a source text comes twice
-// (letter case aside: the module would only ever find the first) or a text has a character that
-// Windows-1251 cannot hold.
+// (letter case aside: the module would only ever find the first) or a line is not valid UTF-8.
 
 #include <fstream>
 #include <iostream>
@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   std::set<std::string> seen;
   std::string line;
   int number = 0, entries = 0;
+  bool fitsCp1251 = true;
   while (std::getline(in, line)) {
     ++number;
     const std::string where = std::string(argv[1]) + ":" + std::to_string(number);
@@ -50,11 +51,16 @@ int main(int argc, char** argv) {
       return Fail(where, "not an entry \"source\"=\"target\"");
     const std::string source = line.substr(1, sep - 1);
     if (!seen.insert(FoldCase(source)).second) return Fail(where, "the source text comes twice: " + source);
-    const std::string bytes = Utf8ToCp1251(line);
-    if (Cp1251ToUtf8(bytes) != line) return Fail(where, "a character Windows-1251 cannot hold");
-    out += bytes + "\r\n";
+    for (size_t pos = 0; pos < line.size();) {
+      const size_t at = pos;
+      const char32_t c = NextUtf8(line, pos);
+      if (c == 0xFFFD && line.compare(at, 3, "\xEF\xBF\xBD") != 0) return Fail(where, "not valid UTF-8");
+    }
+    if (Cp1251ToUtf8(Utf8ToCp1251(line)) != line) fitsCp1251 = false;
+    out += line + "\r\n";
     ++entries;
   }
+  out = fitsCp1251 ? Utf8ToCp1251(out) : "\xEF\xBB\xBF" + out;
   std::ofstream o(argv[2], std::ios::binary | std::ios::trunc);
   o << out;
   o.close();
