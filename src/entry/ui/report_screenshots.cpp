@@ -14,6 +14,7 @@
 #include "strength/strength_calc.h"
 #include "strength/strength_report.h"
 #include "strength/ui/form_strength.h"
+#include "support/dictionary.h"
 #include "support/language.h"
 #include "support/ui/help_window.h"
 #include "support/ui/tnumedit.h"
@@ -47,7 +48,7 @@ CalcState ReferenceState(GeomResult& r) {
   st.C2 = 0.2;
   st.Rof1 = 0.3;
   st.TypeWormText = "ZA ";
-  st.TypeMachining = "точение";
+  st.TypeMachining = TranslateText("точение");  // the machining item's text as the window shows it
   st.DegreeOfAccuracy_1 = st.DegreeOfAccuracy_2 = "7-C";
   st.AccuracyWorm.KinematicDegree = st.AccuracyWheel.KinematicDegree = 7;
   st.SubjectCalc = "Редуктор червячный РЧ-125\r\nПривод ленточного конвейера";

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "report/report_template.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -151,7 +152,7 @@ int TCalcReport::Render(QPrinter* printer) const {
     painter.drawLine(QPointF(0, footerRect.top() + footer * 0.25),
                      QPointF(body.width(), footerRect.top() + footer * 0.25));
     painter.drawText(footerRect.adjusted(0, footer * 0.3, 0, 0), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Страница %1 из %2").arg(i + 1).arg(pages));
+                     TranslateQText(QStringLiteral("Страница %1 из %2")).arg(i + 1).arg(pages));
   }
   return pages;
 }
