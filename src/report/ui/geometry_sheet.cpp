@@ -10,6 +10,7 @@
 #include "report/ui/report_engine.h"
 #include "session/finding_text.h"
 #include "support/numtext.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -89,7 +90,7 @@ QImage DrawGearScheme(const CalcState& st, const GeomResult& r, int width) {
   if (!drawable) {
     p.setPen(ink);
     p.drawText(image.rect(), Qt::AlignCenter,
-               QStringLiteral("Схема передачи строится после геометрического расчета"));
+               TranslateQText(QStringLiteral("Схема передачи строится после геометрического расчета")));
     return image;
   }
 
@@ -208,13 +209,13 @@ QImage DrawGearScheme(const CalcState& st, const GeomResult& r, int width) {
   QFont caption = font;
   caption.setBold(true);
   p.setFont(caption);
-  const QString t1 = QStringLiteral("Вид вдоль оси колеса");
-  const QString t2 = QStringLiteral("Вид вдоль оси червяка");
+  const QString t1 = TranslateQText(QStringLiteral("Вид вдоль оси колеса"));
+  const QString t2 = TranslateQText(QStringLiteral("Вид вдоль оси червяка"));
   const QFontMetricsF cm(caption);
   p.drawText(QPointF(c1 - cm.horizontalAdvance(t1) / 2, height - 12 * u), t1);
   p.drawText(QPointF(c2 - cm.horizontalAdvance(t2) / 2, height - 12 * u), t2);
   p.setFont(font);
-  const QString kind = QStringLiteral("Червяк %1, z1 = %2, z2 = %3, m = %4")
+  const QString kind = TranslateQText(QStringLiteral("Червяк %1, z1 = %2, z2 = %3, m = %4"))
                            .arg(QString::fromStdString(st.TypeWormText).trimmed())
                            .arg(st.Z1)
                            .arg(st.Z2)
