@@ -7,7 +7,8 @@
 // The source holds one entry a line, "source text"="target text", as the module reads them, with
 // "||" for a line break inside a text; empty lines and lines starting with "#" are comments. The
 // source is refused, with its line number, when a line is not an entry, a source text comes twice
-// (letter case aside: the module would only ever find the first) or a line is not valid UTF-8.
+// (letter case aside: the module would only ever find the first), a target's report placeholders
+// "[Name]" differ from its source's, or a line is not valid UTF-8.
 
 #include <fstream>
 #include <iostream>
@@ -21,6 +22,21 @@
 using namespace korvex;
 
 namespace {
+
+/// The report placeholders "[Name]" of a text (a name: a Latin letter or "_", then letters, digits
+/// or "_"), as the sheets' templates expand them.
+std::multiset<std::string> Placeholders(const std::string& text) {
+  std::multiset<std::string> names;
+  const auto start = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  const auto part = [&](char c) { return start(c) || (c >= '0' && c <= '9'); };
+  for (size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+    size_t end = at + 1;
+    if (end >= text.size() || !start(text[end])) continue;
+    while (end < text.size() && part(text[end])) ++end;
+    if (end < text.size() && text[end] == ']') names.insert(text.substr(at, end - at + 1));
+  }
+  return names;
+}
 
 int Fail(const std::string& where, const std::string& what) {
   std::cerr << "korvex-mkdic: " << where << ": " << what << "\n";
@@ -51,6 +67,10 @@ int main(int argc, char** argv) {
       return Fail(where, "not an entry \"source\"=\"target\"");
     const std::string source = line.substr(1, sep - 1);
     if (!seen.insert(FoldCase(source)).second) return Fail(where, "the source text comes twice: " + source);
+    // A sheet would expand a placeholder the target brings and its source lacks (or drop one).
+    const std::string target = line.substr(sep + 3, line.size() - sep - 4);
+    if (Placeholders(source) != Placeholders(target))
+      return Fail(where, "the target's placeholders [Name] differ from the source's");
     for (size_t pos = 0; pos < line.size();) {
       const size_t at = pos;
       const char32_t c = NextUtf8(line, pos);
