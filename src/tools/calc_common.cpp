@@ -42,11 +42,11 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
       if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
         if (!Has(a)) flags_.push_back(a);
       } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
-        if (i + 1 >= args.size()) throw UsageError("у параметра " + a + " нет значения");
-        if (values_.count(a)) throw UsageError("параметр " + a + " задан дважды");
+        if (i + 1 >= args.size()) throw UsageError(TranslateText("у параметра ") + a + TranslateText(" нет значения"));
+        if (values_.count(a)) throw UsageError(TranslateText("параметр ") + a + TranslateText(" задан дважды"));
         values_[a] = args[++i];
       } else {
-        throw UsageError("неизвестный параметр " + a);
+        throw UsageError(TranslateText("неизвестный параметр ") + a);
       }
     } else {
       positional_.push_back(a);
@@ -69,7 +69,7 @@ std::optional<double> Options::Number(std::string_view name) const {
   if (!v) return std::nullopt;
   double x = 0;
   if (!TextToFloat(*v, x) || !std::isfinite(x)) {
-    throw UsageError("значение " + std::string(name) + " \"" + *v + "\" не является числом");
+    throw UsageError(TranslateText("значение ") + std::string(name) + " \"" + *v + TranslateText("\" не является числом"));
   }
   return x;
 }
@@ -168,7 +168,7 @@ void LoadCalcDictionary(const std::string& moduleDir) {
   }
   const std::string code = LanguageCode(chosen);
   if (code.empty() || AvailableLanguage(moduleDir, code) != code)
-    throw UsageError("нет словаря для языка \"" + chosen + "\" (" + moduleDir + "translations/" + chosen +
+    throw UsageError(TranslateText("нет словаря для языка \"") + chosen + "\" (" + moduleDir + "translations/" + chosen +
                      "/PelvanPlus.Dic)");
   LoadInterfaceDictionary(moduleDir, code);
 }

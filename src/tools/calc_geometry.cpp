@@ -155,12 +155,12 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
 int RunGeometry(CommandContext& ctx) {
   Options opt(ctx.args, {"--json", "--variables", "--host"},
               {"--b1", "--b2", "--result-file", "--module-dir"});
-  if (opt.Positional().size() != 1) throw UsageError("нужен ровно один файл исходных данных");
+  if (opt.Positional().size() != 1) throw UsageError(TranslateText("нужен ровно один файл исходных данных"));
   if (opt.Has("--json") && opt.Has("--variables"))
-    throw UsageError("--json и --variables вместе не задаются");
-  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError("--b1 и --b2 задаются только вместе");
+    throw UsageError(TranslateText("--json и --variables вместе не задаются"));
+  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError(TranslateText("--b1 и --b2 задаются только вместе"));
   if (opt.Has("--host") && !opt.Has("--result-file"))
-    throw UsageError("--host задается вместе с --result-file");
+    throw UsageError(TranslateText("--host задается вместе с --result-file"));
   const std::optional<double> b1 = opt.Number("--b1");
   const std::optional<double> b2 = opt.Number("--b2");
   const std::string dataFile = opt.Positional()[0];
@@ -170,10 +170,10 @@ int RunGeometry(CommandContext& ctx) {
   std::error_code ec;
   if (std::filesystem::exists(dataFile, ec) &&
       (std::filesystem::is_directory(dataFile, ec) || !std::ifstream(dataFile, std::ios::binary))) {
-    throw UsageError("файл исходных данных \"" + dataFile + "\" не читается");
+    throw UsageError(TranslateText("файл исходных данных \"") + dataFile + TranslateText("\" не читается"));
   }
   if (opt.Has("--module-dir") && !std::filesystem::is_directory(moduleDir, ec)) {
-    throw UsageError("папка модуля \"" + *opt.Value("--module-dir") + "\" не найдена");
+    throw UsageError(TranslateText("папка модуля \"") + *opt.Value("--module-dir") + TranslateText("\" не найдена"));
   }
   const bool json = opt.Has("--json");
   const bool variables = opt.Has("--variables");

@@ -96,12 +96,12 @@ const std::vector<std::string>& ChainValued() {
 }
 
 ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModuleDir) {
-  if (opt.Positional().size() != 1) throw UsageError("нужен ровно один файл исходных данных");
+  if (opt.Positional().size() != 1) throw UsageError(TranslateText("нужен ровно один файл исходных данных"));
   if (opt.Has("--json") && opt.Has("--variables"))
-    throw UsageError("--json и --variables вместе не задаются");
-  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError("--b1 и --b2 задаются только вместе");
+    throw UsageError(TranslateText("--json и --variables вместе не задаются"));
+  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError(TranslateText("--b1 и --b2 задаются только вместе"));
   if (opt.Has("--host") && !opt.Has("--result-file"))
-    throw UsageError("--host задается вместе с --result-file");
+    throw UsageError(TranslateText("--host задается вместе с --result-file"));
   ChainOptions o;
   o.dataFile = opt.Positional()[0];
   o.moduleDir = WithSeparator(opt.Value("--module-dir").value_or(defaultModuleDir));

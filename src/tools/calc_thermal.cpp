@@ -111,7 +111,7 @@ int RunThermal(CommandContext& ctx) {
   ThermalRun th;
   if (RunGeometryStage(run, o) && RunStrengthStage(run)) RunThermalStage(run, oil, th);
   if (!th.catalogueError.empty())
-    ctx.err << "korvex-calc: каталог масел " << OilCataloguePath(run.st) << ": " << th.catalogueError << "\n";
+    ctx.err << "korvex-calc: " << TranslateText("каталог масел ") << OilCataloguePath(run.st) << ": " << th.catalogueError << "\n";
   if (run.exitCode == kExitUsage) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
     return kExitUsage;
