@@ -146,6 +146,9 @@ class TestHelp : public QObject {
         QTextBrowser b;
         b.setSource(QUrl::fromLocalFile(dir.filePath(page)));
         QVERIFY2(!b.documentTitle().isEmpty(), qPrintable(lang + "/" + page));
+        if (lang == QLatin1String("en"))
+          QVERIFY2(!b.toPlainText().contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]"))),
+                   qPrintable(page));
         // Links between pages name pages and anchors that exist.
         const QString html = b.toHtml();
         QRegularExpression link(QStringLiteral("href=\"([^\"#]*)(#([^\"]*))?\""));
