@@ -26,6 +26,7 @@
 #include "support/language.h"
 #include "support/numtext.h"
 #include "support/ui/help_window.h"
+#include "support/ui/translate_window.h"
 #include "thermal/ui/dlg_choice_oil.h"
 #include "thermal/ui/form_resource.h"
 
@@ -160,10 +161,10 @@ void ScheduleScreenshots(ModuleWindows& windows) {
     main.grab().save(QDir(dir).filePath("MainForm.png"));
     // The save dialog over a folder of its own with one data file, so that the picture shows
     // nothing of the machine it was taken on.
-    const QString folder = QDir::temp().filePath(QStringLiteral("Расчеты"));
+    const QString folder = QDir::temp().filePath(TranslateQText(QStringLiteral("Расчеты")));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    QFile sample(QDir(folder).filePath(QStringLiteral("Привод конвейера.korvex_dat")));
+    QFile sample(QDir(folder).filePath(TranslateQText(QStringLiteral("Привод конвейера.korvex_dat"))));
     if (sample.open(QIODevice::WriteOnly)) sample.write("[IniData]\r\n");
     sample.close();
     main.EnsureSaveDialog()->setDirectory(folder);

@@ -51,7 +51,7 @@ CalcState ReferenceState(GeomResult& r) {
   st.TypeMachining = TranslateText("точение");  // the machining item's text as the window shows it
   st.DegreeOfAccuracy_1 = st.DegreeOfAccuracy_2 = "7-C";
   st.AccuracyWorm.KinematicDegree = st.AccuracyWheel.KinematicDegree = 7;
-  st.SubjectCalc = "Редуктор червячный РЧ-125\r\nПривод ленточного конвейера";
+  st.SubjectCalc = TranslateText("Редуктор червячный РЧ-125\r\nПривод ленточного конвейера");
   r = CalcGeometry(st, AcceptProposedLengths);
   st.Th = 500;
   st.NVed = 1500;

@@ -28,6 +28,7 @@
 #include "geometry/ui/form_variant_calc.h"
 #include "session/result_file.h"
 #include "support/codepage.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "support/ui/style_icons.h"
@@ -626,7 +627,7 @@ void GrabGeometryWindows(const QString& where) {
   geom.pcMain->setCurrentIndex(TFormGeom::kPage2);
   geom.btnCalcClick();
   Save(&geom, dir, "FormGeom_page2");
-  geom.memoSubjectCalc->setPlainText("Червячная передача привода конвейера\nВариант 1");
+  geom.memoSubjectCalc->setPlainText(TranslateQText("Червячная передача привода конвейера\nВариант 1"));
   geom.pcMain->setCurrentIndex(TFormGeom::kPageSubject);
   Save(&geom, dir, "FormGeom_subject");
   geom.hide();
@@ -647,12 +648,13 @@ void GrabGeometryWindows(const QString& where) {
   // the machine it was taken on.
   const QString previous = QDir::currentPath();
   QDir::setCurrent(dir);
-  const QString data = QStringLiteral("Привод конвейера.korvex_dat");
+  const QString data = TranslateQText(QStringLiteral("Привод конвейера.korvex_dat"));
   {
     QFile out(data);
     if (out.open(QIODevice::WriteOnly)) {
       const std::string text =
-          "[SubjectCalc]\r\nS1=Червячная передача привода конвейера\r\n[IniData]\r\nVariantCalc=vcX\r\n"
+          "[SubjectCalc]\r\nS1=" + TranslateText("Червячная передача привода конвейера") +
+          "\r\n[IniData]\r\nVariantCalc=vcX\r\n"
           "Z1=2\r\nZ2=40\r\nM=5.00\r\nQ=10.000\r\nX=0.000\r\nTypeWorm=ZA\r\nTypeMach=tmToch\r\n"
           "Alfx=20.000000\r\nHa=1.000\r\nS=1.571\r\nC2=0.200\r\nRof1=0.300\r\n"
           "DegreeOfAccuracy_1=7-C\r\nDegreeOfAccuracy_2=7-C\r\n[IniStrengthData]\r\nMater_Group=1\r\n"

@@ -204,9 +204,9 @@ void TfrSCalcReport::PaintRequested(QPrinter* printer) {
 void TfrSCalcReport::SaveReportClick() {
   if (!report_) return;
   QString filter;
-  const QString pdfFilter = QStringLiteral("Документ PDF (*.pdf)");
-  const QString reportFilter = QStringLiteral("Подготовленный отчет (*.korvex_report)");
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчет"), QString(),
+  const QString pdfFilter = TranslateQText(QStringLiteral("Документ PDF (*.pdf)"));
+  const QString reportFilter = TranslateQText(QStringLiteral("Подготовленный отчет (*.korvex_report)"));
+  QString path = QFileDialog::getSaveFileName(this, TranslateQText(QStringLiteral("Сохранить отчет")), QString(),
                                               pdfFilter + QStringLiteral(";;") + reportFilter, &filter);
   if (path.isEmpty()) return;
   const bool asReport =
@@ -224,8 +224,8 @@ void TfrSCalcReport::SaveReportClick() {
 void TfrSCalcReport::LoadReportClick() {
   if (!report_) return;
   const QString path =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Открыть отчет"), QString(),
-                                   QStringLiteral("Подготовленный отчет (*.korvex_report);;Все файлы (*)"));
+      QFileDialog::getOpenFileName(this, TranslateQText(QStringLiteral("Открыть отчет")), QString(),
+                                   TranslateQText(QStringLiteral("Подготовленный отчет (*.korvex_report);;Все файлы (*)")));
   if (path.isEmpty()) return;
   QString error;
   if (!report_->LoadPrepared(path, &error)) {

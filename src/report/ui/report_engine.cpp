@@ -192,17 +192,17 @@ bool TCalcReport::SavePrepared(const QString& path) const {
 bool TCalcReport::LoadPrepared(const QString& path, QString* error) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Не удалось открыть файл %1").arg(path);
+    if (error) *error = TranslateQText(QStringLiteral("Не удалось открыть файл %1")).arg(path);
     return false;
   }
   const QByteArray first = f.readLine().trimmed();
   if (first != QByteArray(kPreparedReportMagic)) {
-    if (error) *error = QStringLiteral("Файл %1 не является сохраненным отчетом расчета").arg(path);
+    if (error) *error = TranslateQText(QStringLiteral("Файл %1 не является сохраненным отчетом расчета")).arg(path);
     return false;
   }
   constexpr qint64 kMaxReport = 64ll * 1024 * 1024;
   if (f.size() > kMaxReport) {
-    if (error) *error = QStringLiteral("Файл %1 слишком велик для отчета").arg(path);
+    if (error) *error = TranslateQText(QStringLiteral("Файл %1 слишком велик для отчета")).arg(path);
     return false;
   }
   prepared_ = QString::fromUtf8(f.readAll());
