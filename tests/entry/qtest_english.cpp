@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,7 +149,9 @@ class TestEnglish : public QObject {
       const QStringList left = Russian(TextsOf(w));
       QVERIFY2(left.isEmpty(), qPrintable(w->objectName() + ": " + left.join(" | ")));
     };
+    main.EnsureSaveDialog();  // its title and filter are the module's texts
     check(&main);
+    QVERIFY(!main.SaveDialog->windowTitle().contains(kCyrillic));
     TFormVariantCalc variant(st, &main);
     check(&variant);
 
