@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest>
@@ -194,6 +195,24 @@ class TestHelp : public QObject {
     QVERIFY(!timedOut);
     QCOMPARE(before, QStringLiteral("512.html"));
     QCOMPARE(after, QStringLiteral("index.html"));
+  }
+
+  /// F1 while the main window's menu is open: the help goes over the main window, not the menu.
+  void f1InAnOpenMenuOpensTheTopicOfItsWindow() {
+    THelpKey key(kBin + "help/ru/");
+    Windows w;
+    w.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.main.get()));
+    QMenu* menu = w.main->findChild<QMenu*>();
+    QVERIFY(menu);
+    menu->popup(w.main->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_F1);
+    THelpWindow* help = HelpOver(w.main.get());
+    QVERIFY(help);
+    QCOMPARE(TopicOfUrl(help->Source()), QStringLiteral("501.html"));
+    menu->hide();
+    QVERIFY(help->isVisible());
   }
 
   void aLanguageWithoutAManualShowsTheRussianOne() {

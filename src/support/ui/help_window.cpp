@@ -120,6 +120,9 @@ THelpKey::~THelpKey() {
 }
 
 THelpWindow* THelpKey::ShowHelpFor(QWidget* window) {
+  // A menu or a list popped up from a window: the help goes over the window, which outlives it.
+  while (window && window->windowType() == Qt::Popup && window->parentWidget())
+    window = window->parentWidget()->window();
   if (!window) return nullptr;
   const QString topic = HelpTopicOf(window);
   if (topic.isEmpty()) return nullptr;
