@@ -3,18 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <system_error>
 #include <unordered_set>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "support/codepage.h"
 #include "support/errors.h"
+#include "support/replace_file.h"
 
 namespace korvex {
 
@@ -56,14 +50,6 @@ bool ReadAll(const std::string& path, std::string& bytes, bool& exists) {
   const bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;
-}
-
-void SyncToDisk(std::FILE* f) {
-#ifdef _WIN32
-  _commit(_fileno(f));
-#else
-  fsync(fileno(f));
-#endif
 }
 
 /// True when s is well-formed UTF-8 holding at least one character beyond ASCII.
@@ -275,10 +261,6 @@ void ProfileFile::EraseSection(std::string_view section) {
 void ProfileFile::Flush(bool force) {
   if (!dirty_ && !force) return;
   if (readFailed_) throw WriteError(path_);
-  // A file marked read-only is not replaced behind its owner's back (renaming over it would
-  // succeed where writing into it would not).
-  if (IsReadOnlyFile(path_)) throw WriteError(path_);
-
   std::string text;
   auto putEntries = [&](const std::vector<Entry>& entries) {
     for (const Entry& e : entries) {
@@ -294,39 +276,7 @@ void ProfileFile::Flush(bool force) {
     text += "[" + s.name + "]\r\n";
     putEntries(s.entries);
   }
-  const std::string bytes = Utf8ToCp1251(text);
-
-  // Write beside the file, then replace it in one step: a failure at any point leaves the old
-  // file whole.
-  namespace fs = std::filesystem;
-  std::random_device rd;
-  std::string tmp;
-  std::FILE* f = nullptr;
-  for (int attempt = 0; attempt < 16 && !f; ++attempt) {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
-    tmp = path_ + suffix;
-    f = std::fopen(tmp.c_str(), "wbx");
-    if (!f && errno != EEXIST) break;
-  }
-  if (!f) throw WriteError(path_);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  if (ok) SyncToDisk(f);
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) {
-    // Keep the permissions of the file being replaced.
-    const fs::file_status st = fs::status(path_, ec);
-    if (!ec && fs::exists(st)) fs::permissions(tmp, st.permissions(), ec);
-    ec.clear();
-    fs::rename(tmp, path_, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    fs::remove(tmp, ec);
-    throw WriteError(path_);
-  }
+  ReplaceFileContents(path_, Utf8ToCp1251(text));
   dirty_ = false;
 }
 

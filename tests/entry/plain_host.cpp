@@ -1,6 +1,6 @@
 // A host that is not a Qt program: it loads KorvexW.so, calls the host entry point twice and
 // checks that its C locale survives the module's application and that the answers are sound.
-// The module ends each run by itself because KORVEX_SCREENSHOT_DIR is set.
+// The module shows its main window and closes it by itself because KORVEX_CLOSE_WHEN_SHOWN is set.
 #include <dlfcn.h>
 #include <limits.h>
 

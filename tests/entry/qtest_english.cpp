@@ -28,10 +28,10 @@
 #include "data/run_mode.h"
 #include "data/ui/form_read_data.h"
 #include "entry/ui/form_main.h"
-#include "entry/ui/report_screenshots.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "geometry/geometry_values.h"
+#include "geometry/pair_drawing.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_geom.h"
@@ -229,11 +229,49 @@ class TestEnglish : public QObject {
     QVERIFY2(left.isEmpty(), qPrintable(left.join(" | ")));
   }
 
+  /// The drawing of the pair on the geometry sheet and in the DXF file: captions and title.
+  void theDrawingIsEnglish() {
+    CalcState st;
+    st.DllDir = kBin.toStdString();
+    st.Z1 = 2;
+    st.Z2 = 40;
+    st.M = 5;
+    st.Q = 10;
+    st.Alfx = 20;
+    st.Ha = 1;
+    st.S = 1.571;
+    st.C2 = 0.2;
+    st.Rof1 = 0.3;
+    st.TypeWormText = "ZA ";
+    const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+    QVERIFY(r.Outcome.Completed());
+    QStringList texts;
+    const PairDrawing d = BuildPairDrawing(st, r);
+    QVERIFY(!d.Empty());
+    for (const PairShape& shape : d.Shapes) {
+      if (const auto* t = std::get_if<PairText>(&shape)) texts << QString::fromStdString(t->text);
+      if (const auto* t = std::get_if<PairDimension>(&shape)) texts << QString::fromStdString(t->text);
+      if (const auto* t = std::get_if<PairLeader>(&shape)) texts << QString::fromStdString(t->text);
+    }
+    texts << QString::fromStdString(BuildPairDrawing(CalcState{}, GeomResult{}).Message);
+    QVERIFY(texts.join(" ").contains("View along the wheel axis"));
+    const QStringList left = Russian(texts);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(" | ")));
+  }
+
   void theSheetsAreEnglish() {
+    // The three sheets of the reference pair as korvex-screenshots makes them for the pictures.
     const QString dir = QDir(KORVEX_TEST_TMP).filePath("english_sheets");
     QDir(dir).removeRecursively();
-    TheCalcState().DllDir = kBin.toStdString();
-    GrabReportWindows(dir);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORVEX_LANG", "en");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TEMP", KORVEX_TEST_TMP);
+    p.setProcessEnvironment(env);
+    p.start(kBin + "korvex-screenshots", {dir});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
     for (const char* sheet : {"Korvex_GM", "Korvex_ST", "Korvex_RS"}) {
       const QString text = Pdf(QDir(dir).filePath(QString::fromLatin1(sheet) + ".pdf"));
       QVERIFY2(text.size() > 500, sheet);

@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 #include <filesystem>
 
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_report.h"
+#include "geometry/pair_drawing.h"
+#include "geometry/pair_dxf.h"
 #include "qtest_helpers.h"
 #include "reference_pair.h"
 #include "report/report_template.h"
@@ -177,6 +180,49 @@ class GeometrySheetTest : public QObject {
          {"ГЕОМЕТРИЧЕСКИЙ РАСЧЕТ", "Межосевое расстояние", "125.000", "Размер червяка по роликам", "1.824",
           "выполнено", "Редуктор РЧ-125", "Страница 1 из"})
       QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+  }
+
+  // The geometry sheet's window has "Чертеж в DXF" right after "Печать"; it writes the sheet's
+  // drawing into the file chosen, ".dxf" added to a bare name.
+  void drawingSavedAsDxfFromTheWindow() {
+    Reference ref;
+    TCalcReport report;
+    const QString base = QDir(KORVEX_TEST_TMP)
+                             .filePath(QString("geometry_drawing_%1").arg(QCoreApplication::applicationPid()));
+    QFile::remove(base + ".dxf");
+    QStringList items;
+    QString caption, tip;
+    bool enabled = false;
+    WhenModal<TfrSCalcReport>([&](TfrSCalcReport* w) {
+      for (QAction* a : w->findChild<QToolBar*>()->actions())
+        items << (a->isSeparator() ? QString("|") : a->objectName());
+      if (auto* item = w->findChild<QAction*>("SaveDxf")) {
+        caption = item->text();
+        tip = item->toolTip();
+        enabled = item->isEnabled();
+        AnswerFileDialog(base);
+        item->trigger();
+      }
+      w->reject();
+    });
+    TheCalcState().DllDir = std::string(KORVEX_BIN_DIR) + "/";
+    QVERIFY(ShowGeometryReport(nullptr, report, ref.st, ref.r));
+    QCOMPARE(items.mid(0, 5), QStringList({"SaveReport", "LoadReport", "PrintReport", "SaveDxf", "|"}));
+    QCOMPARE(caption, QString("Чертеж в DXF"));
+    QCOMPARE(tip, QString("Чертеж в DXF"));
+    QVERIFY(enabled);
+    QFile dxf(base + ".dxf");
+    QVERIFY(dxf.open(QIODevice::ReadOnly));
+    QCOMPARE(dxf.readAll().toStdString(), PairDrawingDxf(BuildPairDrawing(ref.st, ref.r)));
+  }
+
+  // Without a drawing (a pair not calculated) the item is there but does nothing.
+  void drawingItemDisabledWithoutADrawing() {
+    TfrSCalcReport w;
+    w.AddDrawingExport(PairDrawing{});
+    auto* item = w.findChild<QAction*>("SaveDxf");
+    QVERIFY(item);
+    QVERIFY(!item->isEnabled());
   }
 };
 

@@ -9,7 +9,9 @@ using namespace korvex;
 TEST(CodePage, RoundTripOfEveryDefinedByte) {
   for (int b = 1; b < 256; ++b) {
     const std::string byte(1, static_cast<char>(b));
-    if (b != 0x98) EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(byte)), byte) << "Windows-1251 byte " << b;  // 0x98: none
+    if (b != 0x98) {  // 0x98 has no character in Windows-1251
+      EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(byte)), byte) << "Windows-1251 byte " << b;
+    }
     EXPECT_EQ(Utf8ToCp866(Cp866ToUtf8(byte)), byte) << "CP866 byte " << b;
   }
 }

@@ -1,10 +1,6 @@
 #include "entry/ui/module_run.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
@@ -14,7 +10,6 @@
 #include "data/calc_state.h"
 #include "data/ui/form_read_data.h"
 #include "entry/ui/form_main.h"
-#include "entry/ui/report_screenshots.h"
 #include "geometry/ui/form_geom.h"
 #include "geometry/ui/form_variant_calc.h"
 #include "platform/module_path.h"
@@ -26,7 +21,6 @@
 #include "support/language.h"
 #include "support/numtext.h"
 #include "support/ui/help_window.h"
-#include "support/ui/translate_window.h"
 #include "thermal/ui/dlg_choice_oil.h"
 #include "thermal/ui/form_resource.h"
 
@@ -148,43 +142,13 @@ struct ModuleWindows {
   }
 };
 
-/// The documentation's pictures: with KORVEX_SCREENSHOT_DIR set, the shown main window and the
-/// other windows are saved there as PNG files and the run ends by itself.
-void ScheduleScreenshots(ModuleWindows& windows) {
-  const QString dir = qEnvironmentVariable("KORVEX_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  windows.Strength();
-  windows.Resource();  // and the oil dialog it opens
-  TMainForm& main = *windows.MainForm;
-  QTimer::singleShot(200, &main, [&main, dir] {
-    QDir().mkpath(dir);
-    main.grab().save(QDir(dir).filePath("MainForm.png"));
-    // The save dialog over a folder of its own with one data file, so that the picture shows
-    // nothing of the machine it was taken on.
-    const QString folder = QDir::temp().filePath(TranslateQText(QStringLiteral("Расчеты")));
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    QFile sample(QDir(folder).filePath(TranslateQText(QStringLiteral("Привод конвейера.korvex_dat"))));
-    if (sample.open(QIODevice::WriteOnly)) sample.write("[IniData]\r\n");
-    sample.close();
-    main.EnsureSaveDialog()->setDirectory(folder);
-    main.SaveDialog->show();
-    main.SaveDialog->resize(main.SaveDialog->sizeHint().expandedTo(QSize(640, 400)));
-    QElapsedTimer listing;  // the folder is listed in the background
-    listing.start();
-    while (listing.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    main.SaveDialog->grab().save(QDir(dir).filePath("SaveDialog.png"));
-    main.SaveDialog->hide();
-    QDir(folder).removeRecursively();
-    GrabGeometryWindows(dir);
-    for (const char* name : {"FormStrength", "FormResource", "dlgChoiceOil"}) {
-      if (auto* w = main.findChild<QDialog*>(QString::fromLatin1(name))) {
-        w->show();
-        w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
-        w->hide();
-      }
-    }
-    GrabReportWindows(dir);  // the filled strength, thermal, oil and report windows, the sheets
+/// A run without a user (the host-run tests): with KORVEX_CLOSE_WHEN_SHOWN set and not empty, the
+/// main window, once shown, paints itself and every child once and is then closed the way the
+/// user closes it, so that the host's call comes back by itself.
+void CloseWhenShownIfAsked(TMainForm& main) {
+  if (qEnvironmentVariableIsEmpty("KORVEX_CLOSE_WHEN_SHOWN")) return;
+  QTimer::singleShot(0, &main, [&main] {
+    if (main.isVisible()) (void)main.grab();
     main.close();
   });
 }
@@ -242,7 +206,7 @@ ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::option
     main.Run.HostMode = true;
   }
   if (beforeShow) beforeShow(main);
-  ScheduleScreenshots(windows);
+  CloseWhenShownIfAsked(main);
 
   main.exec();
 

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,14 +19,10 @@
 #include <QVBoxLayout>
 
 #include "data/calc_state.h"
-#include "data/ui/form_read_data.h"
 #include "geometry/accuracy.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
-#include "geometry/ui/form_variant_calc.h"
 #include "session/result_file.h"
-#include "support/codepage.h"
-#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "support/ui/style_icons.h"
@@ -589,91 +583,6 @@ bool TFormGeom::eventFilter(QObject* watched, QEvent* e) {
   // edtAlf_DegKeyPress: the key filter of the page-1 fields that take no negative number.
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QStringLiteral("-")) return true;
   return QDialog::eventFilter(watched, e);
-}
-
-namespace {
-
-void Save(QWidget* w, const QString& dir, const QString& name) {
-  w->show();
-  QApplication::processEvents();
-  w->grab().save(QDir(dir).filePath(name + ".png"));
-}
-
-}  // namespace
-
-void GrabGeometryWindows(const QString& where) {
-  QDir().mkpath(where);
-  const QString dir = QDir(where).absolutePath();
-  CalcState st;
-  st.DllDir = QDir(dir).absolutePath().toStdString() + "/";
-  RunMode run;
-  run.ResultFileName = st.DllDir + "grab_result.tas";
-
-  TFormVariantCalc variant(st);
-  Save(&variant, dir, "FormVariantCalc");
-  variant.hide();
-
-  // The reference pair: Z1 = 2, Z2 = 40, M = 5, q = 10, x = 0, calculated with the proposed
-  // lengths so that page 2 shows its course of calculation.
-  TFormGeom geom(st, run);
-  GeomFields f = NewCalculationFields();
-  f.Z1 = 2;
-  f.Z2 = 40;
-  f.ModuleText = "5.00";
-  f.ModuleItem = ModuleItemFor(5);
-  geom.SetFields(f);
-  geom.LengthDialog = AcceptProposedLengths;
-  Save(&geom, dir, "FormGeom_page1");
-  geom.pcMain->setCurrentIndex(TFormGeom::kPage2);
-  geom.btnCalcClick();
-  Save(&geom, dir, "FormGeom_page2");
-  geom.memoSubjectCalc->setPlainText(TranslateQText("Червячная передача привода конвейера\nВариант 1"));
-  geom.pcMain->setCurrentIndex(TFormGeom::kPageSubject);
-  Save(&geom, dir, "FormGeom_subject");
-  geom.hide();
-
-  TdlgInputQ q;
-  q.SetModule(5);
-  SetNum(q.edtQ, kLimitsQ, 10);
-  Save(&q, dir, "dlgInputQ");
-  q.hide();
-
-  TdlgInputLenWorm len;
-  len.SetProposal({106, 105.5, 10000, 45, 0, 45.5});
-  Save(&len, dir, "dlgInputLenWorm");
-  len.hide();
-
-  // A data file of the reference pair for the reader's preview.
-  // It is opened from the picture folder under a bare name, so the picture shows no path of
-  // the machine it was taken on.
-  const QString previous = QDir::currentPath();
-  QDir::setCurrent(dir);
-  const QString data = TranslateQText(QStringLiteral("Привод конвейера.korvex_dat"));
-  {
-    QFile out(data);
-    if (out.open(QIODevice::WriteOnly)) {
-      const std::string text =
-          "[SubjectCalc]\r\nS1=" + TranslateText("Червячная передача привода конвейера") +
-          "\r\n[IniData]\r\nVariantCalc=vcX\r\n"
-          "Z1=2\r\nZ2=40\r\nM=5.00\r\nQ=10.000\r\nX=0.000\r\nTypeWorm=ZA\r\nTypeMach=tmToch\r\n"
-          "Alfx=20.000000\r\nHa=1.000\r\nS=1.571\r\nC2=0.200\r\nRof1=0.300\r\n"
-          "DegreeOfAccuracy_1=7-C\r\nDegreeOfAccuracy_2=7-C\r\n[IniStrengthData]\r\nMater_Group=1\r\n"
-          "HRCHB=45\r\nTh=500.000\r\nNVed=1450.000\r\n[IniResourceData]\r\n"
-          "Type_Cooling=thByArtificialCooling\r\nKpd_Op=0.990\r\nT0=20.000\r\n";
-      const std::string bytes = Utf8ToCp1251(text);
-      out.write(bytes.data(), qint64(bytes.size()));
-    }
-  }
-  st.DllDir.clear();
-  st.DataFileName = data.toStdString();
-  TFormReadData reader(st);
-  Save(&reader, dir, "FormReadData");
-  reader.dbgBase->selectRow(2);
-  Save(&reader, dir, "FormReadData_selected");
-  reader.hide();
-  QFile::remove(data);
-  QDir::setCurrent(previous);
-  QFile::remove(QString::fromStdString(run.ResultFileName));
 }
 
 }  // namespace korvex

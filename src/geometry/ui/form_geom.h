@@ -139,8 +139,4 @@ class TFormGeom : public QDialog {
   bool angleHandlersConnected_ = false;
 };
 
-/// Grabs every window of the geometry calculation and the data-file reader, filled with the
-/// reference pair, into PNG files in `dir` (for the documentation's screenshots).
-void GrabGeometryWindows(const QString& dir);
-
 }  // namespace korvex

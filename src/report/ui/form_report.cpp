@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -18,13 +19,15 @@
 #include <QVBoxLayout>
 
 #include "data/calc_state.h"
+#include "geometry/pair_dxf.h"
+#include "support/errors.h"
 #include "support/ui/translate_window.h"
 
 namespace korvex {
 
 namespace {
 
-enum class Glyph { Save, Open, Print, WholePage, PageWidth, Actual, First, Prior, Next, Last };
+enum class Glyph { Save, Open, Print, Drawing, WholePage, PageWidth, Actual, First, Prior, Next, Last };
 
 // Small tool bar pictures drawn here, so the window needs no icon theme.
 QIcon MakeIcon(Glyph g) {
@@ -69,6 +72,14 @@ QIcon MakeIcon(Glyph g) {
       p.setBrush(QColor(200, 200, 210));
       p.drawRect(QRectF(3, 10, 18, 8));
       page(QRectF(7, 15, 10, 6));
+      break;
+    case Glyph::Drawing:  // a sheet with a circle on its centre lines
+      page(QRectF(3, 3, 18, 18));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QPointF(12, 12), 5, 5);
+      p.setPen(QPen(QColor(170, 40, 40), 1));
+      p.drawLine(QPointF(5, 12), QPointF(19, 12));
+      p.drawLine(QPointF(12, 5), QPointF(12, 19));
       break;
     case Glyph::WholePage:
       page(QRectF(6, 3, 12, 18));
@@ -243,6 +254,36 @@ void TfrSCalcReport::PrintReportClick() {
   if (dialog.exec() == QDialog::Accepted) report_->Render(&printer);
 }
 
+void TfrSCalcReport::AddDrawingExport(PairDrawing drawing) {
+  drawing_ = std::move(drawing);
+  if (!SaveDxf) {
+    const QString caption = TranslateQText(QStringLiteral("Чертеж в DXF"));
+    SaveDxf = new QAction(MakeIcon(Glyph::Drawing), caption, toolBar_);
+    SaveDxf->setObjectName(QStringLiteral("SaveDxf"));
+    SaveDxf->setToolTip(caption);
+    SaveDxf->setStatusTip(caption);
+    connect(SaveDxf, &QAction::triggered, this, [this] { SaveDxfClick(); });
+    const QList<QAction*> items = toolBar_->actions();
+    const qsizetype after = items.indexOf(PrintReport);
+    toolBar_->insertAction(after + 1 < items.size() ? items[after + 1] : nullptr, SaveDxf);
+  }
+  SaveDxf->setEnabled(!drawing_.Empty());
+}
+
+void TfrSCalcReport::SaveDxfClick() {
+  if (drawing_.Empty()) return;
+  QString path = QFileDialog::getSaveFileName(this, TranslateQText(QStringLiteral("Чертеж в DXF")), QString(),
+                                              TranslateQText(QStringLiteral("Чертеж DXF (*.dxf)")));
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) path += QStringLiteral(".dxf");
+  try {
+    WritePairDrawingDxf(drawing_, QFile::encodeName(path).toStdString());
+  } catch (const WriteError&) {
+    QMessageBox::critical(this, windowTitle(),
+                          QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+  }
+}
+
 void TfrSCalcReport::ReleaseScaleButtons() {
   Scale100->setChecked(false);
   ScaleWidthPage->setChecked(false);
@@ -335,12 +376,13 @@ void TfrSCalcReport::closeEvent(QCloseEvent* e) {
 }
 
 bool ShowCalcReport(QWidget* owner, TCalcReport& report, const QString& relativePath,
-                    const ReportGetValue& getValue) {
+                    const ReportGetValue& getValue, const std::function<void(TfrSCalcReport&)>& setUp) {
   auto window = std::make_unique<TfrSCalcReport>(owner);
   window->SetReport(&report);
   const QString dir = QString::fromStdString(TheCalcState().DllDir);
   report.LoadFromFile(QDir(dir).filePath(relativePath));
   report.Prepare(getValue);
+  if (setUp) setUp(*window);
   window->ShowReport();
   window->exec();
   return true;

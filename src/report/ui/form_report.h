@@ -2,7 +2,9 @@
 // The shared report window: pages through a prepared report, zooms, prints, saves and opens.
 
 #include <QDialog>
+#include <functional>
 
+#include "geometry/pair_drawing.h"
 #include "report/ui/report_engine.h"
 
 class QAction;
@@ -28,6 +30,11 @@ class TfrSCalcReport : public QDialog {
   void SetReport(TCalcReport* report);
   void ShowReport();  ///< lays the prepared report out in the preview
 
+  /// Adds the tool item "Чертеж в DXF" (SaveDxf) after "Печать": it writes `drawing` into a DXF
+  /// file chosen in a save dialog. The geometry sheet's window has it; disabled for an empty
+  /// drawing.
+  void AddDrawingExport(PairDrawing drawing);
+
   QPrintPreviewWidget* Preview() const { return preview_; }
   QComboBox* ScaleList() const { return cmbScale; }
   int PageCount() const;
@@ -37,6 +44,7 @@ class TfrSCalcReport : public QDialog {
   void SaveReportClick();
   void LoadReportClick();
   void PrintReportClick();
+  void SaveDxfClick();
   void Scale100Click();        ///< whole page
   void ScaleWidthPageClick();  ///< page width
   void ScaleAllPageClick();    ///< 100 %
@@ -68,6 +76,8 @@ class TfrSCalcReport : public QDialog {
   QAction* SaveReport = nullptr;
   QAction* LoadReport = nullptr;
   QAction* PrintReport = nullptr;
+  QAction* SaveDxf = nullptr;  ///< only after AddDrawingExport
+  PairDrawing drawing_;
   QAction* Scale100 = nullptr;
   QAction* ScaleWidthPage = nullptr;
   QAction* ScaleAllPage = nullptr;
@@ -79,9 +89,10 @@ class TfrSCalcReport : public QDialog {
 
 /// Shows a calculation's report: creates the report window, loads the template DllDir +
 /// relativePath (a missing file keeps the report object's previous template), prepares the
-/// report through getValue, shows it modally and destroys the window on every path. Errors of
-/// preparing or showing propagate to the caller. Returns true when the window closed normally.
+/// report through getValue, lets `setUp` add to the window (when given), shows it modally and
+/// destroys the window on every path. Errors of preparing or showing propagate to the caller.
+/// Returns true when the window closed normally.
 bool ShowCalcReport(QWidget* owner, TCalcReport& report, const QString& relativePath,
-                    const ReportGetValue& getValue);
+                    const ReportGetValue& getValue, const std::function<void(TfrSCalcReport&)>& setUp = {});
 
 }  // namespace korvex

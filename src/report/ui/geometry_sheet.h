@@ -17,10 +17,10 @@ class TCalcReport;
 /// Relative path of the geometry report template under the module's directory.
 inline constexpr const char* kGeometryTemplate = "Forms/Report/Korvex_GM.frf";
 
-/// Two views of the pair drawn to scale of each other: along the worm axis (threaded length B1,
-/// tip diameter da1, wheel circles d2, da2, daM2, centre distance aw) and along the wheel axis
-/// (worm circles da1, d1 and the rim of width b2). Dimensions are written in mm with 3 decimals.
-/// `width` is in pixels; the height follows from it.
+/// The drawing of the pair (BuildPairDrawing) painted as a picture `width` pixels wide and
+/// 11/20 of it high: two views to scale of each other, along the wheel axis (threaded length
+/// b1, tip diameter da1, wheel circles d2, da2, daM2, centre distance aw) and along the worm
+/// axis (worm circles da1, d1 and the rim of width b2).
 QImage DrawGearScheme(const CalcState& st, const GeomResult& r, int width = 1240);
 
 /// The geometry window's answer to a report variable: every geometry variable, and besides them
@@ -32,7 +32,8 @@ std::optional<ReportValue> GeometrySheetValue(const CalcState& st, const GeomRes
 void SetGeometryScheme(TCalcReport& report, const CalcState& st, const GeomResult& r);
 
 /// btnViewResultClick of the geometry window: the scheme, then ShowCalcReport with the geometry
-/// template. The calculation stage is not changed. Engine errors propagate.
+/// template and the tool item "Чертеж в DXF" writing the sheet's drawing of the pair. The
+/// calculation stage is not changed. Engine errors propagate.
 bool ShowGeometryReport(QWidget* owner, TCalcReport& report, const CalcState& st, const GeomResult& r);
 
 }  // namespace korvex

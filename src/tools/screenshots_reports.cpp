@@ -1,4 +1,5 @@
-#include "entry/ui/report_screenshots.h"
+// The strength and thermal windows, the oil dialog and the report window filled with the
+// reference pair, and the three calculation sheets as PDF files.
 
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
+#include "geometry/pair_drawing.h"
 #include "report/ui/form_report.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
@@ -22,22 +24,17 @@
 #include "thermal/thermal_report.h"
 #include "thermal/ui/dlg_choice_oil.h"
 #include "thermal/ui/form_resource.h"
+#include "tools/screenshots.h"
 
 namespace korvex {
 
 namespace {
 
-void Save(QWidget* w, const QString& dir, const QString& name) {
-  w->show();
-  QApplication::processEvents();
-  w->grab().save(QDir(dir).filePath(name + ".png"));
-}
-
 /// The reference pair with its geometry, and the strength inputs of the worked example.
-CalcState ReferenceState(GeomResult& r) {
+CalcState ReferenceState(const QString& moduleDir, GeomResult& r) {
   CalcState st;
   ResetCalcState(st);
-  st.DllDir = TheCalcState().DllDir;
+  st.DllDir = moduleDir.toStdString();
   st.Z1 = 2;
   st.Z2 = 40;
   st.M = 5;
@@ -65,10 +62,10 @@ CalcState ReferenceState(GeomResult& r) {
 
 }  // namespace
 
-void GrabReportWindows(const QString& dir) {
+void GrabReportWindows(const QString& dir, const QString& moduleDir) {
   QDir().mkpath(dir);
   GeomResult geom;
-  CalcState st = ReferenceState(geom);
+  CalcState st = ReferenceState(moduleDir, geom);
   RunMode run;
 
   // The geometry sheet in the report window, and as PDF.
@@ -81,14 +78,15 @@ void GrabReportWindows(const QString& dir) {
   {
     TfrSCalcReport w;
     w.SetReport(&geomReport);
+    w.AddDrawingExport(BuildPairDrawing(st, geom));  // as the geometry window shows its sheet
     w.resize(900, 640);
     w.ShowReport();
-    Save(&w, dir, "frSCalcReport");
+    SaveWindow(&w, dir, "frSCalcReport");
   }
 
   // The strength window and its sheet.
   TFormStrength strength(st, run);
-  Save(&strength, dir, "FormStrength");
+  SaveWindow(&strength, dir, "FormStrength");
   StrengthResult sr;
   if (CalcStrength(st, sr).Completed()) {
     TCalcReport r;
@@ -104,7 +102,7 @@ void GrabReportWindows(const QString& dir) {
     auto* help = new THelpWindow(
         HelpFolder(QString::fromStdString(st.DllDir), QString::fromStdString(InterfaceLanguage())), &strength);
     help->ShowTopic(HelpTopicOf(&strength));
-    Save(help, dir, "HelpWindow");
+    SaveWindow(help, dir, "HelpWindow");
     help->close();
   }
   strength.hide();
@@ -112,11 +110,11 @@ void GrabReportWindows(const QString& dir) {
   // The oil dialog (catalogue and curve), the thermal window and its sheet.
   TdlgChoiceOil oil(st, OilCataloguePath(st));
   TFormResource resource(st, run, &oil);
-  Save(&resource, dir, "FormResource");
+  SaveWindow(&resource, dir, "FormResource");
   oil.MarkOil = resource.edtMark_Oil->text();
-  Save(&oil, dir, "dlgChoiceOil");
+  SaveWindow(&oil, dir, "dlgChoiceOil");
   oil.pcView->setCurrentWidget(oil.ViscosityPlot);
-  Save(&oil, dir, "dlgChoiceOil_plot");
+  SaveWindow(&oil, dir, "dlgChoiceOil_plot");
   oil.hide();
   ThermalResult t = resource.Result();
   if (CalcThermal(st, t).Completed()) {
