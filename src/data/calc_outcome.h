@@ -28,8 +28,14 @@ enum class FindingCode : uint16_t {
   GeomHaNotPositive,
   GeomSNotPositive,
   GeomInputNotANumber,
+  GeomAngleDegreesRange,  ///< args: the degrees of the profile angle as typed (integer)
+  GeomAngleMinutesRange,  ///< args: the minutes (integer)
+  GeomAngleSecondsRange,  ///< args: the seconds (integer)
   // --- geometry: stops ---
+  GeomAccuracyWormInvalid,   ///< args: the worm's designation as typed (text)
+  GeomAccuracyWheelInvalid,  ///< args: the wheel's designation as typed (text)
   GeomProfileAngleRange,
+  GeomCentreDistanceMissing,  ///< variant by centre distance with Aw not above zero
   GeomShiftUndefined,
   GeomShiftValue,  ///< args: the design shift coefficient (double)
   GeomShiftRisk,

@@ -92,6 +92,13 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     r.Accuracy2Valid = ApplyAccuracy(st, AccuracyTarget::Wheel, edits->EditGearStep_2);
   }
   CalcOutcome course;
+  // A designation that does not parse leaves the previous grade in the state; calculating with
+  // it would put a grade on the sheet that the window shows as refused.
+  if (edits && (!r.Accuracy1Valid || !r.Accuracy2Valid)) {
+    if (!r.Accuracy1Valid) course.Add(FindingCode::GeomAccuracyWormInvalid, {TrimBlank(edits->EditGearStep_1)});
+    if (!r.Accuracy2Valid) course.Add(FindingCode::GeomAccuracyWheelInvalid, {TrimBlank(edits->EditGearStep_2)});
+    return Stopped(std::move(r), course);
+  }
 
   // Zero or negative counts, module, quotient or coefficients: the page is incomplete.
   if (!GeometryInputsComplete(st)) {
@@ -125,6 +132,10 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   // 2, 3. The member of the pair (Aw, X) that is not given.
   double x = st.X, aw = st.Aw;
   if (byCentreDistance) {
+    if (!(aw > 0)) {
+      course.Add(FindingCode::GeomCentreDistanceMissing);
+      return Stopped(std::move(r), course);
+    }
     x = ShiftFromCentreDistance(aw, m, z2, q);
     if (!std::isfinite(x)) {  // Aw/m overflows: the state keeps its shift coefficient
       course.Add(FindingCode::GeomShiftUndefined);

@@ -78,6 +78,28 @@ bool PageOneComplete(const CalcState& st, const GeomFields& f) {
          kLimitsAlfSec.InRange(f.AlfSec);
 }
 
+CalcOutcome PageOneFindings(const CalcState& st, const GeomFields& f) {
+  CalcOutcome o;
+  auto notPositive = [](double v) { return !(std::isfinite(v) && v > 0); };
+  if (st.Z1 <= 0) o.Add(FindingCode::GeomZ1NotPositive);
+  if (st.Z2 <= 0) o.Add(FindingCode::GeomZ2NotPositive);
+  if (notPositive(st.M)) o.Add(FindingCode::GeomModuleNotPositive);
+  if (notPositive(st.Q)) o.Add(FindingCode::GeomQNotPositive);
+  const bool byCentreDistance = st.VariantCalc == TVariantCalc::vcAw;
+  if (byCentreDistance && std::isfinite(st.Aw) && st.Aw <= 0) o.Add(FindingCode::GeomCentreDistanceMissing);
+  auto whole = [](double v) { return std::isfinite(v) ? static_cast<long long>(std::llround(v)) : 0LL; };
+  if (!kLimitsAlfDeg.InRange(f.AlfDeg)) o.Add(FindingCode::GeomAngleDegreesRange, {whole(f.AlfDeg)});
+  if (!kLimitsAlfMin.InRange(f.AlfMin)) o.Add(FindingCode::GeomAngleMinutesRange, {whole(f.AlfMin)});
+  if (!kLimitsAlfSec.InRange(f.AlfSec)) o.Add(FindingCode::GeomAngleSecondsRange, {whole(f.AlfSec)});
+  if (notPositive(st.Ha)) o.Add(FindingCode::GeomHaNotPositive);
+  if (notPositive(st.S)) o.Add(FindingCode::GeomSNotPositive);
+  const double pairInput = byCentreDistance ? st.Aw : st.X;
+  if (!std::isfinite(st.Alfx) || !std::isfinite(st.C2) || !std::isfinite(st.Rof1) || !std::isfinite(pairInput))
+    o.Add(FindingCode::GeomInputNotANumber);
+  if (!o.findings.empty()) o.status = CalcStatus::Stopped;
+  return o;
+}
+
 ReadInputsResult ApplyGeomFields(CalcState& st, const GeomFields& f) {
   ReadInputsResult r;
   if (st.FieldLoading) return r;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/calc_outcome.h"
 #include "data/calc_state.h"
 
 namespace korvex {
@@ -134,5 +135,12 @@ ReadInputsResult ApplyGeomFields(CalcState& st, const GeomFields& f);
 /// counts, module, quotient, addendum and thickness coefficients above zero, see
 /// GeometryInputsComplete) and the three angle fields lie within their limits.
 bool PageOneComplete(const CalcState& st, const GeomFields& f);
+
+/// Why page 1 does not (or, for a missing centre distance, will not) allow a calculation, in
+/// the order of its fields: counts, module, quotient and coefficients not above zero, a profile
+/// angle part outside its field's limits, no centre distance in the variant by centre distance,
+/// a value that is not a number. None for a page the calculation can take. Read after
+/// ApplyGeomFields (the state holds the page).
+CalcOutcome PageOneFindings(const CalcState& st, const GeomFields& f);
 
 }  // namespace korvex

@@ -1,6 +1,8 @@
 #include "thermal/thermal_inputs.h"
 
+#include <cmath>
 #include <optional>
+#include <utility>
 
 #include "support/numtext.h"
 #include "thermal/thermal_calc.h"
@@ -60,5 +62,18 @@ bool FanFieldsEnabled(int coolingItem) {
 }
 
 void PassThermalInputsThroughFields(CalcState& st) { CopyFields(st, ThermalFieldsFromState(st)); }
+
+CalcOutcome ThermalInputFindings(const CalcState& st) {
+  CalcOutcome o;
+  const std::pair<double, FindingCode> checks[] = {
+      {st.Kpd_Op, FindingCode::ThermalKpdOpNotPositive}, {st.Ssv, FindingCode::ThermalSsvNotPositive},
+      {st.Kt, FindingCode::ThermalKtNotPositive},         {st.Vt50, FindingCode::ThermalVt50NotPositive},
+      {st.Vt100, FindingCode::ThermalVt100NotPositive},
+  };
+  for (const auto& [v, code] : checks)
+    if (!(std::isfinite(v) && v > 0)) o.Add(code);
+  if (!o.findings.empty()) o.status = CalcStatus::Stopped;
+  return o;
+}
 
 }  // namespace korvex

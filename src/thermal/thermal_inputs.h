@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/calc_outcome.h"
 #include "data/calc_state.h"
 
 namespace korvex {
@@ -34,6 +35,11 @@ ThermalFields ThermalFieldsFromState(const CalcState& st);
 /// when an item is selected. While st.FieldLoading is set nothing is copied and false is
 /// returned.
 bool ApplyThermalFields(CalcState& st, const ThermalFields& f);
+
+/// The window's own inputs the thermal check refuses, in field order (the efficiency of the
+/// bearings, the housing's heat transfer and free surface, the two viscosities not above zero),
+/// with the findings the check itself would give; none when the fields can be calculated with.
+CalcOutcome ThermalInputFindings(const CalcState& st);
 
 /// The fan's fields (diameter and blown surface) are open only in the mode with a fan.
 bool FanFieldsEnabled(int coolingItem);

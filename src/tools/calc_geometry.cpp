@@ -76,6 +76,11 @@ std::string StopReason(const CalcOutcome& o) {
       return TranslateText("расчетный коэффициент смещения червяка вне диапазона −1…1");
     case FindingCode::GeomInputIncomplete:
       return TranslateText("исходные данные неполны");
+    case FindingCode::GeomAccuracyWormInvalid:
+    case FindingCode::GeomAccuracyWheelInvalid:
+      return TranslateText("обозначение степени точности не распознано");
+    case FindingCode::GeomCentreDistanceMissing:
+      return TranslateText("не задано межосевое расстояние");
     case FindingCode::GeomB1OutOfRange:
     case FindingCode::GeomB2OutOfRange:
       return TranslateText("длины червяка и венца колеса не приняты");

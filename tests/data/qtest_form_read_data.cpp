@@ -14,6 +14,7 @@
 #include "data/calc_state.h"
 #include "data/ui/form_read_data.h"
 #include "support/codepage.h"
+#include "support/ui/file_dialog.h"
 
 using namespace korvex;
 using korvex::testing::PressKey;
@@ -54,7 +55,82 @@ class TestFormReadData : public QObject {
   void unusableFilesPreviewEmpty();
   void confirmReturnsName();
   void utf8FileWithMarkPreviewsAsItLoads();
+  void installedModuleProposesTheUsersFolder();
+  void valuesFitTheGrid();
 };
+
+// An installed module's folder cannot be written by the user and holds no data of his: the first
+// reading proposes the default file in the user's own folder, and its absence is no error.
+void TestFormReadData::installedModuleProposesTheUsersFolder() {
+  ForgetFileFolder();
+  const QString home = TmpPath("reader_home");
+  QDir(home).removeRecursively();
+  QVERIFY(QDir().mkpath(home));
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.toUtf8());
+  CalcState st;
+  st.DllDir = "/proc/";  // a folder nobody can create a file in
+  st.DataFileName = "default.korvex_dat";
+  int boxes = 0;
+  auto anyBox = WhenModal<QMessageBox>(
+      [&boxes](QMessageBox* b) {
+        ++boxes;
+        b->accept();
+      },
+      400);
+  {
+    TFormReadData w(st);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(450);
+    QCOMPARE(boxes, 0);
+    QCOMPARE(w.FilenameEdit->text(), QDir(home).filePath("default.korvex_dat"));
+    QCOMPARE(w.dbgBase->rowCount(), 0);
+  }
+  // A file confirmed elsewhere makes its folder the one proposed next, within the run.
+  const QString other = TmpPath("reader_other");
+  QVERIFY(QDir().mkpath(other));
+  WriteFile(QDir(other).filePath("pair.korvex_dat"), "[IniData]\r\nZ1=2\r\n");
+  {
+    CalcState st2 = st;
+    st2.DataFileName = QDir(other).filePath("pair.korvex_dat").toStdString();
+    TFormReadData w(st2);
+    w.show();
+    w.btnOkClick();
+  }
+  QCOMPARE(UserFileFolder("/proc/"), other);
+  {
+    st.DataFileName = "default.korvex_dat";
+    TFormReadData w(st);
+    w.show();
+    QCOMPARE(w.FilenameEdit->text(), QDir(other).filePath("default.korvex_dat"));
+  }
+  ForgetFileFolder();
+  QCOMPARE(UserFileFolder("/proc/"), home);
+  qputenv("HOME", oldHome);
+}
+
+// Every description and coded value is seen whole: the columns are as wide as their texts drawn
+// in the grid, and both fit the grid's visible width.
+void TestFormReadData::valuesFitTheGrid() {
+  const QString path = TmpPath("reader_fit.korvex_dat");
+  WriteFile(path, "[IniData]\r\nVariantCalc=vcX\r\nC2=0.200\r\n[IniResourceData]\r\n"
+                  "Type_Cooling=thWithoutArtificialCooling\r\nrVt100=14.000\r\n");
+  CalcState st;
+  st.DataFileName = path.toStdString();
+  TFormReadData w(st);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* view = static_cast<QAbstractItemView*>(w.dbgBase);
+  QVERIFY(w.dbgBase->columnWidth(0) >= view->sizeHintForColumn(0));
+  QVERIFY(w.dbgBase->columnWidth(1) >= view->sizeHintForColumn(1));
+  QVERIFY2(w.dbgBase->columnWidth(0) + w.dbgBase->columnWidth(1) <= w.dbgBase->viewport()->width(),
+           qPrintable(QString("%1 + %2 > %3")
+                          .arg(w.dbgBase->columnWidth(0))
+                          .arg(w.dbgBase->columnWidth(1))
+                          .arg(w.dbgBase->viewport()->width())));
+  QCOMPARE(w.dbgBase->item(1, 1)->text(), QStringLiteral("По коэффициенту смещения червяка"));
+}
 
 // A data file an editor saved as UTF-8 with a byte-order mark loads correctly, so its preview
 // must show the same Russian text, not Windows-1251 mojibake of it.
@@ -87,10 +163,11 @@ void TestFormReadData::previewOfHostResultFile() {
       {1, "Коэффициент радиуса кривизны переходной кривой в граничной точке профиля зуба", "0.300"},
       {0, "[---Исходные данные для расчета на теплостойкость---]", ""},
       {1, "Режим работы передачи", "С искусcтвенным охлаждением"},
-      {1, "Кинематическая вязкость масла при 50°C", "120.000"},
-      {1, "Кинематическая вязкость масла при 50°C", "118.000"},
-      {1, "Кинематическая вязкость масла при 100°C", "14.000"},
-      {1, "Кинематическая вязкость масла при 100°C", "13.500"},
+      // The catalogue's viscosities and those of the calculation under labels of their own.
+      {1, "Кинематическая вязкость масла по каталогу при 50°C, мм²/с", "120.000"},
+      {1, "Кинематическая вязкость масла при 50°C, мм²/с", "118.000"},
+      {1, "Кинематическая вязкость масла по каталогу при 100°C, мм²/с", "14.000"},
+      {1, "Кинематическая вязкость масла при 100°C, мм²/с", "13.500"},
   };
   QCOMPARE(rows.size(), expected.size());
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -174,7 +251,8 @@ void TestFormReadData::previewRebuiltForFinishedNameOnly() {
   QCOMPARE(boxes, 0);
   QCOMPARE(w.dbgBase->rowCount(), 2);
 
-  // Enter on the finished but missing name: the message, and the old preview stays.
+  // Enter on the finished but missing name: the message in Russian, and the previous file's
+  // values are gone (they would be taken for the content of the file now named).
   QString message;
   auto box = WhenModal<QMessageBox>([&message](QMessageBox* b) {
     message = b->text();
@@ -182,8 +260,9 @@ void TestFormReadData::previewRebuiltForFinishedNameOnly() {
   });
   PressKey(w.FilenameEdit, Qt::Key_Return);
   QVERIFY(*box);
-  QCOMPARE(message, "Cannot open file " + TmpPath("Расчёт"));
-  QCOMPARE(w.dbgBase->rowCount(), 2);
+  QCOMPARE(message, QStringLiteral("Не удается открыть файл ") + TmpPath("Расчёт"));
+  QCOMPARE(w.dbgBase->rowCount(), 0);
+  QVERIFY(w.mdBase().empty());
   QVERIFY(w.isVisible());  // Enter on a new name previews, it does not confirm
 
   // Enter on a readable name previews it.

@@ -241,7 +241,9 @@ TEST(DataFileRoundTrip, ModuleKeepsTheDecimalsItNeeds) {
     WriteDataFile(st, path);
     const auto lines = FileLines(path);
     EXPECT_NE(std::find(lines.begin(), lines.end(), written), lines.end()) << text;
-    if (text != "0.1234567") EXPECT_EQ(ReadIntoFreshState(path).M, st.M) << text;
+    if (text != "0.1234567") {
+      EXPECT_EQ(ReadIntoFreshState(path).M, st.M) << text;
+    }
   }
 }
 

@@ -149,7 +149,8 @@ class TestFormMain : public QObject {
     QCOMPARE(f->SaveDialog->defaultSuffix(), QString("korvex_dat"));
     QCOMPARE(f->SaveDialog->nameFilters(), QStringList{U("Файлы данных (*.korvex_dat)")});
     QCOMPARE(f->SaveDialog->acceptMode(), QFileDialog::AcceptSave);
-    QVERIFY(!f->SaveDialog->testOption(QFileDialog::DontConfirmOverwrite));
+    // The module asks before replacing a file itself, with "Да" as the default answer.
+    QVERIFY(f->SaveDialog->testOption(QFileDialog::DontConfirmOverwrite));
     // Fixed size, at least the design's client area below the menu.
     QCOMPARE(f->minimumSize(), f->maximumSize());
     QVERIFY(f->width() >= TMainForm::kClientWidth);
@@ -362,27 +363,38 @@ class TestFormMain : public QObject {
     QCOMPARE(QString::fromStdString(written[0]), dir + "/pair.korvex_dat");
     QCOMPARE(st.DataFileName, written[0]);
 
-    // Overwriting asks first; "No" writes nothing and keeps the name.
-    bool asked = false;
-    WhenModal(Named("SaveDialog"), [&](QWidget* w) {
-      auto* d = static_cast<QFileDialog*>(w);
-      WhenModal([d](QWidget* m) { return m != d && qobject_cast<QMessageBox*>(m); },
-                [&, d](QWidget* m) {
-                  asked = true;
-                  static_cast<QMessageBox*>(m)->button(QMessageBox::No)->click();
-                  QTimer::singleShot(0, d, &QDialog::reject);
-                });
-      AcceptName(d, "pair.korvex_dat", true);
-    });
-    f->miWriteClick();
-    QVERIFY(asked);
-    QCOMPARE(written.size(), size_t(1));
+    // Overwriting asks first, "Да" being the default; "Нет" writes nothing and goes back to the
+    // dialog, "Да" replaces the file.
+    for (const bool replace : {false, true}) {
+      bool asked = false;
+      bool yesDefault = false;
+      QString question;
+      WhenModal(Named("SaveDialog"), [&, replace](QWidget* w) {
+        auto* d = static_cast<QFileDialog*>(w);
+        WhenModal(Named("OverwriteQuestion"), [&, replace](QWidget* m) {
+          auto* box = static_cast<QMessageBox*>(m);
+          asked = true;
+          question = box->text();
+          yesDefault = box->defaultButton() == box->button(QMessageBox::Yes) &&
+                       box->button(QMessageBox::Yes)->text() == U("Да");
+          if (!replace)
+            WhenModal(Named("SaveDialog"), [](QWidget* again) { static_cast<QDialog*>(again)->reject(); });
+          box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        AcceptName(d, "pair.korvex_dat", true);
+      });
+      f->miWriteClick();
+      QVERIFY(asked);
+      QVERIFY(yesDefault);
+      QVERIFY2(question.contains("pair.korvex_dat") && question.contains(U("Заменить")), qPrintable(question));
+      QCOMPARE(written.size(), size_t(replace ? 2 : 1));
+    }
 
     // Cancelling changes nothing.
     const std::string before = st.DataFileName;
     WhenModal(Named("SaveDialog"), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     f->miWriteClick();
-    QCOMPARE(written.size(), size_t(1));
+    QCOMPARE(written.size(), size_t(2));
     QCOMPARE(st.DataFileName, before);
   }
 

@@ -19,7 +19,7 @@ inline void CloseAllModals() {
   auto open = std::make_shared<QList<QPointer<QWidget>>>();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->isModal()) open->append(w);
-  auto* sweeper = new QTimer;
+  auto* sweeper = new QTimer(qApp);  // owned by the application: one still pending at exit is freed
   sweeper->setInterval(20);
   QObject::connect(sweeper, &QTimer::timeout, [sweeper, open] {
     QWidget* w = QApplication::activeModalWidget();
@@ -40,7 +40,7 @@ inline void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QW
                       bool* timedOut = nullptr, int timeoutMs = 30000) {
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(qApp);
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [=] {
     QWidget* w = QApplication::activeModalWidget();

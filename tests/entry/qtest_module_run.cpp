@@ -2,6 +2,7 @@
 // file and the state a second run starts from.
 #include <QLineEdit>
 #include <QTimer>
+#include <QLocale>
 #include <QtTest>
 #include <cstdlib>
 
@@ -176,6 +177,24 @@ class TestModuleRun : public QObject {
     QCOMPARE(windows,
              (QStringList{"FormGeom", "FormVariantCalc", "FormStrength", "dlgChoiceOil", "FormResource"}));
     QCOMPARE(opened, (QStringList{"FormVariantCalc", "FormStrength", "FormResource"}));
+  }
+
+  // Qt's own dialogs speak Russian during a run whatever the session's language: their texts
+  // from Qt's translations, the file types by the Russian locale; both end with the run.
+  void qtDialogsInRussianDuringTheRun() {
+    CalcState st;
+    const QLocale before;
+    QString header;
+    QLocale::Language during = QLocale::AnyLanguage;
+    RunModule(st, 0, std::nullopt, [&](TMainForm& main) {
+      header = QCoreApplication::translate("QFileSystemModel", "Name");
+      during = QLocale().language();
+      QTimer::singleShot(0, &main, &QDialog::reject);
+    });
+    QCOMPARE(header, QString::fromUtf8("Имя"));
+    QCOMPARE(during, QLocale::Russian);
+    QCOMPARE(QLocale().name(), before.name());
+    QCOMPARE(QCoreApplication::translate("QFileSystemModel", "Name"), QString("Name"));
   }
 
   void secondRunStartsFromTheResetState() {

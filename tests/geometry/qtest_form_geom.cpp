@@ -100,6 +100,10 @@ class TestFormGeom : public QObject {
   void minusSignFilter();
   void wormTypeSetsCoefficients();
   void profileAngleRangeAndValue();
+  void fieldsTellTheirRanges();
+  void invalidAccuracyStopsTheCalculation();
+  void noCentreDistanceSaysSo();
+  void subjectPageKeepsResultsViewable();
   void field7FollowsVariant();
   void quotientDialogPutsChoiceOrNothing();
   void referenceCalculationFromWindow();
@@ -331,6 +335,126 @@ void TestFormGeom::profileAngleRangeAndValue() {
   QCOMPARE(fx.st.Alfx, 20.5);
   fx.Retype(fx.w.edtAlf_Sec, "61");
   QVERIFY(!fx.Page2Open());
+}
+
+// Every numeric field tells what it accepts; a refused value is named in words under the page,
+// so a page 2 that disappears explains itself.
+void TestFormGeom::fieldsTellTheirRanges() {
+  Fixture fx(true);
+  const struct {
+    TNumEdit* e;
+    const char* tip;
+  } tips[] = {
+      {fx.w.edtZ1, "Допустимые значения: целое число больше 0"},
+      {fx.w.edtZ2, "Допустимые значения: целое число больше 0"},
+      {fx.w.edtQ, "Допустимые значения: больше 0"},
+      {fx.w.edtX, "Допустимые значения: любое число"},
+      {fx.w.edtAlf_Deg, "Допустимые значения: от 10 до 40"},
+      {fx.w.edtAlf_Min, "Допустимые значения: от 0 до 60"},
+      {fx.w.edtAlf_Sec, "Допустимые значения: от 0 до 60"},
+      {fx.w.edtHa, "Допустимые значения: больше 0"},
+      {fx.w.edtS, "Допустимые значения: больше 0"},
+      {fx.w.edtRof, "Допустимые значения: 0 и больше"},
+      {fx.w.edtC, "Допустимые значения: 0 и больше"},
+  };
+  for (const auto& t : tips) QCOMPARE(t.e->toolTip(), QString::fromUtf8(t.tip));
+  QVERIFY(fx.w.cbMn->toolTip().startsWith(QStringLiteral("Допустимые значения: больше 0")));
+  QVERIFY(fx.w.lblStatus->text().isEmpty());
+
+  fx.Retype(fx.w.edtAlf_Deg, "45");
+  QVERIFY(!fx.Page2Open());
+  QCOMPARE(fx.w.lblStatus->text(),
+           QStringLiteral("Угол профиля зацепления: градусы 45 вне допустимого диапазона от 10 до 40"));
+  QCOMPARE(fx.w.lblStatus->palette().color(QPalette::WindowText), QColor(Qt::red));
+  fx.Retype(fx.w.edtZ2, "0");
+  QCOMPARE(fx.w.lblStatus->text(),
+           QStringLiteral("Число зубьев червячного колеса должно быть больше нуля\n"
+                          "Угол профиля зацепления: градусы 45 вне допустимого диапазона от 10 до 40"));
+  fx.Retype(fx.w.edtZ2, "40");
+  fx.Retype(fx.w.edtAlf_Deg, "20");
+  QVERIFY(fx.Page2Open());
+  QVERIFY(fx.w.lblStatus->text().isEmpty());
+
+  // Field 7 follows the variant in its tool tip too; a missing centre distance is named at once.
+  fx.w.hide();
+  fx.st.VariantCalc = TVariantCalc::vcAw;
+  fx.w.show();
+  QCOMPARE(fx.w.edtX->toolTip(), QStringLiteral("Допустимые значения: больше 0, мм"));
+  fx.Retype(fx.w.edtX, "0");
+  QVERIFY(fx.w.lblStatus->text().startsWith(QStringLiteral("Не задано межосевое расстояние")));
+
+  // The length dialog shows its ranges beside the fields; the refused one turns red.
+  TdlgInputLenWorm len;
+  len.SetProposal({106, 105.5, 10000, 45, 0, 45.5});
+  len.show();
+  QCOMPARE(len.lblB1Range->text(), QStringLiteral("от 105.5 до 10000"));
+  QCOMPARE(len.lblB2Range->text(), QStringLiteral("от 0 до 45.5"));
+  QCOMPARE(len.edtB1->toolTip(), QStringLiteral("Допустимые значения: от 105.5 до 10000"));
+  len.edtB1->setText("100");
+  QVERIFY(!len.btnOk->isEnabled());
+  QCOMPARE(len.lblB1Range->palette().color(QPalette::WindowText), QColor(Qt::red));
+  QVERIFY(len.lblB2Range->palette().color(QPalette::WindowText) != QColor(Qt::red));
+}
+
+// A designation shown red is not calculated with: the course says which field and what form.
+void TestFormGeom::invalidAccuracyStopsTheCalculation() {
+  for (const char* wrong : {"abc", "13-Q"}) {
+    Fixture fx(true);
+    fx.w.pcMain->setCurrentIndex(TFormGeom::kPage2);
+    fx.w.EditGearStep_2->setText(QString::fromUtf8(wrong));
+    int asked = 0;
+    fx.w.LengthDialog = [&asked](const WormLengthProposal& p) {
+      ++asked;
+      return AcceptProposedLengths(p);
+    };
+    fx.w.btnCalcClick();
+    QCOMPARE(asked, 0);
+    QCOMPARE(fx.Course().size(), 1);
+    QVERIFY2(fx.Course()[0].startsWith(QStringLiteral("Степень точности червячного колеса «") +
+                                       QString::fromUtf8(wrong) + QStringLiteral("» не распознана")),
+             qPrintable(fx.Course()[0]));
+    QVERIFY(fx.Course()[0].contains(QStringLiteral("7-C или 8-7-6-Ba")));
+    QCOMPARE(fx.CourseColour(), QColor(Qt::red));
+    QCOMPARE(fx.w.EditGearStep_2->palette().color(QPalette::Text), QColor(Qt::red));
+    QVERIFY(fx.w.EditGearStep_2->toolTip().startsWith(QStringLiteral("Обозначение вида 7-C или 8-7-6-Ba")));
+    QCOMPARE(fx.st.CalcStage, 0);
+    QVERIFY(!fx.run.ResultsReady);
+    QVERIFY(!fx.w.siViewResult->isEnabled());
+  }
+}
+
+void TestFormGeom::noCentreDistanceSaysSo() {
+  Fixture fx(true);
+  fx.w.hide();
+  fx.st.VariantCalc = TVariantCalc::vcAw;
+  fx.w.show();
+  fx.Retype(fx.w.edtX, "0");
+  fx.w.pcMain->setCurrentIndex(TFormGeom::kPage2);
+  fx.w.LengthDialog = AcceptProposedLengths;
+  fx.w.btnCalcClick();
+  QCOMPARE(fx.Course().size(), 1);
+  QVERIFY2(fx.Course()[0].startsWith(QStringLiteral("Не задано межосевое расстояние")), qPrintable(fx.Course()[0]));
+  QCOMPARE(fx.st.CalcStage, 0);
+}
+
+// The subject page changes no input: back on page 2 the results stay viewable, and the sheet
+// takes the subject as typed.
+void TestFormGeom::subjectPageKeepsResultsViewable() {
+  Fixture fx(true);
+  fx.w.pcMain->setCurrentIndex(TFormGeom::kPage2);
+  fx.w.LengthDialog = AcceptProposedLengths;
+  fx.w.btnCalcClick();
+  QVERIFY(fx.w.siViewResult->isEnabled());
+  fx.w.pcMain->setCurrentIndex(TFormGeom::kPageSubject);
+  fx.w.memoSubjectCalc->setPlainText(QStringLiteral("Привод конвейера\nВариант 2"));
+  fx.w.pcMain->setCurrentIndex(TFormGeom::kPage2);
+  QVERIFY(fx.w.siViewResult->isEnabled());
+  QVERIFY(fx.w.siCalcOk->isEnabled());
+  bool requested = false;
+  connect(&fx.w, &TFormGeom::ViewResultRequested, &fx.w, [&] { requested = true; });
+  fx.w.siViewResult->click();
+  QVERIFY(requested);
+  QCOMPARE(fx.st.SubjectCalc, std::string("Привод конвейера\r\nВариант 2"));
 }
 
 void TestFormGeom::field7FollowsVariant() {

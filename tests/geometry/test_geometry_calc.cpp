@@ -379,6 +379,13 @@ const Bad kBad[] = {
      "Угол профиля зацепления"},
     {"tip diameter 0.5 m", [](CalcState& s) { s.Q = 0.3, s.Ha = 0.1; }, FindingCode::GeomWrapUndefined,
      "Угол обхвата червяка венцом колеса"},
+    // Without a centre distance the shift would come out as -(Z2 + q)/2 with advice to change q.
+    {"variant by centre distance, Aw = 0",
+     [](CalcState& s) { s.VariantCalc = TVariantCalc::vcAw, s.Aw = 0; }, FindingCode::GeomCentreDistanceMissing,
+     "Не задано межосевое расстояние"},
+    {"variant by centre distance, Aw < 0",
+     [](CalcState& s) { s.VariantCalc = TVariantCalc::vcAw, s.Aw = -125; }, FindingCode::GeomCentreDistanceMissing,
+     "Не задано межосевое расстояние"},
 };
 
 TEST(GeometryGuards, StopWithoutTouchingTheState) {
@@ -414,6 +421,63 @@ TEST(GeometryGuards, StopWithoutTouchingTheState) {
     EXPECT_EQ(r.Mr, previous.Mr) << b.what << ": the record keeps the last complete results";
     EXPECT_EQ(GeometryInputsComplete(st), b.first != FindingCode::GeomInputIncomplete) << b.what;
   }
+}
+
+// A refused designation stops the calculation: the grade of the last valid one would otherwise
+// reach the results and the sheet while the window shows the edit red.
+TEST(GeometryGuards, InvalidAccuracyDesignationStops) {
+  struct Case {
+    const char* worm;
+    const char* wheel;
+    std::vector<FindingCode> codes;
+    const char* line0;
+  };
+  const Case cases[] = {
+      {"abc", "7-C", {FindingCode::GeomAccuracyWormInvalid}, "Степень точности червяка «abc» не распознана"},
+      {"7-C", " 13-Q ", {FindingCode::GeomAccuracyWheelInvalid},
+       "Степень точности червячного колеса «13-Q» не распознана"},
+      {"", "2-C", {FindingCode::GeomAccuracyWormInvalid, FindingCode::GeomAccuracyWheelInvalid},
+       "Степень точности червяка «» не распознана"},
+  };
+  CalcState good = ReferenceState(TestDir("accuracy"));
+  const AccuracyEdits valid{"8-7-6-Ba", "8-Ba"};
+  const GeomResult previous = CalcGeometry(good, AcceptProposedLengths, {}, &valid);
+  ASSERT_TRUE(previous.Outcome.Completed());
+  for (const Case& c : cases) {
+    CalcState st = good;
+    const AccuracyEdits edits{c.worm, c.wheel};
+    bool asked = false;
+    const GeomResult r = CalcGeometry(
+        st,
+        [&](const WormLengthProposal& p) {
+          asked = true;
+          return AcceptProposedLengths(p);
+        },
+        previous, &edits);
+    EXPECT_EQ(r.Outcome.status, CalcStatus::Stopped) << c.worm << " " << c.wheel;
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(r.Outcome.findings.size(), c.codes.size());
+    for (size_t i = 0; i < c.codes.size(); ++i) EXPECT_EQ(r.Outcome.findings[i].code, c.codes[i]);
+    const std::vector<std::string> lines = FindingLines(r.Outcome);
+    EXPECT_EQ(lines[0].rfind(c.line0, 0), 0u) << lines[0];
+    // The line names the accepted form.
+    EXPECT_NE(lines[0].find("7-C или 8-7-6-Ba"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("от 3 до 12"), std::string::npos) << lines[0];
+    EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Red);
+    // A refused designation leaves the last valid one in the state.
+    if (c.codes[0] == FindingCode::GeomAccuracyWormInvalid) {
+      EXPECT_EQ(st.DegreeOfAccuracy_1, "8-7-6-Ba");
+    }
+    if (c.codes.back() == FindingCode::GeomAccuracyWheelInvalid) {
+      EXPECT_EQ(st.DegreeOfAccuracy_2, "8-Ba");
+    }
+    EXPECT_EQ(r.Mr, previous.Mr);
+  }
+  // Without edits (the state's own designations) the calculation runs as before.
+  CalcState st = good;
+  GeomResult stale = previous;
+  stale.Accuracy1Valid = false;
+  EXPECT_TRUE(CalcGeometry(st, AcceptProposedLengths, stale).Outcome.Completed());
 }
 
 TEST(GeometryGuards, LengthsOutsideTheDialogRange) {

@@ -1,13 +1,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <QFileSystemModel>
+#include <QRegularExpression>
 
+#include "../report/qtest_helpers.h"
 #include "report/ui/form_report.h"
+#include "support/ui/file_dialog.h"
 
 using namespace korvex;
 
@@ -155,6 +162,68 @@ class FormReportTest : public QObject {
     });
     QTimer::singleShot(5000, &w, &QDialog::accept);  // safety net: the test fails below
     QCOMPARE(w.exec(), int(QDialog::Rejected));
+  }
+
+  // "Сохранить" proposes the calculation's name in the folder last used; a file of that name is
+  // replaced after the question, whose default answer is "Да" (Enter replaces).
+  void saveProposesTheNameAndAsksBeforeReplacing() {
+    using korvex::testing::PdfText;
+    using korvex::testing::WhenModal;
+    const QString dir = QDir(KORVEX_TEST_TMP).filePath(QString("report_save_%1").arg(QCoreApplication::applicationPid()));
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    RememberFileFolder(QDir(dir).filePath("any.korvex_dat"));
+    ShownReport shown(2);
+    shown.w.ProposedName = QString::fromUtf8("Геометрия 2-40-5");
+    const QString expected = QDir(dir).filePath(QString::fromUtf8("Геометрия 2-40-5.pdf"));
+    for (int round = 0; round < 2; ++round) {
+      QString proposed;
+      QString sizeCell;
+      bool asked = false;
+      bool yesDefault = false;
+      WhenModal<QFileDialog>([&](QFileDialog* d) {
+        proposed = d->selectedFiles().value(0);
+        if (round == 1) {
+          WhenModal<QMessageBox>([&](QMessageBox* box) {
+            asked = true;
+            yesDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+            QTest::keyClick(box, Qt::Key_Return);
+          });
+        }
+        static_cast<QDialog*>(d)->accept();
+      });
+      shown.w.SaveReportClick();
+      QCOMPARE(proposed, expected);
+      QCOMPARE(asked, round == 1);
+      QCOMPARE(yesDefault, round == 1);
+      QVERIFY(QFileInfo::exists(expected));
+      QVERIFY(PdfText(expected).contains(QString::fromUtf8("Страница отчета 2")));
+    }
+    ForgetFileFolder();
+  }
+
+  // The file list speaks Russian whatever the environment's locale: sizes and dates.
+  void fileDialogCellsInRussian() {
+    const QString dir = QDir(KORVEX_TEST_TMP).filePath("report_cells");
+    QVERIFY(QDir().mkpath(dir));
+    QFile f(QDir(dir).filePath("a.pdf"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("12345");
+    f.close();
+    QFileDialog d;
+    PrepareFileDialog(d);
+    QVERIFY(d.testOption(QFileDialog::DontUseNativeDialog));
+    d.setDirectory(dir);
+    d.show();
+    QAbstractItemModel* m = d.proxyModel();
+    QVERIFY(m);
+    QModelIndex row;
+    QTRY_VERIFY((row = m->index(0, 0, d.proxyModel()->mapFromSource(
+                                          static_cast<QFileSystemModel*>(d.proxyModel()->sourceModel())->index(dir))))
+                    .isValid());
+    QCOMPARE(m->data(row.siblingAtColumn(1)).toString(), QString::fromUtf8("5 байт"));
+    QVERIFY(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$").match(m->data(row.siblingAtColumn(3)).toString()).hasMatch());
+    d.hide();
   }
 
   void closeButtonKeepsToTheRightEdge() {

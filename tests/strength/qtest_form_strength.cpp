@@ -135,15 +135,28 @@ class FormStrengthTest : public QObject {
     QVERIFY(!st.FieldLoading);
     QVERIFY(w.width() >= TFormStrength::kClientWidth && w.height() >= TFormStrength::kClientHeight);
 
-    // Each of the five inputs cleared disables the button; typing it back enables it.
-    for (TNumEdit* e : {w.edtTh, w.edtNved, w.edtSigmaHd, w.edtSigmaFd, w.edtHRCHB}) {
+    // Each of the five inputs cleared disables the button, the line under the fields saying
+    // which input is missing; typing it back enables it. Every field tells its range.
+    auto* status = w.findChild<QLabel*>("lblStatus");
+    QVERIFY(status && status->text().isEmpty());
+    const std::pair<TNumEdit*, const char*> inputs[] = {
+        {w.edtTh, "Не задана расчетная нагрузка (Th)"},
+        {w.edtNved, "Не задано число оборотов червяка (NVed)"},
+        {w.edtSigmaHd, "Не заданы допускаемые напряжения по контакту"},
+        {w.edtSigmaFd, "Не заданы допускаемые напряжения по изгибу"},
+        {w.edtHRCHB, "Не задана твердость витков червяка"}};
+    for (const auto& [e, why] : inputs) {
+      QVERIFY2(e->toolTip().startsWith(QStringLiteral("Допустимые значения: ")), qPrintable(e->objectName()));
       const QString was = e->text();
       e->setText("0");
       QVERIFY2(!w.siCalc->isEnabled(), qPrintable(e->objectName()));
       QVERIFY(!w.DataComplete);
+      QVERIFY2(status->text().startsWith(QString::fromUtf8(why)), qPrintable(status->text()));
       e->setText(was);
       QVERIFY(w.siCalc->isEnabled());
+      QVERIFY(status->text().isEmpty());
     }
+    QCOMPARE(w.edtTh->toolTip(), QStringLiteral("Допустимые значения: больше 0"));
     // A typed value reaches the state at once; the hardness is rounded to an integer.
     w.edtHRCHB->setText("250.6");
     QCOMPARE(st.HRCHB, 251);
@@ -180,6 +193,11 @@ class FormStrengthTest : public QObject {
          {">257.286<", ">0.777<", ">139.594<", ">0.501<", ">4.005<", ">500.000<", ">БрА9Ж3Л<"})
       QVERIFY2(html.contains(QString::fromUtf8(v)), v);
     QVERIFY(html.contains("Редуктор<br/>второй ряд"));
+    // Typed on the subject page just before the run (no host mode): the sheet carries it.
+    w.memoSubjectCalc->setPlainText("Привод\nлебедки");
+    CloseReport(nullptr);
+    w.siCalc->click();
+    QVERIFY(w.frReport.PreparedHtml().contains("Привод<br/>лебедки"));
     QVERIFY(!html.contains(QRegularExpression(R"(\[[A-Za-z_][A-Za-z0-9_]*\])")));
     QVERIFY(!QFile::exists(QString::fromStdString(run.ResultFileName)) || run.ResultFileName.empty());
   }

@@ -49,6 +49,29 @@ class TestNumEdit : public QObject {
     QCOMPARE(e.Value(), 0.0);
   }
 
+  // The accepted values in words, for the tool tip: the limits at the field's decimals, the
+  // window's words where the field has no limits, nothing where any number goes.
+  void rangeInTheToolTip() {
+    TNumEdit e;
+    QCOMPARE(e.toolTip(), QString());
+    e.setValueType(TNumEditValueType::vtNmInteger);
+    e.setMaxValue(40);
+    e.setMinValue(10);
+    QCOMPARE(e.RangeText(), QString("от 10 до 40"));
+    QCOMPARE(e.toolTip(), QString("Допустимые значения: от 10 до 40"));
+    TNumEdit b;
+    b.setDecimals(3);
+    b.setMaxValue(10000);
+    b.setMinValue(105.5);
+    QCOMPARE(b.toolTip(), QString("Допустимые значения: от 105.5 до 10000"));
+    TNumEdit h;
+    h.setRangeHint("больше 0");
+    QCOMPARE(h.toolTip(), QString("Допустимые значения: больше 0"));
+    h.setMaxValue(1);  // limits, once set, are what the field tells
+    h.setMinValue(0.5);
+    QCOMPARE(h.RangeText(), QString("от 0.5 до 1"));
+  }
+
   void writeValue_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("decimals");

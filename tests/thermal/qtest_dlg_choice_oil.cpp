@@ -48,8 +48,9 @@ class DlgChoiceOilTest : public QObject {
     QCOMPARE(h->Name(0), QString("Марка маcла"));
     QVERIFY(h->Name(0).contains(QChar('c')));  // the Latin letter
     QCOMPARE(h->Group(0), QString());
-    QCOMPARE(h->Group(1), QString("Кинематическая вязкость"));
-    QCOMPARE(h->Group(2), QString("Кинематическая вязкость"));
+    // The viscosity columns with their unit.
+    QCOMPARE(h->Group(1), QString("Вязкость, мм²/с"));
+    QCOMPARE(h->Group(2), QString("Вязкость, мм²/с"));
     QCOMPARE(h->Name(1), QString("50°C"));
     QCOMPARE(h->Name(2), QString("100°C"));
     QCOMPARE(h->Name(3), QString("Примечание"));
@@ -63,7 +64,7 @@ class DlgChoiceOilTest : public QObject {
     QCOMPARE(d->DBGridEH1->model()->columnCount(), 4);
     QCOMPARE(d->DBGridEH1->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(d->DBGridEH1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QVERIFY(d->lblInfo->text().endsWith("для данной передачи = 180"));
+    QVERIFY2(d->lblInfo->text().endsWith("для данной передачи = 180 мм²/с"), qPrintable(d->lblInfo->text()));
     QVERIFY(d->lblInfo->wordWrap());
     QVERIFY(d->btnOk->isDefault());
   }

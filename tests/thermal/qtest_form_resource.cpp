@@ -108,6 +108,17 @@ class FormResourceTest : public QObject {
       QVERIFY2(l, name);
       QCOMPARE(l->text(), QString(text));
     }
+    // Shown, the captions write their units as the sheet does.
+    w.show();
+    const std::pair<const char*, const char*> shown[] = {
+        {"lblVt50", "6. Кинематическая вязкость масла при 50°C, мм²/с"},
+        {"lblVt100", "7. Кинематическая вязкость масла при 100°C, мм²/с"},
+        {"lblSsv", "9. Площадь свободной поверхности охлаждения корпуса, м²"},
+        {"lblKt", "10. Коэффициент теплопередачи корпуса, Вт/(м²·°C)"},
+        {"lblSvent", "12. Площадь части поверхности корпуса, \n      обдуваемой вентилятором, м²"},
+    };
+    for (const auto& [name, text] : shown) QCOMPARE(w.findChild<QLabel*>(name)->text(), QString(text));
+    w.hide();
     QCOMPARE(w.cbTypeCooling->count(), 2);
     QCOMPARE(w.cbTypeCooling->itemText(0),
              QString("Без искус") + QChar('c') + QString("твенного охлаждения"));
@@ -165,6 +176,21 @@ class FormResourceTest : public QObject {
     QCOMPARE(st.Type_Cooling, TTypeCooling::thWithoutArtificialCooling);
     QCOMPARE(st.Type_CoolingText, std::string("Без искусcтвенного охлаждения"));
     QCOMPARE(st.Gm, 7.0);
+
+    // What the calculation would refuse is said under the fields as it is typed; each field
+    // tells its accepted values.
+    auto* status = w.findChild<QLabel*>("lblStatus");
+    QVERIFY(status && status->text().isEmpty());
+    w.edtKt->setText("0");
+    w.edtVt100->setText("");
+    QCOMPARE(status->text(), QStringLiteral("Коэффициент теплопередачи корпуса Kt должен быть больше нуля.\n"
+                                            "Кинематическая вязкость масла при 100°C Vt100 должна быть больше нуля: "
+                                            "выберите масло."));
+    w.edtKt->setText("13.1");
+    w.edtVt100->setText("23.07");
+    QVERIFY(status->text().isEmpty());
+    QCOMPARE(w.edtKt->toolTip(), QStringLiteral("Допустимые значения: больше 0"));
+    QCOMPARE(w.edtKpd_op->toolTip(), QStringLiteral("Допустимые значения: больше 0, не больше 1"));
   }
 
   void laterShowingsLookUpTheOilsCoefficients() {
@@ -246,13 +272,19 @@ class FormResourceTest : public QObject {
     QVERIFY(html.contains(">И-Т-Д-320<"));
     QVERIFY(html.contains(">БрА9Ж3Л<"));
     QCOMPARE(html.contains("Диаметр вентилятора"), mode == 1);
+    // The worm power always, the fan's results with a fan.
+    QVERIFY(html.contains(">Мощность на червяке<") &&
+            html.contains(">" + QString::fromStdString(w.frReportGetValue("Pw1")->text) + "<"));
+    for (const char* fan : {"Скорость воздуха у лопастей вентилятора", "Коэффициент теплопередачи обдуваемой поверхности",
+                            "Коэффициент потерь на привод вентилятора"})
+      QCOMPARE(html.contains(QString::fromUtf8(fan)), mode == 1);
     QVERIFY(html.contains(mode == 1 ? "С искусcтвенным охлаждением" : "Без искусcтвенного охлаждения"));
     QVERIFY(!html.contains(QRegularExpression(R"(\[[A-Za-z_][A-Za-z0-9_]*\])")));
     // The words of the warm-up time follow its value.
     QCOMPARE(r.TimeR < 0, never90);
     QCOMPARE(html.contains("не достигается"), never90);
     QCOMPARE(html.contains("примерно за"), !never90);
-    if (never90) QVERIFY(html.contains(">-1<"));
+    if (never90) QVERIFY(html.contains(">-1.0<"));
     QCOMPARE(w.frReportGetValue("isTimeRNever")->b, r.TimeR < 0);
     QVERIFY(!w.frReportGetValue("tr"));
     const QStringList cut = korvex::testing::LinesAcrossPages(w.frReport);

@@ -39,8 +39,8 @@ TEST(ThermalReport, VariablesCarryTheirOwnFormats) {
       {"Type_Cooling", ReportValue::Text("С искусcтвенным охлаждением")},
       {"isCooling", ReportValue::Bool(true)},
       {"Mark_Oil", ReportValue::Text("И-Т-Д-220")},
-      {"Vt50", ReportValue::Text("126")},
-      {"Vt100", ReportValue::Text("18")},
+      {"Vt50", ReportValue::Text("125.6")},  // viscosities to 0.1 mm2/s, as the catalogue has them
+      {"Vt100", ReportValue::Text("18.1")},
       {"T0", ReportValue::Text("20.0")},
       {"Ssv", ReportValue::Text("0.391")},
       {"DVent", ReportValue::Text("224.0")},
@@ -48,7 +48,7 @@ TEST(ThermalReport, VariablesCarryTheirOwnFormats) {
       {"Tr", ReportValue::Text("72.5")},
       {"Vtr", ReportValue::Text("45.4")},
       {"Tmax", ReportValue::Text("90")},
-      {"TimeR", ReportValue::Text("-1")},
+      {"TimeR", ReportValue::Text("-1.0")},
   };
   for (const auto& c : cases) {
     const auto v = ThermalReportValue(st, r, c.name);
@@ -59,7 +59,7 @@ TEST(ThermalReport, VariablesCarryTheirOwnFormats) {
   EXPECT_FALSE(ThermalReportValue(st, r, "Sigma_H").has_value());
   for (std::string_view name : ThermalReportNames())
     EXPECT_TRUE(ThermalReportValue(st, r, name).has_value()) << name;
-  EXPECT_EQ(ThermalReportNames().size(), 35u);
+  EXPECT_EQ(ThermalReportNames().size(), 39u);  // with the worm power and the fan's three results
 }
 
 }  // namespace

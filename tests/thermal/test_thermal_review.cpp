@@ -106,9 +106,9 @@ TEST(ThermalReview, SingleStartPairWithoutFanFromTheFirstSetUp) {
   EXPECT_EQ(Variable(st, r, "Tr"), "142.3");
   EXPECT_EQ(Variable(st, r, "Vtr"), "8.3");
   EXPECT_EQ(Variable(st, r, "Kpd"), "0.678");
-  EXPECT_EQ(Variable(st, r, "TimeR"), "1");
+  EXPECT_EQ(Variable(st, r, "TimeR"), "1.0");  // 0.952 h, to 0.1 h as the sheet prints it
   EXPECT_EQ(Variable(st, r, "DVent"), "221.0");
-  EXPECT_EQ(Variable(st, r, "Vt50"), "177");
+  EXPECT_EQ(Variable(st, r, "Vt50"), "177.4");
 }
 
 // Z1 = 4, q = 8, m = 5, Z2 = 40, x = 0.5: Dw1 = 45 mm, Vs = 3.74 m/s. Tin bronze on a worm of
@@ -149,7 +149,7 @@ TEST(ThermalReview, FourStartPairWithFanAndItsOilLookedUp) {
                    0.89644013605085748, 6.7781940991515457, 124.51207877178477, 8.7391884345821627,
                    1.2410499346045711});
   EXPECT_EQ(Variable(st, r, "Tr"), "124.5");
-  EXPECT_EQ(Variable(st, r, "TimeR"), "1");
+  EXPECT_EQ(Variable(st, r, "TimeR"), "1.2");  // 1.241 h
   EXPECT_EQ(Variable(st, r, "SVent"), "0.150");
   EXPECT_EQ(Variable(st, r, "T0"), "25.0");
 }

@@ -19,7 +19,7 @@ korvex_thermal_test(fan_listing 0 "thermal;fan.korvex_dat;--module-dir;${KORVEX_
 # An oil taken from the catalogue as the oil dialog's OK takes it.
 korvex_thermal_test(oil_option 0
   "thermal;fan.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--variables;--oil;ТАп-15В"
-  OUT_REGEX "\nMark_Oil=ТАп-15В\nVt50=109\nVt100=16\n")
+  OUT_REGEX "\nMark_Oil=ТАп-15В\nVt50=108\.6\nVt100=16\.0\n")
 korvex_thermal_test(oil_unknown 2 "thermal;fan.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--oil;И-99"
   ERR_REGEX "масло марки \"И-99\" в каталоге масел не найдено")
 # No catalogue in the module folder: the file error is reported, no oil is defined, and the

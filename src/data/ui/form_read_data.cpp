@@ -1,7 +1,9 @@
 #include "data/ui/form_read_data.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/profile_file.h"
+#include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"
 
 namespace korvex {
@@ -125,13 +128,22 @@ TFormReadData::~TFormReadData() { FilenameEdit->disconnect(this); }
 void TFormReadData::showEvent(QShowEvent* e) {
   TranslateWindow(this);
   if (!sized_) {
-    // The grid is wide enough for the longest description of a key without cutting it.
+    // The grid is wide enough for the longest description of a key and of a coded value without
+    // cutting them: measured as the grid draws them (its delegate, font and cell margins).
     const QFontMetrics fm(dbgBase->font());
     int nameWidth = kNameWidth;
     int valueWidth = kValueWidth;
-    for (const PreviewDescription& d : PreviewDescriptions()) {
-      int& w = d.Value ? valueWidth : nameWidth;
-      w = std::max(w, fm.horizontalAdvance(QString::fromStdString(d.Text)) + 12);
+    {
+      const std::vector<PreviewDescription> all = PreviewDescriptions();
+      dbgBase->setRowCount(int(all.size()));
+      for (int r = 0; r < int(all.size()); ++r) {
+        const QString t = QString::fromStdString(all[size_t(r)].Text);
+        dbgBase->setItem(r, all[size_t(r)].Value ? 1 : 0, new QTableWidgetItem(t));
+      }
+      nameWidth = std::max(nameWidth, static_cast<QAbstractItemView*>(dbgBase)->sizeHintForColumn(0) + 8);
+      valueWidth = std::max(valueWidth, static_cast<QAbstractItemView*>(dbgBase)->sizeHintForColumn(1) + 8);
+      dbgBase->clearContents();
+      dbgBase->setRowCount(0);
     }
     dbgBase->setColumnWidth(0, nameWidth);
     dbgBase->setColumnWidth(1, valueWidth);
@@ -146,9 +158,15 @@ void TFormReadData::showEvent(QShowEvent* e) {
     sized_ = true;
   }
 
+  // A bare name is looked for in the folder last used, or the module's folder where the user may
+  // write (else the user's own folder): an installed module's folder holds no user data.
+  const std::string bare = st_.DataFileName;
   st_.DataFileName = ReaderFileName(st_);
+  if (st_.DataFileName != bare)
+    st_.DataFileName = QDir(UserFileFolder(st_.DllDir)).filePath(QString::fromStdString(bare)).toStdString();
   FilenameEdit->setText(QString::fromStdString(st_.DataFileName));
-  FilenameEditChange();
+  // The proposed file need not exist yet (the first reading of a run): no message for it.
+  FilenameEditChange(!QFileInfo::exists(FilenameEdit->text()));
   QDialog::showEvent(e);
 }
 
@@ -167,24 +185,35 @@ bool TFormReadData::eventFilter(QObject* watched, QEvent* e) {
 void TFormReadData::FilenameEditButtonClick() {
   QFileDialog dlg(this, TranslateQText(windowTitle()));
   dlg.setObjectName("FilenameEditDialog");
-  dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setNameFilter(TranslateQText(QStringLiteral("Файлы данных (*.korvex_dat)")));
   dlg.setDefaultSuffix(QStringLiteral("korvex_dat"));
+  PrepareFileDialog(dlg);
   const QFileInfo current(FilenameEdit->text());
-  if (current.dir().exists()) dlg.setDirectory(current.dir());
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-  FilenameEdit->setText(dlg.selectedFiles().first());
+  dlg.setDirectory(current.isAbsolute() && current.dir().exists() ? current.absolutePath()
+                                                                  : UserFileFolder(st_.DllDir));
+  const QString chosen = ExecOpenDialog(dlg);
+  if (chosen.isEmpty()) return;
+  FilenameEdit->setText(chosen);
   FilenameEditChange();
 }
 
-void TFormReadData::FilenameEditChange() {
+void TFormReadData::FilenameEditChange(bool quiet) {
   const QString name = FilenameEdit->text();
   lastPreviewed_ = name;
   QFile file(name);
   if (name.isEmpty() || QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly)) {
-    QMessageBox::critical(this, TranslateQText(windowTitle()),
-                          TranslateQText(QStringLiteral("Cannot open file %1")).arg(name));
+    // The list shows no values that are not in the file named above it.
+    mdBase_.clear();
+    MemoData->clear();
+    FillGrid();
+    if (!quiet) {
+      QMessageBox box(QMessageBox::Critical, TranslateQText(windowTitle()),
+                      TranslateQText(QStringLiteral("Не удается открыть файл %1")).arg(QDir::toNativeSeparators(name)),
+                      QMessageBox::Ok, this);
+      box.setObjectName(QStringLiteral("OpenErrorMessage"));
+      box.exec();
+    }
     return;
   }
   // The data-file reader takes a file beyond the largest profile file as empty; so does the
@@ -209,13 +238,8 @@ void TFormReadData::FillGrid() {
     dbgBase->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(mdBase_[size_t(r)].VALUE)));
   }
   // Columns are widened (never narrowed) to a longer text, the grid scrolling sideways.
-  const QFontMetrics fm(dbgBase->font());
-  for (int c = 0; c < 2; ++c) {
-    int w = dbgBase->columnWidth(c);
-    for (int r = 0; r < dbgBase->rowCount(); ++r)
-      w = std::max(w, fm.horizontalAdvance(dbgBase->item(r, c)->text()) + 12);
-    dbgBase->setColumnWidth(c, w);
-  }
+  for (int c = 0; c < 2 && dbgBase->rowCount() > 0; ++c)
+    dbgBase->setColumnWidth(c, std::max(dbgBase->columnWidth(c), static_cast<QAbstractItemView*>(dbgBase)->sizeHintForColumn(c) + 8));
   if (!mdBase_.empty()) dbgBase->selectRow(0);
 }
 
@@ -227,6 +251,7 @@ QColor TFormReadData::dbgBaseGetCellParams(int row, bool selected) const {
 
 void TFormReadData::btnOkClick() {
   FileName = FilenameEdit->text();
+  if (QFileInfo::exists(FileName)) RememberFileFolder(FileName);
   accept();
 }
 

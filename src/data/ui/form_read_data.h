@@ -39,8 +39,8 @@ class TFormReadData : public QDialog {
   const std::vector<TPreviewRecord>& mdBase() const { return mdBase_; }
 
   /// Rebuilds the preview from the file now named in FilenameEdit. A file that cannot be opened
-  /// shows "Cannot open file %s" and leaves the previous preview.
-  void FilenameEditChange();
+  /// empties the preview and, unless `quiet`, says so ("Не удается открыть файл %s").
+  void FilenameEditChange(bool quiet = false);
   /// Opens the file dialog; a chosen file becomes the name and is previewed.
   void FilenameEditButtonClick();
   void btnOkClick();

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "data/calc_state.h"
+#include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"
 
 namespace korvex {
@@ -202,7 +203,6 @@ void TMainForm::BuildWindow() {
   lay->addWidget(Panel1, 1);
   lay->addLayout(right);
 
-
   // Not resizable: the client area of the design, grown only where this platform's fonts need
   // more room.
   lay->activate();
@@ -218,8 +218,8 @@ QFileDialog* TMainForm::EnsureSaveDialog() {
   // A file dialog is a window of its own, which the main window's translation does not reach.
   SaveDialog = new QFileDialog(this, TranslateQText(U("Запись исходных данных")));
   SaveDialog->setObjectName("SaveDialog");
-  SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
   SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+  PrepareFileDialog(*SaveDialog);
   SaveDialog->setFileMode(QFileDialog::AnyFile);
   SaveDialog->setDefaultSuffix(QStringLiteral("korvex_dat"));
   SaveDialog->setNameFilter(TranslateQText(U("Файлы данных (*.korvex_dat)")));
@@ -306,14 +306,15 @@ void TMainForm::miWriteClick() {
   // Reached through the enabled menu item or the calculation windows' write buttons.
   Guarded([this] {
     EnsureSaveDialog();
+    // The file's own folder, or for a bare name the folder last used (the module's folder only
+    // where the user may write into it).
     const QFileInfo current(QString::fromStdString(st_.DataFileName));
-    if (current.isAbsolute()) SaveDialog->setDirectory(current.absolutePath());
-    SaveDialog->selectFile(current.isAbsolute() ? current.fileName() : current.filePath());
+    SaveDialog->setDirectory(current.isAbsolute() ? current.absolutePath() : UserFileFolder(st_.DllDir));
+    SaveDialog->selectFile(current.fileName());
     TranslateWindow(SaveDialog);
-    if (SaveDialog->exec() != QDialog::Accepted) return;
-    const QStringList files = SaveDialog->selectedFiles();
-    if (files.isEmpty()) return;
-    st_.DataFileName = files.first().toStdString();
+    const QString file = ExecSaveDialog(*SaveDialog);
+    if (file.isEmpty()) return;
+    st_.DataFileName = file.toStdString();
     if (Links.WriteDataFile) Links.WriteDataFile(st_.DataFileName);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -154,22 +155,27 @@ void CloseWhenShownIfAsked(TMainForm& main) {
 }
 
 /// Texts of Qt's own dialogs (file dialog, message box buttons) in the interface language while
-/// the module runs: Russian, or the language of the loaded dictionary (Qt's own English needs none).
+/// the module runs, and the locale of that language for what Qt words by the locale (the file
+/// types of the file dialog): a plain Linux session names none. Qt's own English needs no
+/// translation. The host's C locale is not touched.
 class QtTexts {
  public:
-  explicit QtTexts(const std::string& language) {
-    if (language == "en") return;
-    if (translator_.load(QStringLiteral("qtbase_") + QString::fromStdString(language),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  explicit QtTexts(const std::string& language) : previousLocale_(QLocale()) {
+    const QString lang = QString::fromStdString(language);
+    if (lang != QLatin1String("en") &&
+        translator_.load(QStringLiteral("qtbase_") + lang, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       installed_ = QCoreApplication::installTranslator(&translator_);
+    QLocale::setDefault(lang == QLatin1String("ru") ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale(lang));
   }
   ~QtTexts() {
+    QLocale::setDefault(previousLocale_);
     if (installed_) QCoreApplication::removeTranslator(&translator_);
   }
   QtTexts(const QtTexts&) = delete;
   QtTexts& operator=(const QtTexts&) = delete;
 
  private:
+  QLocale previousLocale_;
   QTranslator translator_;
   bool installed_ = false;
 };

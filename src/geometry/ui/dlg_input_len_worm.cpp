@@ -49,11 +49,18 @@ TdlgInputLenWorm::TdlgInputLenWorm(QWidget* parent) : QDialog(parent) {
   btnCancel = new QPushButton("Отмена", this);
   btnCancel->setObjectName("btnCancel");
 
+  // The accepted ranges stand beside their fields, so a greyed-out OK explains itself.
+  lblB1Range = new QLabel(this);
+  lblB1Range->setObjectName("lblB1Range");
+  lblB2Range = new QLabel(this);
+  lblB2Range->setObjectName("lblB2Range");
   auto* grid = new QGridLayout;
   grid->addWidget(lblB1, 0, 0);
   grid->addWidget(edtB1, 0, 1);
+  grid->addWidget(lblB1Range, 0, 2);
   grid->addWidget(lblB2, 1, 0);
   grid->addWidget(edtB2, 1, 1);
+  grid->addWidget(lblB2Range, 1, 2);
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(14);
 
@@ -83,13 +90,23 @@ void TdlgInputLenWorm::SetProposal(const WormLengthProposal& p) {
   edtB2->setMaxValue(p.B2Max);
   edtB2->setMinValue(p.B2Min);
   edtB2->setValue(p.B2);
+  lblB1Range->setText(edtB1->RangeText());
+  lblB2Range->setText(edtB2->RangeText());
   UpdateOk();
 }
 
 // OK is offered only while both values lie within their ranges: a worm shorter than the
 // proposal less half a millimetre, or a rim wider than the proposal, would not mesh over the
 // whole face, so neither may be confirmed, whichever field was changed last.
-void TdlgInputLenWorm::UpdateOk() { btnOk->setEnabled(!edtB1->OutOfRange() && !edtB2->OutOfRange()); }
+void TdlgInputLenWorm::UpdateOk() {
+  btnOk->setEnabled(!edtB1->OutOfRange() && !edtB2->OutOfRange());
+  // The range of a refused value is shown red.
+  for (auto [edit, label] : {std::pair{edtB1, lblB1Range}, std::pair{edtB2, lblB2Range}}) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, edit->OutOfRange() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    label->setPalette(p);
+  }
+}
 
 void TdlgInputLenWorm::edtB1Change() { UpdateOk(); }
 void TdlgInputLenWorm::edtB2Change() { UpdateOk(); }

@@ -27,6 +27,8 @@ class TdlgInputLenWorm : public QDialog {
   TNumEdit* edtB2 = nullptr;  ///< rim width of the wheel, mm
   QLabel* lblB1 = nullptr;
   QLabel* lblB2 = nullptr;
+  QLabel* lblB1Range = nullptr;  ///< the accepted range of edtB1, "от 105.5 до 10000"
+  QLabel* lblB2Range = nullptr;
   QPushButton* btnOk = nullptr;
   QPushButton* btnCancel = nullptr;
 

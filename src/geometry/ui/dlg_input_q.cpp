@@ -74,6 +74,7 @@ TdlgInputQ::TdlgInputQ(QWidget* parent) : QDialog(parent) {
   edtQ->setObjectName("edtQ");
   edtQ->setDecimals(kLimitsQ.Decimals);
   edtQ->setMinimumWidth(90);
+  edtQ->setRangeHint(QStringLiteral("больше 0"));
   edtQ->setContextMenuPolicy(Qt::CustomContextMenu);
   edtQ->installEventFilter(this);
   lblQ->setBuddy(edtQ);

@@ -22,6 +22,7 @@
 #include "geometry/accuracy.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
+#include "session/finding_text.h"
 #include "session/result_file.h"
 #include "support/errors.h"
 #include "support/numtext.h"
@@ -247,8 +248,40 @@ void TFormGeom::BuildPage1() {
          field(edtRof));
   addRow("lblC", "12. Коэффициент радиального зазора у поверхности\n      впадин червячного колеса",
          field(edtC));
+  // Words for the accepted values of the fields the limits do not bound (the angle's parts
+  // carry their limits themselves).
+  const QString positive = QStringLiteral("больше 0");
+  const QString wholePositive = QStringLiteral("целое число больше 0");
+  const QString nonNegative = QStringLiteral("0 и больше");
+  for (TNumEdit* e : {edtZ1, edtZ2}) e->setRangeHint(wholePositive);
+  for (TNumEdit* e : {edtQ, edtHa, edtS}) e->setRangeHint(positive);
+  for (TNumEdit* e : {edtRof, edtC}) e->setRangeHint(nonNegative);
+  cbMn->setToolTip(QStringLiteral("Допустимые значения: больше 0 (стандартные модули в списке)"));
+  UpdateField7Hint();
+
+  lblStatus = MakeLabel(tsPage1, "lblStatus", QString());
+  lblStatus->setWordWrap(true);
+  QPalette sp = lblStatus->palette();
+  sp.setColor(QPalette::WindowText, Qt::red);
+  lblStatus->setPalette(sp);
+  lblStatus->setMinimumHeight(3 * lblStatus->fontMetrics().lineSpacing());
+  lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  grid->addWidget(lblStatus, row, 0, 1, 2);
+  ++row;
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row, 1);
+}
+
+void TFormGeom::UpdateField7Hint() {
+  edtX->setRangeHint(st_.VariantCalc == TVariantCalc::vcAw ? QStringLiteral("больше 0, мм")
+                                                          : QStringLiteral("любое число"));
+}
+
+void TFormGeom::UpdateStatus() {
+  QStringList lines;
+  for (const std::string& line : FindingLines(PageOneFindings(st_, Fields())))
+    lines << QString::fromStdString(line);
+  lblStatus->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TFormGeom::BuildPage2() {
@@ -284,7 +317,11 @@ void TFormGeom::BuildPage2() {
   EditGearStep_1->setObjectName("EditGearStep_1");
   EditGearStep_2 = new QLineEdit("7-C", tsPage2);
   EditGearStep_2->setObjectName("EditGearStep_2");
-  for (QLineEdit* e : {EditGearStep_1, EditGearStep_2}) e->setFixedWidth(72);
+  for (QLineEdit* e : {EditGearStep_1, EditGearStep_2}) {
+    e->setFixedWidth(72);
+    e->setToolTip(QStringLiteral("Обозначение вида 7-C или 8-7-6-Ba: степени от 3 до 12, вид сопряжения A, B, C, D, "
+                                 "E или H, вид допуска a, b, c, d, h, x, y или z"));
+  }
   right->addWidget(EditGearStep_1, 1, 1, Qt::AlignHCenter);
   right->addWidget(EditGearStep_2, 1, 2, Qt::AlignHCenter);
   auto* course = MakeLabel(tsPage2, "lblCourseCalc", "Ход расчета");
@@ -404,6 +441,7 @@ void TFormGeom::ReadInputs() {
   MarkAccuracy(EditGearStep_1, r.Accuracy1Valid);
   MarkAccuracy(EditGearStep_2, r.Accuracy2Valid);
   InputComplete = r.InputComplete;
+  UpdateStatus();
   RefreshPage2();
 }
 
@@ -465,6 +503,7 @@ void TFormGeom::pcMainChange() {
   if (PageSwitching) return;
   if (activePage_ == kPage1) {
     lblXorAw->setText(TranslateQText(st_.VariantCalc == TVariantCalc::vcAw ? kCaptionAw : kCaptionX));
+    UpdateField7Hint();
     edtZ1->setFocus();
   }
 }
@@ -486,9 +525,11 @@ void TFormGeom::OnCurrentChanged(int index) {
   pcMain->setCurrentIndex(allowed ? index : activePage_);
   PageSwitching = false;
   if (!allowed) return;
+  const int from = activePage_;
   activePage_ = index;
   pcMainChange();
-  if (index == kPage2) tsPage2Enter();
+  // Coming back from the subject page changes no input: the results shown stay viewable.
+  if (index == kPage2 && from != kPageSubject) tsPage2Enter();
 }
 
 void TFormGeom::SetCourseColour(CourseColour c) {
@@ -532,7 +573,11 @@ void TFormGeom::siWriteDataClick() {
   emit WriteDataRequested();
 }
 
-void TFormGeom::btnViewResultClick() { emit ViewResultRequested(); }
+void TFormGeom::btnViewResultClick() {
+  // The sheet prints the subject as it stands on the subject page now.
+  st_.SubjectCalc = SubjectText().toStdString();
+  emit ViewResultRequested();
+}
 
 void TFormGeom::siGoMainClick() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 

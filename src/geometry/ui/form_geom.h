@@ -70,6 +70,7 @@ class TFormGeom : public QDialog {
   QComboBox* cbTypeWorm = nullptr;
   QComboBox* cbTypeMach = nullptr;
   QLabel* lblXorAw = nullptr;
+  QLabel* lblStatus = nullptr;  ///< page 1: why the page does not allow a calculation, in words
   TNumEdit* edtX = nullptr;
   TNumEdit* edtAlf_Deg = nullptr;
   TNumEdit* edtAlf_Min = nullptr;
@@ -123,6 +124,8 @@ class TFormGeom : public QDialog {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void UpdateStatus();      ///< page 1's status line from the page's findings
+  void UpdateField7Hint();  ///< field 7's accepted values by the variant
   void BuildPage1();
   void BuildPage2();
   void BuildSubjectPage();

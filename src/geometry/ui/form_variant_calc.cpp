@@ -41,6 +41,9 @@ TFormVariantCalc::TFormVariantCalc(CalcState& st, QWidget* parent) : QDialog(par
 
 void TFormVariantCalc::showEvent(QShowEvent* e) {
   TranslateWindow(this);
+  // Room around the (translated) captions on both sides, whatever the font's width.
+  for (QPushButton* b : {btnVarX, btnVarAw})
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 40);
   if (layout()) layout()->activate();
   setFixedSize(sizeHint().expandedTo(kClientSize));
   if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "data/calc_state.h"
+#include "report/report_name.h"
 #include "report/ui/form_report.h"
 #include "session/finding_text.h"
 #include "support/ui/style_icons.h"
@@ -24,13 +25,17 @@ namespace {
 
 QToolButton* MakeBarItem(QWidget* parent, const char* name, const QString& hint,
                          QStyle::StandardPixmap icon) {
+  // The caption beside the icon, as on the geometry window's bar: an icon alone says little.
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
+  b->setText(hint);
   b->setToolTip(hint);
   b->setIcon(CachedStandardIcon(parent->style(), icon));
   b->setIconSize(QSize(24, 24));
+  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setAutoRaise(true);
-  b->setFixedSize(36, 36);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  b->setMinimumHeight(36);
   return b;
 }
 
@@ -114,6 +119,21 @@ TNumEdit* TCalcWindow::MakeNum(QWidget* parent, const char* name, TNumEditValueT
   return e;
 }
 
+QLabel* TCalcWindow::StatusLine() {
+  if (!status_) {
+    status_ = new QLabel(tsPage1);
+    status_->setObjectName(QStringLiteral("lblStatus"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    QPalette p = status_->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    status_->setPalette(p);
+    status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing());
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  return status_;
+}
+
 void TCalcWindow::LoadSubject() {
   QString subject = QString::fromStdString(st_.SubjectCalc);
   subject.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -142,11 +162,18 @@ void TCalcWindow::ShowRefusal(const CalcOutcome& outcome) {
   ShowBox(lines.join(QLatin1Char('\n')), false);
 }
 
-void TCalcWindow::ShowResults(const char* templatePath, void (CalcSession::*finishStage)()) {
+void TCalcWindow::ShowResults(const char* templatePath, void (CalcSession::*finishStage)(),
+                              const char* calculation) {
   try {
-    session_.WriteHostData(SubjectText().toStdString());
+    // The sheet prints the subject as it stands on the subject page now.
+    st_.SubjectCalc = SubjectText().toStdString();
+    session_.WriteHostData(st_.SubjectCalc);
     const bool closed = ShowCalcReport(this, frReport, QString::fromLatin1(templatePath),
-                                       [this](std::string_view n) { return frReportGetValue(n); });
+                                       [this](std::string_view n) { return frReportGetValue(n); },
+                                       [this, calculation](TfrSCalcReport& w) {
+                                         w.ProposedName =
+                                             QString::fromStdString(ProposedReportName(calculation, st_));
+                                       });
     if (closed) (session_.*finishStage)();
   } catch (const std::exception& e) {
     ShowMessage(QString::fromStdString(e.what()), true);

@@ -65,6 +65,9 @@ class TCalcWindow : public QDialog {
 
   /// The layout of tsPage1, the tool bar already in it.
   QHBoxLayout* PageLayout() const { return page_; }
+  /// A red line of words under the fields: why the calculation cannot be started yet (empty
+  /// when it can). Placed by the subclass in its grid.
+  QLabel* StatusLine();
   /// A numeric field of the form's usual look: 3 decimals, no limits, "0", 96 px wide.
   /// One row of a field grid: the label `name` (plain text, the field its buddy) in column 0,
   /// the field, with `extra` beside it when given, in column 1; `row` moves on. Returns the label.
@@ -84,7 +87,8 @@ class TCalcWindow : public QDialog {
   /// After a completed calculation: in host mode the initial data go into the result file; then
   /// the report from `templatePath` (relative to the module), and the session's `finishStage`
   /// once it has closed. A failure of either is shown as an error.
-  void ShowResults(const char* templatePath, void (CalcSession::*finishStage)());
+  /// `calculation` is the word the proposed file name of the sheet begins with.
+  void ShowResults(const char* templatePath, void (CalcSession::*finishStage)(), const char* calculation);
 
   void showEvent(QShowEvent* e) override;
   void done(int r) override;
@@ -94,6 +98,7 @@ class TCalcWindow : public QDialog {
   CalcSession session_;
 
  private:
+  QLabel* status_ = nullptr;
   void ShowBox(const QString& translated, bool error);
 
   QSize clientSize_;

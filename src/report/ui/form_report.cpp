@@ -21,6 +21,7 @@
 #include "data/calc_state.h"
 #include "geometry/pair_dxf.h"
 #include "support/errors.h"
+#include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"
 
 namespace korvex {
@@ -214,18 +215,24 @@ void TfrSCalcReport::PaintRequested(QPrinter* printer) {
 
 void TfrSCalcReport::SaveReportClick() {
   if (!report_) return;
-  QString filter;
   const QString pdfFilter = TranslateQText(QStringLiteral("Документ PDF (*.pdf)"));
   const QString reportFilter = TranslateQText(QStringLiteral("Подготовленный отчет (*.korvex_report)"));
-  QString path = QFileDialog::getSaveFileName(this, TranslateQText(QStringLiteral("Сохранить отчет")), QString(),
-                                              pdfFilter + QStringLiteral(";;") + reportFilter, &filter);
+  QFileDialog dlg(this, TranslateQText(QStringLiteral("Сохранить отчет")));
+  dlg.setObjectName(QStringLiteral("SaveReportDialog"));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setNameFilters({pdfFilter, reportFilter});
+  dlg.setDefaultSuffix(QStringLiteral("pdf"));
+  // The suffix follows the kind chosen, so the name checked for replacing is the name written.
+  connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, reportFilter](const QString& f) {
+    dlg.setDefaultSuffix(f == reportFilter ? QStringLiteral("korvex_report") : QStringLiteral("pdf"));
+  });
+  PrepareFileDialog(dlg);
+  dlg.setDirectory(UserFileFolder(TheCalcState().DllDir));
+  if (!ProposedName.isEmpty()) dlg.selectFile(ProposedName + QStringLiteral(".pdf"));
+  const QString path = ExecSaveDialog(dlg);
   if (path.isEmpty()) return;
-  const bool asReport =
-      filter == reportFilter || path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive);
-  if (asReport && !path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive))
-    path += QStringLiteral(".korvex_report");
-  if (!asReport && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-    path += QStringLiteral(".pdf");
+  const bool asReport = path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive);
   const bool ok = asReport ? report_->SavePrepared(path) : report_->SavePdf(path);
   if (!ok)
     QMessageBox::critical(this, windowTitle(),
@@ -234,9 +241,14 @@ void TfrSCalcReport::SaveReportClick() {
 
 void TfrSCalcReport::LoadReportClick() {
   if (!report_) return;
-  const QString path =
-      QFileDialog::getOpenFileName(this, TranslateQText(QStringLiteral("Открыть отчет")), QString(),
-                                   TranslateQText(QStringLiteral("Подготовленный отчет (*.korvex_report);;Все файлы (*)")));
+  QFileDialog dlg(this, TranslateQText(QStringLiteral("Открыть отчет")));
+  dlg.setObjectName(QStringLiteral("OpenReportDialog"));
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setNameFilters({TranslateQText(QStringLiteral("Подготовленный отчет (*.korvex_report)")),
+                      TranslateQText(QStringLiteral("Все файлы (*)"))});
+  PrepareFileDialog(dlg);
+  dlg.setDirectory(UserFileFolder(TheCalcState().DllDir));
+  const QString path = ExecOpenDialog(dlg);
   if (path.isEmpty()) return;
   QString error;
   if (!report_->LoadPrepared(path, &error)) {
@@ -272,10 +284,19 @@ void TfrSCalcReport::AddDrawingExport(PairDrawing drawing) {
 
 void TfrSCalcReport::SaveDxfClick() {
   if (drawing_.Empty()) return;
-  QString path = QFileDialog::getSaveFileName(this, TranslateQText(QStringLiteral("Чертеж в DXF")), QString(),
-                                              TranslateQText(QStringLiteral("Чертеж DXF (*.dxf)")));
+  // The same dialog as the report's save: the folder last used, the calculation's name, the
+  // question before a file is replaced.
+  QFileDialog dlg(this, TranslateQText(QStringLiteral("Чертеж в DXF")));
+  dlg.setObjectName(QStringLiteral("SaveDxfDialog"));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setNameFilter(TranslateQText(QStringLiteral("Чертеж DXF (*.dxf)")));
+  dlg.setDefaultSuffix(QStringLiteral("dxf"));
+  PrepareFileDialog(dlg);
+  dlg.setDirectory(UserFileFolder(TheCalcState().DllDir));
+  if (!ProposedName.isEmpty()) dlg.selectFile(ProposedName + QStringLiteral(".dxf"));
+  const QString path = ExecSaveDialog(dlg);
   if (path.isEmpty()) return;
-  if (!path.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) path += QStringLiteral(".dxf");
   try {
     WritePairDrawingDxf(drawing_, QFile::encodeName(path).toStdString());
   } catch (const WriteError&) {

@@ -28,6 +28,8 @@ class TfrSCalcReport : public QDialog {
 
   /// Directs the report object to display here (it renders on every repaint of the preview).
   void SetReport(TCalcReport* report);
+  /// The file name (without extension) "Сохранить отчет" proposes; empty proposes none.
+  QString ProposedName;
   void ShowReport();  ///< lays the prepared report out in the preview
 
   /// Adds the tool item "Чертеж в DXF" (SaveDxf) after "Печать": it writes `drawing` into a DXF

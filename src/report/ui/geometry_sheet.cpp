@@ -2,6 +2,7 @@
 
 #include "geometry/geometry_report.h"
 #include "geometry/pair_drawing.h"
+#include "report/report_name.h"
 #include "report/ui/form_report.h"
 #include "report/ui/pair_painter.h"
 #include "report/ui/report_engine.h"
@@ -38,7 +39,10 @@ bool ShowGeometryReport(QWidget* owner, TCalcReport& report, const CalcState& st
   return ShowCalcReport(
       owner, report, QString::fromLatin1(kGeometryTemplate),
       [&st, &r](std::string_view name) { return GeometrySheetValue(st, r, name); },
-      [&st, &r](TfrSCalcReport& w) { w.AddDrawingExport(BuildPairDrawing(st, r)); });
+      [&st, &r](TfrSCalcReport& w) {
+        w.AddDrawingExport(BuildPairDrawing(st, r));
+        w.ProposedName = QString::fromStdString(ProposedReportName("Геометрия", st));
+      });
 }
 
 }  // namespace korvex

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFragment>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -70,6 +71,48 @@ void KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
   }
 }
 
+/// A heading: a paragraph outside tables whose text is all bold.
+bool IsHeading(const QTextBlock& b) {
+  if (QTextCursor(b).currentTable() || b.text().trimmed().isEmpty()) return false;
+  for (auto it = b.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    if (f.isValid() && !f.text().trimmed().isEmpty() && f.charFormat().fontWeight() < QFont::DemiBold) return false;
+  }
+  return true;
+}
+
+/// A heading is never the last thing on a page: when what follows it (a paragraph, or a table's
+/// first row) begins on a later page, the heading is moved to the top of that page with it.
+void KeepHeadingsWithNext(QTextDocument& doc, double pageHeight) {
+  if (pageHeight <= 0) return;
+  for (int pass = 0; pass < 20; ++pass) {
+    bool moved = false;
+    for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
+      if (!IsHeading(b)) continue;
+      QTextBlock next = b.next();
+      while (next.isValid() && next.text().trimmed().isEmpty() && !QTextCursor(next).currentTable())
+        next = next.next();
+      if (!next.isValid()) break;
+      const QRectF h = doc.documentLayout()->blockBoundingRect(b);
+      double nextTop = doc.documentLayout()->blockBoundingRect(next).top();
+      if (QTextTable* t = QTextCursor(next).currentTable()) nextTop = doc.documentLayout()->frameBoundingRect(t).top();
+      const double headingPage = std::floor(h.top() / pageHeight);
+      // The table's frame may begin on the heading's page while its first row was pushed on.
+      double contentTop = nextTop;
+      if (QTextTable* t = QTextCursor(next).currentTable()) {
+        const QTextBlock firstCell = t->cellAt(0, 0).firstCursorPosition().block();
+        contentTop = std::max(nextTop, doc.documentLayout()->blockBoundingRect(firstCell).top());
+      }
+      if (std::floor(contentTop / pageHeight) <= headingPage) continue;
+      QTextBlockFormat f = b.blockFormat();
+      f.setTopMargin(f.topMargin() + (headingPage + 1) * pageHeight - h.top() + 1);
+      QTextCursor(b).setBlockFormat(f);
+      moved = true;
+    }
+    if (!moved) return;
+  }
+}
+
 }  // namespace
 
 TCalcReport::TCalcReport() = default;
@@ -121,6 +164,8 @@ std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const Q
   // The page size first: setHtml then lays the document out once, at the page's width.
   doc->setPageSize(body);
   doc->setHtml(prepared_);
+  KeepLinesOnOnePage(*doc, body.height());
+  KeepHeadingsWithNext(*doc, body.height());
   KeepLinesOnOnePage(*doc, body.height());
   return doc;
 }

@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "data/calc_state.h"
+#include "session/finding_text.h"
 #include "strength/material.h"
+#include "strength/strength_calc.h"
 #include "strength/strength_inputs.h"
 #include "strength/strength_report.h"
 #include "support/ui/tnumedit.h"
@@ -67,9 +69,15 @@ TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
   AddFieldRow(grid, row, "lblHRCHB",
               QStringLiteral("7. Твердость активных поверхностей \n    витков червяка, HRC или HB"),
               edtHRCHB);
+  grid->addWidget(StatusLine(), row++, 0, 1, 2);
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row, 1);
   page->addLayout(grid, 1);
+
+  // What the calculation needs of each field, in its tool tip.
+  for (TNumEdit* e : {edtTh, edtNved, edtSigmaHd, edtSigmaFd}) e->setRangeHint(QStringLiteral("больше 0"));
+  edtHRCHB->setRangeHint(QStringLiteral("целое число больше 0 (до 100 — HRC, свыше — HB)"));
+  edtGroupMaterial->setRangeHint(QStringLiteral("1, 2 или 3 (по выбранному материалу)"));
 
   for (TNumEdit* e : {edtTh, edtNved, edtGroupMaterial, edtSigmaHd, edtSigmaFd, edtHRCHB})
     connect(e, &TNumEdit::Change, this, &TFormStrength::viewMarkChainChange);
@@ -117,6 +125,9 @@ void TFormStrength::ReadInputs() {
   if (st_.FieldLoading) return;
   DataComplete = ApplyStrengthFields(st_, Fields());
   siCalc->setEnabled(DataComplete);
+  // The calculate button is greyed out for a reason the engineer can read.
+  const std::optional<Finding> missing = StrengthDataMissing(st_);
+  StatusLine()->setText(missing ? QString::fromStdString(FindingText(*missing)) : QString());
 }
 
 void TFormStrength::viewMarkChainChange() {
@@ -130,7 +141,7 @@ void TFormStrength::btnCalcClick() {
     ShowRefusal(out);
     return;
   }
-  ShowResults(kStrengthTemplate, &CalcSession::FinishStrength);
+  ShowResults(kStrengthTemplate, &CalcSession::FinishStrength, "Прочность");
 }
 
 void TFormStrength::sbMaterial_1_AnswerClick() {

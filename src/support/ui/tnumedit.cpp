@@ -7,8 +7,11 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include "support/numtext.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -57,6 +60,7 @@ void TNumEdit::setMinValue(double v) {
   minValue_ = v;
   setValue(stored_);
   UpdateColour();  // the colour follows the new limits even when the text stays
+  UpdateToolTip();
 }
 
 void TNumEdit::setMaxValue(double v) {
@@ -64,18 +68,55 @@ void TNumEdit::setMaxValue(double v) {
   maxValue_ = v;
   setValue(stored_);
   UpdateColour();
+  UpdateToolTip();
+}
+
+QString TNumEdit::RangeText() const {
+  if (minValue_ == maxValue_) return rangeHint_;
+  const int decimals = valueType_ == TNumEditValueType::vtNmInteger ? 0 : decimals_;
+  return TranslateQText(QStringLiteral("от %1 до %2"))
+      .arg(FloatText(minValue_, decimals), FloatText(maxValue_, decimals));
+}
+
+void TNumEdit::setRangeHint(const QString& words) {
+  rangeHint_ = words;
+  UpdateToolTip();
+}
+
+QString TNumEdit::RangeToolTip() const {
+  const QString range = RangeText();
+  if (range.isEmpty()) return {};
+  return TranslateQText(QStringLiteral("Допустимые значения")) + QStringLiteral(": ") + TranslateQText(range);
+}
+
+void TNumEdit::UpdateToolTip() { setToolTip(RangeToolTip()); }
+
+bool TNumEdit::event(QEvent* e) {
+  // Built when shown, so it speaks the language of the dictionary loaded now.
+  if (e->type() == QEvent::ToolTip) {
+    const QString tip = RangeToolTip();
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip, this);
+    }
+    return true;
+  }
+  return QLineEdit::event(e);
 }
 
 void TNumEdit::setDecimals(int d) {
   if (d == decimals_) return;
   decimals_ = d;
   if (valueType_ == TNumEditValueType::vtNmFloat) SetTextIfDifferent(FloatText(Value(), decimals_));
+  UpdateToolTip();
 }
 
 void TNumEdit::setValueType(TNumEditValueType t) {
   if (t == valueType_) return;
   valueType_ = t;
   SetTextIfDifferent(EntryText(Value()));
+  UpdateToolTip();
 }
 
 void TNumEdit::TextChanged() {

@@ -39,6 +39,15 @@ class TNumEdit : public QLineEdit {
   /// True when the current text lies outside the limits (shown red).
   bool OutOfRange() const { return outOfRange_; }
 
+  /// The accepted values in words: "от 10 до 40" for a field with limits, otherwise the hint
+  /// the window gave (setRangeHint, "больше 0"); empty when any number goes.
+  QString RangeText() const;
+  /// Words for the accepted values of a field without limits (what the calculation needs).
+  void setRangeHint(const QString& words);
+  /// The tool tip every numeric field shows: "Допустимые значения: ..." (translated when it is
+  /// shown), or none when any number goes.
+  QString RangeToolTip() const;
+
  signals:
   /// The text changed (typed or set); raised after the colour has been updated, never for a
   /// text set equal to the current one.
@@ -54,6 +63,7 @@ class TNumEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   /// The filtered character for one typed character given the current text, or QChar(0).
@@ -66,6 +76,7 @@ class TNumEdit : public QLineEdit {
   /// Inserts the clipboard's text through the same filter as typing.
   void FilteredPaste(bool selection);
   void UpdateColour();
+  void UpdateToolTip();
 
   double stored_ = 0;
   double minValue_ = 0;
@@ -74,6 +85,7 @@ class TNumEdit : public QLineEdit {
   TNumEditValueType valueType_ = TNumEditValueType::vtNmFloat;
   QColor normalColor_;
   bool outOfRange_ = false;
+  QString rangeHint_;
 };
 
 }  // namespace korvex

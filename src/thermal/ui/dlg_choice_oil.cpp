@@ -128,6 +128,7 @@ TViscosityPlot::TViscosityPlot(QWidget* parent) : QWidget(parent) {
 void TViscosityPlot::SetOil(const OilRecord* oil, double recVt50) {
   hasOil_ = oil != nullptr;
   if (oil) law_ = OilLawOf(*oil);
+  grade_ = oil ? QString::fromStdString(oil->MARK_OIL) : QString();
   recVt50_ = recVt50;
   update();
 }
@@ -207,6 +208,11 @@ void TViscosityPlot::paintEvent(QPaintEvent*) {
     for (size_t i = 1; i < pts.size(); ++i) path.lineTo(X(pts[i].x()), Y(pts[i].y()));
     p.setPen(QPen(QColor(0, 80, 170), 2));
     p.drawPath(path);
+    // The curve is named by its oil, at its right end above the line.
+    if (!grade_.isEmpty()) {
+      const QPointF end(X(pts.back().x()), Y(pts.back().y()));
+      p.drawText(QPointF(end.x() - fm.horizontalAdvance(grade_) - 2, end.y() - 6), grade_);
+    }
   }
   if (recVt50_ > 0) {
     const QPointF m(X(50), Y(recVt50_));
@@ -215,7 +221,7 @@ void TViscosityPlot::paintEvent(QPaintEvent*) {
     p.drawEllipse(m, 4, 4);
     p.setPen(QPen(QColor(200, 40, 30), 1, Qt::DashLine));
     p.drawLine(QPointF(X(50), area.bottom()), m);
-    const QString s = TranslateQText(QStringLiteral("рекомендуемая при 50°C: %1")).arg(Num(recVt50_, 0));
+    const QString s = TranslateQText(QStringLiteral("рекомендуемая при 50°C: %1 мм²/с")).arg(Num(recVt50_, 0));
     p.setPen(QColor(200, 40, 30));
     p.drawText(QPointF(m.x() + 8, m.y() - 6), s);
   }
@@ -240,8 +246,8 @@ TdlgChoiceOil::TdlgChoiceOil(CalcState& st, const std::string& cataloguePath, QW
   // The "c" in "маcла" is a Latin letter, as the dictionary knows the title.
   model_->setHeaderData(colMark, Qt::Horizontal,
                         QStringLiteral("Марка ма") + QLatin1Char('c') + QStringLiteral("ла"));
-  model_->setHeaderData(colVt50, Qt::Horizontal, QStringLiteral("Кинематическая вязкость|50°C"));
-  model_->setHeaderData(colVt100, Qt::Horizontal, QStringLiteral("Кинематическая вязкость|100°C"));
+  model_->setHeaderData(colVt50, Qt::Horizontal, QStringLiteral("Вязкость, мм²/с|50°C"));
+  model_->setHeaderData(colVt100, Qt::Horizontal, QStringLiteral("Вязкость, мм²/с|100°C"));
   model_->setHeaderData(colNote, Qt::Horizontal, QStringLiteral("Примечание"));
 
   DBGridEH1 = new QTableView(pcView);
@@ -387,7 +393,8 @@ void TdlgChoiceOil::FormShow() {
   lblInfo->setText(
       TranslateQText(
           QStringLiteral("Рекомендованная кинематическая вязкость масла при 50°C для данной передачи = %s"))
-          .replace(QLatin1String("%s"), rec));
+          .replace(QLatin1String("%s"), rec) +
+      QStringLiteral(" ") + TranslateQText(QStringLiteral("мм²/с")));
   pcView->setCurrentWidget(DBGridEH1);
   LocateCurrentOil();
   DBGridEH1->setFocus();

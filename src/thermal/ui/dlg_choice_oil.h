@@ -60,6 +60,7 @@ class TViscosityPlot : public QWidget {
 
  private:
   bool hasOil_ = false;
+  QString grade_;  ///< the oil's grade, written at its curve
   OilLaw law_;
   double recVt50_ = 0;
 };

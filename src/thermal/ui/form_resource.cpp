@@ -4,14 +4,17 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "data/calc_state.h"
+#include "session/finding_text.h"
 #include "support/ui/tnumedit.h"
 #include "support/ui/translate_window.h"
+#include "thermal/thermal_inputs.h"
 #include "thermal/thermal_report.h"
 #include "thermal/ui/dlg_choice_oil.h"
 
@@ -20,6 +23,18 @@ namespace korvex {
 namespace {
 
 constexpr const char* kThermalTemplate = "Forms/Report/Korvex_RS.frf";
+
+/// The units of the field captions as the sheet writes them: the captions are the dictionary's
+/// texts (with "м**2" and "(•10**-6)м**2/с" for m² and mm²/s), translated first and then shown
+/// in this readable form.
+QString ReadableUnits(QString caption) {
+  static const QRegularExpression viscosity(QStringLiteral(",\\s*\\(•10\\*\\*-6\\s*\\)м\\*\\*2/с"));
+  caption.replace(viscosity, QStringLiteral(", мм²/с"));
+  caption.replace(QStringLiteral("при  "), QStringLiteral("при "));
+  caption.replace(QStringLiteral("(Вт/м**2°C)"), QStringLiteral("Вт/(м²·°C)"));
+  caption.replace(QStringLiteral("м**2"), QStringLiteral("м²"));
+  return caption;
+}
 
 }  // namespace
 
@@ -75,9 +90,16 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
       grid, row, "lblSvent",
       QStringLiteral("12. Площадь части поверхности корпуса, \n      обдуваемой вентилятором, м**2"),
       edtSvent);
+  grid->addWidget(StatusLine(), row++, 0, 1, 2);
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row, 1);
   page->addLayout(grid, 1);
+
+  // What the calculation needs of each field, in its tool tip.
+  for (TNumEdit* e : {edtKt, edtSsv, edtVt50, edtVt100}) e->setRangeHint(QStringLiteral("больше 0"));
+  for (TNumEdit* e : {edtGr, edtGm, edtDvent, edtSvent}) e->setRangeHint(QStringLiteral("0 и больше"));
+  edtKpd_op->setRangeHint(QStringLiteral("больше 0, не больше 1"));
+  edtT0->setRangeHint(QStringLiteral("любое число"));
 
   for (TNumEdit* e : {edtGr, edtKpd_op, edtGm, edtVt50, edtVt100, edtT0, edtSsv, edtKt, edtDvent, edtSvent})
     connect(e, &TNumEdit::Change, this, &TFormResource::viewMarkChainChange);
@@ -89,6 +111,10 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
 
 void TFormResource::FormShow() {
   TranslateWindow(this);
+  for (QLabel* l : tsPage1->findChildren<QLabel*>()) {
+    const QString readable = ReadableUnits(l->text());
+    if (readable != l->text()) l->setText(readable);
+  }
   std::string catalogueError;
   {
     FieldLoadingGuard loading(st_);
@@ -147,6 +173,10 @@ void TFormResource::ReadInputs() {
   if (st_.FieldLoading) return;
   ApplyThermalFields(st_, Fields());
   siCalc->setEnabled(true);
+  // What the calculation would refuse, in words under the fields before it is started.
+  QStringList why;
+  for (const std::string& line : FindingLines(ThermalInputFindings(st_))) why << QString::fromStdString(line);
+  StatusLine()->setText(why.join(QLatin1Char('\n')));
 }
 
 void TFormResource::viewMarkChainChange() {
@@ -178,7 +208,7 @@ void TFormResource::btnCalcClick() {
     ShowRefusal(out);
     return;
   }
-  ShowResults(kThermalTemplate, &CalcSession::FinishThermal);
+  ShowResults(kThermalTemplate, &CalcSession::FinishThermal, "Теплостойкость");
 }
 
 std::optional<ReportValue> TFormResource::frReportGetValue(std::string_view name) const {
