@@ -62,6 +62,8 @@ struct ValuePlaces {
   int listing = 0;  ///< the readable listing of korvex-calc, within its section
   int json = 0;     ///< the JSON object of the result set
   int file = 0;     ///< the section CalcData of the host result file
+  int inputs = 0;   ///< the JSON object of the calculation's inputs ("strengthInputs", ...)
+  int forces = 0;   ///< the JSON object "forces" (forces, torques and powers on the shafts)
 };
 
 template <class Result>
@@ -86,17 +88,34 @@ struct ValueRow {
 
   // --- the JSON object ---
   Read jsonRead = nullptr;  ///< the member's value, when not the reading (a mode as its code)
+  /// The symbol of the listing and the JSON member, when the report variable's name cannot be
+  /// it (another sheet's variable of that name means something else: P1 is the axial pitch).
+  std::string_view symbol = {};
 
   // --- the host result file ---
   std::string_view fileKey = {};               ///< the key, when not the name
   std::optional<ValueFormat> fileFormat = {};  ///< the file's, when not the report's
 
   std::string_view ListingLabel() const { return label.empty() ? description : label; }
+  std::string_view Symbol() const { return symbol.empty() ? name : symbol; }
   ValueFormat ListingFormat() const { return listingFormat.value_or(format); }
   std::string_view FileKey() const { return fileKey.empty() ? name : fileKey; }
   ValueFormat FileFormat() const { return fileFormat.value_or(format); }
   Read JsonRead() const { return jsonRead ? jsonRead : read; }
 };
+
+/// The unit of a row's value in the JSON output: angles are decimal degrees there.
+template <class Result>
+std::string_view JsonUnit(const ValueRow<Result>& row) {
+  switch (row.format.form) {
+    case ValueForm::Dms:
+    case ValueForm::DmsTrimmed:
+    case ValueForm::DmsDegrees:
+      return "°";
+    default:
+      return row.unit;
+  }
+}
 
 /// Accessor of a member of the state.
 template <class Result, auto Member>

@@ -43,6 +43,90 @@ int ReadInt(const ProfileFile& f, std::string_view sec, std::string_view key, in
 
 }  // namespace
 
+const std::vector<DataKey>& DataKeys() {
+  using K = DataKeyKind;
+  static const std::vector<DataKey> keys = [] {
+    std::vector<std::string_view> worms, machining, cooling;
+    for (const auto& w : kWormTypes) worms.push_back(w.Item);
+    for (const auto& m : kMachiningTypes) machining.push_back(m.Name);
+    for (const auto& c : kCoolingModes) cooling.push_back(c.Name);
+    return std::vector<DataKey>{
+        {kSecIniData, "VariantCalc", K::Name, {"vcX", "vcAw"}},
+        {kSecIniData, "Z1", K::Integer},
+        {kSecIniData, "Z2", K::Integer},
+        {kSecIniData, "M", K::Real},
+        {kSecIniData, "Q", K::Real},
+        {kSecIniData, "X", K::Real},
+        {kSecIniData, "Aw", K::Real},
+        {kSecIniData, "TypeWorm", K::Name, worms, true},
+        {kSecIniData, "TypeMach", K::Name, machining},
+        {kSecIniData, "Alfx", K::Real},
+        {kSecIniData, "Ha", K::Real},
+        {kSecIniData, "S", K::Real},
+        {kSecIniData, "C2", K::Real},
+        {kSecIniData, "Rof1", K::Real},
+        {kSecIniData, "DegreeOfAccuracy_1", K::Text},
+        {kSecIniData, "DegreeOfAccuracy_2", K::Text},
+        {kSecStrength, "Mater_Group", K::Integer},
+        {kSecStrength, "Mater_Gears", K::Text},
+        {kSecStrength, "Sigma_Hd", K::Real},
+        {kSecStrength, "Sigma_Fd", K::Real},
+        {kSecStrength, "HRCHB", K::Integer},
+        {kSecStrength, "Th", K::Real},
+        {kSecStrength, "NVed", K::Real},
+        {kSecResource, "Type_Cooling", K::Name, cooling},
+        {kSecResource, "Gr", K::Real},
+        {kSecResource, "Kpd_Op", K::Real},
+        {kSecResource, "Mark_Oil", K::Text},
+        {kSecResource, "Gm", K::Real},
+        {kSecResource, "Kt", K::Real},
+        {kSecResource, "Ssv", K::Real},
+        {kSecResource, "T0", K::Real},
+        {kSecResource, "Vt50", K::Real},
+        {kSecResource, "Vt100", K::Real},
+        {kSecResource, "rVt50", K::Real},
+        {kSecResource, "rVt100", K::Real},
+        {kSecResource, "DVent", K::Real},
+        {kSecResource, "SVent", K::Real},
+    };
+  }();
+  return keys;
+}
+
+const DataKey* FindDataKey(std::string_view section, std::string_view key) {
+  if (EqualNoCase(section, kSecSubject)) {
+    // A subject line "S<n>": the reader keeps every line of the section in file order.
+    static const DataKey subjectLine{kSecSubject, "S", DataKeyKind::Text};
+    if (key.size() < 2 || (key[0] != 'S' && key[0] != 's')) return nullptr;
+    for (char c : key.substr(1))
+      if (c < '0' || c > '9') return nullptr;
+    return &subjectLine;
+  }
+  for (const DataKey& k : DataKeys())
+    if (EqualNoCase(k.section, section) && EqualNoCase(k.key, key)) return &k;
+  return nullptr;
+}
+
+bool DataValueReadable(const DataKey& key, std::string_view value) {
+  switch (key.kind) {
+    case DataKeyKind::Text:
+      return true;
+    case DataKeyKind::Integer: {
+      int v = 0;
+      return TextToInt(std::string(value), v);
+    }
+    case DataKeyKind::Real: {
+      double v = 0;
+      return TextToFloat(std::string(value), v) && std::isfinite(v);
+    }
+    case DataKeyKind::Name:
+      for (std::string_view name : key.names)
+        if (key.namesNoCase ? EqualNoCase(name, value) : name == value) return true;
+      return false;
+  }
+  return false;
+}
+
 std::vector<std::string> SubjectLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string cur;

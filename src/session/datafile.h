@@ -5,6 +5,7 @@
 // data into the host result file; sections it does not know are left as they stand.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/calc_state.h"
@@ -30,6 +31,34 @@ void WriteDataSections(CalcState& st, ProfileFile& file);
 /// recalculated. FieldLoading is set during the run and cleared on every exit.
 GeomFields ReadDataFile(CalcState& st, const std::string& path);
 GeomFields ReadDataSections(CalcState& st, const ProfileFile& file);
+
+/// How the reader takes the value of a key.
+enum class DataKeyKind : unsigned char {
+  Text,     ///< as it stands
+  Integer,  ///< a decimal integer; anything else gives the key's default
+  Real,     ///< a number (a comma accepted); anything else gives 0
+  Name,     ///< one of the key's names; anything else gives the key's fallback
+};
+
+/// One key of the data file that the reader knows.
+struct DataKey {
+  std::string_view section;  ///< "IniData", ...
+  std::string_view key;      ///< "M", ...
+  DataKeyKind kind;
+  /// For Name keys: the names the reader takes (as the writer spells them).
+  std::vector<std::string_view> names = {};
+  /// For Name keys: the reader compares the names without regard to letter case.
+  bool namesNoCase = false;
+};
+
+/// The key the reader knows under `section` and `key` (both without regard to letter case; in
+/// "SubjectCalc" every key "S<n>" is a text line), or nullptr.
+const DataKey* FindDataKey(std::string_view section, std::string_view key);
+/// Every key of the sections "IniData", "IniStrengthData" and "IniResourceData", in file order.
+const std::vector<DataKey>& DataKeys();
+/// True when the reader takes `value` as a value of the key's kind rather than falling back to
+/// its default (a number that reads as a number, a name of the key's names).
+bool DataValueReadable(const DataKey& key, std::string_view value);
 
 /// Subject text split into lines as the multi-line field holds them (CRLF, LF or CR ends a
 /// line; a final line end opens no further line).

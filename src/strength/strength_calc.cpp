@@ -86,6 +86,16 @@ bool LoadFactor(int degree, double vs, double& kv, Finding& why) {
   return true;
 }
 
+// Forces in the mesh of a worm pair (the usual scheme of the Russian handbooks, e.g. Иванов М. Н.,
+// «Детали машин», chapter on worm gears; Дунаев П. Ф., Леликов О. П., «Конструирование узлов и
+// деталей машин»): the tangential force on the wheel Ft2 = 2*T2/d2 equals the axial force on
+// the worm Fa1, and the radial force is Fr = Ft2*tg(alpha) on worm and wheel alike. With the
+// profile angle in the axial section (alpha_x) this is the exact frictionless radial force,
+// since tg(alpha_x) = tg(alpha_n)/cos(gamma).
+double WheelTangentialForce(double th, double d2) { return 2000 * th / d2; }  // N*m -> N*mm
+
+double MeshRadialForce(double ft2, double alfx) { return ft2 * TanDeg(alfx); }
+
 double FormFactor(double zv2) {
   const double milli = IntPower(10, -3);
   if (zv2 < 20) return 2.0;
@@ -111,10 +121,13 @@ CalcOutcome CalcStrength(CalcState& st, StrengthResult& result) {
 
   r.ZSigma = st.Mater_Group == 3 ? 410 : 380;
 
-  // Tangential force on the wheel, N: 2 * torque [N*m] * 1000 / D2 [mm].
+  // Tangential force on the wheel, N: 2 * torque [N*m] * 1000 / D2 [mm]; the axial force on
+  // the worm is the same force, the radial force follows from the profile angle.
   if (!(st.D2 > 0)) return Refuse(FindingCode::StrengthD2Missing);
-  r.Ft2 = 2000 * st.Th / st.D2;
+  r.Ft2 = WheelTangentialForce(st.Th, st.D2);
   if (!Finite(r.Ft2)) return Refuse(FindingCode::StrengthFt2Undefined);
+  r.Fa1 = r.Ft2;
+  r.Fr = MeshRadialForce(r.Ft2, st.Alfx);
 
   // Contact length factor; the half wrap angle Fi2 enters in degrees.
   r.Lc = 2 * st.Fi2 / (85 * cosVw);
@@ -147,7 +160,7 @@ CalcOutcome CalcStrength(CalcState& st, StrengthResult& result) {
   r.KFSave = st.Sigma_Fd / r.Sigma_F;
   if (!Finite(r.KFSave)) return Refuse(FindingCode::StrengthKFSaveUndefined);
 
-  for (double v : {r.Vs, r.Ft2, r.Lc, r.Kv, r.Sigma_H, r.KHSave, r.Zv2, r.YF2, r.Sigma_F, r.KFSave})
+  for (double v : {r.Vs, r.Ft2, r.Fr, r.Lc, r.Kv, r.Sigma_H, r.KHSave, r.Zv2, r.YF2, r.Sigma_F, r.KFSave})
     if (!Finite(v)) return Refuse(FindingCode::StrengthNotFinite);
 
   st.Hrc = hrc;

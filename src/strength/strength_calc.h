@@ -19,6 +19,8 @@ struct StrengthResult {
   double Vs = 0;       ///< sliding speed in the mesh, m/s
   double ZSigma = 0;   ///< material factor of the contact stress formula (380 or 410)
   double Ft2 = 0;      ///< tangential force on the wheel, N
+  double Fa1 = 0;      ///< axial force on the worm, N (equal to Ft2)
+  double Fr = 0;       ///< radial force on the worm and on the wheel, N
   double Kv = 0;       ///< load factor from the worm accuracy degree and Vs
   double Lc = 0;       ///< contact length factor
   double Sigma_H = 0;  ///< contact stress of the wheel teeth, MPa
@@ -42,6 +44,20 @@ double MeshSlidingSpeed(double dw1, double nved, double vw);
 /// Degrees 3..5 take the row of degree 6 (a more accurate worm never has a larger dynamic load);
 /// other degrees outside 6..9 have no load factor: returns false with the finding that says why.
 bool LoadFactor(int degree, double vs, double& kv, Finding& why);
+
+/// Tangential force on the wheel, N, from the torque on the wheel in N*m and its pitch diameter
+/// d2 in mm: Ft2 = 2*T2/d2.
+double WheelTangentialForce(double th, double d2);
+/// Radial force on worm and wheel, N: Fr = Ft2 * tg(alpha) with the axial profile angle in
+/// degrees (friction neglected, as the usual force scheme of a worm pair does).
+double MeshRadialForce(double ft2, double alfx);
+
+/// A strength condition is met when its safety ratio is at least this.
+inline constexpr double kRequiredSafety = 1.0;
+/// Contact strength met: KHSave = [sigma_H]/sigma_H >= 1.
+inline bool ContactStrengthMet(const StrengthResult& r) { return r.KHSave >= kRequiredSafety; }
+/// Bending strength met: KFSave = [sigma_F]/sigma_F >= 1.
+inline bool BendingStrengthMet(const StrengthResult& r) { return r.KFSave >= kRequiredSafety; }
 
 /// Form factor YF2 of the wheel teeth from the equivalent number of teeth Zv2.
 double FormFactor(double zv2);

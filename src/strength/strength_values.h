@@ -4,9 +4,11 @@
 // the report, the listing and the JSON of korvex-calc.
 
 #include <span>
+#include <vector>
 
 #include "data/calc_state.h"
 #include "report/value_table.h"
+#include "report/verdict.h"
 #include "strength/strength_calc.h"
 
 namespace korvex {
@@ -18,9 +20,15 @@ enum StrengthListingSection : int {
   kStrengthListingInputs = 0,    ///< the strength inputs
   kStrengthListingGeometry = 1,  ///< what the check takes from the geometry
   kStrengthListingResults = 2,
+  kStrengthListingForces = 3,  ///< the forces in the mesh
 };
 
 /// Every value of the strength check, one row each.
 std::span<const StrengthValueRow> StrengthValues();
+
+/// The verdicts of a completed strength check, in words (through the dictionary): contact
+/// strength ("ContactStrength") and bending strength ("BendingStrength"), each met when its
+/// safety ratio is at least 1, with what to change when it is not.
+std::vector<Verdict> StrengthVerdicts(const StrengthResult& r);
 
 }  // namespace korvex

@@ -97,4 +97,15 @@ OilChoice ChooseOil(CalcState& st, const OilTable& table, size_t row) {
   return choice;
 }
 
+std::optional<size_t> FindOilGrade(const OilTable& table, std::string_view grade) {
+  const std::string wanted(grade);
+  const size_t exact = LocateCurrentOil(table, wanted);
+  if (exact < table.rows.size() && table.rows[exact].MARK_OIL == wanted) return exact;
+  const std::string trimmed = TrimBlank(wanted);
+  std::optional<size_t> found;
+  for (size_t i = 0; i < table.rows.size(); ++i)
+    if (EqualNoCase(table.rows[i].MARK_OIL, trimmed)) found = i;
+  return found;
+}
+
 }  // namespace korvex

@@ -4,7 +4,9 @@
 // the oil dialog does with it: the in-memory oil table, the row of the current grade and the
 // effect of OK on the calculation state.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/calc_state.h"
@@ -55,6 +57,12 @@ OilTable LoadCatalogue(const std::string& path);
 /// 0-based row to select for the grade: the last row whose grade equals it exactly, or row 0
 /// when the grade is blank or occurs nowhere (also 0 for an empty table).
 size_t LocateCurrentOil(const OilTable& table, const std::string& grade);
+
+/// The row of a grade typed by a user (korvex-calc --oil): the row LocateCurrentOil takes when
+/// the grade stands in the catalogue exactly, otherwise the last row whose grade equals it
+/// without regard to letter case (Latin and Cyrillic) and surrounding blanks; none when the
+/// catalogue has no such grade.
+std::optional<size_t> FindOilGrade(const OilTable& table, std::string_view grade);
 
 /// The dialog's three exchange values.
 struct OilChoice {

@@ -279,6 +279,29 @@ void Calculate(const CalcState& st, ThermalResult& out) {
                                                 {r.KpdV, "KpdV"},     {r.Kpd, "Kpd"},   {r.Pw1, "Pw1"},
                                                 {r.Tr, "Tr"},         {r.Vtr, "Vtr"},   {r.TimeR, "TimeR"}};
   for (const auto& [v, name] : all) RequireFinite(v, name);
+
+  // Forces and powers of the mesh (Иванов М. Н., «Детали машин», worm gears: forces in the
+  // mesh, efficiency and self-locking). The wheel's tangential force and the radial force are
+  // those of the strength check; the worm's tangential force follows from the wheel's through
+  // the lead angle and the friction angle, Ft1 = Ft2*tg(gamma_w + rho'), and equals the axial
+  // force on the wheel. The torque and power on the worm shaft carry every loss of the unit
+  // (its efficiency Kpd as the iteration ended), the wheel's power is T2*n2/9550 with
+  // n2 = n1/u. The pair is self-locking when gamma_w <= rho'.
+  r.Rho = phi;
+  if (st.D2 > 0) {  // the geometry's; without it (no geometry yet) the forces stay 0
+    r.Ft2 = WheelTangentialForce(st.Th, st.D2);
+    r.Fa1 = r.Ft2;
+    r.Fr = MeshRadialForce(r.Ft2, st.Alfx);
+    r.Ft1 = r.Ft2 * TanDeg(st.Vw + phi);
+    r.Fa2 = r.Ft1;
+  }
+  r.P2 = st.Th * (st.NVed / st.U) / (9.55 * Ten(3));
+  r.P1 = r.P2 / r.Kpd;
+  r.T1 = st.Th / (st.U * r.Kpd);
+  r.SelfLocking = st.Vw <= phi;
+  const std::pair<double, const char*> forces[] = {{r.Ft2, "Ft2"}, {r.Fr, "Fr"}, {r.Ft1, "Ft1"},
+                                                   {r.T1, "T1"},   {r.P1, "P1"}, {r.P2, "P2"}};
+  for (const auto& [v, name] : forces) RequireFinite(v, name);
   out = r;
 }
 

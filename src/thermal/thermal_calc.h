@@ -35,7 +35,23 @@ struct ThermalResult {
   double Vtr = 0;      ///< oil viscosity at Tr, mm2/s (at least 1)
   double TimeR = 0;    ///< warm-up time from T0 to 90 degC, h; -1 when 90 degC is never reached
   int passes = 0;      ///< passes of the temperature iteration
+
+  // --- forces and powers (the mesh with the friction of this sliding speed); the forces need
+  // the wheel's pitch diameter D2 and stay 0 without it ---
+  double Rho = 0;            ///< reduced friction angle rho' = arctg(Fpr), degrees
+  double Ft2 = 0;            ///< tangential force on the wheel, N (as the strength check has it)
+  double Fa1 = 0;            ///< axial force on the worm, N (= Ft2)
+  double Fr = 0;             ///< radial force on worm and wheel, N
+  double Ft1 = 0;            ///< tangential force on the worm, N: Ft2 * tg(Vw + rho')
+  double Fa2 = 0;            ///< axial force on the wheel, N (= Ft1)
+  double T1 = 0;             ///< torque on the worm shaft, N*m: T2 / (U * Kpd)
+  double P1 = 0;             ///< power on the worm shaft, kW: P2 / Kpd
+  double P2 = 0;             ///< power on the wheel shaft, kW: T2 * n2 / 9550
+  bool SelfLocking = false;  ///< the lead angle Vw does not exceed the friction angle rho'
 };
+
+/// The oil temperature stays within the limit: Tr <= 90 degC.
+inline bool OilTemperatureMet(const ThermalResult& r) { return r.Tr <= kThermalTmax; }
 
 /// Recommended kinematic viscosity of the oil at 50 degC for a sliding speed, mm2/s (bands
 /// 1, 2.5, 5, 10, 15, 25 m/s, each inclusive at its upper end).

@@ -1,5 +1,6 @@
 #include "thermal/thermal_values.h"
 
+#include "data/gear_types.h"
 #include "support/dictionary.h"
 
 namespace korvex {
@@ -13,11 +14,18 @@ constexpr ThermalValueRow::Read Res = &ReadResult<ThermalResult, Member>;
 
 constexpr int kInputs = kThermalListingInputs;
 constexpr int kResults = kThermalListingResults;
+constexpr int kForces = kThermalListingForces;
 
 bool WithFan(const CalcState& st) { return st.Type_Cooling == TTypeCooling::thByArtificialCooling; }
 
-ValueReading CoolingCode(const CalcState& st, const ThermalResult&) {
-  return static_cast<int>(st.Type_Cooling);
+/// The mode by the name the data file gives it ("thByArtificialCooling").
+ValueReading CoolingName(const CalcState& st, const ThermalResult&) {
+  return std::string(CoolingOf(st.Type_Cooling).Name);
+}
+ValueReading OilMet(const CalcState&, const ThermalResult& r) { return OilTemperatureMet(r); }
+ValueReading OilText(const CalcState& st, const ThermalResult& r) { return ThermalVerdicts(st, r)[0].text; }
+ValueReading OilAdvice(const CalcState& st, const ThermalResult& r) {
+  return ThermalVerdicts(st, r)[0].advice;
 }
 ValueReading Cooling(const CalcState& st, const ThermalResult&) { return WithFan(st); }
 ValueReading LimitTemperature(const CalcState&, const ThermalResult&) { return kThermalTmax; }
@@ -87,41 +95,41 @@ constexpr ThermalValueRow kRows[] = {
     {.name = "passes", .description = "Число приближений температуры", .unit = "", .format = kInt,
      .read = Res<&ThermalResult::passes>, .at = {.listing = 150, .json = 150}, .section = kResults, .named = false},
     {.name = "Type_Cooling", .description = "Режим работы передачи", .unit = "", .format = kText,
-     .read = St<&CalcState::Type_CoolingText>, .at = {.report = 180, .listing = 10, .json = 160}, .section = kInputs,
-     .named = false, .jsonRead = CoolingCode},
+     .read = St<&CalcState::Type_CoolingText>, .at = {.report = 180, .listing = 10, .inputs = 10}, .section = kInputs,
+     .named = false, .jsonRead = CoolingName},
     {.name = "isCooling", .description = "Искусственное охлаждение вентилятором на валу червяка", .unit = "",
      .format = kYesNo, .read = Cooling, .at = {.report = 190}},
     {.name = "Mark_Oil", .description = "Марка масла", .unit = "", .format = kText, .read = St<&CalcState::Mark_Oil>,
-     .at = {.report = 200, .listing = 40, .json = 190}, .section = kInputs},
+     .at = {.report = 200, .listing = 40, .inputs = 40}, .section = kInputs},
     {.name = "Vt50", .description = "Кинематическая вязкость масла при 50 °C", .unit = "мм²/с", .format = FixedFormat(1),
-     .read = St<&CalcState::Vt50>, .at = {.report = 210, .listing = 60, .json = 210}, .section = kInputs,
+     .read = St<&CalcState::Vt50>, .at = {.report = 210, .listing = 60, .inputs = 60}, .section = kInputs,
      .label = "Кинематическая вязкость масла при 50°C", .listingFormat = kFixed3},
     {.name = "Vt100", .description = "Кинематическая вязкость масла при 100 °C", .unit = "мм²/с", .format = FixedFormat(1),
-     .read = St<&CalcState::Vt100>, .at = {.report = 220, .listing = 70, .json = 220}, .section = kInputs,
+     .read = St<&CalcState::Vt100>, .at = {.report = 220, .listing = 70, .inputs = 70}, .section = kInputs,
      .label = "Кинематическая вязкость масла при 100°C", .listingFormat = kFixed3},
     {.name = "rVt50", .description = "Вязкость масла каталога при 50°C", .unit = "мм²/с", .format = kFixed3,
-     .read = St<&CalcState::rVt50>, .at = {.json = 230}},
+     .read = St<&CalcState::rVt50>, .at = {.inputs = 80}},
     {.name = "rVt100", .description = "Вязкость масла каталога при 100°C", .unit = "мм²/с", .format = kFixed3,
-     .read = St<&CalcState::rVt100>, .at = {.json = 240}},
+     .read = St<&CalcState::rVt100>, .at = {.inputs = 90}},
     {.name = "Gm", .description = "Масса масла в ванне", .unit = "кг", .format = kFixed3, .read = St<&CalcState::Gm>,
-     .at = {.report = 230, .listing = 50, .json = 200}, .section = kInputs},
+     .at = {.report = 230, .listing = 50, .inputs = 50}, .section = kInputs},
     {.name = "T0", .description = "Температура окружающего воздуха", .unit = "°C", .format = FixedFormat(1),
-     .read = St<&CalcState::T0>, .at = {.report = 240, .listing = 80, .json = 250}, .section = kInputs,
+     .read = St<&CalcState::T0>, .at = {.report = 240, .listing = 80, .inputs = 100}, .section = kInputs,
      .listingFormat = kFixed3},
     {.name = "Ssv", .description = "Площадь свободной поверхности охлаждения корпуса", .unit = "м²", .format = kFixed3,
-     .read = St<&CalcState::Ssv>, .at = {.report = 250, .listing = 90, .json = 260}, .section = kInputs},
+     .read = St<&CalcState::Ssv>, .at = {.report = 250, .listing = 90, .inputs = 110}, .section = kInputs},
     {.name = "Kt", .description = "Коэффициент теплопередачи корпуса", .unit = "Вт/(м²·°C)", .format = kFixed3,
-     .read = St<&CalcState::Kt>, .at = {.report = 260, .listing = 100, .json = 270}, .section = kInputs},
+     .read = St<&CalcState::Kt>, .at = {.report = 260, .listing = 100, .inputs = 120}, .section = kInputs},
     {.name = "Gr", .description = "Масса редуктора", .unit = "кг", .format = kFixed3, .read = St<&CalcState::Gr>,
-     .at = {.report = 270, .listing = 20, .json = 170}, .section = kInputs},
+     .at = {.report = 270, .listing = 20, .inputs = 20}, .section = kInputs},
     {.name = "DVent", .description = "Диаметр вентилятора", .unit = "мм", .format = FixedFormat(1),
-     .read = St<&CalcState::DVent>, .at = {.report = 280, .listing = 110, .json = 280}, .section = kInputs,
+     .read = St<&CalcState::DVent>, .at = {.report = 280, .listing = 110, .inputs = 130}, .section = kInputs,
      .listingFormat = kFixed3, .listed = WithFan},
     {.name = "SVent", .description = "Площадь части поверхности корпуса, обдуваемой вентилятором", .unit = "м²",
-     .format = kFixed3, .read = St<&CalcState::SVent>, .at = {.report = 290, .listing = 120, .json = 290},
+     .format = kFixed3, .read = St<&CalcState::SVent>, .at = {.report = 290, .listing = 120, .inputs = 140},
      .section = kInputs, .listed = WithFan},
     {.name = "Kpd_Op", .description = "К.П.Д. в опорах", .unit = "", .format = kFixed3, .read = St<&CalcState::Kpd_Op>,
-     .at = {.report = 300, .listing = 30, .json = 180}, .section = kInputs},
+     .at = {.report = 300, .listing = 30, .inputs = 30}, .section = kInputs},
     {.name = "Kpd", .description = "К.П.Д. передачи", .unit = "", .format = kFixed3, .read = Res<&ThermalResult::Kpd>,
      .at = {.report = 310, .listing = 100, .json = 100}, .section = kResults, .label = "К.П.Д. редуктора"},
     {.name = "Tr", .description = "Установившаяся температура масла", .unit = "°C", .format = FixedFormat(1),
@@ -136,20 +144,66 @@ constexpr ThermalValueRow kRows[] = {
      .format = FixedFormat(1), .read = Res<&ThermalResult::TimeR>, .at = {.report = 350, .listing = 140, .json = 140},
      .section = kResults, .label = "Время разогрева до 90°C", .listingText = WarmUpText},
     {.name = "KoefA", .description = "Коэффициент A закона вязкости масла каталога", .unit = "", .format = kFixed3,
-     .read = St<&CalcState::KoefA>, .at = {.json = 300}},
+     .read = St<&CalcState::KoefA>, .at = {.inputs = 150}},
     {.name = "KoefB", .description = "Коэффициент B закона вязкости масла каталога", .unit = "", .format = kFixed3,
-     .read = St<&CalcState::KoefB>, .at = {.json = 310}},
+     .read = St<&CalcState::KoefB>, .at = {.inputs = 160}},
     {.name = "KoefC", .description = "Коэффициент C закона вязкости масла каталога", .unit = "", .format = kFixed3,
-     .read = St<&CalcState::KoefC>, .at = {.json = 320}},
+     .read = St<&CalcState::KoefC>, .at = {.inputs = 170}},
     {.name = "KoefD", .description = "Коэффициент D закона вязкости масла каталога", .unit = "", .format = kFixed3,
-     .read = St<&CalcState::KoefD>, .at = {.json = 330}},
+     .read = St<&CalcState::KoefD>, .at = {.inputs = 180}},
     {.name = "KoefE", .description = "Коэффициент E закона вязкости масла каталога", .unit = "", .format = kFixed3,
-     .read = St<&CalcState::KoefE>, .at = {.json = 340}},
+     .read = St<&CalcState::KoefE>, .at = {.inputs = 190}},
+    {.name = "Rho", .description = "Приведенный угол трения", .unit = "", .format = kDms,
+     .read = Res<&ThermalResult::Rho>, .at = {.report = 440, .listing = 90, .json = 160}, .section = kForces,
+     .listingFormat = kDmsDegrees},
+    {.name = "Vw", .description = "Начальный угол подъема линии витка", .unit = "", .format = kDms,
+     .read = St<&CalcState::Vw>, .at = {.report = 450, .listing = 100}, .section = kForces,
+     .listingFormat = kDmsDegrees},
+    {.name = "Ft2", .description = "Окружная сила на колесе", .unit = "Н", .format = kFixed3,
+     .read = Res<&ThermalResult::Ft2>, .at = {.report = 360, .listing = 10}, .section = kForces},
+    {.name = "Fa1", .description = "Осевая сила на червяке", .unit = "Н", .format = kFixed3,
+     .read = Res<&ThermalResult::Fa1>, .at = {.report = 370, .listing = 20}, .section = kForces},
+    {.name = "Fr", .description = "Радиальная сила на червяке и колесе", .unit = "Н", .format = kFixed3,
+     .read = Res<&ThermalResult::Fr>, .at = {.report = 380, .listing = 30}, .section = kForces},
+    {.name = "Ft1", .description = "Окружная сила на червяке", .unit = "Н", .format = kFixed3,
+     .read = Res<&ThermalResult::Ft1>, .at = {.report = 390, .listing = 40, .forces = 40}, .section = kForces},
+    {.name = "Fa2", .description = "Осевая сила на колесе", .unit = "Н", .format = kFixed3,
+     .read = Res<&ThermalResult::Fa2>, .at = {.report = 400, .listing = 50, .forces = 50}, .section = kForces},
+    {.name = "T1", .description = "Вращающий момент на валу червяка", .unit = "Н*м", .format = kFixed3,
+     .read = Res<&ThermalResult::T1>, .at = {.report = 410, .listing = 60, .forces = 60}, .section = kForces},
+    {.name = "Power1", .description = "Мощность на валу червяка", .unit = "кВт", .format = kFixed3,
+     .read = Res<&ThermalResult::P1>, .at = {.report = 420, .listing = 70, .forces = 70}, .section = kForces,
+     .symbol = "P1"},
+    {.name = "Power2", .description = "Мощность на валу колеса", .unit = "кВт", .format = kFixed3,
+     .read = Res<&ThermalResult::P2>, .at = {.report = 430, .listing = 80, .forces = 80}, .section = kForces,
+     .symbol = "P2"},
+    {.name = "SelfLocking", .description = "Передача самотормозящая (γw ≤ ρ′)", .unit = "", .format = kYesNo,
+     .read = Res<&ThermalResult::SelfLocking>, .at = {.report = 460, .listing = 110, .forces = 90},
+     .section = kForces, .label = "Передача самотормозящая", .named = false},
+    {.name = "OilTemperature", .description = "Температура масла не превышает предельную", .unit = "",
+     .format = kYesNo, .read = OilMet, .at = {.report = 470}},
+    {.name = "OilTemperatureVerdict", .description = "Вывод по температуре масла", .unit = "", .format = kText,
+     .read = OilText, .at = {.report = 480}},
+    {.name = "OilTemperatureAdvice", .description = "Что изменить для снижения температуры масла", .unit = "",
+     .format = kText, .read = OilAdvice, .at = {.report = 490}},
 };
 // clang-format on
 
 }  // namespace
 
 std::span<const ThermalValueRow> ThermalValues() { return kRows; }
+
+std::vector<Verdict> ThermalVerdicts(const CalcState& st, const ThermalResult& r) {
+  const bool met = OilTemperatureMet(r);
+  const char* advice =
+      WithFan(st) ? "Увеличьте площадь поверхности охлаждения корпуса (ребра) или межосевое расстояние либо "
+                    "примените водяное охлаждение масла"
+                  : "Установите вентилятор на валу червяка или увеличьте площадь поверхности охлаждения "
+                    "корпуса";
+  return {Verdict{"OilTemperature", met,
+                  TranslateText(met ? "Температура масла не превышает предельную"
+                                    : "Температура масла превышает предельную"),
+                  met ? std::string() : TranslateText(advice)}};
+}
 
 }  // namespace korvex

@@ -4,9 +4,11 @@
 // and formats, and its place in the report, the listing and the JSON of korvex-calc.
 
 #include <span>
+#include <vector>
 
 #include "data/calc_state.h"
 #include "report/value_table.h"
+#include "report/verdict.h"
 #include "thermal/thermal_calc.h"
 
 namespace korvex {
@@ -17,9 +19,15 @@ using ThermalValueRow = ValueRow<ThermalResult>;
 enum ThermalListingSection : int {
   kThermalListingInputs = 0,  ///< the thermal data
   kThermalListingResults = 1,
+  kThermalListingForces = 2,  ///< forces, torques and powers on the shafts
 };
 
 /// Every value of the thermal check, one row each.
 std::span<const ThermalValueRow> ThermalValues();
+
+/// The verdict of a completed thermal check, in words (through the dictionary): the oil
+/// temperature within its limit of 90 degC ("OilTemperature"), with what to change when it is
+/// not (a fan when there is none, otherwise a larger cooling surface or water cooling).
+std::vector<Verdict> ThermalVerdicts(const CalcState& st, const ThermalResult& r);
 
 }  // namespace korvex

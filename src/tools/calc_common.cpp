@@ -1,6 +1,7 @@
 #include "tools/calc_common.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -35,12 +36,15 @@ void RegisterCommand(CommandInfo info) {
 const std::map<std::string, CommandInfo>& Commands() { return Registry(); }
 
 Options::Options(const std::vector<std::string>& args, const std::vector<std::string>& flags,
-                 const std::vector<std::string>& valued) {
+                 const std::vector<std::string>& valued, const std::vector<std::string>& repeatable) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
         if (!Has(a)) flags_.push_back(a);
+      } else if (std::find(repeatable.begin(), repeatable.end(), a) != repeatable.end()) {
+        if (i + 1 >= args.size()) throw UsageError("у параметра " + a + " нет значения");
+        repeated_.emplace_back(a, args[++i]);
       } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
         if (i + 1 >= args.size()) throw UsageError(TranslateText("у параметра ") + a + TranslateText(" нет значения"));
         if (values_.count(a)) throw UsageError(TranslateText("параметр ") + a + TranslateText(" задан дважды"));
@@ -55,7 +59,17 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
 }
 
 bool Options::Has(std::string_view name) const {
-  return std::find(flags_.begin(), flags_.end(), name) != flags_.end() || values_.count(name) > 0;
+  if (std::find(flags_.begin(), flags_.end(), name) != flags_.end() || values_.count(name) > 0) return true;
+  for (const auto& [k, v] : repeated_)
+    if (k == name) return true;
+  return false;
+}
+
+std::vector<std::string> Options::Values(std::string_view name) const {
+  std::vector<std::string> out;
+  for (const auto& [k, v] : repeated_)
+    if (k == name) out.push_back(v);
+  return out;
 }
 
 std::optional<std::string> Options::Value(std::string_view name) const {
@@ -77,12 +91,11 @@ std::optional<double> Options::Number(std::string_view name) const {
 std::string JsonNumber(double v) {
   if (!std::isfinite(v)) return "null";
   if (v == 0) return "0";  // also -0
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  // Locale-independent: a comma from a foreign LC_NUMERIC becomes a point.
-  for (char* p = buf; *p; ++p)
-    if (*p == ',') *p = '.';
-  return buf;
+  // std::to_chars gives the shortest text that reads back as the same double, independent of
+  // the locale ("0.2", not "0.20000000000000001").
+  char buf[64];
+  const std::to_chars_result res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
 }
 
 std::string JsonString(std::string_view s) {
@@ -122,8 +135,21 @@ JsonObject& JsonObject::Int(std::string_view key, long long v) { return Raw(key,
 JsonObject& JsonObject::Bool(std::string_view key, bool v) { return Raw(key, v ? "true" : "false"); }
 JsonObject& JsonObject::String(std::string_view key, std::string_view v) { return Raw(key, JsonString(v)); }
 JsonObject& JsonObject::Raw(std::string_view key, std::string_view json) {
-  members_.emplace_back(std::string(key), std::string(json));
+  members_.push_back({std::string(key), std::string(json), nullptr});
   return *this;
+}
+JsonObject& JsonObject::Object(std::string_view key, const JsonObject& o) {
+  members_.push_back({std::string(key), {}, std::make_shared<JsonObject>(o)});
+  return *this;
+}
+JsonObject& JsonObject::Append(const JsonObject& o) {
+  members_.insert(members_.end(), o.members_.begin(), o.members_.end());
+  return *this;
+}
+bool JsonObject::Has(std::string_view key) const {
+  for (const Member& m : members_)
+    if (m.key == key) return true;
+  return false;
 }
 JsonObject& JsonObject::StringArray(std::string_view key, const std::vector<std::string>& v) {
   std::string a = "[";
@@ -152,7 +178,8 @@ std::string JsonObject::Str(int indent, int level) const {
   std::string out = indent > 0 ? "{\n" : "{";
   for (size_t i = 0; i < members_.size(); ++i) {
     if (i) out += sep;
-    out += pad + JsonString(members_[i].first) + ": " + members_[i].second;
+    const Member& m = members_[i];
+    out += pad + JsonString(m.key) + ": " + (m.child ? m.child->Str(indent, level + 1) : m.json);
   }
   out += indent > 0 ? "\n" + std::string(indent * level, ' ') + "}" : "}";
   return out;
@@ -171,6 +198,60 @@ void LoadCalcDictionary(const std::string& moduleDir) {
     throw UsageError(TranslateText("нет словаря для языка \"") + chosen + "\" (" + moduleDir + "translations/" + chosen +
                      "/PelvanPlus.Dic)");
   LoadInterfaceDictionary(moduleDir, code);
+}
+
+JsonSection& JsonSection::Number(std::string_view key, double v, std::string_view unit) {
+  values.Number(key, v);
+  units.String(key, unit);
+  return *this;
+}
+JsonSection& JsonSection::Int(std::string_view key, long long v, std::string_view unit) {
+  values.Int(key, v);
+  units.String(key, unit);
+  return *this;
+}
+JsonSection& JsonSection::String(std::string_view key, std::string_view v) {
+  values.String(key, v);
+  return *this;
+}
+JsonSection& JsonSection::Bool(std::string_view key, bool v) {
+  values.Bool(key, v);
+  return *this;
+}
+JsonSection& JsonSection::Reading(std::string_view key, const ValueReading& v, std::string_view unit) {
+  AddJsonMember(values, key, v);
+  if (std::holds_alternative<double>(v) || std::holds_alternative<int>(v)) units.String(key, unit);
+  return *this;
+}
+
+void ContractJson::Outcome(bool completed, std::vector<std::string> reason) {
+  completed_ = completed;
+  reason_ = std::move(reason);
+}
+
+void ContractJson::Section(std::string_view key, const JsonSection& s, bool present) {
+  if (!present) return Null(key);
+  body_.Object(key, s.values);
+  units_.Object(key, s.units);
+}
+
+void ContractJson::Null(std::string_view key) { body_.Raw(key, "null"); }
+
+void ContractJson::Verdicts(const std::vector<Verdict>& verdicts) {
+  for (const Verdict& v : verdicts) verdicts_.Bool(v.key, v.met);
+}
+
+std::string ContractJson::Str() const {
+  JsonObject doc;
+  doc.String("format", kJsonFormat).String("command", command_).Bool("completed", completed_);
+  doc.StringArray("reason", reason_);
+  doc.Append(body_);
+  doc.Object("verdicts", verdicts_);
+  doc.Object("forces", forces_.values);
+  JsonObject units = units_;
+  units.Object("forces", forces_.units);
+  doc.Object("units", units);
+  return doc.Str(2);
 }
 
 std::string ListingLine(std::string_view description, std::string_view name, std::string_view value,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -13,15 +14,20 @@
 #include <vector>
 
 #include "report/value_table.h"
+#include "report/verdict.h"
 
 namespace korvex::calc {
 
 /// Exit status of korvex-calc.
 enum ExitStatus : int {
-  kExitCompleted = 0,  ///< the calculation completed (findings do not change that)
-  kExitStopped = 1,    ///< the calculation stopped; the reason has been printed
-  kExitUsage = 2,      ///< usage error or an argument that cannot be read
+  kExitCompleted = 0,      ///< the calculation completed (findings do not change that)
+  kExitStopped = 1,        ///< the calculation stopped; the reason has been printed
+  kExitUsage = 2,          ///< usage error or an argument that cannot be read
+  kExitVerdictFailed = 3,  ///< with --check: completed, but a verdict is "not met"
 };
+
+/// The version of the JSON output; a script reads it from the member "format".
+inline constexpr const char* kJsonFormat = "korvex-calc/2";
 
 /// A wrong command line; main prints the message and the usage line and exits with kExitUsage.
 class UsageError : public std::runtime_error {
@@ -59,11 +65,14 @@ struct CommandRegistrar {
 class Options {
  public:
   /// `flags`: options without value ("--json"); `valued`: options taking the next argument.
+  /// `repeatable`: valued options that may be given more than once ("--set").
   Options(const std::vector<std::string>& args, const std::vector<std::string>& flags,
-          const std::vector<std::string>& valued);
+          const std::vector<std::string>& valued, const std::vector<std::string>& repeatable = {});
 
   bool Has(std::string_view name) const;
   std::optional<std::string> Value(std::string_view name) const;
+  /// Every value of a repeatable option, in command-line order.
+  std::vector<std::string> Values(std::string_view name) const;
   const std::vector<std::string>& Positional() const { return positional_; }
   /// The option's value as a number read as a numeric field reads it (a comma is accepted);
   /// throws UsageError when it is not a number.
@@ -73,11 +82,12 @@ class Options {
   std::map<std::string, std::string, std::less<>> values_;
   std::vector<std::string> flags_;
   std::vector<std::string> positional_;
+  std::vector<std::pair<std::string, std::string>> repeated_;
 };
 
 // --- JSON ---
 
-/// Number with 17 significant digits (round-trips a double); a non-finite value gives null.
+/// The shortest text that reads back as the same double; a non-finite value gives null.
 std::string JsonNumber(double v);
 /// Quoted and escaped UTF-8 string.
 std::string JsonString(std::string_view s);
@@ -95,22 +105,76 @@ class JsonObject {
   JsonObject& String(std::string_view key, std::string_view v);
   JsonObject& Raw(std::string_view key, std::string_view json);  ///< an already built value
   JsonObject& StringArray(std::string_view key, const std::vector<std::string>& v);
+  JsonObject& Object(std::string_view key, const JsonObject& o);  ///< a nested object
+  JsonObject& Append(const JsonObject& o);                        ///< every member of `o`, after these
+  bool Has(std::string_view key) const;
+  bool Empty() const { return members_.empty(); }
   /// The object; `indent` > 0 puts one member per line.
   std::string Str(int indent = 0, int level = 0) const;
 
  private:
-  std::vector<std::pair<std::string, std::string>> members_;
+  struct Member {
+    std::string key;
+    std::string json;                   ///< the value, unless it is a nested object
+    std::shared_ptr<JsonObject> child;  ///< a nested object, laid out with its parent
+  };
+  std::vector<Member> members_;
 };
 
-/// The JSON object of a value table: every row with a JSON place, in its order.
+/// One object of the JSON output and, beside it, the unit of each of its numbers ("" for a
+/// number without a unit); texts and yes/no values have no unit.
+struct JsonSection {
+  JsonObject values;
+  JsonObject units;
+  JsonSection& Number(std::string_view key, double v, std::string_view unit);
+  JsonSection& Int(std::string_view key, long long v, std::string_view unit = {});
+  JsonSection& String(std::string_view key, std::string_view v);
+  JsonSection& Bool(std::string_view key, bool v);
+  /// A reading with its unit (numbers only).
+  JsonSection& Reading(std::string_view key, const ValueReading& v, std::string_view unit);
+};
+
+/// The rows of a value table with a place in one JSON object (`&ValuePlaces::json`, `inputs`,
+/// `forces`), in its order, each with its unit.
 template <class Result>
-std::string ValuesJson(std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r,
-                       int indent, int level) {
-  JsonObject o;
-  for (const ValueRow<Result>* row : RowsIn(table, &ValuePlaces::json))
-    AddJsonMember(o, row->name, row->JsonRead()(st, r));
-  return o.Str(indent, level);
+void AddValueRows(JsonSection& s, std::span<const ValueRow<Result>> table, const CalcState& st,
+                  const Result& r, int ValuePlaces::*place) {
+  for (const ValueRow<Result>* row : RowsIn(table, place))
+    s.Reading(row->Symbol(), row->JsonRead()(st, r), JsonUnit(*row));
 }
+template <class Result>
+JsonSection ValueRowsSection(std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r,
+                             int ValuePlaces::*place) {
+  JsonSection s;
+  AddValueRows(s, table, st, r, place);
+  return s;
+}
+
+/// The JSON document of one korvex-calc run: "format", "command", "completed", "reason" (the
+/// stop lines, empty when completed), the objects of the calculations in the order they are
+/// added, then "verdicts", "forces" and "units" (the units of every object, by object name).
+class ContractJson {
+ public:
+  explicit ContractJson(std::string_view command) : command_(command) {}
+  void Outcome(bool completed, std::vector<std::string> reason);
+  /// An object with its units; `present` false writes null (a stage that has not completed).
+  void Section(std::string_view key, const JsonSection& s, bool present = true);
+  void Null(std::string_view key);
+  /// A member without units (findings, their colour).
+  JsonObject& Members() { return body_; }
+  void Verdicts(const std::vector<Verdict>& verdicts);
+  JsonSection& Forces() { return forces_; }
+  std::string Str() const;
+
+ private:
+  std::string command_;
+  bool completed_ = false;
+  std::vector<std::string> reason_;
+  JsonObject body_;
+  JsonObject verdicts_;
+  JsonSection forces_;
+  JsonObject units_;
+};
 
 // --- readable listing ---
 
@@ -138,7 +202,7 @@ void PrintListingSection(std::ostream& out, std::span<const ValueRow<Result>> ta
                          const CalcState& st, const Result& r) {
   for (const ValueRow<Result>* row : RowsIn(table, &ValuePlaces::listing)) {
     if (row->section != section || (row->listed && !row->listed(st))) continue;
-    out << ListingLine(row->ListingLabel(), row->named ? row->name : std::string_view(),
+    out << ListingLine(row->ListingLabel(), row->named ? row->Symbol() : std::string_view(),
                        ListingValueText(*row, st, r), row->listingText ? std::string_view() : row->unit)
         << "\n";
   }

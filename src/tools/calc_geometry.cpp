@@ -26,6 +26,7 @@
 #include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
+#include "support/profile_file.h"
 #include "tools/calc_common.h"
 
 namespace korvex::calc {
@@ -33,18 +34,22 @@ namespace korvex::calc {
 namespace {
 
 const char* const kSynopsis =
-    "geometry DATAFILE [--json] [--variables] [--b1 MM --b2 MM] [--result-file PATH [--host]] "
-    "[--module-dir DIR]";
+    "geometry DATAFILE [--json] [--variables] [--check] [--set РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ]... "
+    "[--b1 MM --b2 MM] [--result-file PATH [--host]] [--module-dir DIR]";
 
 const char* const kHelp =
     "korvex-calc geometry DATAFILE — геометрический расчет червячной передачи.\n"
-    "  Читает файл исходных данных (отсутствующий файл читается как пустой: все значения по\n"
-    "  умолчанию), переносит поля страницы 1 в расчет, как это делает окно геометрического\n"
-    "  расчета, и выполняет расчет; длина нарезанной части червяка и ширина венца колеса\n"
-    "  принимаются такими, как их предлагает расчет.\n"
-    "  --json              вывод одним объектом JSON (inputs, geometry, findings,\n"
-    "                      findingsColour, completed)\n"
+    "  Читает файл исходных данных (отсутствующий файл — ошибка командной строки), переносит\n"
+    "  поля страницы 1 в расчет, как это делает окно геометрического расчета, и выполняет\n"
+    "  расчет; длина нарезанной части червяка и ширина венца колеса принимаются такими, как\n"
+    "  их предлагает расчет.\n"
+    "  --json              вывод одним документом JSON формата korvex-calc/2 (format,\n"
+    "                      completed, reason, inputs, geometry, findings, units, ...)\n"
     "  --variables         переменные отчета, по одной строке Имя=Значение\n"
+    "  --check             код завершения 3, если расчет выполнен, но условие не выполнено\n"
+    "                      (у геометрического расчета условий нет)\n"
+    "  --set РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ  заменить значение ключа файла исходных данных после его\n"
+    "                      чтения (можно задать несколько раз), например --set IniData.Z2=41\n"
     "  --b1 MM --b2 MM     длина червяка B1 и ширина венца B2, введенные вместо предложенных\n"
     "  --result-file PATH  записать файл результатов для главной программы после расчета\n"
     "  --host              вместе с файлом результатов записать исходные данные\n"
@@ -89,11 +94,12 @@ std::string StopReason(const CalcOutcome& o) {
   }
 }
 
-std::string InputsJson(const CalcState& st) {
-  JsonObject o;
+JsonSection InputsJson(const CalcState& st) {
+  JsonSection o;
   o.Int("Z1", st.Z1).Int("Z2", st.Z2);
-  o.Number("M", st.M).Number("Q", st.Q).Number("X", st.X).Number("Aw", st.Aw).Number("Alfx", st.Alfx);
-  o.Number("Ha", st.Ha).Number("S", st.S).Number("C2", st.C2).Number("Rof1", st.Rof1);
+  o.Number("M", st.M, "мм").Number("Q", st.Q, "").Number("X", st.X, "").Number("Aw", st.Aw, "мм");
+  o.Number("Alfx", st.Alfx, "°");
+  o.Number("Ha", st.Ha, "").Number("S", st.S, "").Number("C2", st.C2, "").Number("Rof1", st.Rof1, "");
   o.String("VariantCalc", st.VariantCalc == TVariantCalc::vcAw ? "vcAw" : "vcX");
   o.String("TypeWorm", TrimBlank(st.TypeWormText));
   const MachiningInfo* mach = FindMachining(st.TypeMach);
@@ -101,16 +107,15 @@ std::string InputsJson(const CalcState& st) {
   o.String("TypeMachining", st.TypeMachining);
   o.String("DegreeOfAccuracy_1", st.DegreeOfAccuracy_1).String("DegreeOfAccuracy_2", st.DegreeOfAccuracy_2);
   o.String("SubjectCalc", st.SubjectCalc);
-  return o.Str(2, 1);
+  return o;
 }
 
-std::string GeometryJson(const CalcState& st, const GeomResult& r) {
-  return ValuesJson(GeomValues(), st, r, 2, 1);
+JsonSection GeometryJson(const CalcState& st, const GeomResult& r) {
+  return ValueRowsSection(GeomValues(), st, r, &ValuePlaces::json);
 }
 
 void PrintListing(std::ostream& out, const std::string& dataFile, const CalcState& in, const GeomFields& f,
-                  const ReadInputsResult& page, const CalcState& st, const GeomResult& r, bool calculated,
-                  const std::vector<std::string>& stopReasons) {
+                  const ReadInputsResult& page, const CalcState& st, const GeomResult& r, bool calculated) {
   out << ListingHeading("Геометрический расчет червячной цилиндрической передачи") << "\n";
   out << TranslateText("Файл исходных данных: ") << dataFile << "\n";
   if (!in.SubjectCalc.empty()) {
@@ -151,16 +156,12 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
     out << "\n" << ListingHeading("Ход расчета") << "\n";
     for (const auto& line : FindingLines(r.Outcome)) out << "  " << line << "\n";
   }
-  if (!stopReasons.empty()) {
-    out << "\n" << TranslateText("Расчет не выполнен:") << "\n";
-    for (const auto& s : stopReasons) out << "  " << s << "\n";
-  }
 }
 
 int RunGeometry(CommandContext& ctx) {
-  Options opt(ctx.args, {"--json", "--variables", "--host"},
-              {"--b1", "--b2", "--result-file", "--module-dir"});
-  if (opt.Positional().size() != 1) throw UsageError(TranslateText("нужен ровно один файл исходных данных"));
+  Options opt(ctx.args, {"--json", "--variables", "--host", "--check"},
+              {"--b1", "--b2", "--result-file", "--module-dir"}, {"--set"});
+  if (opt.Positional().size() != 1) throw UsageError("нужен ровно один файл исходных данных");
   if (opt.Has("--json") && opt.Has("--variables"))
     throw UsageError(TranslateText("--json и --variables вместе не задаются"));
   if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError(TranslateText("--b1 и --b2 задаются только вместе"));
@@ -170,13 +171,9 @@ int RunGeometry(CommandContext& ctx) {
   const std::optional<double> b2 = opt.Number("--b2");
   const std::string dataFile = opt.Positional()[0];
   const std::string moduleDir = WithSeparator(opt.Value("--module-dir").value_or(ctx.moduleDir));
-  // A missing data file reads as a file without keys; one that exists but cannot be read is a
-  // wrong argument, not an empty calculation.
+  CheckDataFile(dataFile);
+  const std::vector<DataFileSet> sets = ReadDataFileSets(opt.Values("--set"));
   std::error_code ec;
-  if (std::filesystem::exists(dataFile, ec) &&
-      (std::filesystem::is_directory(dataFile, ec) || !std::ifstream(dataFile, std::ios::binary))) {
-    throw UsageError(TranslateText("файл исходных данных \"") + dataFile + TranslateText("\" не читается"));
-  }
   if (opt.Has("--module-dir") && !std::filesystem::is_directory(moduleDir, ec)) {
     throw UsageError(TranslateText("папка модуля \"") + *opt.Value("--module-dir") + TranslateText("\" не найдена"));
   }
@@ -196,7 +193,7 @@ int RunGeometry(CommandContext& ctx) {
   session.StartNewRun();
 
   // The host's data file, then the geometry window's ReadInputs.
-  const GeomFields fields = session.ReadDataFile(dataFile);
+  const GeomFields fields = ReadDataFileWithSets(session, dataFile, sets);
   const ReadInputsResult page = session.ApplyGeometryFields(fields);
   const CalcState inputs = st;
 
@@ -221,13 +218,13 @@ int RunGeometry(CommandContext& ctx) {
   }
 
   if (json) {
-    JsonObject o;
-    o.Raw("inputs", InputsJson(inputs));
-    o.Raw("geometry", calculated && r.Outcome.Completed() ? GeometryJson(st, r) : "null");
-    o.StringArray("findings", calculated ? FindingLines(r.Outcome) : std::vector<std::string>{});
-    o.String("findingsColour", OutcomeColour(r.Outcome) == CourseColour::Red ? "red" : "black");
-    o.Bool("completed", calculated && r.Outcome.Completed() && stop.empty());
-    ctx.out << o.Str(2) << "\n";
+    ContractJson doc("geometry");
+    doc.Outcome(calculated && r.Outcome.Completed() && stop.empty(), stop);
+    doc.Section("inputs", InputsJson(inputs));
+    doc.Section("geometry", GeometryJson(st, r), calculated && r.Outcome.Completed());
+    doc.Members().StringArray("findings", calculated ? FindingLines(r.Outcome) : std::vector<std::string>{});
+    doc.Members().String("findingsColour", OutcomeColour(r.Outcome) == CourseColour::Red ? "red" : "black");
+    ctx.out << doc.Str() << "\n";
   } else if (variables) {
     if (calculated && r.Outcome.Completed()) {
       for (std::string_view name : GeomReportNames()) {
@@ -236,18 +233,14 @@ int RunGeometry(CommandContext& ctx) {
       }
     }
   } else {
-    PrintListing(ctx.out, dataFile, inputs, fields, page, st, r, calculated, stop);
+    PrintListing(ctx.out, dataFile, inputs, fields, page, st, r, calculated);
   }
-  if (!stop.empty()) {
-    if (json || variables) {
-      for (const auto& s : stop) ctx.err << "korvex-calc: " << s << "\n";
-    }
-    if (variables) {
-      for (const auto& line : FindingLines(r.Outcome)) ctx.err << "  " << line << "\n";
-    }
+  if (!stop.empty() && variables) {
+    PrintStopReasons(ctx.err, stop);
+    for (const auto& line : FindingLines(r.Outcome)) ctx.err << "  " << line << "\n";
     return kExitStopped;
   }
-  return kExitCompleted;
+  return RunExitStatus(ctx, stop, opt.Has("--check"), {});
 }
 
 const CommandRegistrar kGeometryCommand({"geometry", kSynopsis, kHelp, RunGeometry});
@@ -276,8 +269,73 @@ WormLengthDialog LengthAnswers(std::optional<double> b1, std::optional<double> b
   };
 }
 
-std::string GeometryInputsJson(const CalcState& st) { return InputsJson(st); }
-std::string GeometryResultJson(const CalcState& st, const GeomResult& r) { return GeometryJson(st, r); }
+JsonSection GeometryInputsJson(const CalcState& st) { return InputsJson(st); }
+JsonSection GeometryResultJson(const CalcState& st, const GeomResult& r) { return GeometryJson(st, r); }
+
+void CheckDataFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw UsageError("Файл не найден: " + path);
+  if (std::filesystem::is_directory(path, ec) || !std::ifstream(path, std::ios::binary))
+    throw UsageError("файл исходных данных \"" + path + "\" не читается");
+}
+
+std::vector<DataFileSet> ReadDataFileSets(const std::vector<std::string>& sets) {
+  std::vector<DataFileSet> out;
+  for (const std::string& s : sets) {
+    const size_t eq = s.find('=');
+    const size_t dot = s.find('.');
+    if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq)
+      throw UsageError("--set \"" + s + "\": нужен вид РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ, например IniData.Z2=41");
+    const std::string section = s.substr(0, dot);
+    const std::string key = s.substr(dot + 1, eq - dot - 1);
+    const std::string value = s.substr(eq + 1);
+    const DataKey* k = FindDataKey(section, key);
+    if (!k) throw UsageError("--set: ключа " + section + "." + key + " в файле исходных данных нет");
+    if (!DataValueReadable(*k, value)) {
+      std::string what;
+      switch (k->kind) {
+        case DataKeyKind::Integer:
+          what = "не является целым числом";
+          break;
+        case DataKeyKind::Real:
+          what = "не является числом";
+          break;
+        default: {
+          what = "не из допустимых значений:";
+          for (size_t i = 0; i < k->names.size(); ++i) what += (i ? ", " : " ") + std::string(k->names[i]);
+        }
+      }
+      throw UsageError("--set: значение " + std::string(k->section) + "." + std::string(k->key) + " \"" +
+                       value + "\" " + what);
+    }
+    // The subject's line keys keep the name as given; every other key the reader's spelling.
+    out.push_back({std::string(k->section),
+                   k->kind == DataKeyKind::Text && k->key == "S" ? key : std::string(k->key), value});
+  }
+  return out;
+}
+
+GeomFields ReadDataFileWithSets(CalcSession& session, const std::string& path,
+                                const std::vector<DataFileSet>& sets) {
+  if (sets.empty()) return session.ReadDataFile(path);
+  ProfileFile file(path);
+  for (const DataFileSet& s : sets) file.WriteString(s.section, s.key, s.value);
+  return ReadDataSections(session.State(), file);  // never flushed: the file stays as it is
+}
+
+void PrintStopReasons(std::ostream& err, const std::vector<std::string>& stop) {
+  for (const auto& s : stop) err << "korvex-calc: " << s << "\n";
+}
+
+int RunExitStatus(CommandContext& ctx, const std::vector<std::string>& stop, bool check,
+                  const std::vector<Verdict>& verdicts) {
+  if (!stop.empty()) {
+    PrintStopReasons(ctx.err, stop);
+    return kExitStopped;
+  }
+  if (check && !AllMet(verdicts)) return kExitVerdictFailed;
+  return kExitCompleted;
+}
 std::vector<std::string> GeometryIncompleteReasons(const CalcState& st, const GeomFields& f) {
   return IncompleteReasons(st, f);
 }

@@ -27,6 +27,7 @@ void PrintUsage(std::ostream& os) {
   os << Tr("Использование: korvex-calc КОМАНДА ПАРАМЕТРЫ\n");
   for (const auto& [name, info] : korvex::calc::Commands()) os << "  korvex-calc " << info.synopsis << "\n";
   os << Tr("  korvex-calc --help [КОМАНДА]\n");
+  os << "  korvex-calc --version\n";
   os << Tr("Параметр --lang КОД (en, ru) задает язык листинга.\n");
 }
 
@@ -34,9 +35,13 @@ void PrintHelp(std::ostream& os) {
   os << Tr("korvex-calc — расчеты червячной цилиндрической передачи по файлу исходных данных.\n\n");
   PrintUsage(os);
   for (const auto& [name, info] : korvex::calc::Commands()) os << "\n" << Tr(info.help);
-  os << Tr("\nКоды завершения: 0 — расчет выполнен (замечания хода расчета на него не влияют),\n"
+  os << Tr("\nРезультаты выводятся в стандартный вывод, ошибки и причины остановки расчета — в\n"
+           "стандартный поток ошибок (при любом виде вывода).\n"
+           "\nКоды завершения: 0 — расчет выполнен (замечания хода расчета на него не влияют),\n"
            "1 — расчет остановлен (причина выведена), 2 — ошибка в командной строке или\n"
-           "аргумент, который нельзя прочитать.\n");
+           "аргумент, который нельзя прочитать (в том числе отсутствующий файл исходных данных),\n"
+           "3 — только с --check: расчет выполнен, но условие прочности или температуры масла\n"
+           "не выполнено. Без --check код 3 не выдается.\n");
 }
 
 }  // namespace
@@ -67,6 +72,10 @@ int main(int argc, char** argv) {
   if (args.empty()) {
     PrintUsage(std::cerr);
     return kExitUsage;
+  }
+  if (args[0] == "--version") {
+    std::cout << "korvex-calc " << KORVEX_VERSION << " (JSON " << kJsonFormat << ")\n";
+    return kExitCompleted;
   }
   if (args[0] == "--help" || args[0] == "-h") {
     if (args.size() > 1 && Commands().count(args[1])) {

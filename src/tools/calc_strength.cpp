@@ -21,16 +21,21 @@ namespace korvex::calc {
 namespace {
 
 const char* const kSynopsis =
-    "strength DATAFILE [--json] [--variables] [--b1 MM --b2 MM] [--result-file PATH [--host]] "
-    "[--module-dir DIR]";
+    "strength DATAFILE [--json] [--variables] [--check] [--set РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ]... "
+    "[--b1 MM --b2 MM] [--result-file PATH [--host]] [--module-dir DIR]";
 
 const char* const kHelp =
     "korvex-calc strength DATAFILE — расчет на прочность при действии максимальной нагрузки.\n"
     "  Выполняет геометрический расчет, как команда geometry, затем расчет венца червячного\n"
     "  колеса на прочность по данным прочностного расчета из файла (расчетная нагрузка, число\n"
     "  оборотов, материал, допускаемые напряжения, твердость витков червяка).\n"
-    "  --json              вывод одним объектом JSON (как у geometry и объект strength)\n"
+    "  --json              вывод одним документом JSON (как у geometry и strengthInputs,\n"
+    "                      strength, verdicts, forces)\n"
     "  --variables         переменные отчета о прочности, по одной строке Имя=Значение\n"
+    "  --check             код завершения 3, если расчет выполнен, но условие контактной\n"
+    "                      прочности или прочности по изгибу не выполнено\n"
+    "  --set РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ  заменить значение ключа файла исходных данных после его\n"
+    "                      чтения (можно задать несколько раз), например --set IniStrengthData.Th=600\n"
     "  --b1 MM --b2 MM     длина червяка B1 и ширина венца B2, введенные вместо предложенных\n"
     "  --result-file PATH  записать файл результатов для главной программы\n"
     "  --host              вместе с файлом результатов записать исходные данные (и после\n"
@@ -49,15 +54,15 @@ void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOpt
   if (run.strengthDone) {
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
     PrintListingSection(out, StrengthValues(), kStrengthListingResults, run.st, run.strength);
-  }
-  if (!run.stop.empty()) {
-    out << "\n" << TranslateText("Расчет не выполнен:") << "\n";
-    for (const auto& s : run.stop) out << "  " << s << "\n";
+    out << "\n" << ListingHeading("Силы в зацеплении") << "\n";
+    PrintListingSection(out, StrengthValues(), kStrengthListingForces, run.st, run.strength);
+    out << "\n" << ListingHeading("Заключение") << "\n";
+    PrintVerdicts(out, run.verdicts);
   }
 }
 
 int RunStrength(CommandContext& ctx) {
-  Options opt(ctx.args, ChainFlags(), ChainValued());
+  Options opt(ctx.args, ChainFlags(), ChainValued(), ChainRepeatable());
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
   ChainRun run;
   if (RunGeometryStage(run, o)) RunStrengthStage(run);
@@ -67,9 +72,9 @@ int RunStrength(CommandContext& ctx) {
   }
 
   if (o.json) {
-    JsonObject j = ChainJson(run);
-    j.Bool("completed", run.strengthDone && run.stop.empty());
-    ctx.out << j.Str(2) << "\n";
+    ContractJson j = ChainJson(run, "strength");
+    j.Outcome(run.strengthDone && run.stop.empty(), run.stop);
+    ctx.out << j.Str() << "\n";
   } else if (o.variables) {
     if (run.strengthDone)
       PrintReportVariables(ctx.out, StrengthReportNames(), [&](std::string_view name) {
@@ -86,8 +91,13 @@ const CommandRegistrar kStrengthCommand({"strength", kSynopsis, kHelp, RunStreng
 }  // namespace
 
 const std::vector<std::string>& ChainFlags() {
-  static const std::vector<std::string> flags = {"--json", "--variables", "--host"};
+  static const std::vector<std::string> flags = {"--json", "--variables", "--host", "--check"};
   return flags;
+}
+
+const std::vector<std::string>& ChainRepeatable() {
+  static const std::vector<std::string> repeatable = {"--set"};
+  return repeatable;
 }
 
 const std::vector<std::string>& ChainValued() {
@@ -111,6 +121,9 @@ ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModu
   o.host = opt.Has("--host");
   o.json = opt.Has("--json");
   o.variables = opt.Has("--variables");
+  o.check = opt.Has("--check");
+  CheckDataFile(o.dataFile);
+  o.sets = ReadDataFileSets(opt.Values("--set"));
   return o;
 }
 
@@ -126,7 +139,7 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
   run.session.StartNewRun();
 
   // The host's data file, then the geometry window's ReadInputs.
-  run.fields = run.session.ReadDataFile(o.dataFile);
+  run.fields = ReadDataFileWithSets(run.session, o.dataFile, o.sets);
   const ReadInputsResult page = run.session.ApplyGeometryFields(run.fields);
   run.geomInputs = st;
   if (!page.InputComplete) {
@@ -159,6 +172,7 @@ bool RunStrengthStage(ChainRun& run) {
   if (stage.outcome.Completed()) {
     run.strength = run.session.Strength();
     run.strengthDone = true;
+    run.verdicts = StrengthVerdicts(run.strength);
   }
   return StageSucceeded(run, stage);
 }
@@ -173,25 +187,36 @@ bool StageSucceeded(ChainRun& run, const StageRun& stage) {
   return false;
 }
 
-std::string StrengthJson(const CalcState& st, const StrengthResult& r) {
-  return ValuesJson(StrengthValues(), st, r, 4, 1);
+JsonSection StrengthJson(const CalcState& st, const StrengthResult& r) {
+  return ValueRowsSection(StrengthValues(), st, r, &ValuePlaces::json);
 }
 
 int ChainExitStatus(CommandContext& ctx, const ChainRun& run, const ChainOptions& o) {
-  if (run.stop.empty()) return kExitCompleted;
-  if (o.json || o.variables)
-    for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
-  return kExitStopped;
+  return RunExitStatus(ctx, run.stop, o.check, run.verdicts);
 }
 
-JsonObject ChainJson(const ChainRun& run) {
-  JsonObject j;
-  j.Raw("inputs", GeometryInputsJson(run.geomInputs));
-  j.Raw("geometry", run.geomDone ? GeometryResultJson(run.st, run.geom) : "null");
-  j.StringArray("findings", run.geomCalculated ? FindingLines(run.geom.Outcome) : std::vector<std::string>{});
-  j.String("findingsColour", OutcomeColour(run.geom.Outcome) == CourseColour::Red ? "red" : "black");
-  j.Raw("strength", run.strengthDone ? StrengthJson(run.st, run.strength) : "null");
+ContractJson ChainJson(const ChainRun& run, std::string_view command) {
+  ContractJson j(command);
+  j.Section("inputs", GeometryInputsJson(run.geomInputs));
+  j.Section("geometry", GeometryResultJson(run.st, run.geom), run.geomDone);
+  j.Members().StringArray("findings",
+                          run.geomCalculated ? FindingLines(run.geom.Outcome) : std::vector<std::string>{});
+  j.Members().String("findingsColour",
+                     OutcomeColour(run.geom.Outcome) == CourseColour::Red ? "red" : "black");
+  j.Section("strengthInputs", ValueRowsSection(StrengthValues(), run.st, run.strength, &ValuePlaces::inputs),
+            run.geomDone);
+  j.Section("strength", StrengthJson(run.st, run.strength), run.strengthDone);
+  if (run.strengthDone) {
+    AddValueRows(j.Forces(), StrengthValues(), run.st, run.strength, &ValuePlaces::forces);
+    j.Verdicts(StrengthVerdicts(run.strength));
+  }
   return j;
+}
+
+void PrintVerdicts(std::ostream& out, const std::vector<Verdict>& verdicts) {
+  for (const Verdict& v : verdicts) out << "  " << v.text << "\n";
+  for (const Verdict& v : verdicts)
+    if (!v.met) out << "  " << v.advice << ".\n";
 }
 
 void PrintReportVariables(std::ostream& out, const std::vector<std::string_view>& names,

@@ -19,6 +19,7 @@
 #include "session/calc_session.h"
 #include "strength/strength_calc.h"
 #include "tools/calc_common.h"
+#include "tools/calc_geometry.h"
 
 namespace korvex::calc {
 
@@ -31,11 +32,14 @@ struct ChainOptions {
   bool host = false;
   bool json = false;
   bool variables = false;
+  bool check = false;             ///< --check: exit 3 when a verdict is not met
+  std::vector<DataFileSet> sets;  ///< --set values, put into the data file's keys
 };
 
 /// Flags and valued options of `geometry`, for building the command's Options.
 const std::vector<std::string>& ChainFlags();
 const std::vector<std::string>& ChainValued();
+const std::vector<std::string>& ChainRepeatable();
 /// Reads and checks the shared options (throws UsageError).
 ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModuleDir);
 
@@ -55,6 +59,7 @@ struct ChainRun {
   bool geomDone = false;        ///< the geometry completed (and wrote its result file)
   StrengthResult strength;
   bool strengthDone = false;
+  std::vector<Verdict> verdicts;  ///< of every calculation that completed
   std::vector<std::string> stop;  ///< why the chain stopped, for the user
   int exitCode = kExitCompleted;
 };
@@ -73,15 +78,20 @@ bool RunStrengthStage(ChainRun& run);
 bool StageSucceeded(ChainRun& run, const StageRun& stage);
 
 /// The exit status once the output is printed: stopped when the chain gave reasons, which go to
-/// the error stream after --json or --variables (the listing shows them itself).
+/// the error stream in every mode; with --check 3 when a verdict is not met.
 int ChainExitStatus(CommandContext& ctx, const ChainRun& run, const ChainOptions& o);
 
 /// The JSON object "strength": the JSON rows of the strength's value table.
-std::string StrengthJson(const CalcState& st, const StrengthResult& r);
+JsonSection StrengthJson(const CalcState& st, const StrengthResult& r);
 
-/// The members every chained command's --json output begins with: "inputs", "geometry",
-/// "findings", "findingsColour" and "strength" (null for a stage that has not completed).
-JsonObject ChainJson(const ChainRun& run);
+/// The document every chained command's --json output begins with: "inputs", "geometry",
+/// "findings", "findingsColour", "strengthInputs" (null before the strength stage), "strength"
+/// (null for a stage that has not completed), the strength's forces and verdicts. The caller
+/// adds its own objects and the outcome.
+ContractJson ChainJson(const ChainRun& run, std::string_view command);
+
+/// The listing's conclusion: every verdict in words, then what to change for those not met.
+void PrintVerdicts(std::ostream& out, const std::vector<Verdict>& verdicts);
 
 /// The --variables output: one line Name=Value for each report variable, in the report's order
 /// (an empty value for a variable the report does not give).

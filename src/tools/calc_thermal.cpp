@@ -22,8 +22,8 @@ namespace korvex::calc {
 namespace {
 
 const char* const kSynopsis =
-    "thermal DATAFILE [--oil GRADE] [--json] [--variables] [--b1 MM --b2 MM] "
-    "[--result-file PATH [--host]] [--module-dir DIR]";
+    "thermal DATAFILE [--oil GRADE] [--json] [--variables] [--check] [--set РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ]... "
+    "[--b1 MM --b2 MM] [--result-file PATH [--host]] [--module-dir DIR]";
 
 const char* const kHelp =
     "korvex-calc thermal DATAFILE — тепловой расчет червячного редуктора.\n"
@@ -32,8 +32,15 @@ const char* const kHelp =
     "  (диаметр вентилятора 0), принимаются данные по умолчанию и масло каталога gear_b17.DBF,\n"
     "  ближайшее к рекомендованной вязкости.\n"
     "  --oil GRADE         взять масло этой марки из каталога, как при выборе масла в окне\n"
-    "  --json              вывод одним объектом JSON (как у strength и объект thermal)\n"
+    "                      (марка сравнивается без учета регистра букв; список марок —\n"
+    "                      korvex-calc oils)\n"
+    "  --json              вывод одним документом JSON (как у strength и thermalInputs,\n"
+    "                      thermal, силы и мощности на валах)\n"
     "  --variables         переменные отчета теплового расчета, по одной строке Имя=Значение\n"
+    "  --check             код завершения 3, если расчет выполнен, но условие прочности или\n"
+    "                      температуры масла не выполнено\n"
+    "  --set РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ  заменить значение ключа файла исходных данных после его\n"
+    "                      чтения (можно задать несколько раз), например --set IniResourceData.Kt=15\n"
     "  --b1 MM --b2 MM     длина червяка B1 и ширина венца B2, введенные вместо предложенных\n"
     "  --result-file PATH  записать файл результатов для главной программы\n"
     "  --host              вместе с файлом результатов записать исходные данные (и после\n"
@@ -45,6 +52,7 @@ struct ThermalRun {
   bool done = false;
   std::string catalogueError;  ///< the show step could not read the catalogue
   CalcState inputs;            ///< the state as the calculation read it
+  bool reached = false;        ///< the thermal stage began (its inputs were set up)
 };
 
 /// The thermal stage of the session, with --oil answering the oil dialog. False when it stops.
@@ -60,29 +68,30 @@ bool RunThermalStage(ChainRun& run, const std::optional<std::string>& oil, Therm
         abandoned = true;
         return {true, std::nullopt};
       }
-      const size_t row = LocateCurrentOil(table, *oil);
-      if (table.rows.empty() || table.rows[row].MARK_OIL != *oil) {
-        run.stop.push_back(TranslateText("масло марки \"") + *oil + TranslateText("\" в каталоге масел не найдено"));
+      const std::optional<size_t> row = FindOilGrade(table, *oil);
+      if (!row) {
+        std::string grades;
+        for (const OilRecord& r : table.rows) grades += (grades.empty() ? "" : ", ") + r.MARK_OIL;
+        run.stop.push_back(TranslateText("масло марки \"") + *oil +
+                           TranslateText("\" в каталоге масел не найдено; марки каталога: ") + grades);
         run.exitCode = kExitUsage;
         abandoned = true;
         return {true, std::nullopt};
       }
-      return {false, row};
+      return {false, *row};
     };
   }
   const StageRun stage = run.session.RunThermal(dialog);
   th.catalogueError = run.session.ThermalCatalogueError();
   th.result = run.session.Thermal();
+  th.inputs = run.st;
+  th.reached = true;
   if (abandoned) return false;
   if (stage.outcome.Completed()) {
-    th.inputs = run.st;
     th.done = true;
+    for (Verdict& v : ThermalVerdicts(th.inputs, th.result)) run.verdicts.push_back(std::move(v));
   }
   return StageSucceeded(run, stage);
-}
-
-std::string ThermalJson(const CalcState& in, const ThermalResult& r) {
-  return ValuesJson(ThermalValues(), in, r, 4, 1);
 }
 
 void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOptions& o,
@@ -94,17 +103,17 @@ void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOpti
     PrintListingSection(out, ThermalValues(), kThermalListingInputs, th.inputs, th.result);
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
     PrintListingSection(out, ThermalValues(), kThermalListingResults, th.inputs, th.result);
-  }
-  if (!run.stop.empty()) {
-    out << "\n" << TranslateText("Расчет не выполнен:") << "\n";
-    for (const auto& s : run.stop) out << "  " << s << "\n";
+    out << "\n" << ListingHeading("Силы в зацеплении") << "\n";
+    PrintListingSection(out, ThermalValues(), kThermalListingForces, th.inputs, th.result);
+    out << "\n" << ListingHeading("Заключение") << "\n";
+    PrintVerdicts(out, run.verdicts);
   }
 }
 
 int RunThermal(CommandContext& ctx) {
   std::vector<std::string> valued = ChainValued();
   valued.push_back("--oil");
-  Options opt(ctx.args, ChainFlags(), valued);
+  Options opt(ctx.args, ChainFlags(), valued, ChainRepeatable());
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
   const std::optional<std::string> oil = opt.Value("--oil");
   ChainRun run;
@@ -118,10 +127,17 @@ int RunThermal(CommandContext& ctx) {
   }
 
   if (o.json) {
-    JsonObject j = ChainJson(run);
-    j.Raw("thermal", th.done ? ThermalJson(th.inputs, th.result) : "null");
-    j.Bool("completed", th.done && run.stop.empty());
-    ctx.out << j.Str(2) << "\n";
+    ContractJson j = ChainJson(run, "thermal");
+    j.Section("thermalInputs", ValueRowsSection(ThermalValues(), th.inputs, th.result, &ValuePlaces::inputs),
+              th.reached);
+    j.Section("thermal", ValueRowsSection(ThermalValues(), th.inputs, th.result, &ValuePlaces::json),
+              th.done);
+    if (th.done) {
+      AddValueRows(j.Forces(), ThermalValues(), th.inputs, th.result, &ValuePlaces::forces);
+      j.Verdicts(ThermalVerdicts(th.inputs, th.result));
+    }
+    j.Outcome(th.done && run.stop.empty(), run.stop);
+    ctx.out << j.Str() << "\n";
   } else if (o.variables) {
     if (th.done)
       PrintReportVariables(ctx.out, ThermalReportNames(), [&](std::string_view name) {

@@ -2,7 +2,10 @@
 // The reference worm pairs the tests and the benchmarks share. Each function gives the inputs
 // its calculation needs and nothing more; a test adds what its case is about.
 
+#include <string>
+
 #include "data/calc_state.h"
+#include "data/gear_types.h"
 #include "support/degmath.h"
 
 namespace korvex::testing {
@@ -25,6 +28,49 @@ inline CalcState ReferenceGeometryInputs() {
   st.TypeWormText = "ZA ";
   return st;
 }
+
+/// Geometry inputs built from the reference pair by naming what a case changes, for example
+/// GeometryPair().Threads(4).Teeth(50).Module(6.3).Quotient(12.5).CentreDistance(200).Worm(TTypeWorm::ZI).
+class GeometryPair {
+ public:
+  GeometryPair() : st_(ReferenceGeometryInputs()) {}
+  GeometryPair& Threads(int z1) { return Set(st_.Z1, z1); }
+  GeometryPair& Teeth(int z2) { return Set(st_.Z2, z2); }
+  GeometryPair& Module(double m) { return Set(st_.M, m); }
+  GeometryPair& Quotient(double q) { return Set(st_.Q, q); }
+  /// Calculated by the shift coefficient (the variant vcX).
+  GeometryPair& Shift(double x) {
+    st_.VariantCalc = TVariantCalc::vcX;
+    return Set(st_.X, x);
+  }
+  /// Calculated by the centre distance in mm (the variant vcAw).
+  GeometryPair& CentreDistance(double aw) {
+    st_.VariantCalc = TVariantCalc::vcAw;
+    return Set(st_.Aw, aw);
+  }
+  GeometryPair& ProfileAngle(double alfx) { return Set(st_.Alfx, alfx); }
+  GeometryPair& Thickness(double s) { return Set(st_.S, s); }
+  GeometryPair& Clearance(double c2) { return Set(st_.C2, c2); }
+  GeometryPair& Fillet(double rof1) { return Set(st_.Rof1, rof1); }
+  /// The worm type with its text as the state holds it.
+  GeometryPair& Worm(TTypeWorm type) {
+    st_.TypeWorm = type;
+    st_.TypeWormText = std::string(kWormTypes[size_t(type)].Text);
+    return *this;
+  }
+  /// The module folder, where a roller table is looked for.
+  GeometryPair& Folder(const std::string& dir) { return Set(st_.DllDir, dir); }
+  CalcState State() const { return st_; }
+  operator CalcState() const { return st_; }
+
+ private:
+  template <class T, class V>
+  GeometryPair& Set(T& field, const V& value) {
+    field = value;
+    return *this;
+  }
+  CalcState st_;
+};
 
 /// Strength inputs of the reference pair: Z1 = 2, Z2 = 40, m = 5, q = 10, no shift (d2 = 200,
 /// dw1 = 50, lead angle atan(2/10)), half wrap angle 50 deg, 500 N*m at 1500 rev/min, worm
@@ -49,7 +95,7 @@ inline CalcState ReferenceStrengthPair() {
   return st;
 }
 
-/// Thermal inputs of the reference pair of thermal_reference.py: module 8, Z1 = 2, q = 10,
+/// Thermal inputs of the reference pair of reference_thermal.py: module 8, Z1 = 2, q = 10,
 /// Z2 = 40 (dw1 = 80 mm, lead angle 11.3099 deg), 1000 N*m at 1450 rev/min, ratio 20, worm
 /// length 100 mm, tin bronze rim (group 1) on a hardened worm (50 HRC), gear unit 120 kg with
 /// 6 kg of oil. The oil and the cooling data are the caller's.

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "file_bytes.h"
 #include "report/value_table.h"
 
 namespace korvex::testing {
@@ -64,10 +63,7 @@ void ExpectReadingsSuitFormats(std::span<const ValueRow<Result>> table, const Ca
 }
 
 inline std::string ReadTemplate(const std::string& name) {
-  std::ifstream in(std::string(KORVEX_BIN_DIR) + "/Forms/Report/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return ReadBytes(std::string(KORVEX_BIN_DIR) + "/Forms/Report/" + name);
 }
 
 /// Every variable the template names is answered by the table's report rows (or is one of

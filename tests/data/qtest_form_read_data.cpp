@@ -10,9 +10,10 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "../geometry/qtest_helpers.h"
 #include "data/calc_state.h"
 #include "data/ui/form_read_data.h"
+#include "qtest_keys.h"
+#include "qtest_modal.h"
 #include "support/codepage.h"
 #include "support/ui/file_dialog.h"
 

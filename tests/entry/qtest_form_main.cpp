@@ -22,32 +22,12 @@
 #include "support/errors.h"
 
 using namespace korvex;
+using korvex::testing::AcceptFileName;
 using korvex::testing::Named;
 using korvex::testing::WhenModal;
 
 namespace {
 
-/// Types a name into a save dialog and accepts it, again every 100 ms while the dialog stays open:
-/// its file model fills itself on a thread of its own and may reset the name typed before.
-void AcceptName(QFileDialog* d, const QString& name, bool queued = false) {
-  auto* retry = new QTimer(d);
-  auto answer = [d, name, retry] {
-    // Once a question of the dialog (overwrite?) has come up, the name was taken.
-    if (!d->isVisible() || QApplication::activeModalWidget() != d) {
-      retry->stop();
-      return;
-    }
-    d->findChild<QLineEdit*>("fileNameEdit")->setText(name);
-    static_cast<QDialog*>(d)->accept();
-  };
-  retry->setInterval(100);
-  QObject::connect(retry, &QTimer::timeout, d, answer);
-  retry->start();
-  if (queued)
-    QTimer::singleShot(0, d, answer);
-  else
-    answer();
-}
 QString U(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
@@ -353,7 +333,7 @@ class TestFormMain : public QObject {
         [&](QWidget* w) {
           auto* d = static_cast<QFileDialog*>(w);
           preset = d->selectedFiles().value(0);
-          AcceptName(d, "pair");
+          AcceptFileName(d, "pair");
         },
         &timedOut);
     f->miWriteClick();
@@ -381,7 +361,7 @@ class TestFormMain : public QObject {
             WhenModal(Named("SaveDialog"), [](QWidget* again) { static_cast<QDialog*>(again)->reject(); });
           box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
         });
-        AcceptName(d, "pair.korvex_dat", true);
+        AcceptFileName(d, "pair.korvex_dat", {}, true);
       });
       f->miWriteClick();
       QVERIFY(asked);
@@ -411,7 +391,7 @@ class TestFormMain : public QObject {
         shown = static_cast<QMessageBox*>(m)->text();
         static_cast<QMessageBox*>(m)->accept();
       });
-      AcceptName(d, target);
+      AcceptFileName(d, target);
     });
     f->miWriteClick();
     QCOMPARE(shown, "Unable to write to " + target);

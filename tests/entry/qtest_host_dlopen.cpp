@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <cstring>
 
+#include "file_bytes.h"
 #include "qtest_host_play.h"
 #include "support/codepage.h"
 
@@ -124,9 +125,9 @@ class TestHostDlopen : public QObject {
   }
 
   static QStringList FileLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return Lines(f.readAll());
+    const auto bytes = korvex::testing::TryReadBytes(path.toStdString());
+    if (!bytes) return {};
+    return Lines(QByteArray::fromStdString(*bytes));
   }
 
   static QString FreshTemp(const char* name) {
@@ -184,9 +185,9 @@ class TestHostDlopen : public QObject {
 
     // The result file: the section CalcData as the reference gives it, then (host mode) the
     // initial data of the new calculation.
-    QFile result(file);
-    QVERIFY(result.open(QIODevice::ReadOnly));
-    const QStringList lines = Lines(result.readAll());
+    const auto bytes = korvex::testing::TryReadBytes(file.toStdString());
+    QVERIFY(bytes);
+    const QStringList lines = Lines(QByteArray::fromStdString(*bytes));
     QFile expectedFile(QString(KORVEX_FIXTURES_DIR) + "/result_file/reference_calcdata.txt");
     QVERIFY(expectedFile.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList expected;

@@ -20,10 +20,12 @@
 
 #include "data/calc_state.h"
 #include "data/run_mode.h"
+#include "file_bytes.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_geom.h"
-#include "qtest_helpers.h"
+#include "qtest_keys.h"
+#include "qtest_modal.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/ui/tnumedit.h"
@@ -201,11 +203,12 @@ void TestFormGeom::newCalculationRestoresDefaults() {
 
 void TestFormGeom::textsTranslatedWhenShown() {
   const std::string path = std::string(KORVEX_TEST_TMP) + "/qtest_form_geom.Dic";
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << Utf8ToCp1251(
-      "\"Страница 1\"=\"Page 1\"\r\"Расчет\"=\"Calculate\"\r"
-      "\"7. Коэффициент смещения червяка\"=\"7. Worm shift\"\r"
-      "\"11. Коэффициент радиуса кривизны переходной кривой||      в граничной точке профиля "
-      "зуба\"=\"11. Fillet radius||      at the boundary point\"\r");
+  korvex::testing::WriteBytes(
+      path,
+      Utf8ToCp1251("\"Страница 1\"=\"Page 1\"\r\"Расчет\"=\"Calculate\"\r"
+                   "\"7. Коэффициент смещения червяка\"=\"7. Worm shift\"\r"
+                   "\"11. Коэффициент радиуса кривизны переходной кривой||      в граничной точке профиля "
+                   "зуба\"=\"11. Fillet radius||      at the boundary point\"\r"));
   LoadDictionary(path);
   {
     Fixture fx;
@@ -521,9 +524,9 @@ void TestFormGeom::referenceCalculationFromWindow() {
   QVERIFY(fx.run.ResultsReady);
   QCOMPARE(fx.st.Aw, 125.0);
   QVERIFY(std::abs(fx.w.LastResult().Mr - 61.617) < 0.0005);
-  QFile result(QString::fromStdString(fx.run.ResultFileName));
-  QVERIFY(result.open(QIODevice::ReadOnly));
-  const QByteArray bytes = result.readAll();
+  const auto read = korvex::testing::TryReadBytes(fx.run.ResultFileName);
+  QVERIFY(read);
+  const QByteArray bytes = QByteArray::fromStdString(*read);
   QVERIFY(bytes.startsWith("[CalcData]"));
   QVERIFY(bytes.contains("\r\nAw=125.000\r\n"));
   QVERIFY(bytes.contains("\r\nB1=106.000\r\n"));

@@ -12,7 +12,8 @@
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_variant_calc.h"
-#include "qtest_helpers.h"
+#include "qtest_keys.h"
+#include "qtest_modal.h"
 #include "support/ui/tnumedit.h"
 
 using namespace korvex;

@@ -3,7 +3,8 @@
 
 Computes the geometric calculation of a cylindrical worm gear pair straight from the design
 formulas (written out here anew, not taken from the C++ code) for a few pairs and prints the
-results as rows for the table of tests/geometry/test_geometry_review.cpp.  The test holds the
+results as rows for the tables of tests/geometry/test_geometry_reference.cpp (the case "reference"
+for the table kReferenceGeometry of tests/common/reference_figures.h).  The test holds the
 printed figures; nothing runs this script at build or test time.
 
 Run:  python3 tests/geometry/reference_geometry.py

@@ -1,5 +1,6 @@
-// Geometric calculation of the worm pair. Reference values: the worked example of the design
-// method (Z1 = 2, Z2 = 40, m = 5, q = 10, x = 0, ZA), checked at 3 decimals as the sheet prints them.
+// Geometric calculation of the worm pair. Reference values: the table of the reference pair
+// (Z1 = 2, Z2 = 40, m = 5, q = 10, x = 0, ZA) in reference_figures.h, which holds the worked example
+// of the design method at its 3 decimals beside the independently computed figures.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
+#include "reference_figures.h"
 #include "reference_pair.h"
 #include "session/finding_text.h"
 #include "support/codepage.h"
@@ -50,32 +52,9 @@ void WriteRollerTable(const std::string& dir, const std::vector<std::string>& di
   WriteDbf(dir + kRollerTableName, def);
 }
 
-/// The 30 values of the reference example at 3 decimals.
-struct Expect {
-  const char* name;
-  double GeomResult::*field;
-  const char* text;
-};
-const Expect kReference[] = {
-    {"Aw", &GeomResult::Aw, "125.000"},   {"U", &GeomResult::U, "20.000"},
-    {"D1", &GeomResult::D1, "50.000"},    {"D2", &GeomResult::D2, "200.000"},
-    {"Dw1", &GeomResult::Dw1, "50.000"},  {"V", &GeomResult::V, "11.310"},
-    {"Vw", &GeomResult::Vw, "11.310"},    {"Vb", &GeomResult::Vb, "22.862"},
-    {"Db", &GeomResult::Db, "23.717"},    {"C1", &GeomResult::C1, "0.200"},
-    {"H1", &GeomResult::H1, "11.000"},    {"Ha1", &GeomResult::Ha1, "5.000"},
-    {"Da1", &GeomResult::Da1, "60.000"},  {"Da2", &GeomResult::Da2, "210.000"},
-    {"Df1", &GeomResult::Df1, "38.000"},  {"Dam2", &GeomResult::Dam2, "217.500"},
-    {"Ra2", &GeomResult::Ra2, "20.000"},  {"Rf2", &GeomResult::Rf2, "31.000"},
-    {"Rf1", &GeomResult::Rf1, "1.500"},   {"B1", &GeomResult::B1, "106.000"},
-    {"B2", &GeomResult::B2, "45.000"},    {"P1", &GeomResult::P1, "15.708"},
-    {"Pz1", &GeomResult::Pz1, "31.416"},  {"Sa1", &GeomResult::Sa1, "7.702"},
-    {"Ha1_", &GeomResult::Ha1_, "5.011"}, {"Dr", &GeomResult::Dr, "8.350"},
-    {"Mr", &GeomResult::Mr, "61.617"},    {"E", &GeomResult::E, "1.824"},
-    {"Fi2", &GeomResult::Fi2, "51.500"},  {"Lmin", &GeomResult::Lmin, "61.188"},
-};
-
+/// Every figure of the reference pair, within the tolerance of its table.
 void ExpectReferenceValues(const GeomResult& r) {
-  for (const Expect& e : kReference) EXPECT_EQ(F3(r.*e.field), e.text) << e.name;
+  testing::ExpectFigures<GeomResult>(r, testing::kReferenceGeometry, "reference pair");
 }
 
 TEST(GeometryReference, AllValuesListAndState) {
@@ -99,7 +78,6 @@ TEST(GeometryReference, AllValuesListAndState) {
   EXPECT_TRUE(r.Flag_2);
   EXPECT_EQ(OutcomeColour(r.Outcome), CourseColour::Black);
   EXPECT_EQ(FindingLines(r.Outcome), std::vector<std::string>{kAllInOrder});
-  EXPECT_EQ(F3(r.AlfR), "19.596");  // ZA: the roller profile angle is taken in the normal section
 
   // The shared results are in the state for the strength and thermal calculations.
   EXPECT_DOUBLE_EQ(st.Aw, r.Aw);
@@ -142,7 +120,8 @@ TEST(GeometryReference, DialogAnswerAndCancel) {
   ASSERT_TRUE(r.Outcome.Completed());
   EXPECT_DOUBLE_EQ(st.B1, 110.25);  // taken as typed, not rounded
   EXPECT_DOUBLE_EQ(st.B2, 40);
-  EXPECT_DOUBLE_EQ(r.Fi2, ArcSinDeg(40 / 57.5));  // the wrap angle follows the confirmed width
+  // The wrap angle follows the confirmed width: sin Fi2 = B2/(Da1 - 0.5m) = 40/57.5, Fi2 = 44.0792 deg.
+  EXPECT_NEAR(r.Fi2, 44.079209847887526, 1e-9);
 
   r = CalcGeometry(st, [](const WormLengthProposal&) { return std::optional<WormLengthAnswer>(); });
   ASSERT_TRUE(r.Outcome.Completed());

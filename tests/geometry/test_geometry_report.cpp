@@ -64,14 +64,15 @@ TEST(GeometryReport, ReferenceExample) {
       {"Mr", "61.617"},
       {"E", "1.824"},
       {"Lmin", "61.188"},
-      {"V", DegToDmsText(r.V)},
-      {"Alfx", DegToDmsText(20)},
-      {"Fi2", DegToDmsText(r.Fi2)},
+      // Angles in whole seconds, cut rather than rounded: V = atan(2/10) = 11.309932 deg =
+      // 11 deg 18 min 35.76 s, the wrap angle 51.500050 deg = 51 deg 30 min 0.18 s.
+      {"V", " 11°18'35\""},
+      {"Alfx", " 20°00'00\""},
+      {"Fi2", " 51°30'00\""},
       {"Flag_1", "  выполнено"},
       {"Flag_2", "  выполнено"},
   };
   for (const Case& c : cases) EXPECT_EQ(TextOf(st, r, c.name), c.text) << c.name;
-  EXPECT_NE(TextOf(st, r, "V").find("11°18'"), std::string::npos);  // 11.310 degrees
 }
 
 TEST(GeometryReport, UndercutFlag) {

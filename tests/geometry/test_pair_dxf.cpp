@@ -14,10 +14,10 @@
 #include <fstream>
 #include <map>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/pair_drawing.h"
 #include "geometry/pair_dxf.h"
@@ -109,12 +109,7 @@ Drawn Reference() {
   return p;
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using korvex::testing::ReadBytes;
 
 }  // namespace
 

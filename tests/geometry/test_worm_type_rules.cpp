@@ -77,8 +77,10 @@ TEST(WormTypeRules, ClearanceAndRollerAngleByType) {
     const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
     ASSERT_TRUE(r.Outcome.Completed());
     EXPECT_EQ(r.TypeWorm, c.type);
-    EXPECT_DOUBLE_EQ(r.C1, c.clearanceAlongNormal ? 0.2 * CosDeg(r.V) : 0.2);
-    EXPECT_DOUBLE_EQ(r.AlfR, c.rollerAngleInNormal ? ArcSinDeg(SinDeg(20.0) * CosDeg(r.V)) : 20.0);
+    // tan V = 4/8, cos V = 2/sqrt(5): along the normal C1 = 0.2*cos V = 0.178885438 and the roller
+    // angle asin(sin 20 deg * cos V) = 17.813047 deg; otherwise 0.2 and 20 deg as given.
+    EXPECT_NEAR(r.C1, c.clearanceAlongNormal ? 0.17888543819998318 : 0.2, 1e-12);
+    EXPECT_NEAR(r.AlfR, c.rollerAngleInNormal ? 17.81304740211727 : 20.0, 1e-9);
   }
 }
 
@@ -102,8 +104,9 @@ TEST(WormTypeRules, NewVariantStartsFromTheZAWorm) {
 
   GeomFields f = NewCalculationFields();
   ChooseWormType(f, static_cast<int>(TTypeWorm::ZA));
-  EXPECT_EQ(f.S, FieldValueAsShown(kLimitsS, st.S));
-  EXPECT_EQ(f.Rof, FieldValueAsShown(kLimitsRof, st.Rof1));
+  // The fields show three decimals: pi/2 as 1.571, the ZA fillet 0.3.
+  EXPECT_EQ(f.S, 1.571);
+  EXPECT_EQ(f.Rof, 0.3);
 }
 
 }  // namespace

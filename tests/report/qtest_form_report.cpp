@@ -12,7 +12,8 @@
 #include <QFileSystemModel>
 #include <QRegularExpression>
 
-#include "../report/qtest_helpers.h"
+#include "qtest_modal.h"
+#include "qtest_pdf.h"
 #include "report/ui/form_report.h"
 #include "support/ui/file_dialog.h"
 

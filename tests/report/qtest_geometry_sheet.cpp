@@ -10,11 +10,13 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "file_bytes.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_report.h"
 #include "geometry/pair_drawing.h"
 #include "geometry/pair_dxf.h"
-#include "qtest_helpers.h"
+#include "qtest_modal.h"
+#include "qtest_pdf.h"
 #include "reference_pair.h"
 #include "report/report_template.h"
 #include "report/ui/form_report.h"
@@ -37,9 +39,7 @@ QString TemplatePath(const char* name) {
 }
 
 QString ReadTemplate(const char* name) {
-  QFile f(TemplatePath(name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll());
+  return QString::fromStdString(korvex::testing::ReadBytes(TemplatePath(name).toStdString()));
 }
 
 // The reference pair (z1 2, z2 40, m 5, q 10, x 0, ZA) computed without a roller table.
@@ -131,7 +131,11 @@ class GeometrySheetTest : public QObject {
     const QString tpl = ReadTemplate(file.toLatin1().constData());
     QVERIFY(!tpl.isEmpty());
     QVERIFY(tpl.contains("[SubjectCalc]"));
-    for (const QString& n : names) QVERIFY2(tpl.contains("[" + n + "]"), qPrintable(n));
+    // A yes/no variable may be carried by the blocks it shows or hides.
+    for (const QString& n : names)
+      QVERIFY2(tpl.contains("[" + n + "]") || tpl.contains("<!--if:" + n + "-->") ||
+                   tpl.contains("<!--ifnot:" + n + "-->"),
+               qPrintable(n));
   }
 
   void schemeCarriesItsDimensions() {

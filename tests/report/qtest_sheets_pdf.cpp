@@ -9,7 +9,7 @@
 
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
-#include "qtest_helpers.h"
+#include "qtest_pdf.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
 #include "strength/strength_calc.h"

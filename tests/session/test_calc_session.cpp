@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "file_bytes.h"
 #include "session/calc_session.h"
 #include "session/datafile.h"
 #include "session/finding_text.h"
@@ -30,10 +31,7 @@ const std::string kModuleDir = std::string(KORVEX_BIN_DIR) + "/";
 
 std::string TmpPath(const std::string& name) { return std::string(KORVEX_TEST_TMP) + "/session_" + name; }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvex::testing::ReadBytes;
 
 /// A session over its own state and run mode, started as the module starts.
 struct SessionRun {

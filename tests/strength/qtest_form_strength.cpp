@@ -12,8 +12,9 @@
 #include <QtTest>
 #include <cstdlib>
 
-#include "../report/qtest_helpers.h"
+#include "file_bytes.h"
 #include "data/calc_state.h"
+#include "qtest_modal.h"
 #include "report/ui/form_report.h"
 #include "strength/ui/form_strength.h"
 #include "strength/material.h"
@@ -251,9 +252,9 @@ class FormStrengthTest : public QObject {
     CloseReport(nullptr);
     w.siCalc->click();
     QCOMPARE(st.CalcStage, 2);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromStdString(Cp1251ToUtf8(f.readAll().toStdString()));
+    const auto bytes = korvex::testing::TryReadBytes(path.toStdString());
+    QVERIFY(bytes);
+    const QString text = QString::fromStdString(Cp1251ToUtf8(*bytes));
     QVERIFY2(text.contains("[CalcData]") && text.contains("Aw=125.000"), qPrintable(text));
     QVERIFY(text.contains("[IniStrengthData]"));
     QVERIFY(text.contains(QRegularExpression(R"(Th=\s*750\.000)")));

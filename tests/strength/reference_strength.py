@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Independent computation of the wheel-rim strength check for the review table of
-test_strength_review.cpp. Written from the formulas, not from the C++ code; run it by hand and
-paste its lines into the table there (the tests do not need Python).
+"""Independent computation of the wheel-rim strength check for the reference tables: the case
+"reference" is the table kReferenceStrength of tests/common/reference_figures.h, the case "shifted"
+the table of test_strength_reference.cpp. Written from the formulas, not from the C++ code; run it
+by hand and paste its lines into those tables (the tests do not need Python).
 
 Cases:
   reference  Z1 = 2, Z2 = 40, m = 5, q = 10, no shift, half wrap angle 50 deg, 500 N*m at

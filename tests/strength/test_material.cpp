@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "strength/material.h"
 #include "support/codepage.h"
 
@@ -156,12 +157,7 @@ class Picker : public ::testing::Test {
     setenv("KORVEX_TEST_PICKER_ANSWER", Utf8ToCp1251(utf8).c_str(), 1);
     setenv("KORVEX_TEST_PICKER_FLAG", std::to_string(flag).c_str(), 1);
   }
-  std::string Log() {
-    std::ifstream f(log_, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
+  std::string Log() { return korvex::testing::ReadBytes(log_); }
   void ExpectUnchanged(const MaterialExchange& before) {
     EXPECT_EQ(ex_.Name, before.Name);
     EXPECT_EQ(ex_.Hardness, before.Hardness);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "reference_figures.h"
 #include "reference_pair.h"
 #include "session/finding_text.h"
 #include "strength/strength_calc.h"
@@ -34,9 +35,6 @@ StrengthRun RunStrength(CalcState& st) {
 // The reference pair (Z1 = 2, Z2 = 40, m = 5, q = 10, 500 N*m at 1500 rev/min, 45 HRC).
 CalcState ReferencePair() { return korvex::testing::ReferenceStrengthPair(); }
 
-// Half a unit of the last digit the reference gives.
-double HalfUnit(int decimals) { return 0.5 * std::pow(10.0, -decimals); }
-
 }  // namespace
 
 TEST(StrengthCalc, ReferencePairToTheGivenDigits) {
@@ -44,18 +42,8 @@ TEST(StrengthCalc, ReferencePairToTheGivenDigits) {
   st.Hrc = -1;
   const StrengthRun out = RunStrength(st);
   ASSERT_TRUE(out.ok()) << out.message();
-  const StrengthResult& r = out.result;
-  EXPECT_NEAR(r.Vs, 4.00476, HalfUnit(5));
-  EXPECT_DOUBLE_EQ(r.Kv, 1.1);
-  EXPECT_DOUBLE_EQ(r.ZSigma, 380);
-  EXPECT_NEAR(r.Ft2, 5000, 1e-9);
-  EXPECT_NEAR(r.Lc, 1.199769, HalfUnit(6));
-  EXPECT_NEAR(r.Sigma_H, 257.286, HalfUnit(3));
-  EXPECT_NEAR(r.KHSave, 0.777, HalfUnit(3));
-  EXPECT_NEAR(r.Zv2, 42.4238, HalfUnit(4));
-  EXPECT_NEAR(r.YF2, 1.52255, HalfUnit(5));
-  EXPECT_NEAR(r.Sigma_F, 139.594, HalfUnit(3));
-  EXPECT_NEAR(r.KFSave, 0.501, HalfUnit(3));
+  korvex::testing::ExpectFigures<StrengthResult>(out.result, korvex::testing::kReferenceStrength,
+                                                 "reference pair");
   EXPECT_EQ(st.Hrc, 45);
 }
 
@@ -211,4 +199,46 @@ TEST(StrengthCalc, DataCompleteNamesTheMissingInput) {
     const std::string missing = FindingText(StrengthDataMissing(st).value());
     EXPECT_NE(missing.find(c.name), std::string::npos) << missing;
   }
+}
+
+// Forces in the mesh by the usual scheme of a worm pair (Иванов М. Н., «Детали машин», worm
+// gears): Ft2 = Fa1 = 2*T2/d2 and Fr = Ft2*tg(alpha_x), worked by hand for the reference pair:
+// 2*500 N*m / 0.200 m = 5000 N; 5000 N * tg 20° = 5000 * 0.36397023 = 1819.851 N.
+TEST(StrengthCalc, ForcesInTheMeshWorkedByHand) {
+  CalcState st = ReferencePair();
+  st.Alfx = 20;
+  const StrengthRun out = RunStrength(st);
+  ASSERT_TRUE(out.ok()) << out.message();
+  EXPECT_NEAR(out.result.Ft2, 5000, 1e-9);
+  EXPECT_NEAR(out.result.Fa1, 5000, 1e-9);
+  EXPECT_NEAR(out.result.Fr, 1819.851, 5e-4 /* half a unit of the third decimal */);
+  // A profile angle of 14.5°: tg 14.5° = 0.25861758, Fr = 1293.088 N.
+  st.Alfx = 14.5;
+  EXPECT_NEAR(RunStrength(st).result.Fr, 1293.088, 5e-4 /* half a unit of the third decimal */);
+}
+
+// A condition is met from a safety ratio of 1 on; the reference pair meets neither (0.777 and
+// 0.501), a pair with four times the allowable stresses meets both.
+TEST(StrengthCalc, VerdictsFromTheSafetyRatios) {
+  struct Case {
+    double kh, kf;
+    bool contact, bending;
+  } cases[] = {{0.777, 0.501, false, false},
+               {1.0, 0.9999, true, false},
+               {0.99999, 1.0, false, true},
+               {2.5, 3.0, true, true}};
+  for (const Case& c : cases) {
+    StrengthResult r;
+    r.KHSave = c.kh;
+    r.KFSave = c.kf;
+    EXPECT_EQ(ContactStrengthMet(r), c.contact) << c.kh;
+    EXPECT_EQ(BendingStrengthMet(r), c.bending) << c.kf;
+  }
+  CalcState st = ReferencePair();
+  st.Sigma_Hd = 800;
+  st.Sigma_Fd = 280;
+  const StrengthRun strong = RunStrength(st);
+  ASSERT_TRUE(strong.ok());
+  EXPECT_TRUE(ContactStrengthMet(strong.result));
+  EXPECT_TRUE(BendingStrengthMet(strong.result));
 }

@@ -73,10 +73,10 @@ TEST(StrengthReport, ReferencePairVariables) {
 TEST(StrengthReport, NamesAreExactAndListed) {
   CalcState st;
   const StrengthResult r;
-  for (const char* foreign : {"vs", "SIGMA_H", "Ft2", "Mater_Group", "D2", ""})
+  for (const char* foreign : {"vs", "SIGMA_H", "ft2", "Ft1", "Mater_Group", "D2", ""})
     EXPECT_FALSE(StrengthReportValue(st, r, foreign).has_value()) << foreign;
   const auto& names = StrengthReportNames();
-  EXPECT_EQ(names.size(), 23u);
+  EXPECT_EQ(names.size(), 32u);  // 23 and the forces, verdicts and advice
   EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size());
   for (std::string_view n : names) EXPECT_TRUE(StrengthReportValue(st, r, n).has_value()) << n;
 }

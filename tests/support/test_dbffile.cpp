@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "file_bytes.h"
 #include "support/dbffile.h"
 #include "support/dbfwriter.h"
 #include "support/errors.h"
@@ -23,14 +24,8 @@ namespace {
 
 std::string TmpPath(const std::string& name) { return std::string(KORVEX_TEST_TMP) + "/dbf_" + name; }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using korvex::testing::ReadBytes;
+using korvex::testing::WriteBytes;
 void Put16(std::string& b, size_t at, unsigned v) {
   b[at] = char(v & 0xFF);
   b[at + 1] = char(v >> 8);

@@ -8,8 +8,8 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "../report/qtest_helpers.h"
 #include "data/calc_state.h"
+#include "qtest_modal.h"
 #include "qtest_oil_fixture.h"
 #include "thermal/ui/dlg_choice_oil.h"
 

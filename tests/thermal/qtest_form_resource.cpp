@@ -14,9 +14,11 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../report/qtest_helpers.h"
+#include "file_bytes.h"
 #include "data/calc_state.h"
+#include "qtest_modal.h"
 #include "qtest_oil_fixture.h"
+#include "qtest_pdf.h"
 #include "report/ui/form_report.h"
 #include "report/ui/report_engine.h"
 #include "support/codepage.h"
@@ -306,9 +308,9 @@ class FormResourceTest : public QObject {
     CloseReport(nullptr);
     w.siCalc->click();
     QCOMPARE(st.CalcStage, 3);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromStdString(Cp1251ToUtf8(f.readAll().toStdString()));
+    const auto bytes = korvex::testing::TryReadBytes(path.toStdString());
+    QVERIFY(bytes);
+    const QString text = QString::fromStdString(Cp1251ToUtf8(*bytes));
     QVERIFY(text.contains("Aw=125.000"));
     QVERIFY(text.contains("[IniResourceData]"));
     QVERIFY(text.contains("И-Т-Д-320"));

@@ -86,12 +86,18 @@ TEST(ThermalInputs, PlottedOilLawIsTheCalculationsLaw) {
   const OilLaw law = OilLawOf(oil);
   CalcState st;
   TakeOilCoefficients(st, oil);
-  for (double t : {20.0, 50.0, 87.5, 100.0, 120.0}) {
-    EXPECT_EQ(OilLawViscosity(law, t), OilLawViscosity(st, t)) << t;
-    EXPECT_NEAR(OilLawViscosity(law, t),
-                std::exp(26e-6 * t * t - 3.5 * std::log(t) + 120 / t - 7.25e-3 * t + 14),
-                1e-12 * OilLawViscosity(law, t))
-        << t;
+  // The catalogue's law exp(A*1e-6*T^2 + B*ln T + C/T + D*1e-3*T + E) worked out for these
+  // coefficients: at 50 degC exp(0.065 - 13.692 + 2.4 - 0.3625 + 14) = exp(2.41042) = 11.1386.
+  const struct {
+    double t, nu;
+  } cases[] = {{20, 11853.009049550059},
+               {50, 11.138632609963857},
+               {87.5, 0.48937818432119456},
+               {100, 0.2508009578735038},
+               {120, 0.10520745672889123}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(OilLawViscosity(law, c.t), OilLawViscosity(st, c.t)) << c.t;
+    EXPECT_NEAR(OilLawViscosity(law, c.t), c.nu, 1e-12 * c.nu) << c.t;
   }
 }
 

@@ -59,7 +59,7 @@ TEST(ThermalReport, VariablesCarryTheirOwnFormats) {
   EXPECT_FALSE(ThermalReportValue(st, r, "Sigma_H").has_value());
   for (std::string_view name : ThermalReportNames())
     EXPECT_TRUE(ThermalReportValue(st, r, name).has_value()) << name;
-  EXPECT_EQ(ThermalReportNames().size(), 39u);  // with the worm power and the fan's three results
+  EXPECT_EQ(ThermalReportNames().size(), 53u);  // 39 and the forces, powers, verdict and advice
 }
 
 }  // namespace

@@ -48,5 +48,5 @@ TEST(ThermalValues, ReportVariablesSharedWithEarlierSheetsAgree) {
       EXPECT_EQ(g->read(st, GeomResult{}), t.read(st, ThermalResult{})) << t.name;
     }
   }
-  EXPECT_EQ(shared, 16);
+  EXPECT_EQ(shared, 19);  // with the forces Ft2, Fa1 and Fr
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "file_bytes.h"
 #include "support/codepage.h"
 #include "support/dbffile.h"
 
@@ -23,7 +24,7 @@ std::string Tmp(const std::string& name) { return std::string(KORVEX_TEST_TMP) +
 /// Writes the CSV, runs the tool, returns its exit status.
 int RunTool(const std::string& csv, const std::string& out, const std::string& options = "") {
   const std::string in = Tmp("in.csv");
-  std::ofstream(in, std::ios::binary) << csv;
+  korvex::testing::WriteBytes(in, csv);
   fs::remove(out);
   const std::string cmd = "\"" + kTool + "\" " + options + " \"" + in + "\" \"" + out + "\" 2>/dev/null";
   const int rc = std::system(cmd.c_str());

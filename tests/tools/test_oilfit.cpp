@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "file_bytes.h"
 
 namespace {
 
@@ -18,14 +18,11 @@ std::string Tmp(const std::string& name) { return std::string(KORVEX_TEST_TMP) +
 /// Writes the oil list, runs the tool, returns its exit status and leaves its output in `out`.
 int RunTool(const std::string& csv, std::string& out) {
   const std::string in = Tmp("in.csv"), res = Tmp("out.csv");
-  std::ofstream(in, std::ios::binary) << csv;
+  korvex::testing::WriteBytes(in, csv);
   std::filesystem::remove(res);
   const std::string cmd = "\"" + kTool + "\" \"" + in + "\" \"" + res + "\" >/dev/null 2>&1";
   const int rc = std::system(cmd.c_str());
-  std::ifstream f(res, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
+  out = korvex::testing::ReadBytes(res);
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 

@@ -1,7 +1,7 @@
 # korvex-calc thermal, run by CTest on the thermal fixtures as a user runs it. The module folder
 # is the build's output folder, which holds the oil catalogue gear_b17.DBF built from
 # catalogues/oils.csv. The figures of first.* and fan.* agree with
-# tests/thermal/thermal_reference.py --cli (worked out apart from the program).
+# tests/thermal/reference_thermal.py --cli (worked out apart from the program).
 set(thermal_fixtures ${PROJECT_SOURCE_DIR}/tests/fixtures/thermal)
 function(korvex_thermal_test name exit_status args)
   korvex_cli_test(thermal_ ${thermal_fixtures} ${name} ${exit_status} "${args}" ${ARGN})
@@ -21,14 +21,19 @@ korvex_thermal_test(oil_option 0
   "thermal;fan.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--variables;--oil;ТАп-15В"
   OUT_REGEX "\nMark_Oil=ТАп-15В\nVt50=108\.6\nVt100=16\.0\n")
 korvex_thermal_test(oil_unknown 2 "thermal;fan.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--oil;И-99"
-  ERR_REGEX "масло марки \"И-99\" в каталоге масел не найдено")
+  ERR_REGEX "масло марки \"И-99\" в каталоге масел не найдено; марки каталога: И-20А, И-30А, .*, И-Т-Д-220, .*ТАп-15В")
+# The grade compares without regard to letter case (Cyrillic and Latin) and surrounding blanks.
+korvex_thermal_test(oil_letter_case 0
+  "thermal;fan.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--variables;--oil; тап-15в "
+  OUT_REGEX "\nMark_Oil=ТАп-15В\nVt50=108\\.6\nVt100=16\\.0\n")
 # No catalogue in the module folder: the file error is reported, no oil is defined, and the
 # calculation refuses to run without viscosities.
 korvex_thermal_test(no_catalogue 1 "thermal;first.korvex_dat;--module-dir;.;--json"
-  OUT_REGEX "\"thermal\": null,\n  \"completed\": false" ERR_REGEX "I/O error 103.*Vt50")
+  OUT_REGEX "\"completed\": false,\n  \"reason\": \\[\"[^\"]*Vt50[^\"]*\"\\],.*\"thermalInputs\": {\n    \"Type_Cooling\": \"thWithoutArtificialCooling\",.*\"thermal\": null,\n  \"verdicts\": {\n    \"ContactStrength\": true,\n    \"BendingStrength\": false\n  },"
+  ERR_REGEX "I/O error 103.*Vt50")
 # A material group outside 1..3 (only a data file can bring one) refuses the thermal run.
 korvex_thermal_test(group_4 1 "thermal;group4.korvex_dat;--module-dir;${KORVEX_OUT_DIR}"
-  OUT_REGEX "Расчет не выполнен:\n  Группа материала венца колеса 4 не предусмотрена")
+  ERR_REGEX "^korvex-calc: Группа материала венца колеса 4 не предусмотрена")
 # Host run: after the thermal calculation the result file holds the set-up thermal data.
 korvex_thermal_test(result_file_host 0
   "thermal;first.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--json;--result-file;${KORVEX_TEST_TMP}/thermal-host.tas;--host"
@@ -39,4 +44,19 @@ korvex_thermal_test(usage_no_file 2 "thermal" ERR_REGEX "Использован�
 # field shows it, 0.391 (and the blown part 0.1171875 as 0.117).
 korvex_thermal_test(surface_through_field 0
   "thermal;${PROJECT_SOURCE_DIR}/tests/fixtures/strength/reference.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--json"
-  OUT_REGEX "\"Ssv\": 0\\.39100000000000001,\n        \"Kt\": 13\\.1,\n        \"DVent\": 140,\n        \"SVent\": 0\\.11700000000000001,")
+  OUT_REGEX "\"Ssv\": 0\\.391,\n    \"Kt\": 13\\.1,\n    \"DVent\": 140,\n    \"SVent\": 0\\.117,")
+# --check: the first pair meets the contact condition and the oil temperature (86.8 °C) but not
+# the bending condition, so a completed run exits with 3.
+korvex_thermal_test(check_not_met 3 "thermal;first.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--check"
+  OUT_REGEX "Температура масла не превышает предельную\n  Увеличьте модуль")
+# The oil temperature over its limit: the fan's pair without its fan and with a smaller housing
+# surface (and a rim material strong enough in bending); the conclusion says what to change.
+korvex_thermal_test(oil_too_hot 3
+  "thermal;fan.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--check;--set;IniResourceData.Type_Cooling=thWithoutArtificialCooling;--set;IniResourceData.Ssv=0.6;--set;IniStrengthData.Sigma_Fd=400"
+  OUT_REGEX "Заключение\n----------\n  Условие контактной прочности выполнено\n  Условие прочности по напряжениям изгиба выполнено\n  Температура масла превышает предельную\n  Установите вентилятор на валу червяка или увеличьте площадь поверхности охлаждения корпуса\\.\n$")
+# The oil catalogue listed with both viscosities, in the catalogue's order.
+korvex_calc_test(oils_listing 0 "oils;--module-dir;${KORVEX_OUT_DIR}"
+  OUT_REGEX "Марка масла +ν50, мм²/с +ν100, мм²/с +Примечание\n  И-20А +21\\.3 +5\\.22 +ГОСТ 20799-88\n.*  И-Т-Д-220 +125\\.6 +18\\.13 ")
+korvex_calc_test(oils_json 0 "oils;--module-dir;${KORVEX_OUT_DIR};--json"
+  OUT_REGEX "\"format\": \"korvex-calc/2\",\n  \"command\": \"oils\",.*{\"Mark_Oil\": \"И-Т-Д-220\", \"Vt50\": 125\\.6, \"Vt100\": 18\\.13, \"Note\": \"ГОСТ 17479\\.4-87\"}.*\"units\": {\n    \"oils\": {\n      \"Vt50\": \"мм²/с\",")
+korvex_calc_test(oils_no_catalogue 1 "oils;--module-dir;." ERR_REGEX "каталог масел .*: I/O error 103")

@@ -46,8 +46,9 @@ QString ImageDataUri(const QImage& image) {
 /// The paged layout leaves now and then a paragraph line across a page boundary (a heading right
 /// after a table, for one), which the page clip then cuts in two. Such a paragraph is moved to
 /// the top of the next page instead. Lines inside tables are left to the table's own row breaking.
-void KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
-  if (pageHeight <= 0) return;
+bool KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
+  if (pageHeight <= 0) return false;
+  bool any = false;
   for (int pass = 0; pass < 20; ++pass) {
     bool moved = false;
     for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
@@ -67,8 +68,10 @@ void KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
         break;
       }
     }
-    if (!moved) return;
+    if (!moved) return any;
+    any = true;
   }
+  return any;
 }
 
 /// A heading: a paragraph outside tables whose text is all bold.
@@ -83,8 +86,9 @@ bool IsHeading(const QTextBlock& b) {
 
 /// A heading is never the last thing on a page: when what follows it (a paragraph, or a table's
 /// first row) begins on a later page, the heading is moved to the top of that page with it.
-void KeepHeadingsWithNext(QTextDocument& doc, double pageHeight) {
-  if (pageHeight <= 0) return;
+bool KeepHeadingsWithNext(QTextDocument& doc, double pageHeight) {
+  if (pageHeight <= 0) return false;
+  bool any = false;
   for (int pass = 0; pass < 20; ++pass) {
     bool moved = false;
     for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
@@ -109,8 +113,10 @@ void KeepHeadingsWithNext(QTextDocument& doc, double pageHeight) {
       QTextCursor(b).setBlockFormat(f);
       moved = true;
     }
-    if (!moved) return;
+    if (!moved) return any;
+    any = true;
   }
+  return any;
 }
 
 }  // namespace
@@ -164,9 +170,14 @@ std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const Q
   // The page size first: setHtml then lays the document out once, at the page's width.
   doc->setPageSize(body);
   doc->setHtml(prepared_);
+  // Each step can undo the other (a paragraph pushed past a page foot leaves its heading there),
+  // so both run until neither moves anything.
   KeepLinesOnOnePage(*doc, body.height());
-  KeepHeadingsWithNext(*doc, body.height());
-  KeepLinesOnOnePage(*doc, body.height());
+  for (int round = 0; round < 10; ++round) {
+    const bool headings = KeepHeadingsWithNext(*doc, body.height());
+    const bool lines = KeepLinesOnOnePage(*doc, body.height());
+    if (!headings && !lines) break;
+  }
   return doc;
 }
 

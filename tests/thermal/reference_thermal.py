@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Reference figures for test_thermal_calc.cpp, worked out straight from the handbook formulas
-of the thermal check (independently of the C++ code). Run: python3 thermal_reference.py"""
+"""Reference figures for the table of test_thermal_calc.cpp, worked out straight from the handbook formulas
+of the thermal check (independently of the C++ code). Run: python3 reference_thermal.py"""
 import math
 
 def deg(x): return math.radians(x)

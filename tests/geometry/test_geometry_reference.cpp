@@ -1,7 +1,7 @@
 // Second check of the worm-pair geometry: the figures of an independent computation from the
 // design formulas (tests/geometry/reference_geometry.py; its printed figures are copied here, the
 // script is not run by the build), the sheet order and forms of the report variables, and the
-// cases this review found.
+// cases found on that second check.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "geometry/geometry_report.h"
+#include "reference_figures.h"
+#include "reference_pair.h"
 #include "session/finding_text.h"
 #include "support/numtext.h"
 
@@ -29,7 +31,7 @@ namespace fs = std::filesystem;
 
 /// A module folder without a roller table (the design roller diameter 1.67*m is used).
 std::string NoTableDir() {
-  const fs::path dir = fs::path(KORVEX_TEST_TMP) / "geometry_review" / "no_table";
+  const fs::path dir = fs::path(KORVEX_TEST_TMP) / "geometry_reference" / "no_table";
   fs::create_directories(dir);
   fs::remove(dir / kRollerTableName);
   return dir.string() + "/";
@@ -37,24 +39,22 @@ std::string NoTableDir() {
 /// The build's installation folder, which holds the roller catalogue.
 std::string InstalledDir() { return std::string(KORVEX_BIN_DIR) + "/"; }
 
-CalcState Pair(int z1, int z2, double m, double q, TVariantCalc variant, double field7, double alfx, double s,
-               double c2, double rof1, int typeWorm, const std::string& dir) {
-  CalcState st;
-  st.DllDir = dir;
-  st.Z1 = z1;
-  st.Z2 = z2;
-  st.M = m;
-  st.Q = q;
-  st.VariantCalc = variant;
-  (variant == TVariantCalc::vcAw ? st.Aw : st.X) = field7;
-  st.Alfx = alfx;
-  st.Ha = 1;
-  st.S = s;
-  st.C2 = c2;
-  st.Rof1 = rof1;
-  st.TypeWorm = TTypeWorm(typeWorm);
-  st.TypeWormText = std::string(kWormTypes[size_t(typeWorm)].Text);
-  return st;
+using testing::GeometryPair;
+
+/// ZI, Z1 = 4, Z2 = 50, m = 6.3, q = 12.5 by the centre distance 200 mm, profile angle 22 deg 30 min,
+/// S = 1.414, Rof1 = 0.2, with the installed roller catalogue.
+CalcState ZiByAw() {
+  return GeometryPair()
+      .Threads(4)
+      .Teeth(50)
+      .Module(6.3)
+      .Quotient(12.5)
+      .CentreDistance(200)
+      .ProfileAngle(22.5)
+      .Thickness(1.414)
+      .Fillet(0.2)
+      .Worm(TTypeWorm::ZI)
+      .Folder(InstalledDir());
 }
 
 /// OK with the values the dialog's two 3-decimal fields show for the proposals.
@@ -69,55 +69,12 @@ std::string SheetText(const CalcState& st, const GeomResult& r, std::string_view
   return v ? v->text : "<none>";
 }
 
-struct Figure {
-  const char* name;
-  double GeomResult::*field;
-  double value;
-};
-
-// Printed by reference_geometry.py (case "reference"): Z1 = 2, Z2 = 40, m = 5, q = 10, x = 0, ZA,
-// no roller table, lengths confirmed as shown.
-const Figure kReference[] = {
-    {"U", &GeomResult::U, 20.0},
-    {"X", &GeomResult::X, 0.0},
-    {"Aw", &GeomResult::Aw, 125.0},
-    {"D1", &GeomResult::D1, 50.0},
-    {"D2", &GeomResult::D2, 200.0},
-    {"Dw1", &GeomResult::Dw1, 50.0},
-    {"V", &GeomResult::V, 11.309932474020215},
-    {"Vw", &GeomResult::Vw, 11.309932474020215},
-    {"B1", &GeomResult::B1, 106.0},
-    {"B2", &GeomResult::B2, 45.0},
-    {"Fi2", &GeomResult::Fi2, 51.50004959075214},
-    {"Vb", &GeomResult::Vb, 22.86183109557254},
-    {"Db", &GeomResult::Db, 23.717380831119815},
-    {"C1", &GeomResult::C1, 0.2},
-    {"H1", &GeomResult::H1, 11.0},
-    {"Ha1", &GeomResult::Ha1, 5.0},
-    {"Da1", &GeomResult::Da1, 60.0},
-    {"Da2", &GeomResult::Da2, 210.0},
-    {"Df1", &GeomResult::Df1, 38.0},
-    {"Dam2", &GeomResult::Dam2, 217.5},
-    {"Ra2", &GeomResult::Ra2, 20.0},
-    {"Rf2", &GeomResult::Rf2, 31.0},
-    {"Rf1", &GeomResult::Rf1, 1.5},
-    {"P1", &GeomResult::P1, 15.707963267948966},
-    {"Pz1", &GeomResult::Pz1, 31.41592653589793},
-    {"Sa1", &GeomResult::Sa1, 7.702461207552177},
-    {"Ha1_", &GeomResult::Ha1_, 5.011409313335302},
-    {"Dr", &GeomResult::Dr, 8.35},
-    {"Mr", &GeomResult::Mr, 61.61651893844926},
-    {"E", &GeomResult::E, 1.8236783851038123},
-    {"Lmin", &GeomResult::Lmin, 61.18823416311342},
-    {"AlfR", &GeomResult::AlfR, 19.595546437438184},
-    {"AlfT", &GeomResult::AlfT, 20.363831377034217},
-    {"Xmin", &GeomResult::Xmin, -1.1395555688102192},
-    {"AwMax", &GeomResult::AwMax, 136.75811209795214},
-};
+// Printed by reference_geometry.py, with the tolerance of reference_figures.h. The reference pair
+// itself is kReferenceGeometry there.
 // Case "zi_by_aw": ZI, Z1 = 4, Z2 = 50, m = 6.3, q = 12.5, by centre distance aw = 200 (x = 0.496),
 // profile angle 22 deg 30 min, S = 1.414, Rof1 = 0.2, installed roller catalogue, lengths
 // confirmed as shown (B2 61.2045 -> 61.205).
-const Figure kZiByAw[] = {
+const testing::ReferenceFigure<GeomResult> kZiByAw[] = {
     {"U", &GeomResult::U, 12.5},
     {"X", &GeomResult::X, 0.49603174603174693},
     {"Aw", &GeomResult::Aw, 200.0},
@@ -156,7 +113,7 @@ const Figure kZiByAw[] = {
 };
 // Case "zn1_steep": ZN1, Z1 = 4, Z2 = 31, m = 8, q = 7.1 (lead angle above 26 deg 34 min),
 // x = -0.6 (undercut), C2 = 0.25, installed roller catalogue, dialog cancelled.
-const Figure kZn1Steep[] = {
+const testing::ReferenceFigure<GeomResult> kZn1Steep[] = {
     {"U", &GeomResult::U, 7.75},
     {"X", &GeomResult::X, -0.6},
     {"Aw", &GeomResult::Aw, 147.6},
@@ -194,21 +151,12 @@ const Figure kZn1Steep[] = {
     {"AwMax", &GeomResult::AwMax, 167.61297935672343},
 };
 
-/// Relative agreement at 1e-9; a figure that is exactly 0 must come out below 1e-12.
-void ExpectFigures(const GeomResult& r, std::span<const Figure> figures, const char* pair) {
-  for (const Figure& f : figures) {
-    const double got = r.*f.field;
-    const double tol = f.value == 0 ? 1e-12 : 1e-9 * std::fabs(f.value);
-    EXPECT_NEAR(got, f.value, tol) << pair << ": " << f.name;
-  }
-}
-
 TEST(GeometryIndependentCheck, FiguresOfTheFormulas) {
   struct Case {
     const char* name;
     CalcState st;
     WormLengthDialog dialog;
-    std::span<const Figure> figures;
+    std::span<const testing::ReferenceFigure<GeomResult>> figures;
     bool flag1, flag2;
     std::vector<std::string> lines;
     CourseColour colour;
@@ -217,23 +165,24 @@ TEST(GeometryIndependentCheck, FiguresOfTheFormulas) {
       "Контролируемые, измерительные параметры и параметры качества зацепления в норме";
   const Case cases[] = {
       {"reference",
-       Pair(2, 40, 5, 10, TVariantCalc::vcX, 0, 20, 1.571, 0.2, 0.3, 0, NoTableDir()),
+       GeometryPair().Folder(NoTableDir()),
        ConfirmAsShown,
-       kReference,
+       testing::kReferenceGeometry,
        true,
        true,
        {allInOrder},
        CourseColour::Black},
-      {"zi_by_aw",
-       Pair(4, 50, 6.3, 12.5, TVariantCalc::vcAw, 200, 22.5, 1.414, 0.2, 0.2, 1, InstalledDir()),
-       ConfirmAsShown,
-       kZiByAw,
-       true,
-       true,
-       {allInOrder},
-       CourseColour::Black},
+      {"zi_by_aw", ZiByAw(), ConfirmAsShown, kZiByAw, true, true, {allInOrder}, CourseColour::Black},
       {"zn1_steep",
-       Pair(4, 31, 8, 7.1, TVariantCalc::vcX, -0.6, 20, 1.571, 0.25, 0.3, 2, InstalledDir()),
+       GeometryPair()
+           .Threads(4)
+           .Teeth(31)
+           .Module(8)
+           .Quotient(7.1)
+           .Shift(-0.6)
+           .Clearance(0.25)
+           .Worm(TTypeWorm::ZN1)
+           .Folder(InstalledDir()),
        Cancel,
        kZn1Steep,
        false,
@@ -245,7 +194,7 @@ TEST(GeometryIndependentCheck, FiguresOfTheFormulas) {
     CalcState st = c.st;
     const GeomResult r = CalcGeometry(st, c.dialog);
     ASSERT_TRUE(r.Outcome.Completed()) << c.name;
-    ExpectFigures(r, c.figures, c.name);
+    testing::ExpectFigures(r, c.figures, c.name);
     EXPECT_EQ(r.Flag_1, c.flag1) << c.name;
     EXPECT_EQ(r.Flag_2, c.flag2) << c.name;
     EXPECT_EQ(FindingLines(r.Outcome), c.lines) << c.name;
@@ -254,7 +203,7 @@ TEST(GeometryIndependentCheck, FiguresOfTheFormulas) {
 }
 
 TEST(GeometryIndependentCheck, ReportVariablesInSheetOrderAndForm) {
-  CalcState st = Pair(4, 50, 6.3, 12.5, TVariantCalc::vcAw, 200, 22.5, 1.414, 0.2, 0.2, 1, InstalledDir());
+  CalcState st = ZiByAw();
   st.TypeMachining = "шлифование";
   st.DegreeOfAccuracy_1 = "7-C";
   st.DegreeOfAccuracy_2 = "8-7-7-Ba";
@@ -339,7 +288,8 @@ TEST(GeometryShiftByCentreDistance, DecimalEntriesGiveTheDecimalShift) {
       {6.3, 12.5, 50, 200, 0.496031746031746, "0.496"},  // 200/6.3 - 31.25 = 0.496032
   };
   for (const Case& c : cases) {
-    CalcState st = Pair(2, c.z2, c.m, c.q, TVariantCalc::vcAw, c.aw, 20, 1.571, 0.2, 0.3, 0, NoTableDir());
+    CalcState st =
+        GeometryPair().Teeth(c.z2).Module(c.m).Quotient(c.q).CentreDistance(c.aw).Folder(NoTableDir());
     const GeomResult r = CalcGeometry(st, ConfirmAsShown);
     ASSERT_TRUE(r.Outcome.Completed()) << "Aw " << c.aw;
     EXPECT_NEAR(st.X, c.x, 1e-12) << "Aw " << c.aw;
@@ -350,7 +300,7 @@ TEST(GeometryShiftByCentreDistance, DecimalEntriesGiveTheDecimalShift) {
 
 TEST(GeometryShiftByCentreDistance, OverflowingQuotientStops) {
   // pins: Aw/m beyond the double range no longer puts an infinite X into the state
-  CalcState st = Pair(2, 40, 0.5, 10, TVariantCalc::vcAw, 1e308, 20, 1.571, 0.2, 0.3, 0, NoTableDir());
+  CalcState st = GeometryPair().Module(0.5).CentreDistance(1e308).Folder(NoTableDir());
   st.X = 0.25;
   const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
   EXPECT_FALSE(r.Outcome.Completed());
@@ -374,7 +324,7 @@ TEST(GeometryReportAngles, TypedProfileAngleShowsAsTyped) {
       {37, 59, 59, " 37°59'59\""}, {20, 0, 0, " 20°00'00\""},
   };
   for (const Case& c : cases) {
-    CalcState st = Pair(2, 40, 5, 10, TVariantCalc::vcX, 0, 20, 1.571, 0.2, 0.3, 0, NoTableDir());
+    CalcState st = GeometryPair().Folder(NoTableDir());
     st.Alfx = c.deg + c.min / 60.0 + c.sec / 3600.0;  // as the window's three angle fields give it
     const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
     ASSERT_TRUE(r.Outcome.Completed());
@@ -386,9 +336,9 @@ TEST(GeometryReportAngles, TypedProfileAngleShowsAsTyped) {
   }
 }
 
-TEST(GeometryGuardsReview, LargestThreadCountFromAFile) {
+TEST(GeometryGuards, LargestThreadCountFromAFile) {
   // pins: the outside diameter 6m/(Z1 + 2) + Da2 is taken in double, so Z1 = INT_MAX does not wrap
-  CalcState st = Pair(INT_MAX, 40, 5, 10, TVariantCalc::vcX, 0, 20, 1.571, 0.2, 0.3, 2, NoTableDir());
+  CalcState st = GeometryPair().Threads(INT_MAX).Worm(TTypeWorm::ZN1).Folder(NoTableDir());
   const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
   ASSERT_TRUE(r.Outcome.Completed());
   // Da2 = m*(Z2 + 2) = 210; 30/(2147483647 + 2) = 1.3969838e-8

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "session/datafile.h"
@@ -22,18 +23,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Dir(const std::string& name) {
-  const std::string d = std::string(KORVEX_TEST_TMP) + "/files_review_" + name;
+  const std::string d = std::string(KORVEX_TEST_TMP) + "/datafile_edited_" + name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
 }
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using korvex::testing::ReadBytes;
+using korvex::testing::WriteBytes;
 void MakeReadOnly(const std::string& path) {
   fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
@@ -59,7 +55,7 @@ std::string Utf16Le(const std::u16string& s) {
 
 // A data file saved by a text editor as UTF-8 (with or without the mark) or as UTF-16 reads as
 // the same data as the Windows-1251 file, and is written back in Windows-1251 without a mark.
-TEST(FilesReview, EditorEncodingsReadAsTheSameData) {
+TEST(DataFileAsEdited, EditorEncodingsReadAsTheSameData) {
   const std::string dir = Dir("enc");
   const std::string cp1251 = "[IniData]\r\nZ2=40\r\n[SubjectCalc]\r\nS1=\xD0\xE5\xE4\xF3\xEA\xF2\xEE\xF0\r\n";
   const std::string utf8 = "[IniData]\r\nZ2=40\r\n[SubjectCalc]\r\nS1=Редуктор\r\n";
@@ -96,7 +92,7 @@ TEST(FilesReview, EditorEncodingsReadAsTheSameData) {
 
 // A section written twice by hand is one section: the keys of its second part are read, a key
 // in both parts reads (and is replaced) where it first stands, a new key joins the first part.
-TEST(FilesReview, SectionTwiceIsOneSection) {
+TEST(DataFileAsEdited, SectionTwiceIsOneSection) {
   const std::string path = Dir("twice") + "/a.korvex_dat";
   WriteBytes(path,
              "[IniData]\r\nZ1=2\r\nZ2=40\r\nM=5\r\n"
@@ -120,7 +116,7 @@ TEST(FilesReview, SectionTwiceIsOneSection) {
 }
 
 // Subject lines under the same key name (a line copied by hand) are all kept, in file order.
-TEST(FilesReview, SubjectLinesUnderOneNameAreAllKept) {
+TEST(DataFileAsEdited, SubjectLinesUnderOneNameAreAllKept) {
   const std::string path = Dir("subject") + "/a.korvex_dat";
   WriteBytes(path, "[SubjectCalc]\r\nS1=first\r\nS2=second\r\nS2=third\r\n");
   CalcState st = FreshState();
@@ -132,7 +128,7 @@ TEST(FilesReview, SubjectLinesUnderOneNameAreAllKept) {
 
 // A read-only data file is not replaced: "Unable to write to %s", and the file, its bytes and
 // its mode, stays as it was. The same for the host result file, and for a folder at its path.
-TEST(FilesReview, ReadOnlyFilesAreNotReplaced) {
+TEST(DataFileAsEdited, ReadOnlyFilesAreNotReplaced) {
   const std::string dir = Dir("ro");
   const std::string data = dir + "/kept.korvex_dat";
   const std::string original = "[IniData]\r\nZ2=40\r\n";
@@ -174,7 +170,7 @@ TEST(FilesReview, ReadOnlyFilesAreNotReplaced) {
 
 // Every profile angle the three fields can hold comes back from the file as the same degrees,
 // minutes and seconds (the six-decimal text and the 0.0001-degree nudge of the split).
-TEST(FilesReview, EveryWholeSecondAngleSurvivesTheFile) {
+TEST(DataFileAsEdited, EveryWholeSecondAngleSurvivesTheFile) {
   const std::string path = Dir("angle") + "/none.korvex_dat";  // never flushed
   for (int deg : {10, 14, 20, 39, 40}) {
     for (int min = 0; min < 60; ++min) {
@@ -201,7 +197,7 @@ TEST(FilesReview, EveryWholeSecondAngleSurvivesTheFile) {
 
 // Tabs and trailing blanks around names and values, blank lines and a section name with blanks
 // inside its brackets read as the plain file does.
-TEST(FilesReview, TabsAndTrailingBlanksAreIgnored) {
+TEST(DataFileAsEdited, TabsAndTrailingBlanksAreIgnored) {
   const std::string path = Dir("tabs") + "/a.korvex_dat";
   WriteBytes(path,
              "\r\n[ IniData ]\t\r\n\tZ1\t=\t2\t\r\nZ2 = 40   \r\n\r\nM=5,00 \t\r\nTypeWorm=zi \r\n"
@@ -220,7 +216,7 @@ TEST(FilesReview, TabsAndTrailingBlanksAreIgnored) {
 
 // A worm type the list does not hold, read into the state as the module loads it: the pair is
 // calculated as ZA and the result file names ZA, not an empty type.
-TEST(FilesReview, UnknownWormTypeKeepsTypeAndItsText) {
+TEST(DataFileAsEdited, UnknownWormTypeKeepsTypeAndItsText) {
   const std::string path = Dir("worm") + "/a.korvex_dat";
   WriteBytes(path, "[IniData]\r\nZ1=2\r\nZ2=40\r\nM=5\r\nTypeWorm=ZX\r\n");
   CalcState st;  // as at module load: every field empty

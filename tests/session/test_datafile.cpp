@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "geometry/geometry_inputs.h"
 #include "session/datafile.h"
 #include "support/errors.h"
@@ -19,15 +20,8 @@ namespace {
 
 std::string TmpPath(const std::string& name) { return std::string(KORVEX_TEST_TMP) + "/" + name; }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using korvex::testing::ReadBytes;
+using korvex::testing::WriteBytes;
 
 // Non-empty lines of a file written with CRLF.
 std::vector<std::string> FileLines(const std::string& path) {

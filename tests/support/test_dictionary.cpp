@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "file_bytes.h"
 #include "support/dictionary.h"
 #include "support/codepage.h"
 
@@ -21,7 +22,7 @@ class Dictionary : public ::testing::Test {
   static void Load(const std::string& utf8) { LoadBytes(Utf8ToCp1251(utf8)); }
   static void LoadBytes(const std::string& bytes) {
     const std::string path = std::string(KORVEX_TEST_TMP) + "/dictionary_test.Dic";
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    korvex::testing::WriteBytes(path, bytes);
     LoadDictionary(path);
     ASSERT_TRUE(DictionaryLoaded());
   }

@@ -12,9 +12,10 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../entry/qtest_host_play.h"
 #include "data/calc_state.h"
 #include "entry/ui/module_run.h"
+#include "file_bytes.h"
+#include "qtest_host_play.h"
 #include "support/codepage.h"
 
 using korvex::testing::EnterReferencePair;
@@ -130,10 +131,9 @@ class EndToEndTest : public QObject {
     QVERIFY(r.ResultsReady);
     QCOMPARE(QString::fromStdString(r.ResultFileName), file);
 
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QStringList lines =
-        QString::fromStdString(korvex::Cp1251ToUtf8(f.readAll().toStdString())).split("\r\n");
+    const auto bytes = korvex::testing::TryReadBytes(file.toStdString());
+    QVERIFY(bytes);
+    const QStringList lines = QString::fromStdString(korvex::Cp1251ToUtf8(*bytes)).split("\r\n");
     QCOMPARE(lines.first(), QString("[CalcData]"));
     QVERIFY(Section(lines, "CalcData").contains("Aw=125.000"));
     const QStringList strength = Section(lines, "IniStrengthData");
@@ -167,9 +167,9 @@ class EndToEndTest : public QObject {
     QVERIFY(r.ResultsReady);
     QVERIFY2(QString::fromStdString(r.ResultFileName).startsWith("/tmp/korvex-"),
              r.ResultFileName.c_str());
-    QFile f(QString::fromStdString(r.ResultFileName));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.readAll().startsWith("[CalcData]"));
+    const auto bytes = korvex::testing::TryReadBytes(r.ResultFileName);
+    QVERIFY(bytes);
+    QVERIFY(bytes->starts_with("[CalcData]"));
   }
 };
 

@@ -1,5 +1,5 @@
 // Thermal check of two further worm pairs with the oil of the built catalogue, against figures
-// worked out separately by reference_thermal_review.py (beside this file): the show step with
+// worked out separately by reference_thermal_setup.py (beside this file): the show step with
 // its defaults or its coefficient look-up, the 3-decimal fields, and the heat balance.
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ std::string Variable(const CalcState& st, const ThermalResult& r, const char* na
 // Z1 = 1, q = 10, m = 6.3, Z2 = 50: Vs = 3.18 m/s, so 180 mm2/s is recommended. The thermal data
 // were never set up: fan diameter RoundPreferred(220.5) = 221, Ssv = 25 * 0.189^2 = 0.893025 m2
 // shown as 0.893, SVent 0.268, and the oil nearest 180 mm2/s, И-Т-Д-320 at 177.4.
-TEST(ThermalReview, SingleStartPairWithoutFanFromTheFirstSetUp) {
+TEST(ThermalSetUpIndependentCheck, SingleStartPairWithoutFanFromTheFirstSetUp) {
   CalcState st;
   Pair(st, 6.3, 10, 1, 50, 0);
   st.NVed = 960;
@@ -99,7 +99,7 @@ TEST(ThermalReview, SingleStartPairWithoutFanFromTheFirstSetUp) {
 
   ThermalResult r = setup.result;
   CalcThermal(st, r);
-  // python3 reference_thermal_review.py BUILD/bin/gear_b17.DBF
+  // python3 reference_thermal_setup.py BUILD/bin/gear_b17.DBF
   ExpectResult(r, {2, 3.1825196344170985, 180, 0.045213997294734999, 3.1667253948185117, 0, 0,
                    0.68552523779787133, 0.99969962973740178, 1, 0.67846613313815451, 4.449744801555525,
                    142.30355287456666, 8.2650401126424331, 0.95222842152224396});
@@ -114,7 +114,7 @@ TEST(ThermalReview, SingleStartPairWithoutFanFromTheFirstSetUp) {
 // Z1 = 4, q = 8, m = 5, Z2 = 40, x = 0.5: Dw1 = 45 mm, Vs = 3.74 m/s. Tin bronze on a worm of
 // HRC 40 (the unhardened row of group 1). The data were set up before, with a fan and the gear
 // oil ТСп-15К; the show step keeps them and takes that oil's law from the catalogue.
-TEST(ThermalReview, FourStartPairWithFanAndItsOilLookedUp) {
+TEST(ThermalSetUpIndependentCheck, FourStartPairWithFanAndItsOilLookedUp) {
   CalcState st;
   Pair(st, 5, 8, 4, 40, 0.5);
   st.NVed = 1450;
@@ -155,7 +155,7 @@ TEST(ThermalReview, FourStartPairWithFanAndItsOilLookedUp) {
 }
 
 // И-30А (46 mm2/s at 40 degC) has VI 90 by ASTM D2270 at 6.54 mm2/s at 100 degC (L 67.94, H 43.60).
-TEST(ThermalReview, CatalogueOilOfClass46HasTheViscosityOfItsAssumedIndex) {
+TEST(ThermalCatalogueOils, CatalogueOilOfClass46HasTheViscosityOfItsAssumedIndex) {
   const OilTable t = LoadCatalogue(CataloguePath());
   const size_t row = LocateCurrentOil(t, "И-30А");
   ASSERT_EQ(t.rows.at(row).MARK_OIL, "И-30А");
@@ -164,7 +164,7 @@ TEST(ThermalReview, CatalogueOilOfClass46HasTheViscosityOfItsAssumedIndex) {
 
 // The viscosities reach the calculation through 3-decimal fields: a catalogue value with a fourth
 // decimal comes back rounded and the general law takes over; three decimals keep the oil's law.
-TEST(ThermalReview, FourthDecimalOfACatalogueViscositySwitchesToTheGeneralLaw) {
+TEST(ThermalSetUpFields, FourthDecimalOfACatalogueViscositySwitchesToTheGeneralLaw) {
   const struct {
     const char *vt50, *vt100;
     bool oilLaw;

@@ -11,6 +11,7 @@
 #include <csignal>
 #endif
 
+#include "file_bytes.h"
 #include "support/profile_file.h"
 #include "support/errors.h"
 
@@ -26,13 +27,8 @@ std::string Dir(const std::string& name) {
   fs::create_directories(d);
   return d;
 }
-std::string ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using korvex::testing::ReadBytes;
+using korvex::testing::WriteBytes;
 size_t FilesIn(const std::string& dir) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }

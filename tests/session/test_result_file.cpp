@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "session/datafile.h"
@@ -20,10 +21,7 @@ namespace {
 
 std::string TmpPath(const std::string& name) { return std::string(KORVEX_TEST_TMP) + "/" + name; }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvex::testing::ReadBytes;
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;

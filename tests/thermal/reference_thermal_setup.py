@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-"""Second, separately written check of the thermal calculation for test_thermal_review.cpp.
+"""Second, separately written check of the thermal calculation for test_thermal_setup_reference.cpp.
 
-It starts one step earlier than thermal_reference.py: from the worm pair (module, diameter
+It starts one step earlier than reference_thermal.py: from the worm pair (module, diameter
 quotient, thread count, tooth count, shift) rather than from Dw1 and Vw, reads the oil straight
 from the built catalogue gear_b17.DBF with its own small dBase reader, applies the first set-up
 of the thermal data (or, for data set up before, looks the oil's coefficients up by grade and
 reference viscosities), rounds every input as the window's 3-decimal fields do, and then runs
-the heat balance. Nothing here is shared with the program or with thermal_reference.py.
+the heat balance. Nothing here is shared with the program or with reference_thermal.py.
 
-Run:  python3 reference_thermal_review.py BUILD/bin/gear_b17.DBF
-It prints the rows of the table in test_thermal_review.cpp.
+Run:  python3 reference_thermal_setup.py BUILD/bin/gear_b17.DBF
+It prints the rows of the table in test_thermal_setup_reference.cpp.
 """
 import math
 import struct

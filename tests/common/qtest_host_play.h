@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "qtest_keys.h"
 #include "qtest_modal.h"
 
 namespace korvex::testing {

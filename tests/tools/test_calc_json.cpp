@@ -1,0 +1,92 @@
+// The JSON pieces of korvex-calc: numbers that read back as the same double, the layout of the
+// versioned document, and the repeatable options.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "tools/calc_common.h"
+
+using namespace korvex;
+using namespace korvex::calc;
+
+TEST(CalcJson, NumbersAreTheShortestTextThatReadsBack) {
+  struct Case {
+    double x;
+    const char* text;  ///< nullptr: only the round trip is checked
+  } cases[] = {
+      {0.2, "0.2"},
+      {61.205, "61.205"},  // a field's 3 decimals, formerly 61.204999999999998
+      {0.1 + 0.2, "0.30000000000000004"},
+      {5000, "5000"},
+      {-0.0, "0"},
+      {3.6961534413344e-05, "3.6961534413344e-05"},
+      {1.0 / 3, nullptr},
+      {DBL_MAX, nullptr},
+      {DBL_MIN, nullptr},
+      {std::numeric_limits<double>::denorm_min(), nullptr},
+      {-1819.8511713310118, "-1819.8511713310118"},
+  };
+  for (const Case& c : cases) {
+    const std::string t = JsonNumber(c.x);
+    EXPECT_EQ(std::strtod(t.c_str(), nullptr), c.x) << t;
+    if (c.text) {
+      EXPECT_EQ(t, c.text);
+    }
+  }
+  EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
+  EXPECT_EQ(JsonNumber(std::nan("")), "null");
+}
+
+TEST(CalcJson, DocumentLayoutAndUnits) {
+  ContractJson doc("strength");
+  JsonSection inputs;
+  inputs.Number("M", 5, "мм").String("TypeWorm", "ZA").Int("Z1", 2);
+  doc.Section("inputs", inputs);
+  doc.Section("strength", JsonSection{}, false);
+  doc.Forces().Number("Ft2", 5000, "Н");
+  doc.Verdicts({{"ContactStrength", false, "", ""}});
+  doc.Outcome(false, {"причина"});
+  EXPECT_EQ(doc.Str(),
+            "{\n"
+            "  \"format\": \"korvex-calc/2\",\n"
+            "  \"command\": \"strength\",\n"
+            "  \"completed\": false,\n"
+            "  \"reason\": [\"причина\"],\n"
+            "  \"inputs\": {\n"
+            "    \"M\": 5,\n"
+            "    \"TypeWorm\": \"ZA\",\n"
+            "    \"Z1\": 2\n"
+            "  },\n"
+            "  \"strength\": null,\n"
+            "  \"verdicts\": {\n"
+            "    \"ContactStrength\": false\n"
+            "  },\n"
+            "  \"forces\": {\n"
+            "    \"Ft2\": 5000\n"
+            "  },\n"
+            "  \"units\": {\n"
+            "    \"inputs\": {\n"
+            "      \"M\": \"мм\",\n"
+            "      \"Z1\": \"\"\n"
+            "    },\n"
+            "    \"forces\": {\n"
+            "      \"Ft2\": \"Н\"\n"
+            "    }\n"
+            "  }\n"
+            "}");
+}
+
+TEST(CalcJson, RepeatableOptionKeepsEveryValueInOrder) {
+  const Options opt({"f.korvex_dat", "--set", "IniData.Z2=41", "--json", "--set", "IniData.M=5"}, {"--json"},
+                    {"--module-dir"}, {"--set"});
+  EXPECT_TRUE(opt.Has("--set"));
+  EXPECT_EQ(opt.Values("--set"), (std::vector<std::string>{"IniData.Z2=41", "IniData.M=5"}));
+  EXPECT_EQ(opt.Positional(), std::vector<std::string>{"f.korvex_dat"});
+  EXPECT_THROW(Options({"--set"}, {}, {}, {"--set"}), UsageError);
+  // A single-valued option given twice stays an error.
+  EXPECT_THROW(Options({"--module-dir", "a", "--module-dir", "b"}, {}, {"--module-dir"}), UsageError);
+}
