@@ -25,7 +25,7 @@ std::string Tr(const std::string& text) {
 
 void PrintUsage(std::ostream& os) {
   os << Tr("Использование: korvex-calc КОМАНДА ПАРАМЕТРЫ\n");
-  for (const auto& [name, info] : korvex::calc::Commands()) os << "  korvex-calc " << info.synopsis << "\n";
+  for (const auto& [name, info] : korvex::calc::Commands()) os << "  korvex-calc " << Tr(info.synopsis) << "\n";
   os << Tr("  korvex-calc --help [КОМАНДА]\n");
   os << "  korvex-calc --version\n";
   os << Tr("Параметр --lang КОД (en, ru) задает язык листинга.\n");
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     return it->second.run(ctx);
   } catch (const UsageError& e) {
     std::cerr << "korvex-calc: " << e.what() << "\n";
-    std::cerr << Tr("Использование:") << " korvex-calc " << it->second.synopsis << "\n";
+    std::cerr << Tr("Использование:") << " korvex-calc " << Tr(it->second.synopsis) << "\n";
     return kExitUsage;
   } catch (const std::exception& e) {
     std::cerr << "korvex-calc: " << e.what() << "\n";
