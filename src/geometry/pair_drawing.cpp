@@ -25,7 +25,7 @@ class Sheet {
   explicit Sheet(PairDrawing& d) : d_(d) {}
 
   void Line(PairPoint a, PairPoint b, PairLine line) {
-    d_.Shapes.emplace_back(std::in_place_type<PairSegment>, a, b, line);
+    d_.Shapes.emplace_back(PairSegment{a, b, line});
   }
   /// An extension line from `from` through `to` on past it.
   void ExtensionTo(PairPoint from, PairPoint to) {
@@ -34,25 +34,25 @@ class Sheet {
     Line(from, {to.x + dx * beyond, to.y + dy * beyond}, PairLine::Extension);
   }
   void Circle(PairPoint c, double radius, PairLine line, PairFill fill = PairFill::None) {
-    d_.Shapes.emplace_back(std::in_place_type<PairCircle>, c, radius, line, fill);
+    d_.Shapes.emplace_back(PairCircle{c, radius, line, fill});
   }
   void Rect(PairPoint topLeft, double width, double height, PairFill fill) {
-    d_.Shapes.emplace_back(std::in_place_type<PairRect>, topLeft, width, height, PairLine::Outline, fill);
+    d_.Shapes.emplace_back(PairRect{topLeft, width, height, PairLine::Outline, fill});
   }
   /// The dimension line from `a` to `b` measuring `from1`-`from2`, after its two extension lines.
   void Dimension(PairPoint from1, PairPoint from2, PairPoint a, PairPoint b, const char* name, double value,
                  PairSide side = PairSide::Right) {
     ExtensionTo(from1, a);
     ExtensionTo(from2, b);
-    d_.Shapes.emplace_back(std::in_place_type<PairDimension>, a, b, value,
-                           std::string(name) + " = " + Mm(value), side, from1, from2);
+    d_.Shapes.emplace_back(PairDimension{a, b, value,
+                           std::string(name) + " = " + Mm(value), side, from1, from2});
   }
   void Leader(PairPoint centre, PairPoint tip, PairPoint knee, const char* name, double value) {
-    d_.Shapes.emplace_back(std::in_place_type<PairLeader>, tip, knee, value,
-                           std::string(name) + " = " + Mm(value), centre);
+    d_.Shapes.emplace_back(PairLeader{tip, knee, value,
+                           std::string(name) + " = " + Mm(value), centre});
   }
   void Text(PairPoint at, std::string text, PairAlign align, PairTextStyle style) {
-    d_.Shapes.emplace_back(std::in_place_type<PairText>, at, std::move(text), align, style);
+    d_.Shapes.emplace_back(PairText{at, std::move(text), align, style});
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "support/codepage.h"
 #include "support/numtext.h"
@@ -22,12 +23,19 @@ std::string Fixed(int width, int decimals, double v) { return TrimBlank(FormatFi
 // The module is kept with two decimals, as the standard modules are written ("5.00", "3.15");
 // a module typed with more decimals (0.315, 1.125) keeps as many as it needs, up to six, so
 // that reading the file back gives the module that was calculated with.
+// A module of more decimals (only a hand-edited file has one) is rounded to six and written as
+// that value is, so that the next save writes the same text.
 std::string ModuleValueText(double m) {
-  for (int d = 2; d < 6; ++d) {
+  for (int d = 2; d <= 6; ++d) {
     std::string t = Fixed(8, d, m);
     if (TextToFloat(t) == m) return t;
   }
-  return Fixed(8, 6, m);
+  const double rounded = TextToFloat(Fixed(8, 6, m));
+  for (int d = 2; d < 6; ++d) {
+    std::string t = Fixed(8, d, rounded);
+    if (TextToFloat(t) == rounded) return t;
+  }
+  return Fixed(8, 6, rounded);
 }
 
 // Real values read leniently: a text that is not a number, or one too large to hold, gives 0.
@@ -129,29 +137,32 @@ bool DataValueReadable(const DataKey& key, std::string_view value) {
 
 std::vector<std::string> SubjectLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::string cur;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
+  // A text that ends in a line end holds an empty last line: it is kept, so that writing and
+  // reading give the text back as it was. Only the empty text has no line at all.
+  if (text.empty()) return lines;
+  size_t pos = 0;
+  while (true) {
+    size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (end == text.size()) {
+      lines.emplace_back(text, pos);
+      return lines;
     }
+    lines.emplace_back(text, pos, end - pos);
+    pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
-  if (!cur.empty()) lines.push_back(cur);
-  return lines;
 }
 
 namespace {
 
 void WriteSections(const CalcState& st, ProfileFile& file) {
-  file.EraseSection(kSecSubject);
-  const std::vector<std::string> lines = SubjectLines(st.SubjectCalc);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    file.WriteString(kSecSubject, "S" + std::to_string(i + 1), lines[i]);
-  }
+  // The subject section is written anew, whole: key "S" + i for line i.
+  std::vector<std::string> lines = SubjectLines(st.SubjectCalc);
+  std::vector<std::pair<std::string, std::string>> keys;
+  keys.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i)
+    keys.emplace_back("S" + std::to_string(i + 1), std::move(lines[i]));
+  file.ReplaceSection(kSecSubject, std::move(keys));
 
   file.WriteString(kSecIniData, "VariantCalc", st.VariantCalc == TVariantCalc::vcAw ? "vcAw" : "vcX");
   file.WriteString(kSecIniData, "Z1", std::to_string(st.Z1));

@@ -60,8 +60,9 @@ const std::vector<DataKey>& DataKeys();
 /// its default (a number that reads as a number, a name of the key's names).
 bool DataValueReadable(const DataKey& key, std::string_view value);
 
-/// Subject text split into lines as the multi-line field holds them (CRLF, LF or CR ends a
-/// line; a final line end opens no further line).
+/// Subject text split into lines (CRLF, LF or CR ends a line). A final line end opens an empty
+/// last line, so that the lines joined with CRLF give the text again; the empty text has no
+/// line.
 std::vector<std::string> SubjectLines(const std::string& text);
 
 }  // namespace korvex

@@ -1,7 +1,5 @@
 #include "session/result_file.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "session/datafile.h"
@@ -22,16 +20,12 @@ void WriteCalcData(ProfileFile& file, const CalcState& st, const GeomResult& r) 
 }  // namespace
 
 void CompleteGeometryRun(CalcState& st, const GeomResult& r, RunMode& mode, std::string_view subjectText) {
-  // The file never holds the results of an earlier calculation; a failed deletion (missing
-  // folder, no right to write) shows itself when the file is written. A read-only file or a
-  // folder at the path is not deleted: writing then fails and reports it.
-  {
-    std::error_code ec;
-    if (!IsReadOnlyFile(mode.ResultFileName) && !std::filesystem::is_directory(mode.ResultFileName, ec))
-      std::remove(mode.ResultFileName.c_str());
-  }
-
-  ProfileFile file(mode.ResultFileName);
+  // The file never holds the results of an earlier calculation: it is written anew, nothing of
+  // the old one read, and replaces it in one step, so a failed write leaves the earlier file
+  // whole. Only a regular file is replaced (through a symbolic link, the file it names); a
+  // read-only file, a folder, a device, a FIFO or a socket at the path is refused as a path that
+  // cannot be written and stays as it is.
+  ProfileFile file(mode.ResultFileName, ProfileFile::Start::Empty);
   WriteCalcData(file, st, r);
   std::string subjectBefore;
   if (mode.HostMode) {

@@ -12,13 +12,15 @@
 
 namespace korvex {
 
-/// Completes a geometry calculation that reached its end: deletes the file at
-/// mode.ResultFileName, writes the section "CalcData" (the result-file rows of the geometry's
-/// value table, read from the state as the calculation left it and from `r`), in host mode takes
-/// `subjectText` (the subject field's text) into st.SubjectCalc and writes the initial data into
-/// the same file; then sets mode.ResultsReady and st.CalcStage = 1. The file is replaced in one
-/// step. On a path that cannot be written it throws WriteError ("Unable to write to %s") and
-/// leaves ResultsReady and CalcStage as they were (a file left by an earlier calculation is gone).
+/// Completes a geometry calculation that reached its end: writes the file at
+/// mode.ResultFileName anew (nothing of an earlier file kept) with the section "CalcData" (the
+/// result-file rows of the geometry's value table, read from the state as the calculation left
+/// it and from `r`), in host mode takes `subjectText` (the subject field's text) into
+/// st.SubjectCalc and writes the initial data into the same file; then sets mode.ResultsReady and
+/// st.CalcStage = 1. The file is replaced in one step; a symbolic link is followed. On a path
+/// that cannot be written, and on anything there that is not a writable regular file, it throws
+/// WriteError ("Unable to write to %s") and leaves ResultsReady, CalcStage and the file at the
+/// path as they were.
 void CompleteGeometryRun(CalcState& st, const GeomResult& r, RunMode& mode, std::string_view subjectText);
 
 }  // namespace korvex

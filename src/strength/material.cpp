@@ -128,6 +128,13 @@ bool ParseMaterialText(std::string_view text, MaterialExchange& ex, std::string&
     }
   }
   parsed.Hardness = RoundHalfEven(hardness);
+  // Position 24 carries the group. It is read back when it holds a group the calculation knows,
+  // so that a cast iron picked from a picker is computed as a cast iron; anything else (a
+  // missing word, "0", a text, a number outside 1..3) keeps the group as it was.
+  if (words.size() >= 24) {
+    int group = 0;
+    if (TextToInt(words[23], group) && group >= 1 && group <= 3) parsed.Group = group;
+  }
   ex = std::move(parsed);
   error.clear();
   return true;
@@ -163,7 +170,12 @@ PickResult PickMaterial(MaterialExchange& ex, const std::string& moduleDir) {
     if (!end) return result;
     returned.assign(answer, static_cast<const char*>(end));
   }
+  return AcceptPickedText(ex, ex.Flag, returned);
+}
 
+PickResult AcceptPickedText(MaterialExchange& ex, unsigned char flag, const std::string& returned) {
+  PickResult result;
+  ex.Flag = flag;
   if (ex.Flag != 1) return result;
   size_t visible = 0;
   for (char c : returned)
@@ -184,8 +196,12 @@ PickResult PickMaterial(MaterialExchange& ex, const std::string& moduleDir) {
   return result;
 }
 
-PickResult ChooseMaterial(CalcState& st, MaterialExchange& ex, MaterialFields& fields, double nvedField) {
+PickResult ChooseMaterial(CalcState& st, MaterialExchange& ex, MaterialFields& fields, double nvedField,
+                          double hardnessField, const MaterialPicker& picker) {
   ex.Group = RoundHalfEven(fields.Group);
+  // The picker works out the allowable stresses for the worm's hardness, which it reads from
+  // position 4: the hardness field goes there, as in the text the host receives without a pick.
+  ex.Hardness = RoundHalfEven(hardnessField);
   ex.Name = fields.Name;
   ex.SigmaHd = fields.SigmaHd;
   ex.SigmaFd = fields.SigmaFd;
@@ -193,7 +209,7 @@ PickResult ChooseMaterial(CalcState& st, MaterialExchange& ex, MaterialFields& f
   st.NVed = nvedField;
   ex.PickVs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
   ex.Mode = 2;
-  PickResult r = PickMaterial(ex, st.DllDir);
+  PickResult r = picker ? picker(ex) : PickMaterial(ex, st.DllDir);
   if (r.status == PickStatus::Accepted) {
     ex.PickerUsed = true;
     fields.Group = ex.Group;

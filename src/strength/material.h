@@ -5,6 +5,7 @@
 // text of MaterialTextForHost itself.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,8 @@ std::string BuildMaterialText(std::string_view name, int hardness, int group, do
                               double extra14, double extra11, double extra21, double extra22, double extra23);
 
 /// Reads a material text into the exchange: Name, Hardness, Extra11, Extra14, SigmaFd, SigmaHd,
-/// Extra21..23 (Group is not read). Empty pieces between "#" do not count; a missing word reads
+/// Extra21..23, and Group from position 24 when that word is an integer 1..3 (otherwise the
+/// group stays as it was). Empty pieces between "#" do not count; a missing word reads
 /// as 0. A word in a number position (4, 11, 14, 16, 20..23) that is not a number is a
 /// conversion error: returns false with a Russian message in `error` and changes nothing.
 bool ParseMaterialText(std::string_view text, MaterialExchange& ex, std::string& error);
@@ -78,6 +80,17 @@ struct PickResult {
 /// values go into the exchange. PickerUsed is the caller's to set.
 PickResult PickMaterial(MaterialExchange& ex, const std::string& moduleDir);
 
+/// What PickMaterial does with the picker's answer: `flag` goes into the exchange's Flag; with
+/// Flag 1 and a text (Windows-1251) longer than 15 characters without spaces, PickedText and the
+/// parsed values go into the exchange (Accepted); a text that does not convert changes nothing
+/// (ConversionError); anything else is NoPick.
+PickResult AcceptPickedText(MaterialExchange& ex, unsigned char flag, const std::string& returned);
+
+/// A picker call: the library by default, or an answer given in the process (korvex-calc
+/// --material, tests). It reads the exchange's values and PickVs, Mode and returns as
+/// PickMaterial does.
+using MaterialPicker = std::function<PickResult(MaterialExchange&)>;
+
 /// What the strength window's material rows hold: the group (read-only field), the material
 /// text field and the two allowable stresses.
 struct MaterialFields {
@@ -88,10 +101,12 @@ struct MaterialFields {
 };
 
 /// The material button of the strength window: fills the exchange from the fields (extras 0,
-/// the hardness as it was), copies the worm speed field into st.NVed, hands the picker the
-/// sliding speed, mode 2, and calls it from st.DllDir. After an accepted pick sets PickerUsed
-/// and puts the group, name and allowable stresses back into `fields`; otherwise `fields`
-/// stay as they were (a conversion error comes back in the result's message).
-PickResult ChooseMaterial(CalcState& st, MaterialExchange& ex, MaterialFields& fields, double nvedField);
+/// the hardness field in position 4), copies the worm speed field into st.NVed, hands the picker
+/// the sliding speed, mode 2, and calls `picker` (by default the library from st.DllDir). After an accepted
+/// pick sets PickerUsed and puts the group (the picked text's position 24 when it holds 1..3, else the
+/// field's own), name and allowable stresses back into `fields`; otherwise `fields` stay as they were (a
+/// conversion error comes back in the result's message).
+PickResult ChooseMaterial(CalcState& st, MaterialExchange& ex, MaterialFields& fields, double nvedField,
+                          double hardnessField, const MaterialPicker& picker = {});
 
 }  // namespace korvex

@@ -45,26 +45,44 @@ int ByteOf(const char16_t (&high)[128], char32_t c) {
 }
 
 std::string Decode(const char16_t (&high)[128], std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
+  // The length of the UTF-8 text first, so that the text is written into a buffer of its size.
+  size_t length = bytes.size();
+  for (unsigned char b : bytes)
+    if (b >= 0x80) length += high[b - 0x80] < 0x800 ? 1 : 2;
+  std::string out(length, '\0');
+  char* o = out.data();
   for (unsigned char b : bytes) {
-    if (b < 0x80)
-      out.push_back(static_cast<char>(b));
-    else
-      AppendUtf8(out, high[b - 0x80]);
+    if (b < 0x80) {
+      *o++ = static_cast<char>(b);
+      continue;
+    }
+    const char16_t c = high[b - 0x80];
+    if (c < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (c >> 6));
+    } else {
+      *o++ = static_cast<char>(0xE0 | (c >> 12));
+      *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    *o++ = static_cast<char>(0x80 | (c & 0x3F));
   }
   return out;
 }
 
 std::string Encode(const char16_t (&high)[128], std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // Never more bytes than the UTF-8 text has.
+  std::string out(text.size(), '\0');
+  char* o = out.data();
   size_t pos = 0;
   while (pos < text.size()) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      *o++ = text[pos++];
+      continue;
+    }
     const char32_t c = NextUtf8(text, pos);
     const int b = ByteOf(high, c);
-    out.push_back(b < 0 ? '?' : static_cast<char>(b));
+    *o++ = b < 0 ? '?' : static_cast<char>(b);
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 

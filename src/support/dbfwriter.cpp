@@ -1,12 +1,10 @@
 #include "support/dbfwriter.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
-#include "support/errors.h"
+#include "support/replace_file.h"
 
 namespace korvex {
 
@@ -107,17 +105,9 @@ std::string BuildFile(const DbfTableDef& def) {
 }  // namespace
 
 void WriteDbf(const std::string& path, const DbfTableDef& table) {
-  const std::string bytes = BuildFile(table);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw WriteError(path);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    // A partial table must not look like a finished one to the build.
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    throw WriteError(path);
-  }
+  // Written beside the old table and renamed over it: a failed write leaves the previous table
+  // whole and no partial one that could look finished to the build.
+  ReplaceFile(path, BuildFile(table));
 }
 
 }  // namespace korvex

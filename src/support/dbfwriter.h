@@ -21,7 +21,8 @@ struct DbfTableDef {
 };
 
 /// Writes a dBase III file (header, descriptors, terminator 0x0D, records, end mark 0x1A).
-/// Throws WriteError when the file cannot be written (a partial file is removed), and
+/// The file is replaced in one step (ReplaceFile): WriteError when it cannot be written, the
+/// previous file then left whole; and
 /// std::invalid_argument for a definition the format cannot hold or a value longer than its field.
 void WriteDbf(const std::string& path, const DbfTableDef& table);
 

@@ -1,6 +1,6 @@
 #include "support/profile_file.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +17,9 @@ namespace {
 // Data files hold a few kilobytes; a file beyond this is not one of ours and is not read.
 constexpr uintmax_t kMaxFileSize = 64u << 20;
 
+/// The comment line that settles a file's code page (see Flush).
+constexpr const char* kCodePageComment = "; Кодировка файла: Windows-1251";
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 std::string_view Trim(std::string_view s) {
@@ -29,8 +32,7 @@ std::string_view Trim(std::string_view s) {
 /// section on the next read); it is written as a blank.
 std::string OneLine(std::string_view s) {
   std::string r(s);
-  for (char& c : r)
-    if (c == '\r' || c == '\n') c = ' ';
+  for (char& c : r) c = (c == '\r' || c == '\n') ? ' ' : c;
   return r;
 }
 
@@ -52,16 +54,51 @@ bool ReadAll(const std::string& path, std::string& bytes, bool& exists) {
   return ok;
 }
 
-/// True when s is well-formed UTF-8 holding at least one character beyond ASCII.
-bool IsUtf8BeyondAscii(std::string_view s) {
+/// A character that a text of this program holds and that Windows-1251 bytes forming UTF-8 by
+/// chance would hardly give: the Russian letters, "Ё", "ё", "№", "°" and the common punctuation
+/// (no-break space, guillemets, dashes, quotation marks, ellipsis, bullet).
+bool IsUtf8Evidence(char32_t c) {
+  if ((c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451) return true;
+  switch (c) {
+    case 0x2116:  // №
+    case 0x00B0:  // °
+    case 0x00A0:  // no-break space
+    case 0x00AB:  // «
+    case 0x00BB:  // »
+    case 0x2013:  // –
+    case 0x2014:  // —
+    case 0x2018:  // ‘
+    case 0x2019:  // ’
+    case 0x201A:  // ‚
+    case 0x201C:  // “
+    case 0x201D:  // ”
+    case 0x201E:  // „
+    case 0x2026:  // …
+    case 0x2022:  // •
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// True when s is well-formed UTF-8 holding at least one character beyond ASCII, each of them
+/// evidence for UTF-8.
+bool LooksLikeUtf8(std::string_view s) {
   bool beyond = false;
   for (size_t pos = 0; pos < s.size();) {
     const size_t from = pos;
     const char32_t c = NextUtf8(s, pos);
+    if (c < 0x80) continue;
     if (c == 0xFFFD && pos - from == 1) return false;
-    if (c >= 0x80) beyond = true;
+    if (!IsUtf8Evidence(c)) return false;
+    beyond = true;
   }
   return beyond;
+}
+
+/// True when ProfileBytesToText takes these bytes as Windows-1251.
+bool ReadsAsWindows1251(std::string_view bytes) {
+  return bytes.substr(0, 3) != "\xEF\xBB\xBF" && bytes.substr(0, 2) != "\xFF\xFE" && !LooksLikeUtf8(bytes);
 }
 
 /// UTF-8 text with every ill-formed sequence replaced by U+FFFD.
@@ -102,8 +139,8 @@ bool IsReadOnly(const std::filesystem::file_status& st) {
 std::string ProfileBytesToText(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return WellFormedUtf8(bytes.substr(3));
   if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16LeToUtf8(bytes.substr(2));
-  if (IsUtf8BeyondAscii(bytes)) return std::string(bytes);
-  return Cp1251ToUtf8(bytes);
+  if (LooksLikeUtf8(bytes)) return std::string(bytes);
+  return Cp1251ToUtf8(bytes);  // as ReadsAsWindows1251 says
 }
 
 bool IsReadOnlyFile(const std::string& path) {
@@ -112,7 +149,8 @@ bool IsReadOnlyFile(const std::string& path) {
   return !ec && std::filesystem::exists(st) && IsReadOnly(st);
 }
 
-ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
+ProfileFile::ProfileFile(std::string path, Start start) : path_(std::move(path)) {
+  if (start == Start::Empty) return;
   std::string bytes;
   bool exists = false;
   if (!ReadAll(path_, bytes, exists)) {
@@ -125,8 +163,8 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   Section* current = nullptr;
   size_t pos = 0;
   while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
+    size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     const std::string_view line(text.data() + pos, end - pos);
     pos = end;
     if (pos < text.size())
@@ -137,6 +175,7 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
       std::string_view name = t.substr(1);
       const size_t close = name.find(']');
       if (close != std::string_view::npos) name = name.substr(0, close);
+      if (current) AddToIndex(sections_.size() - 1);
       sections_.push_back(Section{std::string(Trim(name)), {}});
       current = &sections_.back();
       continue;
@@ -153,38 +192,44 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     }
     (current ? current->entries : preamble_).push_back(std::move(e));
   }
+  if (current) AddToIndex(sections_.size() - 1);
 }
 
-const ProfileFile::Section* ProfileFile::Find(std::string_view section) const {
-  const std::string_view name = Trim(section);
-  for (const Section& s : sections_)
-    if (EqualNoCase(s.name, name)) return &s;
-  return nullptr;
+void ProfileFile::AddToIndex(size_t part) {
+  SectionIndex& idx = index_[FoldCase(sections_[part].name)];
+  idx.parts.push_back(part);
+  if (idx.keysIndexed) IndexKeys(idx, part);
 }
 
-ProfileFile::Section* ProfileFile::Find(std::string_view section) {
-  return const_cast<Section*>(static_cast<const ProfileFile*>(this)->Find(section));
+void ProfileFile::IndexKeys(const SectionIndex& idx, size_t part) const {
+  const std::vector<Entry>& entries = sections_[part].entries;
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!entries[i].isRaw) idx.keys.try_emplace(FoldCase(entries[i].key), Place{part, i});
 }
 
-namespace {
-template <typename Entries>
-auto FindKey(Entries& entries, std::string_view key) -> decltype(&entries.front()) {
-  const std::string_view name = Trim(key);
-  for (auto& e : entries)
-    if (!e.isRaw && EqualNoCase(e.key, name)) return &e;
-  return nullptr;
+void ProfileFile::RebuildIndex() {
+  index_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) AddToIndex(i);
 }
-}  // namespace
+
+const ProfileFile::SectionIndex* ProfileFile::Find(std::string_view section) const {
+  const auto it = index_.find(FoldCase(Trim(section)));
+  return it == index_.end() ? nullptr : &it->second;
+}
 
 // A section that stands twice in a hand-edited file is one section: its keys are looked up in
 // each part in file order, so a key is never lost and the first of two equal keys is the one read
 // and replaced.
 const ProfileFile::Entry* ProfileFile::FindEntry(std::string_view section, std::string_view key) const {
-  const std::string_view name = Trim(section);
-  for (const Section& s : sections_)
-    if (EqualNoCase(s.name, name))
-      if (const Entry* e = FindKey(s.entries, key)) return e;
-  return nullptr;
+  const SectionIndex* idx = Find(section);
+  if (!idx) return nullptr;
+  if (!idx->keysIndexed) {
+    idx->keysIndexed = true;
+    for (const size_t part : idx->parts) IndexKeys(*idx, part);
+  }
+  const auto it = idx->keys.find(FoldCase(Trim(key)));
+  if (it == idx->keys.end()) return nullptr;
+  return &sections_[it->second.part].entries[it->second.entry];
 }
 
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
@@ -211,10 +256,9 @@ std::vector<std::string> ProfileFile::ReadSection(std::string_view section) cons
 std::vector<std::pair<std::string, std::string>> ProfileFile::ReadSectionEntries(
     std::string_view section) const {
   std::vector<std::pair<std::string, std::string>> entries;
-  const std::string_view name = Trim(section);
-  for (const Section& s : sections_)
-    if (EqualNoCase(s.name, name))
-      for (const Entry& e : s.entries)
+  if (const SectionIndex* idx = Find(section))
+    for (const size_t part : idx->parts)
+      for (const Entry& e : sections_[part].entries)
         if (!e.isRaw) entries.emplace_back(e.key, e.value);
   return entries;
 }
@@ -228,34 +272,53 @@ std::vector<std::string> ProfileFile::ReadSections() const {
 }
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string sectionName = OneLine(Trim(section));
   const std::string keyName = OneLine(Trim(key));
   dirty_ = true;
-  if (Entry* e = const_cast<Entry*>(FindEntry(section, keyName))) {
+  if (Entry* e = const_cast<Entry*>(FindEntry(sectionName, keyName))) {
     e->value = OneLine(value);
     return;
   }
-  Section* s = Find(section);
-  if (!s) {
-    sections_.push_back(Section{OneLine(Trim(section)), {}});
-    s = &sections_.back();
+  const SectionIndex* found = Find(sectionName);
+  if (!found) {
+    sections_.push_back(Section{sectionName, {}});
+    AddToIndex(sections_.size() - 1);
+    found = Find(sectionName);
   }
-  // A new key goes after the last key of its section, before the blank lines that part it from
-  // the next section.
-  auto at = s->entries.end();
-  while (at != s->entries.begin() && (at - 1)->isRaw && Trim((at - 1)->value).empty()) --at;
-  s->entries.insert(at, Entry{keyName, OneLine(value), false});
+  // A new key joins the first part of its section, after its last key and before the blank lines
+  // that part it from the next section (only blank lines follow it, so no indexed line moves).
+  const size_t part = found->parts.front();
+  std::vector<Entry>& entries = sections_[part].entries;
+  size_t at = entries.size();
+  while (at > 0 && entries[at - 1].isRaw && Trim(entries[at - 1].value).empty()) --at;
+  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{keyName, OneLine(value), false});
+  if (found->keysIndexed) found->keys.try_emplace(FoldCase(keyName), Place{part, at});
 }
 
 void ProfileFile::EraseSection(std::string_view section) {
-  const std::string_view name = Trim(section);
-  for (auto it = sections_.begin(); it != sections_.end();) {
-    if (EqualNoCase(it->name, name)) {
-      it = sections_.erase(it);
-      dirty_ = true;
-    } else {
-      ++it;
-    }
+  const std::string name = FoldCase(Trim(section));
+  const auto gone = std::remove_if(sections_.begin(), sections_.end(),
+                                   [&](const Section& s) { return FoldCase(s.name) == name; });
+  if (gone == sections_.end()) return;
+  sections_.erase(gone, sections_.end());
+  dirty_ = true;
+  RebuildIndex();
+}
+
+void ProfileFile::ReplaceSection(std::string_view section,
+                                 std::vector<std::pair<std::string, std::string>> entries) {
+  EraseSection(section);
+  if (entries.empty()) return;
+  dirty_ = true;
+  Section s{OneLine(Trim(section)), {}};
+  s.entries.reserve(entries.size());
+  for (auto& [key, value] : entries) {
+    Entry e{OneLine(Trim(key)), std::move(value), false};
+    for (char& c : e.value) c = (c == '\r' || c == '\n') ? ' ' : c;
+    s.entries.push_back(std::move(e));
   }
+  sections_.push_back(std::move(s));
+  AddToIndex(sections_.size() - 1);
 }
 
 void ProfileFile::Flush(bool force) {
@@ -264,19 +327,31 @@ void ProfileFile::Flush(bool force) {
   std::string text;
   auto putEntries = [&](const std::vector<Entry>& entries) {
     for (const Entry& e : entries) {
-      if (e.isRaw)
-        text += e.value;
-      else
-        text += e.key + "=" + e.value;
+      if (!e.isRaw) {
+        text += e.key;
+        text += '=';
+      }
+      text += e.value;
       text += "\r\n";
     }
   };
   putEntries(preamble_);
   for (const Section& s : sections_) {
-    text += "[" + s.name + "]\r\n";
+    text += '[';
+    text += s.name;
+    text += "]\r\n";
     putEntries(s.entries);
   }
-  ReplaceFileContents(path_, Utf8ToCp1251(text));
+  std::string bytes = Utf8ToCp1251(text);
+  // Windows-1251 bytes whose letters each stand before a sign ("Рў-Р”") may happen to form UTF-8
+  // that the next read would take for other letters ("Т-Д"). Such a file gets a comment line of
+  // its own before the first section, which no UTF-8 text could hold, and so reads back as it was
+  // written; a host's reader skips it. It is kept on later saves like any line there.
+  if (!ReadsAsWindows1251(bytes)) {
+    preamble_.insert(preamble_.begin(), Entry{"", kCodePageComment, true});
+    bytes.insert(0, Utf8ToCp1251(std::string(kCodePageComment) + "\r\n"));
+  }
+  ReplaceFileContents(path_, bytes);
   dirty_ = false;
 }
 

@@ -15,22 +15,28 @@
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "tools/calc_geometry.h"
+#include "tools/calc_materials.h"
 
 namespace korvex::calc {
 
 namespace {
 
 const char* const kSynopsis =
-    "strength DATAFILE [--json] [--variables] [--check] [--set РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ]... "
-    "[--b1 MM --b2 MM] [--result-file PATH [--host]] [--module-dir DIR]";
+    "strength DATAFILE [--material DESIGNATION [--casting METHOD]] [--json] [--variables] [--check] "
+    "[--set РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ]... [--b1 MM --b2 MM] [--result-file PATH [--host]] [--module-dir DIR]";
 
 const char* const kHelp =
     "korvex-calc strength DATAFILE — расчет на прочность при действии максимальной нагрузки.\n"
     "  Выполняет геометрический расчет, как команда geometry, затем расчет венца червячного\n"
     "  колеса на прочность по данным прочностного расчета из файла (расчетная нагрузка, число\n"
     "  оборотов, материал, допускаемые напряжения, твердость витков червяка).\n"
+    "  --material DESIGNATION  материал венца из каталога materials.dbf: группа и допускаемые\n"
+    "                      напряжения при скорости скольжения передачи, как при выборе материала\n"
+    "                      в окне (команда materials выводит каталог)\n"
+    "  --casting METHOD    способ отливки, если у материала в каталоге их несколько\n"
     "  --json              вывод одним документом JSON (как у geometry и strengthInputs,\n"
-    "                      strength, verdicts, forces)\n"
+    "                      strength, verdicts, forces; с --material и material с группой и\n"
+    "                      допускаемыми напряжениями)\n"
     "  --variables         переменные отчета о прочности, по одной строке Имя=Значение\n"
     "  --check             код завершения 3, если расчет выполнен, но условие контактной\n"
     "                      прочности или прочности по изгибу не выполнено\n"
@@ -42,9 +48,11 @@ const char* const kHelp =
     "                      расчета на прочность)\n"
     "  --module-dir DIR    папка каталогов и словаря (по умолчанию папка программы)\n";
 
-void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOptions& o) {
+void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOptions& o,
+                          const MaterialPickRun& pick) {
   out << ListingHeading("Расчет на прочность при действии максимальной нагрузки") << "\n";
   out << TranslateText("Файл исходных данных: ") << o.dataFile << "\n";
+  PrintMaterialPick(out, pick);
   if (run.geomDone) {
     out << "\n" << ListingHeading("Исходные данные") << "\n";
     PrintListingSection(out, StrengthValues(), kStrengthListingInputs, run.st, run.strength);
@@ -62,10 +70,14 @@ void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOpt
 }
 
 int RunStrength(CommandContext& ctx) {
-  Options opt(ctx.args, ChainFlags(), ChainValued(), ChainRepeatable());
+  std::vector<std::string> valued = ChainValued();
+  valued.insert(valued.end(), MaterialValued().begin(), MaterialValued().end());
+  Options opt(ctx.args, ChainFlags(), valued, ChainRepeatable());
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
+  const std::optional<MaterialOption> material = ReadMaterialOption(opt);
   ChainRun run;
-  if (RunGeometryStage(run, o)) RunStrengthStage(run);
+  MaterialPickRun pick;
+  if (RunGeometryStage(run, o) && (!material || RunMaterialPick(run, *material, pick))) RunStrengthStage(run);
   if (run.exitCode == kExitUsage) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
     return kExitUsage;
@@ -73,6 +85,7 @@ int RunStrength(CommandContext& ctx) {
 
   if (o.json) {
     ContractJson j = ChainJson(run, "strength");
+    if (material) j.Section("material", MaterialPickSection(pick), pick.done);
     j.Outcome(run.strengthDone && run.stop.empty(), run.stop);
     ctx.out << j.Str() << "\n";
   } else if (o.variables) {
@@ -81,7 +94,7 @@ int RunStrength(CommandContext& ctx) {
         return StrengthReportValue(run.st, run.strength, name);
       });
   } else {
-    PrintStrengthListing(ctx.out, run, o);
+    PrintStrengthListing(ctx.out, run, o, pick);
   }
   return ChainExitStatus(ctx, run, o);
 }

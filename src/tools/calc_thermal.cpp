@@ -15,6 +15,7 @@
 #include "thermal/thermal_report.h"
 #include "thermal/thermal_values.h"
 #include "tools/calc_geometry.h"
+#include "tools/calc_materials.h"
 #include "tools/calc_strength.h"
 
 namespace korvex::calc {
@@ -22,8 +23,9 @@ namespace korvex::calc {
 namespace {
 
 const char* const kSynopsis =
-    "thermal DATAFILE [--oil GRADE] [--json] [--variables] [--check] [--set РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ]... "
-    "[--b1 MM --b2 MM] [--result-file PATH [--host]] [--module-dir DIR]";
+    "thermal DATAFILE [--oil GRADE] [--material DESIGNATION [--casting METHOD]] [--json] [--variables] "
+    "[--check] [--set РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ]... [--b1 MM --b2 MM] [--result-file PATH [--host]] [--module-dir "
+    "DIR]";
 
 const char* const kHelp =
     "korvex-calc thermal DATAFILE — тепловой расчет червячного редуктора.\n"
@@ -34,6 +36,8 @@ const char* const kHelp =
     "  --oil GRADE         взять масло этой марки из каталога, как при выборе масла в окне\n"
     "                      (марка сравнивается без учета регистра букв; список марок —\n"
     "                      korvex-calc oils)\n"
+    "  --material DESIGNATION  материал венца из каталога materials.dbf, как у команды strength\n"
+    "  --casting METHOD    способ отливки, если у материала в каталоге их несколько\n"
     "  --json              вывод одним документом JSON (как у strength и thermalInputs,\n"
     "                      thermal, силы и мощности на валах)\n"
     "  --variables         переменные отчета теплового расчета, по одной строке Имя=Значение\n"
@@ -94,10 +98,11 @@ bool RunThermalStage(ChainRun& run, const std::optional<std::string>& oil, Therm
   return StageSucceeded(run, stage);
 }
 
-void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOptions& o,
-                         const ThermalRun& th) {
+void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOptions& o, const ThermalRun& th,
+                         const MaterialPickRun& pick) {
   out << ListingHeading("Тепловой расчет червячного редуктора") << "\n";
   out << TranslateText("Файл исходных данных: ") << o.dataFile << "\n";
+  PrintMaterialPick(out, pick);
   if (th.done) {
     out << "\n" << ListingHeading("Исходные данные") << "\n";
     PrintListingSection(out, ThermalValues(), kThermalListingInputs, th.inputs, th.result);
@@ -113,12 +118,17 @@ void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOpti
 int RunThermal(CommandContext& ctx) {
   std::vector<std::string> valued = ChainValued();
   valued.push_back("--oil");
+  valued.insert(valued.end(), MaterialValued().begin(), MaterialValued().end());
   Options opt(ctx.args, ChainFlags(), valued, ChainRepeatable());
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
   const std::optional<std::string> oil = opt.Value("--oil");
+  const std::optional<MaterialOption> material = ReadMaterialOption(opt);
   ChainRun run;
   ThermalRun th;
-  if (RunGeometryStage(run, o) && RunStrengthStage(run)) RunThermalStage(run, oil, th);
+  MaterialPickRun pick;
+  if (RunGeometryStage(run, o) && (!material || RunMaterialPick(run, *material, pick)) &&
+      RunStrengthStage(run))
+    RunThermalStage(run, oil, th);
   if (!th.catalogueError.empty())
     ctx.err << "korvex-calc: " << TranslateText("каталог масел ") << OilCataloguePath(run.st) << ": " << th.catalogueError << "\n";
   if (run.exitCode == kExitUsage) {
@@ -136,6 +146,7 @@ int RunThermal(CommandContext& ctx) {
       AddValueRows(j.Forces(), ThermalValues(), th.inputs, th.result, &ValuePlaces::forces);
       j.Verdicts(ThermalVerdicts(th.inputs, th.result));
     }
+    if (material) j.Section("material", MaterialPickSection(pick), pick.done);
     j.Outcome(th.done && run.stop.empty(), run.stop);
     ctx.out << j.Str() << "\n";
   } else if (o.variables) {
@@ -144,7 +155,7 @@ int RunThermal(CommandContext& ctx) {
         return ThermalReportValue(run.st, th.result, name);
       });
   } else {
-    PrintThermalListing(ctx.out, run, o, th);
+    PrintThermalListing(ctx.out, run, o, th, pick);
   }
   return ChainExitStatus(ctx, run, o);
 }

@@ -28,6 +28,7 @@
 
 #include "support/degmath.h"
 #include "support/numtext.h"
+#include "support/replace_file.h"
 
 using namespace korvex;
 
@@ -203,9 +204,8 @@ int main(int argc, char** argv) {
       out << "\n";
       std::printf("%-16s nu50 %7.1f  largest deviation %.3f %%\n", oil.grade.c_str(), nu50, worst * 100);
     }
-    std::ofstream f(argv[2], std::ios::binary | std::ios::trunc);
-    f << out.str();
-    if (!f.flush()) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+    // Replaced in one step: a failed write leaves the previous catalogue source whole.
+    ReplaceFile(argv[2], out.str());
   } catch (const std::exception& e) {
     std::cerr << "korvex-oilfit: " << e.what() << "\n";
     return 1;

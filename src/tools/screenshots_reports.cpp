@@ -1,5 +1,5 @@
-// The strength and thermal windows, the oil dialog and the report window filled with the
-// reference pair, and the three calculation sheets as PDF files.
+// The strength and thermal windows, the material picker's dialog, the oil dialog and the report
+// window filled with the reference pair, and the three calculation sheets as PDF files.
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +10,8 @@
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/pair_drawing.h"
+#include "materials/material_pick.h"
+#include "materials/ui/dlg_choice_material.h"
 #include "report/ui/form_report.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
@@ -106,6 +108,23 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
     help->close();
   }
   strength.hide();
+
+  // The material picker's dialog as the strength window's material button opens it, and with a
+  // cast iron chosen, whose sliding speed limit the pair exceeds.
+  {
+    const PickRequest request = ReadPickRequest(
+        BuildMaterialText(st.Mater_Gears, 450, st.Mater_Group, st.Sigma_Hd, st.Sigma_Fd, 0, 0, 0, 0, 0),
+        MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw));
+    TdlgChoiceMaterial picker(st.DllDir + kMaterialCatalogueFile, request);
+    SaveWindow(&picker, dir, "dlgChoiceMaterial");
+    for (int row = 0; row < static_cast<int>(picker.Catalogue().rows.size()); ++row)
+      if (picker.Catalogue().rows[static_cast<size_t>(row)].Group == 3) {
+        picker.SelectRow(row);
+        break;
+      }
+    SaveWindow(&picker, dir, "dlgChoiceMaterial_cast_iron");
+    picker.hide();
+  }
 
   // The oil dialog (catalogue and curve), the thermal window and its sheet.
   TdlgChoiceOil oil(st, OilCataloguePath(st));

@@ -21,10 +21,10 @@ namespace {
 
 // The layers, lowest first: the core of each subsystem, then the windows of each subsystem
 // (<name>/ui) in the same order, then the module's entry points and the programs.
-const std::vector<std::string> kCoreOrder = {"support", "platform", "data",    "report",
-                                             "geometry", "strength", "thermal", "session"};
-const std::vector<std::string> kUiOrder = {"support/ui",  "data/ui",    "report/ui",  "geometry/ui",
-                                           "strength/ui", "thermal/ui", "session/ui", "entry/ui"};
+const std::vector<std::string> kCoreOrder = {"support",  "platform", "data",      "report", "geometry",
+                                             "strength", "thermal",  "materials", "session"};
+const std::vector<std::string> kUiOrder = {"support/ui",  "data/ui",    "report/ui",    "geometry/ui", "strength/ui",
+                                           "thermal/ui", "materials/ui", "session/ui", "entry/ui"};
 const std::vector<std::string> kTopOrder = {"entry", "tools"};
 
 /// The rank of a layer named like "geometry" or "geometry/ui"; nothing for an unknown one.

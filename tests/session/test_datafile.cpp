@@ -241,6 +241,27 @@ TEST(DataFileRoundTrip, ModuleKeepsTheDecimalsItNeeds) {
   }
 }
 
+// A module of more than six decimals in a hand-edited file is written rounded to six, in the
+// shortest of the forms above, and the next save writes the same line.
+TEST(DataFileRoundTrip, ModuleOfManyDecimalsSettlesOnTheFirstSave) {
+  const std::string in = TmpPath("module_long.korvex_dat");
+  const std::string once = TmpPath("module_once.korvex_dat");
+  const std::string twice = TmpPath("module_twice.korvex_dat");
+  for (auto [line, written] : std::vector<std::pair<std::string, std::string>>{
+           {"M=5.000000004", "M=5.00"}, {"M=1.1234567", "M=1.123457"}, {"M=0.3150000001", "M=0.315"}}) {
+    WriteBytes(in, "[IniData]\r\n" + line + "\r\n");
+    std::filesystem::remove(once);
+    std::filesystem::remove(twice);
+    CalcState st = ReadIntoFreshState(in);
+    WriteDataFile(st, once);
+    CalcState again = ReadIntoFreshState(once);
+    WriteDataFile(again, twice);
+    const auto lines = FileLines(once);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), written), lines.end()) << line;
+    EXPECT_EQ(FileLines(twice), lines) << line;
+  }
+}
+
 // What the reader puts into the module list and the state.
 TEST(DataFileRead, ModuleTextAndListItem) {
   struct Case {

@@ -287,6 +287,9 @@ class FormStrengthTest : public QObject {
     QCOMPARE(w.edtSigmaFd->text(), QString("90"));
     QCOMPARE(st.Sigma_Hd, 230.0);
     QCOMPARE(st.Mater_Gears, std::string("БрА10Ж4Н4Л"));
+    // The group comes back from position 24 of the picked text and reaches the state.
+    QCOMPARE(w.edtGroupMaterial->text(), QString("2"));
+    QCOMPARE(st.Mater_Group, 2);
     QVERIFY(TheMaterialExchange().PickerUsed);
     QCOMPARE(TheMaterialExchange().Mode, uint8_t(2));
     QVERIFY(qAbs(TheMaterialExchange().PickVs - 4.00476) < 1e-4);

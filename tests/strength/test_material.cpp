@@ -73,7 +73,42 @@ TEST(MaterialText, ParsesTheReferenceTextBack) {
   EXPECT_DOUBLE_EQ(ex.Extra21, 21);
   EXPECT_DOUBLE_EQ(ex.Extra22, 22);
   EXPECT_DOUBLE_EQ(ex.Extra23, 23);
-  EXPECT_EQ(ex.Group, 3) << "the group is not read back";
+  EXPECT_EQ(ex.Group, 1) << "the group comes back from position 24";
+}
+
+// Position 24 is read back only when it holds a group 1..3; otherwise the exchange keeps its
+// group. Without this a cast iron from a picker would be computed as group 1.
+TEST(MaterialText, GroupComesBackFromPosition24OnlyWhenItIsAGroup) {
+  const std::string head = "СЧ18#_#_#45#0#0#0#0#0#0#0#0#0#0#0#42.360#0#0#0#70.000#0#0#0#";
+  const struct {
+    std::string text;
+    int expected;  // the exchange starts at group 2
+  } cases[] = {
+      {head + "3#_#_#0#_#_#", 3},
+      {head + "1#_#_#0#_#_#", 1},
+      {head + "2#", 2},
+      {head + "0#_#_#0#_#_#", 2},
+      {head + "4#_#_#0#_#_#", 2},
+      {head + "-1#_#_#0#_#_#", 2},
+      {head + "2.5#_#_#0#_#_#", 2},
+      {head + "три#_#_#0#_#_#", 2},
+      {head + "_#_#_#0#_#_#", 2},
+      {head, 2},  // no position 24 at all
+  };
+  for (const auto& c : cases) {
+    MaterialExchange ex;
+    ex.Group = 2;
+    std::string err;
+    ASSERT_TRUE(ParseMaterialText(c.text, ex, err)) << c.text << ": " << err;
+    EXPECT_EQ(ex.Group, c.expected) << c.text;
+    EXPECT_DOUBLE_EQ(ex.SigmaHd, 70) << c.text;
+  }
+  // A conversion error leaves the group alone too.
+  MaterialExchange ex;
+  ex.Group = 2;
+  std::string err;
+  EXPECT_FALSE(ParseMaterialText("СЧ18#_#_#много#0#0#0#0#0#0#0#0#0#0#0#42#0#0#0#70#0#0#0#3#", ex, err));
+  EXPECT_EQ(ex.Group, 2);
 }
 
 TEST(MaterialText, ParseSkipsEmptyPiecesAndReadsMissingWordsAsZero) {
@@ -185,7 +220,7 @@ TEST_F(Picker, AcceptedPickIsReadIntoTheExchange) {
   EXPECT_DOUBLE_EQ(ex_.Extra11, 1.5);
   EXPECT_DOUBLE_EQ(ex_.Extra14, 2.5);
   EXPECT_DOUBLE_EQ(ex_.Extra23, 23);
-  EXPECT_EQ(ex_.Group, 1) << "the group stays the window's";
+  EXPECT_EQ(ex_.Group, 2) << "the group of position 24";
   EXPECT_EQ(ex_.PickedText, kPicked);
   EXPECT_FALSE(ex_.PickerUsed) << "set by the window after an accepted pick";
 
@@ -272,11 +307,12 @@ TEST_F(Picker, MaterialButtonFillsTheExchangeAndTakesThePickBack) {
   st.DllDir = std::string(KORVEX_PICKER_DIR) + "/";
   st.Dw1 = 50;
   st.Vw = 11.309932474020213;
-  ex_.Extra11 = 5;  // left over from an earlier pick: the button sends zeros
+  ex_.Extra11 = 5;     // left over from an earlier pick: the button sends zeros
+  ex_.Hardness = 250;  // likewise: the hardness field (45) goes to position 4
   MaterialFields fields{1, "БрО10Ф1", 200, 70};
 
   Answer(kPicked, 0);  // the user closes the picker without a choice
-  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 1500).status, PickStatus::NoPick);
+  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 1500, 45).status, PickStatus::NoPick);
   EXPECT_FALSE(ex_.PickerUsed);
   EXPECT_EQ(fields.Name, "БрО10Ф1");
   EXPECT_EQ(st.NVed, 1500);
@@ -291,10 +327,9 @@ TEST_F(Picker, MaterialButtonFillsTheExchangeAndTakesThePickBack) {
   EXPECT_EQ(text, Utf8ToCp1251(kReferenceText));
 
   Answer(kPicked, 1);
-  fields.Group = 2;
-  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 0).code(), 1);
+  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 0, 45).code(), 1);
   EXPECT_TRUE(ex_.PickerUsed);
-  EXPECT_EQ(fields.Group, 2) << "the picker does not choose the group";
+  EXPECT_EQ(fields.Group, 2) << "the picked text's group replaces the field's 1";
   EXPECT_EQ(fields.Name, "БрА10Ж4Н4Л");
   EXPECT_DOUBLE_EQ(fields.SigmaHd, 230);
   EXPECT_DOUBLE_EQ(fields.SigmaFd, 90);

@@ -150,7 +150,7 @@ void TFormStrength::sbMaterial_1_AnswerClick() {
   fields.Name = edtMaterial->text().toStdString();
   fields.SigmaHd = edtSigmaHd->Value();
   fields.SigmaFd = edtSigmaFd->Value();
-  const PickResult pick = ChooseMaterial(st_, TheMaterialExchange(), fields, edtNved->Value());
+  const PickResult pick = ChooseMaterial(st_, TheMaterialExchange(), fields, edtNved->Value(), edtHRCHB->Value());
   if (pick.status == PickStatus::ConversionError) {
     ShowMessage(QString::fromStdString(pick.message), true);
     return;

@@ -1,0 +1,127 @@
+#include "materials/material_catalogue.h"
+
+#include <cstring>
+
+#include "support/codepage.h"
+#include "support/dbffile.h"
+#include "support/errors.h"
+#include "support/numtext.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr const char* kFields[] = {"NAME", "CASTING", "GROUP", "SIGMA_B", "SIGMA_T", "VS_MAX"};
+
+bool HasField(const dbffile& table, const char* name) {
+  const size_t n = std::strlen(name);
+  for (uint16_t i = 0; i < table.fieldCount; ++i) {
+    const auto* d = reinterpret_cast<const char*>(table.fields[i]);
+    if (std::strncmp(d, name, n) == 0 && (n == 11 || d[n] == '\0')) return true;
+  }
+  return false;
+}
+
+std::string Text(const dbffile& table, const char* name) {
+  return TrimBlank(Cp866ToUtf8(FieldText(table, name)));
+}
+
+/// A number field read strictly: blanks around a number and nothing else.
+bool Number(const dbffile& table, const char* name, double& x) {
+  const std::string s = TrimBlank(FieldText(table, name));
+  return !s.empty() && TextToFloat(s, x);
+}
+
+std::string Fold(const std::string& s) { return FoldCase(TrimBlank(s)); }
+
+MaterialCatalogue Damaged(const std::string& path, const std::string& why) {
+  MaterialCatalogue out;
+  out.error = "Каталог материалов " + path + " поврежден: " + why + ".";
+  return out;
+}
+
+}  // namespace
+
+MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
+  dbffile table;
+  if (!OpenTable(table, path)) {
+    MaterialCatalogue out;
+    out.error = "Каталог материалов " + path + " не найден или не читается.";
+    return out;
+  }
+  MaterialCatalogue out;
+  for (const char* f : kFields)
+    if (!HasField(table, f)) return Damaged(path, std::string("нет поля ") + f);
+  const uint32_t count = table.RecordCount();
+  for (uint32_t n = 1; n <= count; ++n) {
+    GoToRecord(table, static_cast<int32_t>(n));
+    if (table.currentRecord != static_cast<int32_t>(n))
+      return Damaged(path, "запись " + std::to_string(n) + " не читается");
+    if (!table.record.empty() && table.record[0] == '*') continue;  // deleted
+    RimMaterial m;
+    m.Name = Text(table, "NAME");
+    m.Casting = Text(table, "CASTING");
+    double group = 0;
+    const std::string where = "запись " + std::to_string(n);
+    if (m.Name.empty()) return Damaged(path, where + ": нет обозначения материала");
+    if (!Number(table, "GROUP", group) || (group != 1 && group != 2 && group != 3))
+      return Damaged(path, where + " (" + m.Name + "): группа материала не 1, 2 или 3");
+    m.Group = static_cast<int>(group);
+    if (!Number(table, "SIGMA_B", m.SigmaB) || !(m.SigmaB > 0) || !Number(table, "SIGMA_T", m.SigmaT) ||
+        !(m.SigmaT > 0) || !Number(table, "VS_MAX", m.VsMax) || !(m.VsMax > 0))
+      return Damaged(path,
+                     where + " (" + m.Name + "): прочность или скорость скольжения не положительное число");
+    out.rows.push_back(std::move(m));
+  }
+  try {
+    CloseTable(table);
+  } catch (const IoError& e) {
+    return Damaged(path, e.what());
+  }
+  if (out.rows.empty()) return Damaged(path, "в нем нет ни одного материала");
+  return out;
+}
+
+MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& name,
+                            const std::string& casting) {
+  MaterialLookup r;
+  const std::string key = Fold(name);
+  std::vector<size_t> named;
+  for (size_t i = 0; i < cat.rows.size(); ++i)
+    if (Fold(cat.rows[i].Name) == key) named.push_back(i);
+  if (named.empty()) {
+    r.error = "материал \"" + TrimBlank(name) + "\" в каталоге материалов не найден";
+    return r;
+  }
+  if (casting.empty()) {
+    if (named.size() == 1) {
+      r.row = named[0];
+      return r;
+    }
+    r.needsCasting = true;
+    r.error = "у материала \"" + cat.rows[named[0]].Name +
+              "\" в каталоге несколько способов отливки, укажите один из них:";
+  } else {
+    const std::string how = Fold(casting);
+    for (size_t i : named)
+      if (Fold(cat.rows[i].Casting) == how) {
+        r.row = i;
+        return r;
+      }
+    r.error = "способа отливки \"" + TrimBlank(casting) + "\" у материала \"" + cat.rows[named[0]].Name +
+              "\" в каталоге нет; есть:";
+  }
+  for (size_t k = 0; k < named.size(); ++k)
+    r.error += (k ? ", \"" : " \"") + cat.rows[named[k]].Casting + "\"";
+  return r;
+}
+
+std::optional<size_t> LocateMaterial(const MaterialCatalogue& cat, const std::string& name) {
+  const std::string key = Fold(name);
+  if (key.empty()) return std::nullopt;
+  for (size_t i = 0; i < cat.rows.size(); ++i)
+    if (Fold(cat.rows[i].Name) == key) return i;
+  return std::nullopt;
+}
+
+}  // namespace korvex

@@ -1,0 +1,53 @@
+# korvex-calc materials and the --material option, run by CTest as a user runs them. The module
+# folder is the build's output folder, which holds materials.dbf built from
+# catalogues/materials.csv. The reference pair of the strength fixtures slides at
+# Vs = pi*50*1500/(6e4*cos 11.30993°) = 4.004761 m/s with a worm of HB 450 (47 HRC).
+set(ref ${PROJECT_SOURCE_DIR}/tests/fixtures/strength/reference.korvex_dat)
+function(korvex_material_test name exit_status args)
+  korvex_cli_test(materials_ ${PROJECT_SOURCE_DIR}/tests/fixtures/strength ${name} ${exit_status} "${args}" ${ARGN})
+endfunction()
+
+korvex_material_test(listing 0 "materials;--module-dir;${KORVEX_OUT_DIR}"
+  OUT_REGEX "\nБрО10Ф1       в кокиль             1      275      200           25\\.0\n.*\nСЧ18          в песок              3      180      353            2\\.0\n")
+korvex_material_test(json 0 "materials;--json;--module-dir;${KORVEX_OUT_DIR}"
+  OUT_REGEX "^{\n  \"format\": \"korvex-calc/2\",\n  \"command\": \"materials\",\n  \"completed\": true,\n  \"reason\": \\[\\],\n  \"materials\": \\[\n    {\"Name\": \"БрО10Н1Ф1\", \"Casting\": \"центробежное\", \"Group\": 1, \"SigmaB\": 285, \"SigmaT\": 165, \"VsMax\": 25},\n.*{\"Name\": \"СЧ20\", \"Casting\": \"в песок\", \"Group\": 3, \"SigmaB\": 200, \"SigmaT\": 392, \"VsMax\": 2}\n  \\],\n  \"units\": {\n    \"materials\": {\n      \"SigmaB\": \"МПа\",")
+korvex_material_test(no_catalogue 1 "materials;--module-dir;." ERR_REGEX "materials\\.dbf не найден")
+# A table that is no table gives a message, not a crash.
+set(damaged ${KORVEX_TEST_TMP}/materials-damaged)
+file(MAKE_DIRECTORY ${damaged})
+file(WRITE ${damaged}/materials.dbf "not a dBase table")
+korvex_material_test(damaged_catalogue 1 "materials;--json;--module-dir;${damaged}" ERR_REGEX "Каталог материалов .*materials\\.dbf")
+
+# Tin bronze, chill-cast: [σ]H = 1.66*Vs^-0.352 * 0.9 * 275 = 1.018594*0.9*275 = 252.102,
+# [σ]F = 0.25*200 + 0.08*275 = 72; Sigma_H 253.511 and Sigma_F 135.528 as with any material of
+# group 1, so KHSave = 252.102/253.511 = 0.994 and KFSave = 72/135.528 = 0.531.
+korvex_material_test(tin_bronze 0 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;БрО10Ф1;--casting;В КОКИЛЬ"
+  OUT_REGEX "Группа материала ...+ = 1\n.*\\[σ\\]H = 252\\.102 МПа\n.*\\[σ\\]F = 72\\.000 МПа\n.*Mater_Group = 1\n.*Sigma_Hd = 252\\.102 МПа\n.*KHSave = 0\\.994\n.*KFSave = 0\\.531\n")
+# Tin-free bronze: [σ]H = 300 - 25*4.004761 = 199.881, [σ]F = 0.25*230 + 0.08*490 = 96.7; the
+# group reaches the JSON and the host's material text.
+korvex_material_test(tin_free_bronze_json 0 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--json;--material;БрА9Ж3Л;--casting;в кокиль"
+  OUT_REGEX "\"material\": {\n    \"Name\": \"БрА9Ж3Л\",\n    \"Casting\": \"в кокиль\",\n    \"Group\": 2,\n.*\"Sigma_Hd\": 199\\.881,\n    \"Sigma_Fd\": 96\\.7,\n.*\"findings\": \\[\\],\n    \"text\": \"БрА9Ж3Л#_#_#450#.*#96\\.700#0\\.000#0\\.000#0\\.000#199\\.881#0\\.000#0\\.000#0\\.000#2#_#_#0#_#_#\"")
+# Cast iron above its sliding speed: [σ]H = 175 - 35*4.004761 = 34.833, [σ]F = 0.12*353 = 42.36,
+# the finding in words, ZSigma 410 of group 3 in the check: Sigma_H = 273.525, so KHSave =
+# 34.833/273.525 = 0.127 and KFSave = 42.36/135.528 = 0.313, as the strength window gives them
+# after the same pick (tests/materials/qtest_material_library.cpp).
+korvex_material_test(cast_iron 0 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;сч18"
+  OUT_REGEX "Внимание: Скорость скольжения 4 м/с больше допустимой для материалов группы 3 \\(2 м/с\\)\n.*Mater_Group = 3\n.*Sigma_Hd = 34\\.833 МПа\n.*Sigma_Fd = 42\\.360 МПа\n.*ZSigma = 410\\.000\n.*Sigma_H = 273\\.525 МПа\n.*KHSave = 0\\.127\n.*KFSave = 0\\.313\n")
+# The host run writes the picked group and stresses into the result file.
+korvex_material_test(cast_iron_host 0
+  "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--variables;--material;СЧ18;--result-file;${KORVEX_TEST_TMP}/material-host.tas;--host"
+  FILE ${KORVEX_TEST_TMP}/material-host.tas
+  FILE_REGEX "\\[IniStrengthData\\]\r\nMater_Group=3\r\nMater_Gears=[^\r]+\r\nSigma_Hd=34\\.833\r\nSigma_Fd=42\\.360\r\n")
+# The thermal check computes with the picked group as well.
+# The same material text as the picker hands the host after the pick in the window.
+korvex_material_test(thermal_cast_iron 0 "thermal;${ref};--module-dir;${KORVEX_OUT_DIR};--json;--material;СЧ18"
+  OUT_REGEX "\"material\": {\n    \"Name\": \"СЧ18\",\n    \"Casting\": \"в песок\",\n    \"Group\": 3,.*\"text\": \"СЧ18#_#_#450#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#0\\.000#42\\.360#0\\.000#0\\.000#0\\.000#34\\.833#0\\.000#0\\.000#0\\.000#3#_#_#0#_#_#\".*\"thermal\": {")
+korvex_material_test(several_castings 2 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;БрО10Ф1"
+  ERR_REGEX "несколько способов отливки, укажите один из них: \"в кокиль\", \"в песок\" \\(--casting\\)")
+korvex_material_test(unknown_casting 2 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;БрО10Ф1;--casting;центробежное"
+  ERR_REGEX "способа отливки \"центробежное\" у материала \"БрО10Ф1\" в каталоге нет")
+korvex_material_test(unknown_material 2 "thermal;${ref};--module-dir;${KORVEX_OUT_DIR};--material;Сталь 45"
+  ERR_REGEX "материал \"Сталь 45\" в каталоге материалов не найден")
+korvex_material_test(casting_alone 2 "strength;${ref};--casting;в песок" ERR_REGEX "--casting задается вместе с --material")
+korvex_material_test(no_catalogue_for_pick 1 "strength;${ref};--module-dir;.;--json;--material;СЧ18"
+  OUT_REGEX "\"strength\": null,\n  \"material\": null," ERR_REGEX "materials\\.dbf не найден")
