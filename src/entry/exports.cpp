@@ -20,6 +20,7 @@
 #include "platform/module_path.h"
 #include "strength/material.h"
 #include "support/codepage.h"
+#include "support/language.h"
 
 #define KORVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -33,7 +34,9 @@ struct ModuleLifetime {
     CalcState& st = TheCalcState();
     st.DllDir = ModuleDirectory(reinterpret_cast<const void*>(&TheCalcState));
     if (st.DllDir.size() < 3 && (st.DllDir.empty() || st.DllDir.back() != '/')) st.DllDir += '/';
-    LoadDictionary(st.DllDir + "PelvanPlus.Dic");
+    // "PelvanPlus.Dic" beside the module when it exists, otherwise the dictionary of the language
+    // chosen by KORVEX_LANG ("korvex --lang") or the locale.
+    LoadInterfaceDictionary(st.DllDir, RequestedLanguage());
   }
   ~ModuleLifetime() { ReleaseDictionary(); }
 };

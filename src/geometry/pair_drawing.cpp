@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "support/dictionary.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -68,7 +69,7 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double he
                         std::isfinite(aw + da1 + d1 + b1 + b2 + d2 + da2 + dam2) &&
                         std::isfinite(heightToWidth) && heightToWidth > 0;
   if (!drawable) {
-    d.Message = "Схема передачи строится после геометрического расчета";
+    d.Message = TranslateText("Схема передачи строится после геометрического расчета");
     return d;
   }
 
@@ -152,10 +153,11 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double he
 
   // the captions of the views and the title line
   const double captionY = d.Height - 12 * u;
-  sh.Text({c1, captionY}, "Вид вдоль оси колеса", PairAlign::Centre, PairTextStyle::Caption);
-  sh.Text({c2, captionY}, "Вид вдоль оси червяка", PairAlign::Centre, PairTextStyle::Caption);
+  // Texts of the interface, through the dictionary as the sheets' own.
+  sh.Text({c1, captionY}, TranslateText("Вид вдоль оси колеса"), PairAlign::Centre, PairTextStyle::Caption);
+  sh.Text({c2, captionY}, TranslateText("Вид вдоль оси червяка"), PairAlign::Centre, PairTextStyle::Caption);
   sh.Text({14 * u, 26 * u},
-          "Червяк " + TrimSpace(st.TypeWormText) + ", z1 = " + std::to_string(st.Z1) +
+          TranslateText("Червяк") + " " + TrimSpace(st.TypeWormText) + ", z1 = " + std::to_string(st.Z1) +
               ", z2 = " + std::to_string(st.Z2) + ", m = " + Mm(st.M),
           PairAlign::Left, PairTextStyle::Plain);
   return d;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/codepage.h"
+#include "support/dictionary.h"
 #include "support/replace_file.h"
 
 namespace korvex {
@@ -548,7 +549,7 @@ void Tables(Groups& g, const PairDrawing& d) {
 
 std::string PairDrawingDxf(const PairDrawing& d) {
   if (d.Empty() || !(d.Width > 0) || !(d.Height > 0) || !(d.Unit > 0))
-    throw std::invalid_argument(d.Message.empty() ? std::string("Чертеж пуст") : d.Message);
+    throw std::invalid_argument(d.Message.empty() ? TranslateText("Чертеж пуст") : d.Message);
   Groups out, blocks, entities;
   DxfShapes(d, entities, blocks).Write();
 

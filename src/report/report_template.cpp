@@ -1,5 +1,7 @@
 #include "report/report_template.h"
 
+#include "support/dictionary.h"
+
 namespace korvex {
 
 std::string ReportValueText(const ReportValue& v) {
@@ -7,11 +9,70 @@ std::string ReportValueText(const ReportValue& v) {
     case ReportValue::Kind::Int:
       return std::to_string(v.i);
     case ReportValue::Kind::Bool:
-      return v.b ? "да" : "нет";
+      return TranslateText(v.b ? "да" : "нет");
     case ReportValue::Kind::Text:
       return v.text;
   }
   return {};
+}
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+/// One text between tags, translated; its spaces at both ends are kept as they stood.
+std::string TranslateNode(std::string_view node) {
+  size_t b = 0, e = node.size();
+  while (b < e && IsSpace(node[b])) ++b;
+  while (e > b && IsSpace(node[e - 1])) --e;
+  if (b == e) return std::string(node);
+  std::string key;
+  bool gap = false;
+  for (char c : node.substr(b, e - b)) {
+    if (IsSpace(c)) {
+      gap = true;
+      continue;
+    }
+    if (gap) key += ' ';
+    gap = false;
+    key += c;
+  }
+  const std::string translated = TranslateText(key);
+  if (translated == key) return std::string(node);
+  return std::string(node.substr(0, b)) + translated + std::string(node.substr(e));
+}
+
+}  // namespace
+
+std::string TranslateTemplateTexts(std::string_view tpl) {
+  if (!DictionaryLoaded()) return std::string(tpl);
+  std::string out;
+  out.reserve(tpl.size() + tpl.size() / 4);
+  size_t pos = 0;
+  while (pos < tpl.size()) {
+    if (tpl[pos] == '<') {
+      // A tag, a comment or the style sheet, copied as they stand.
+      size_t end;
+      if (tpl.compare(pos, 4, "<!--") == 0) {
+        end = tpl.find("-->", pos);
+        end = end == std::string_view::npos ? tpl.size() : end + 3;
+      } else if (tpl.compare(pos, 6, "<style") == 0) {
+        end = tpl.find("</style>", pos);
+        end = end == std::string_view::npos ? tpl.size() : end + 8;
+      } else {
+        end = tpl.find('>', pos);
+        end = end == std::string_view::npos ? tpl.size() : end + 1;
+      }
+      out.append(tpl, pos, end - pos);
+      pos = end;
+    } else {
+      size_t end = tpl.find('<', pos);
+      if (end == std::string_view::npos) end = tpl.size();
+      out += TranslateNode(tpl.substr(pos, end - pos));
+      pos = end;
+    }
+  }
+  return out;
 }
 
 std::string HtmlEscape(std::string_view text) {

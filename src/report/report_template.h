@@ -17,6 +17,13 @@ namespace korvex {
 
 std::string HtmlEscape(std::string_view text);
 
+/// The template with every text between its tags passed through the interface dictionary, so a
+/// dictionary translates the sheets as it does the windows. A text is looked up with its spaces
+/// and line breaks run together into single spaces and without those at its ends, placeholders
+/// and entities as they stand ("Модуль, мм", "Рекомендуется [Advice]"); the style sheet and the
+/// comments are left alone. Without a dictionary the template comes back unchanged.
+std::string TranslateTemplateTexts(std::string_view tpl);
+
 /// Expands the template; the calculation is asked once per occurrence of a variable.
 std::string ExpandReportTemplate(std::string_view tpl, const ReportGetValue& getValue);
 

@@ -51,7 +51,7 @@ std::string ValueText(const ValueFormat& f, const ValueReading& v) {
       return Held<bool>(v, "Check") ? "  " + done : TranslateText("не") + done;
     }
     case ValueForm::Done:
-      return Held<bool>(v, "Done") ? "выполнено" : "не выполнено";
+      return TranslateText(Held<bool>(v, "Done") ? "выполнено" : "не выполнено");
     case ValueForm::YesNo:
       return ReportValueText(ReportValue::Bool(Held<bool>(v, "YesNo")));
   }

@@ -13,6 +13,8 @@ namespace korvex {
 
 namespace {
 
+constexpr const char* kUtf8Mark = "\xEF\xBB\xBF";
+
 // A dictionary holds a few thousand lines; a file beyond this is not one and is not loaded.
 constexpr uintmax_t kMaxDictionarySize = 64u << 20;
 
@@ -97,7 +99,11 @@ void LoadDictionary(const std::string& path) {
   auto d = std::make_unique<Dictionary>();
   // A line ends at a carriage return; line feeds are ignored wherever they stand; the last line
   // may end at the end of the file.
-  const std::string text = ReplaceAll(Cp1251ToUtf8(bytes), "\n", "");
+  // A file that begins with the UTF-8 byte order mark is UTF-8 (a Windows-1251 dictionary never
+  // does: its lines begin with a quote), so a dictionary can hold texts such as "σH" or "мм²"
+  // that Windows-1251 has no character for.
+  const bool utf8 = bytes.compare(0, 3, kUtf8Mark) == 0;
+  const std::string text = ReplaceAll(utf8 ? bytes.substr(3) : Cp1251ToUtf8(bytes), "\n", "");
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\r', pos);

@@ -7,7 +7,8 @@
 
 namespace korvex {
 
-/// Loads the dictionary (Windows-1251); a missing file leaves every translation the identity.
+/// Loads the dictionary (Windows-1251, or UTF-8 when the file begins with the UTF-8 byte order
+/// mark); a missing file leaves every translation the identity.
 void LoadDictionary(const std::string& path);
 void ReleaseDictionary();
 bool DictionaryLoaded();

@@ -32,7 +32,7 @@ ValueReading LimitTemperature(const CalcState&, const ThermalResult&) { return k
 
 /// -1 stands for a limit temperature never reached.
 std::string WarmUpText(const ValueReading& v) {
-  return std::get<double>(v) < 0 ? "не достигается" : ValueText(FixedFormat(1), v) + " ч";
+  return std::get<double>(v) < 0 ? TranslateText("не достигается") : ValueText(FixedFormat(1), v) + TranslateText(" ч");
 }
 
 // Descriptions are those of the thermal sheet (Korvex_RS.frf); the listing's own texts are the

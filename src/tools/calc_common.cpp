@@ -8,11 +8,18 @@
 #include <system_error>
 
 #include "support/codepage.h"
+#include "support/dictionary.h"
+#include "support/language.h"
 #include "support/numtext.h"
 
 namespace korvex::calc {
 
 namespace {
+
+std::string& ChosenLanguage() {
+  static std::string code;
+  return code;
+}
 
 std::map<std::string, CommandInfo>& Registry() {
   static std::map<std::string, CommandInfo> commands;
@@ -39,11 +46,11 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
         if (i + 1 >= args.size()) throw UsageError("у параметра " + a + " нет значения");
         repeated_.emplace_back(a, args[++i]);
       } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
-        if (i + 1 >= args.size()) throw UsageError("у параметра " + a + " нет значения");
-        if (values_.count(a)) throw UsageError("параметр " + a + " задан дважды");
+        if (i + 1 >= args.size()) throw UsageError(TranslateText("у параметра ") + a + TranslateText(" нет значения"));
+        if (values_.count(a)) throw UsageError(TranslateText("параметр ") + a + TranslateText(" задан дважды"));
         values_[a] = args[++i];
       } else {
-        throw UsageError("неизвестный параметр " + a);
+        throw UsageError(TranslateText("неизвестный параметр ") + a);
       }
     } else {
       positional_.push_back(a);
@@ -76,7 +83,7 @@ std::optional<double> Options::Number(std::string_view name) const {
   if (!v) return std::nullopt;
   double x = 0;
   if (!TextToFloat(*v, x) || !std::isfinite(x)) {
-    throw UsageError("значение " + std::string(name) + " \"" + *v + "\" не является числом");
+    throw UsageError(TranslateText("значение ") + std::string(name) + " \"" + *v + TranslateText("\" не является числом"));
   }
   return x;
 }
@@ -178,6 +185,21 @@ std::string JsonObject::Str(int indent, int level) const {
   return out;
 }
 
+void SetCalcLanguage(std::string code) { ChosenLanguage() = std::move(code); }
+
+void LoadCalcDictionary(const std::string& moduleDir) {
+  const std::string& chosen = ChosenLanguage();
+  if (chosen.empty()) {
+    LoadInterfaceDictionary(moduleDir, RequestedLanguage());
+    return;
+  }
+  const std::string code = LanguageCode(chosen);
+  if (code.empty() || AvailableLanguage(moduleDir, code) != code)
+    throw UsageError(TranslateText("нет словаря для языка \"") + chosen + "\" (" + moduleDir + "translations/" + chosen +
+                     "/PelvanPlus.Dic)");
+  LoadInterfaceDictionary(moduleDir, code);
+}
+
 JsonSection& JsonSection::Number(std::string_view key, double v, std::string_view unit) {
   values.Number(key, v);
   units.String(key, unit);
@@ -235,7 +257,8 @@ std::string ContractJson::Str() const {
 std::string ListingLine(std::string_view description, std::string_view name, std::string_view value,
                         std::string_view unit) {
   constexpr size_t kLabelWidth = 62;
-  std::string line = "  " + std::string(description) + " ";
+  const std::string unitText = unit.empty() ? std::string() : TranslateText(unit);
+  std::string line = "  " + TranslateText(description) + " ";
   size_t len = Utf8Length(line);
   const std::string tail = name.empty() ? std::string() : " " + std::string(name);
   const size_t tailLen = Utf8Length(tail);
@@ -244,12 +267,13 @@ std::string ListingLine(std::string_view description, std::string_view name, std
     ++len;
   }
   line += tail + " = " + std::string(value);
-  if (!unit.empty()) line += " " + std::string(unit);
+  if (!unitText.empty()) line += " " + unitText;
   return line;
 }
 
 std::string ListingHeading(std::string_view title) {
-  return std::string(title) + "\n" + std::string(Utf8Length(title), '-');
+  const std::string text = TranslateText(title);
+  return text + "\n" + std::string(Utf8Length(text), '-');
 }
 
 std::string WithSeparator(std::string dir) {

@@ -178,11 +178,22 @@ class ContractJson {
 
 // --- readable listing ---
 
-/// "  description .... name = value unit" padded so that the values line up.
+/// "  description .... name = value unit" padded so that the values line up; the description and
+/// the unit go through the interface dictionary.
 std::string ListingLine(std::string_view description, std::string_view name, std::string_view value,
                         std::string_view unit = {});
-/// A heading followed by a rule of the same length.
+/// A heading (through the dictionary) followed by a rule of the same length.
 std::string ListingHeading(std::string_view title);
+
+// --- interface language ---
+
+/// The language of the listings and messages: `--lang CODE` of the command line (empty: chosen
+/// by KORVEX_LANG or the locale, as in the module).
+void SetCalcLanguage(std::string code);
+/// Loads the dictionary as the module does from its folder: PelvanPlus.Dic in `moduleDir` when it
+/// exists, otherwise that of the language. A language given with --lang that has no dictionary in
+/// `moduleDir` is a UsageError.
+void LoadCalcDictionary(const std::string& moduleDir);
 
 /// The listing lines of one section of a value table, in the listing's order: the row's label,
 /// its name (unless unnamed), its value and unit; rows whose condition fails are left out.

@@ -7,6 +7,7 @@
 
 #include "geometry/pair_drawing.h"
 #include "geometry/pair_dxf.h"
+#include "support/dictionary.h"
 #include "tools/calc_common.h"
 #include "tools/calc_strength.h"
 
@@ -28,18 +29,18 @@ const char* const kHelp =
 int RunDrawing(CommandContext& ctx) {
   const Options opt(ctx.args, {}, {"--dxf", "--b1", "--b2", "--module-dir"});
   const std::optional<std::string> dxf = opt.Value("--dxf");
-  if (!dxf || dxf->empty()) throw UsageError("не задан файл чертежа --dxf");
+  if (!dxf || dxf->empty()) throw UsageError(TranslateText("не задан файл чертежа --dxf"));
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
   std::error_code ec;
   if (std::filesystem::equivalent(*dxf, o.dataFile, ec))
-    throw UsageError("файл чертежа --dxf совпадает с файлом исходных данных");
+    throw UsageError(TranslateText("файл чертежа --dxf совпадает с файлом исходных данных"));
   ChainRun run;
   if (!RunGeometryStage(run, o)) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
     return run.exitCode;
   }
   WritePairDrawingDxf(BuildPairDrawing(run.st, run.geom), *dxf);
-  ctx.out << "Чертеж записан: " << *dxf << "\n";
+  ctx.out << TranslateText("Чертеж записан: ") << *dxf << "\n";
   return kExitCompleted;
 }
 

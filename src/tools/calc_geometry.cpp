@@ -62,15 +62,15 @@ std::string Shown3(double v) { return TidyNumber(FormatFixed(20, 3, v)); }
 std::vector<std::string> IncompleteReasons(const CalcState& st, const GeomFields& f) {
   std::vector<std::string> why;
   auto notPositive = [](double v) { return !std::isfinite(v) || v <= 0; };
-  if (st.Z1 <= 0) why.push_back("число витков червяка Z1 = " + std::to_string(st.Z1));
-  if (st.Z2 <= 0) why.push_back("число зубьев колеса Z2 = " + std::to_string(st.Z2));
-  if (notPositive(st.M)) why.push_back("модуль M = \"" + f.ModuleText + "\"");
-  if (notPositive(st.Q)) why.push_back("коэффициент диаметра червяка Q = " + Shown3(st.Q));
-  if (notPositive(st.Ha)) why.push_back("коэффициент высоты головки зуба Ha = " + Shown3(st.Ha));
-  if (notPositive(st.S)) why.push_back("коэффициент расчетной толщины S = " + Shown3(st.S));
-  if (!kLimitsAlfDeg.InRange(f.AlfDeg)) why.push_back("градусы угла профиля вне 10…40: " + Shown3(f.AlfDeg));
-  if (!kLimitsAlfMin.InRange(f.AlfMin)) why.push_back("минуты угла профиля вне 0…60: " + Shown3(f.AlfMin));
-  if (!kLimitsAlfSec.InRange(f.AlfSec)) why.push_back("секунды угла профиля вне 0…60: " + Shown3(f.AlfSec));
+  if (st.Z1 <= 0) why.push_back(TranslateText("число витков червяка Z1 = ") + std::to_string(st.Z1));
+  if (st.Z2 <= 0) why.push_back(TranslateText("число зубьев колеса Z2 = ") + std::to_string(st.Z2));
+  if (notPositive(st.M)) why.push_back(TranslateText("модуль M = \"") + f.ModuleText + "\"");
+  if (notPositive(st.Q)) why.push_back(TranslateText("коэффициент диаметра червяка Q = ") + Shown3(st.Q));
+  if (notPositive(st.Ha)) why.push_back(TranslateText("коэффициент высоты головки зуба Ha = ") + Shown3(st.Ha));
+  if (notPositive(st.S)) why.push_back(TranslateText("коэффициент расчетной толщины S = ") + Shown3(st.S));
+  if (!kLimitsAlfDeg.InRange(f.AlfDeg)) why.push_back(TranslateText("градусы угла профиля вне 10…40: ") + Shown3(f.AlfDeg));
+  if (!kLimitsAlfMin.InRange(f.AlfMin)) why.push_back(TranslateText("минуты угла профиля вне 0…60: ") + Shown3(f.AlfMin));
+  if (!kLimitsAlfSec.InRange(f.AlfSec)) why.push_back(TranslateText("секунды угла профиля вне 0…60: ") + Shown3(f.AlfSec));
   return why;
 }
 
@@ -78,19 +78,19 @@ std::vector<std::string> IncompleteReasons(const CalcState& st, const GeomFields
 std::string StopReason(const CalcOutcome& o) {
   switch (o.FirstCode(FindingCode::GeomSizesUndefined)) {
     case FindingCode::GeomShiftValue:
-      return "расчетный коэффициент смещения червяка вне диапазона −1…1";
+      return TranslateText("расчетный коэффициент смещения червяка вне диапазона −1…1");
     case FindingCode::GeomInputIncomplete:
-      return "исходные данные неполны";
+      return TranslateText("исходные данные неполны");
     case FindingCode::GeomAccuracyWormInvalid:
     case FindingCode::GeomAccuracyWheelInvalid:
-      return "обозначение степени точности не распознано";
+      return TranslateText("обозначение степени точности не распознано");
     case FindingCode::GeomCentreDistanceMissing:
-      return "не задано межосевое расстояние";
+      return TranslateText("не задано межосевое расстояние");
     case FindingCode::GeomB1OutOfRange:
     case FindingCode::GeomB2OutOfRange:
-      return "длины червяка и венца колеса не приняты";
+      return TranslateText("длины червяка и венца колеса не приняты");
     default:
-      return "расчет невозможен при этих исходных данных";
+      return TranslateText("расчет невозможен при этих исходных данных");
   }
 }
 
@@ -117,15 +117,15 @@ JsonSection GeometryJson(const CalcState& st, const GeomResult& r) {
 void PrintListing(std::ostream& out, const std::string& dataFile, const CalcState& in, const GeomFields& f,
                   const ReadInputsResult& page, const CalcState& st, const GeomResult& r, bool calculated) {
   out << ListingHeading("Геометрический расчет червячной цилиндрической передачи") << "\n";
-  out << "Файл исходных данных: " << dataFile << "\n";
+  out << TranslateText("Файл исходных данных: ") << dataFile << "\n";
   if (!in.SubjectCalc.empty()) {
-    out << "Предмет расчета:\n";
+    out << TranslateText("Предмет расчета:") << "\n";
     for (const auto& line : SubjectLines(in.SubjectCalc)) out << "  " << line << "\n";
   }
   out << "\n" << ListingHeading("Исходные данные") << "\n";
   out << ListingLine("Вариант расчета", "",
-                     in.VariantCalc == TVariantCalc::vcAw ? "по межосевому расстоянию"
-                                                          : "по коэффициенту смещения червяка")
+                     in.VariantCalc == TVariantCalc::vcAw ? TranslateText("по межосевому расстоянию")
+                                                          : TranslateText("по коэффициенту смещения червяка"))
       << "\n";
   out << ListingLine("Число витков червяка", "Z1", std::to_string(in.Z1)) << "\n";
   out << ListingLine("Число зубьев колеса", "Z2", std::to_string(in.Z2)) << "\n";
@@ -145,8 +145,8 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
   out << ListingLine("Коэффициент радиального зазора", "C2", Fixed3(in.C2)) << "\n";
   out << ListingLine("Степень точности червяка", "", in.DegreeOfAccuracy_1) << "\n";
   out << ListingLine("Степень точности колеса", "", in.DegreeOfAccuracy_2) << "\n";
-  if (!page.Accuracy1Valid) out << "  Обозначение точности червяка \"" << f.Accuracy1 << "\" не распознано\n";
-  if (!page.Accuracy2Valid) out << "  Обозначение точности колеса \"" << f.Accuracy2 << "\" не распознано\n";
+  if (!page.Accuracy1Valid) out << TranslateText("  Обозначение точности червяка \"") << f.Accuracy1 << TranslateText("\" не распознано") << "\n";
+  if (!page.Accuracy2Valid) out << TranslateText("  Обозначение точности колеса \"") << f.Accuracy2 << TranslateText("\" не распознано") << "\n";
 
   if (calculated && r.Outcome.Completed()) {
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
@@ -163,10 +163,10 @@ int RunGeometry(CommandContext& ctx) {
               {"--b1", "--b2", "--result-file", "--module-dir"}, {"--set"});
   if (opt.Positional().size() != 1) throw UsageError("нужен ровно один файл исходных данных");
   if (opt.Has("--json") && opt.Has("--variables"))
-    throw UsageError("--json и --variables вместе не задаются");
-  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError("--b1 и --b2 задаются только вместе");
+    throw UsageError(TranslateText("--json и --variables вместе не задаются"));
+  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError(TranslateText("--b1 и --b2 задаются только вместе"));
   if (opt.Has("--host") && !opt.Has("--result-file"))
-    throw UsageError("--host задается вместе с --result-file");
+    throw UsageError(TranslateText("--host задается вместе с --result-file"));
   const std::optional<double> b1 = opt.Number("--b1");
   const std::optional<double> b2 = opt.Number("--b2");
   const std::string dataFile = opt.Positional()[0];
@@ -175,13 +175,13 @@ int RunGeometry(CommandContext& ctx) {
   const std::vector<DataFileSet> sets = ReadDataFileSets(opt.Values("--set"));
   std::error_code ec;
   if (opt.Has("--module-dir") && !std::filesystem::is_directory(moduleDir, ec)) {
-    throw UsageError("папка модуля \"" + *opt.Value("--module-dir") + "\" не найдена");
+    throw UsageError(TranslateText("папка модуля \"") + *opt.Value("--module-dir") + TranslateText("\" не найдена"));
   }
   const bool json = opt.Has("--json");
   const bool variables = opt.Has("--variables");
 
   // Module load and the main window's creation.
-  LoadDictionary(moduleDir + "PelvanPlus.Dic");
+  LoadCalcDictionary(moduleDir);
   CalcState st;
   st.DllDir = moduleDir;
   RunMode mode;
@@ -202,7 +202,7 @@ int RunGeometry(CommandContext& ctx) {
   bool calculated = false;
   std::string lengthRefused;
   if (!page.InputComplete) {
-    for (auto& why : IncompleteReasons(st, fields)) stop.push_back("исходные данные неполны: " + why);
+    for (auto& why : IncompleteReasons(st, fields)) stop.push_back(TranslateText("исходные данные неполны: ") + why);
   } else {
     const WormLengthDialog dialog = LengthAnswers(b1, b2, true, lengthRefused);
     const AccuracyEdits edits{fields.Accuracy1, fields.Accuracy2};
@@ -256,14 +256,14 @@ WormLengthDialog LengthAnswers(std::optional<double> b1, std::optional<double> b
     const FieldLimits lim2{p.B2Min, p.B2Max, 3};
     if (!b1 || !b2) return WormLengthAnswer{FieldValueAsShown(lim1, p.B1), FieldValueAsShown(lim2, p.B2)};
     const auto range = [&](double lo, double hi) {
-      return withRange ? " " + Shown3(lo) + "…" + Shown3(hi) + " мм" : std::string();
+      return withRange ? " " + Shown3(lo) + "…" + Shown3(hi) + TranslateText(" мм") : std::string();
     };
     if (!lim1.InRange(*b1)) {
-      refused = "длина нарезанной части червяка B1 = " + Shown3(*b1) + " вне допустимого диапазона" +
+      refused = TranslateText("длина нарезанной части червяка B1 = ") + Shown3(*b1) + TranslateText(" вне допустимого диапазона") +
                 range(p.B1Min, p.B1Max);
     } else if (!lim2.InRange(*b2)) {
       refused =
-          "ширина венца колеса B2 = " + Shown3(*b2) + " вне допустимого диапазона" + range(p.B2Min, p.B2Max);
+          TranslateText("ширина венца колеса B2 = ") + Shown3(*b2) + TranslateText(" вне допустимого диапазона") + range(p.B2Min, p.B2Max);
     }
     return WormLengthAnswer{*b1, *b2};
   };

@@ -7,35 +7,68 @@
 #include <string>
 #include <vector>
 
+#include "support/dictionary.h"
 #include "tools/calc_common.h"
 
 namespace {
 
+/// A text of the usage and help through the dictionary; its "\n" line breaks are looked up as
+/// the dictionary writes them ("||").
+std::string Tr(const std::string& text) {
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string out;
+  for (char c : korvex::TranslateText(crlf))
+    if (c != '\r') out += c;
+  return out;
+}
+
 void PrintUsage(std::ostream& os) {
-  os << "Использование: korvex-calc КОМАНДА ПАРАМЕТРЫ\n";
-  for (const auto& [name, info] : korvex::calc::Commands()) os << "  korvex-calc " << info.synopsis << "\n";
-  os << "  korvex-calc --help [КОМАНДА]\n";
+  os << Tr("Использование: korvex-calc КОМАНДА ПАРАМЕТРЫ\n");
+  for (const auto& [name, info] : korvex::calc::Commands()) os << "  korvex-calc " << Tr(info.synopsis) << "\n";
+  os << Tr("  korvex-calc --help [КОМАНДА]\n");
   os << "  korvex-calc --version\n";
+  os << Tr("Параметр --lang КОД (en, ru) задает язык листинга.\n");
 }
 
 void PrintHelp(std::ostream& os) {
-  os << "korvex-calc — расчеты червячной цилиндрической передачи по файлу исходных данных.\n\n";
+  os << Tr("korvex-calc — расчеты червячной цилиндрической передачи по файлу исходных данных.\n\n");
   PrintUsage(os);
-  for (const auto& [name, info] : korvex::calc::Commands()) os << "\n" << info.help;
-  os << "\nРезультаты выводятся в стандартный вывод, ошибки и причины остановки расчета — в\n"
-        "стандартный поток ошибок (при любом виде вывода).\n"
-        "\nКоды завершения: 0 — расчет выполнен (замечания хода расчета на него не влияют),\n"
-        "1 — расчет остановлен (причина выведена), 2 — ошибка в командной строке или\n"
-        "аргумент, который нельзя прочитать (в том числе отсутствующий файл исходных данных),\n"
-        "3 — только с --check: расчет выполнен, но условие прочности или температуры масла\n"
-        "не выполнено. Без --check код 3 не выдается.\n";
+  for (const auto& [name, info] : korvex::calc::Commands()) os << "\n" << Tr(info.help);
+  os << Tr("\nРезультаты выводятся в стандартный вывод, ошибки и причины остановки расчета — в\n"
+           "стандартный поток ошибок (при любом виде вывода).\n"
+           "\nКоды завершения: 0 — расчет выполнен (замечания хода расчета на него не влияют),\n"
+           "1 — расчет остановлен (причина выведена), 2 — ошибка в командной строке или\n"
+           "аргумент, который нельзя прочитать (в том числе отсутствующий файл исходных данных),\n"
+           "3 — только с --check: расчет выполнен, но условие прочности или температуры масла\n"
+           "не выполнено. Без --check код 3 не выдается.\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace korvex::calc;
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args;
+  // --lang CODE, anywhere on the line, chooses the language of the listings and messages.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--lang") {
+      if (i + 1 >= argc) {
+        std::cerr << "korvex-calc: у параметра --lang нет значения\n";
+        return kExitUsage;
+      }
+      SetCalcLanguage(argv[++i]);
+    } else {
+      args.emplace_back(argv[i]);
+    }
+  }
+  // The usage and help in the chosen language, from the program's folder; a command loads the
+  // dictionary again from its --module-dir.
+  try {
+    LoadCalcDictionary(ProgramDir(argv[0]));
+  } catch (const UsageError& e) {
+    std::cerr << "korvex-calc: " << e.what() << "\n";
+    return kExitUsage;
+  }
   if (args.empty()) {
     PrintUsage(std::cerr);
     return kExitUsage;
@@ -46,7 +79,7 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--help" || args[0] == "-h") {
     if (args.size() > 1 && Commands().count(args[1])) {
-      std::cout << Commands().at(args[1]).help;
+      std::cout << Tr(Commands().at(args[1]).help);
     } else {
       PrintHelp(std::cout);
     }
@@ -54,7 +87,7 @@ int main(int argc, char** argv) {
   }
   auto it = Commands().find(args[0]);
   if (it == Commands().end()) {
-    std::cerr << "korvex-calc: неизвестная команда \"" << args[0] << "\"\n";
+    std::cerr << "korvex-calc: " << Tr("неизвестная команда") << " \"" << args[0] << "\"\n";
     PrintUsage(std::cerr);
     return kExitUsage;
   }
@@ -62,7 +95,7 @@ int main(int argc, char** argv) {
                      ProgramDir(argv[0])};
   for (const auto& a : ctx.args) {
     if (a == "--help" || a == "-h") {
-      std::cout << it->second.help;
+      std::cout << Tr(it->second.help);
       return kExitCompleted;
     }
   }
@@ -70,7 +103,7 @@ int main(int argc, char** argv) {
     return it->second.run(ctx);
   } catch (const UsageError& e) {
     std::cerr << "korvex-calc: " << e.what() << "\n";
-    std::cerr << "Использование: korvex-calc " << it->second.synopsis << "\n";
+    std::cerr << Tr("Использование:") << " korvex-calc " << Tr(it->second.synopsis) << "\n";
     return kExitUsage;
   } catch (const std::exception& e) {
     std::cerr << "korvex-calc: " << e.what() << "\n";

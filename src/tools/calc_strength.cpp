@@ -51,7 +51,7 @@ const char* const kHelp =
 void PrintStrengthListing(std::ostream& out, const ChainRun& run, const ChainOptions& o,
                           const MaterialPickRun& pick) {
   out << ListingHeading("Расчет на прочность при действии максимальной нагрузки") << "\n";
-  out << "Файл исходных данных: " << o.dataFile << "\n";
+  out << TranslateText("Файл исходных данных: ") << o.dataFile << "\n";
   PrintMaterialPick(out, pick);
   if (run.geomDone) {
     out << "\n" << ListingHeading("Исходные данные") << "\n";
@@ -119,12 +119,12 @@ const std::vector<std::string>& ChainValued() {
 }
 
 ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModuleDir) {
-  if (opt.Positional().size() != 1) throw UsageError("нужен ровно один файл исходных данных");
+  if (opt.Positional().size() != 1) throw UsageError(TranslateText("нужен ровно один файл исходных данных"));
   if (opt.Has("--json") && opt.Has("--variables"))
-    throw UsageError("--json и --variables вместе не задаются");
-  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError("--b1 и --b2 задаются только вместе");
+    throw UsageError(TranslateText("--json и --variables вместе не задаются"));
+  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError(TranslateText("--b1 и --b2 задаются только вместе"));
   if (opt.Has("--host") && !opt.Has("--result-file"))
-    throw UsageError("--host задается вместе с --result-file");
+    throw UsageError(TranslateText("--host задается вместе с --result-file"));
   ChainOptions o;
   o.dataFile = opt.Positional()[0];
   o.moduleDir = WithSeparator(opt.Value("--module-dir").value_or(defaultModuleDir));
@@ -143,7 +143,7 @@ ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModu
 bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
   CalcState& st = run.st;
   // Module load and the main window's creation.
-  LoadDictionary(o.moduleDir + "PelvanPlus.Dic");
+  LoadCalcDictionary(o.moduleDir);
   st.DllDir = o.moduleDir;
   if (o.resultFile)
     run.mode = RunMode{*o.resultFile, o.host, false};
@@ -157,7 +157,7 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
   run.geomInputs = st;
   if (!page.InputComplete) {
     for (auto& why : GeometryIncompleteReasons(st, run.fields))
-      run.stop.push_back("исходные данные геометрического расчета неполны: " + why);
+      run.stop.push_back(TranslateText("исходные данные геометрического расчета неполны: ") + why);
     run.exitCode = kExitStopped;
     return false;
   }
@@ -174,7 +174,7 @@ bool RunGeometryStage(ChainRun& run, const ChainOptions& o) {
     run.exitCode = kExitUsage;
     return false;
   }
-  if (!stage.outcome.Completed()) run.stop.push_back("геометрический расчет не выполнен");
+  if (!stage.outcome.Completed()) run.stop.push_back(TranslateText("геометрический расчет не выполнен"));
   if (!StageSucceeded(run, stage)) return false;
   run.geomDone = true;
   return true;

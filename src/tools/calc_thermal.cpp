@@ -7,6 +7,7 @@
 
 #include "report/report_value.h"
 #include "session/calc_session.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "thermal/oil_catalogue.h"
@@ -66,7 +67,7 @@ bool RunThermalStage(ChainRun& run, const std::optional<std::string>& oil, Therm
     // The oil dialog: its table is read once, its OK takes the row of the grade.
     dialog = [&](const OilTable& table) -> OilAnswer {
       if (!table.error.empty()) {
-        run.stop.push_back("каталог масел " + OilCataloguePath(run.st) + ": " + table.error);
+        run.stop.push_back(TranslateText("каталог масел ") + OilCataloguePath(run.st) + ": " + table.error);
         run.exitCode = kExitStopped;
         abandoned = true;
         return {true, std::nullopt};
@@ -75,8 +76,8 @@ bool RunThermalStage(ChainRun& run, const std::optional<std::string>& oil, Therm
       if (!row) {
         std::string grades;
         for (const OilRecord& r : table.rows) grades += (grades.empty() ? "" : ", ") + r.MARK_OIL;
-        run.stop.push_back("масло марки \"" + *oil +
-                           "\" в каталоге масел не найдено; марки каталога: " + grades);
+        run.stop.push_back(TranslateText("масло марки \"") + *oil +
+                           TranslateText("\" в каталоге масел не найдено; марки каталога: ") + grades);
         run.exitCode = kExitUsage;
         abandoned = true;
         return {true, std::nullopt};
@@ -100,7 +101,7 @@ bool RunThermalStage(ChainRun& run, const std::optional<std::string>& oil, Therm
 void PrintThermalListing(std::ostream& out, const ChainRun& run, const ChainOptions& o, const ThermalRun& th,
                          const MaterialPickRun& pick) {
   out << ListingHeading("Тепловой расчет червячного редуктора") << "\n";
-  out << "Файл исходных данных: " << o.dataFile << "\n";
+  out << TranslateText("Файл исходных данных: ") << o.dataFile << "\n";
   PrintMaterialPick(out, pick);
   if (th.done) {
     out << "\n" << ListingHeading("Исходные данные") << "\n";
@@ -129,7 +130,7 @@ int RunThermal(CommandContext& ctx) {
       RunStrengthStage(run))
     RunThermalStage(run, oil, th);
   if (!th.catalogueError.empty())
-    ctx.err << "korvex-calc: каталог масел " << OilCataloguePath(run.st) << ": " << th.catalogueError << "\n";
+    ctx.err << "korvex-calc: " << TranslateText("каталог масел ") << OilCataloguePath(run.st) << ": " << th.catalogueError << "\n";
   if (run.exitCode == kExitUsage) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
     return kExitUsage;

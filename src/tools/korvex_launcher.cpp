@@ -3,6 +3,8 @@
 //   korvex                    the plain run (Run_KorvexCalc)
 //   korvex --host [DATAFILE]  the host run (PelvanRun_KorvexCalc); prints the result, the path
 //                             of the result file and the wheel-rim material text.
+//   korvex --lang CODE ...    the interface in the language CODE ("en"; "ru" is the module's
+//                             own), passed to the module as KORVEX_LANG.
 // It links neither the windows nor the calculations: everything comes through the two exports.
 
 #include <dlfcn.h>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,9 +65,19 @@ int Usage(FILE* to) {
       "Usage: korvex               run the module\n"
       "       korvex --host [FILE] run the module for a host, with FILE as its input-data and\n"
       "                            result file; prints the result, the result file and the\n"
-      "                            material text\n",
+      "                            material text\n"
+      "       --lang CODE          with either: the interface language (en, ru)\n",
       to);
   return to == stdout ? 0 : 2;
+}
+
+/// True when `code` is a language the module folder `dir` has a dictionary for (or Russian).
+bool LanguageAvailable(const std::string& dir, const std::string& code) {
+  if (code.size() < 2 || code.size() > 3) return false;
+  for (char c : code)
+    if (c < 'a' || c > 'z') return false;
+  std::error_code ec;
+  return code == "ru" || std::filesystem::is_regular_file(dir + "translations/" + code + "/PelvanPlus.Dic", ec);
 }
 
 }  // namespace
@@ -73,12 +86,21 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   bool host = false;
   std::string dataFile;
+  std::string lang;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") return Usage(stdout);
-    if (a == "--host" && !host) {
+    if (a == "--lang" && lang.empty() && i + 1 < argc) {
+      lang = argv[++i];
+      if (!LanguageAvailable(OwnDirectory(), lang)) {
+        std::fprintf(stderr, "korvex: no interface dictionary for the language \"%s\" (translations/%s/PelvanPlus.Dic)\n",
+                     lang.c_str(), lang.c_str());
+        return 2;
+      }
+      setenv("KORVEX_LANG", lang.c_str(), 1);  // read by the module when it is loaded
+    } else if (a == "--host" && !host) {
       host = true;
-      if (i + 1 < argc) dataFile = argv[++i];
+      if (i + 1 < argc && std::string(argv[i + 1]) != "--lang") dataFile = argv[++i];
     } else {
       return Usage(stderr);
     }

@@ -19,6 +19,8 @@
 #include "entry/ui/form_main.h"
 #include "entry/ui/module_run.h"
 #include "support/dictionary.h"
+#include "support/language.h"
+#include "support/ui/translate_window.h"
 #include "tools/screenshots.h"
 
 namespace korvex {
@@ -35,10 +37,10 @@ namespace {
 /// data file, so that the picture shows nothing of the machine it was taken on.
 void GrabMainWindow(TMainForm& main, const QString& dir) {
   main.grab().save(QDir(dir).filePath("MainForm.png"));
-  const QString folder = QDir::temp().filePath(QStringLiteral("Расчеты"));
+  const QString folder = QDir::temp().filePath(TranslateQText(QStringLiteral("Расчеты")));
   QDir(folder).removeRecursively();
   QDir().mkpath(folder);
-  QFile sample(QDir(folder).filePath(QStringLiteral("Привод конвейера.korvex_dat")));
+  QFile sample(QDir(folder).filePath(TranslateQText(QStringLiteral("Привод конвейера.korvex_dat"))));
   if (sample.open(QIODevice::WriteOnly)) sample.write("[IniData]\r\n");
   sample.close();
   main.EnsureSaveDialog()->setDirectory(folder);
@@ -70,7 +72,9 @@ int main(int argc, char** argv) {
   }
   CalcState& st = TheCalcState();
   st.DllDir = moduleDir.toStdString();
-  LoadDictionary(st.DllDir + "PelvanPlus.Dic");
+  // As the module does: PelvanPlus.Dic beside it, else the language of KORVEX_LANG or the locale
+  // (scripts/screenshots takes the Russian and the English pictures).
+  LoadInterfaceDictionary(st.DllDir, RequestedLanguage());
   int rc = 0;
   try {
     RunModule(st, 0, std::nullopt, [&](TMainForm& main) {

@@ -16,7 +16,9 @@
 #include "geometry/ui/form_geom.h"
 #include "geometry/ui/form_variant_calc.h"
 #include "support/codepage.h"
+#include "support/dictionary.h"
 #include "support/ui/tnumedit.h"
+#include "support/ui/translate_window.h"
 #include "tools/screenshots.h"
 
 namespace korvex {
@@ -58,7 +60,8 @@ void GrabGeometryWindows(const QString& where) {
   geom.pcMain->setCurrentIndex(TFormGeom::kPage2);
   geom.btnCalcClick();
   SaveWindow(&geom, dir, "FormGeom_page2");
-  geom.memoSubjectCalc->setPlainText("Червячная передача привода конвейера\nВариант 1");
+  // The sample data in the interface's language, so that the English pictures show English data.
+  geom.memoSubjectCalc->setPlainText(TranslateQText("Червячная передача привода конвейера\nВариант 1"));
   geom.pcMain->setCurrentIndex(TFormGeom::kPageSubject);
   SaveWindow(&geom, dir, "FormGeom_subject");
   geom.hide();
@@ -79,12 +82,13 @@ void GrabGeometryWindows(const QString& where) {
   // the machine it was taken on.
   const QString previous = QDir::currentPath();
   QDir::setCurrent(dir);
-  const QString data = QStringLiteral("Привод конвейера.korvex_dat");
+  const QString data = TranslateQText(QStringLiteral("Привод конвейера.korvex_dat"));
   {
     QFile out(data);
     if (out.open(QIODevice::WriteOnly)) {
       const std::string text =
-          "[SubjectCalc]\r\nS1=Червячная передача привода конвейера\r\n[IniData]\r\nVariantCalc=vcX\r\n"
+          "[SubjectCalc]\r\nS1=" + TranslateText("Червячная передача привода конвейера") +
+          "\r\n[IniData]\r\nVariantCalc=vcX\r\n"
           "Z1=2\r\nZ2=40\r\nM=5.00\r\nQ=10.000\r\nX=0.000\r\nTypeWorm=ZA\r\nTypeMach=tmToch\r\n"
           "Alfx=20.000000\r\nHa=1.000\r\nS=1.571\r\nC2=0.200\r\nRof1=0.300\r\n"
           "DegreeOfAccuracy_1=7-C\r\nDegreeOfAccuracy_2=7-C\r\n[IniStrengthData]\r\nMater_Group=1\r\n"

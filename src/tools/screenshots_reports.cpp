@@ -18,6 +18,9 @@
 #include "strength/strength_calc.h"
 #include "strength/strength_report.h"
 #include "strength/ui/form_strength.h"
+#include "support/dictionary.h"
+#include "support/language.h"
+#include "support/ui/help_window.h"
 #include "support/ui/tnumedit.h"
 #include "thermal/thermal_calc.h"
 #include "thermal/thermal_report.h"
@@ -44,10 +47,10 @@ CalcState ReferenceState(const QString& moduleDir, GeomResult& r) {
   st.C2 = 0.2;
   st.Rof1 = 0.3;
   st.TypeWormText = "ZA ";
-  st.TypeMachining = "точение";
+  st.TypeMachining = TranslateText("точение");  // the machining item's text as the window shows it
   st.DegreeOfAccuracy_1 = st.DegreeOfAccuracy_2 = "7-C";
   st.AccuracyWorm.KinematicDegree = st.AccuracyWheel.KinematicDegree = 7;
-  st.SubjectCalc = "Редуктор червячный РЧ-125\r\nПривод ленточного конвейера";
+  st.SubjectCalc = TranslateText("Редуктор червячный РЧ-125\r\nПривод ленточного конвейера");
   r = CalcGeometry(st, AcceptProposedLengths);
   st.Th = 500;
   st.NVed = 1500;
@@ -95,6 +98,14 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
       return StrengthReportValue(st, sr, n);
     });
     r.SavePdf(QDir(dir).filePath("Korvex_ST.pdf"));
+  }
+  // The help of the strength window, as F1 there opens it.
+  {
+    auto* help = new THelpWindow(
+        HelpFolder(QString::fromStdString(st.DllDir), QString::fromStdString(InterfaceLanguage())), &strength);
+    help->ShowTopic(HelpTopicOf(&strength));
+    SaveWindow(help, dir, "HelpWindow");
+    help->close();
   }
   strength.hide();
 

@@ -132,3 +132,13 @@ TEST_F(Dictionary, LargeAndBinaryFiles) {
   LoadBytes(bytes);
   EXPECT_EQ(TranslateText("\xEF\xBF\xBD"), "ok");  // U+FFFD stands for the byte without character
 }
+
+// A dictionary behind the UTF-8 byte order mark holds texts Windows-1251 has no character for;
+// without the mark the same bytes are Windows-1251, as they always were.
+TEST_F(Dictionary, AFileBehindTheUtf8MarkIsReadAsUtf8) {
+  LoadBytes("\xEF\xBB\xBF\"Коэффициент запаса [σH]/σH\"=\"Safety ratio [σH]/σH\"\r\n\"мм²/с\"=\"mm²/s\"\r\n");
+  EXPECT_EQ(TranslateText("Коэффициент запаса [σH]/σH"), "Safety ratio [σH]/σH");
+  EXPECT_EQ(TranslateText("ММ²/С"), "mm²/s");
+  LoadBytes(Utf8ToCp1251("\"п»ї\"=\"three letters\"\r\n"));
+  EXPECT_EQ(TranslateText("п»ї"), "three letters");
+}

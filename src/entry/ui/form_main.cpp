@@ -221,13 +221,14 @@ QFileDialog* TMainForm::EnsureSaveDialog() {
   // Made on the first "Запись": a file dialog builds a file-system model, its watchers and its
   // icons, which would otherwise double the time every host call waits for the main window.
   if (SaveDialog) return SaveDialog;
-  SaveDialog = new QFileDialog(this, U("Запись исходных данных"));
+  // A file dialog is a window of its own, which the main window's translation does not reach.
+  SaveDialog = new QFileDialog(this, TranslateQText(U("Запись исходных данных")));
   SaveDialog->setObjectName("SaveDialog");
   SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
   PrepareFileDialog(*SaveDialog);
   SaveDialog->setFileMode(QFileDialog::AnyFile);
   SaveDialog->setDefaultSuffix(QStringLiteral("korvex_dat"));
-  SaveDialog->setNameFilter(U("Файлы данных (*.korvex_dat)"));
+  SaveDialog->setNameFilter(TranslateQText(U("Файлы данных (*.korvex_dat)")));
   SaveDialog->selectFile(QStringLiteral("default.korvex_dat"));
   return SaveDialog;
 }

@@ -20,7 +20,9 @@
 #include "session/calc_session.h"
 #include "session/datafile.h"
 #include "strength/ui/form_strength.h"
+#include "support/language.h"
 #include "support/numtext.h"
+#include "support/ui/help_window.h"
 #include "thermal/ui/dlg_choice_oil.h"
 #include "thermal/ui/form_resource.h"
 
@@ -159,22 +161,25 @@ void CloseWhenShownIfAsked(TMainForm& main) {
   });
 }
 
-/// Russian texts of Qt's own dialogs (file dialog, message box buttons) while the module runs,
-/// and the Russian locale for what Qt words by the locale (the file types of the file dialog):
-/// a plain Linux session names none. The host's C locale is not touched.
-class QtRussianTexts {
+/// Texts of Qt's own dialogs (file dialog, message box buttons) in the interface language while
+/// the module runs, and the locale of that language for what Qt words by the locale (the file
+/// types of the file dialog): a plain Linux session names none. Qt's own English needs no
+/// translation. The host's C locale is not touched.
+class QtTexts {
  public:
-  QtRussianTexts() : previousLocale_(QLocale()) {
-    if (translator_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  explicit QtTexts(const std::string& language) : previousLocale_(QLocale()) {
+    const QString lang = QString::fromStdString(language);
+    if (lang != QLatin1String("en") &&
+        translator_.load(QStringLiteral("qtbase_") + lang, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       installed_ = QCoreApplication::installTranslator(&translator_);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QLocale::setDefault(lang == QLatin1String("ru") ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale(lang));
   }
-  ~QtRussianTexts() {
+  ~QtTexts() {
     QLocale::setDefault(previousLocale_);
     if (installed_) QCoreApplication::removeTranslator(&translator_);
   }
-  QtRussianTexts(const QtRussianTexts&) = delete;
-  QtRussianTexts& operator=(const QtRussianTexts&) = delete;
+  QtTexts(const QtTexts&) = delete;
+  QtTexts& operator=(const QtTexts&) = delete;
 
  private:
   QLocale previousLocale_;
@@ -188,7 +193,9 @@ ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::option
                           const std::function<void(TMainForm&)>& beforeShow) {
   qApp->setProperty("HelpFile", QString::fromStdString(st.DllDir + kHelpFileName));
 
-  QtRussianTexts qtTexts;
+  QtTexts qtTexts(InterfaceLanguage());
+  // F1 in any window of the run opens the manual at that window's topic.
+  THelpKey helpKey(HelpFolder(QString::fromStdString(st.DllDir), QString::fromStdString(InterfaceLanguage())));
   ModuleWindows windows(st);
   TMainForm& main = *windows.MainForm;
   HostOwnership owner(&main, hostWindow);

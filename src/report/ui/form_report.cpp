@@ -269,7 +269,7 @@ void TfrSCalcReport::PrintReportClick() {
 void TfrSCalcReport::AddDrawingExport(PairDrawing drawing) {
   drawing_ = std::move(drawing);
   if (!SaveDxf) {
-    const QString caption = QStringLiteral("Чертеж в DXF");
+    const QString caption = TranslateQText(QStringLiteral("Чертеж в DXF"));
     SaveDxf = new QAction(MakeIcon(Glyph::Drawing), caption, toolBar_);
     SaveDxf->setObjectName(QStringLiteral("SaveDxf"));
     SaveDxf->setToolTip(caption);

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "report/report_template.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -139,8 +140,9 @@ void TCalcReport::SetImage(const QString& name, const QImage& image) {
 
 void TCalcReport::Prepare(const ReportGetValue& getValue) {
   const QByteArray tpl = template_.toUtf8();
-  prepared_ =
-      QString::fromStdString(ExpandReportTemplate(std::string_view(tpl.constData(), tpl.size()), getValue));
+  // The template's own texts through the dictionary first, then the values put in.
+  const std::string translated = TranslateTemplateTexts(std::string_view(tpl.constData(), tpl.size()));
+  prepared_ = QString::fromStdString(ExpandReportTemplate(translated, getValue));
   embedded_.reset();
 }
 
@@ -206,7 +208,7 @@ int TCalcReport::Render(QPrinter* printer) const {
     painter.drawLine(QPointF(0, footerRect.top() + footer * 0.25),
                      QPointF(body.width(), footerRect.top() + footer * 0.25));
     painter.drawText(footerRect.adjusted(0, footer * 0.3, 0, 0), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Страница %1 из %2").arg(i + 1).arg(pages));
+                     TranslateQText(QStringLiteral("Страница %1 из %2")).arg(i + 1).arg(pages));
   }
   return pages;
 }
@@ -246,17 +248,17 @@ bool TCalcReport::SavePrepared(const QString& path) const {
 bool TCalcReport::LoadPrepared(const QString& path, QString* error) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Не удалось открыть файл %1").arg(path);
+    if (error) *error = TranslateQText(QStringLiteral("Не удалось открыть файл %1")).arg(path);
     return false;
   }
   const QByteArray first = f.readLine().trimmed();
   if (first != QByteArray(kPreparedReportMagic)) {
-    if (error) *error = QStringLiteral("Файл %1 не является сохраненным отчетом расчета").arg(path);
+    if (error) *error = TranslateQText(QStringLiteral("Файл %1 не является сохраненным отчетом расчета")).arg(path);
     return false;
   }
   constexpr qint64 kMaxReport = 64ll * 1024 * 1024;
   if (f.size() > kMaxReport) {
-    if (error) *error = QStringLiteral("Файл %1 слишком велик для отчета").arg(path);
+    if (error) *error = TranslateQText(QStringLiteral("Файл %1 слишком велик для отчета")).arg(path);
     return false;
   }
   prepared_ = QString::fromUtf8(f.readAll());

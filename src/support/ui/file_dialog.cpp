@@ -47,7 +47,7 @@ class TRussianFileCells : public QIdentityProxyModel {
 
  private:
   static QString SizeText(const QLocale& ru, qint64 bytes) {
-    if (bytes < 1024) return QStringLiteral("%1 байт").arg(bytes);
+    if (bytes < 1024) return TranslateQText(QStringLiteral("%1 байт")).arg(bytes);
     static const char* const kUnits[] = {"КБ", "МБ", "ГБ", "ТБ"};
     double v = double(bytes) / 1024;
     int u = 0;
@@ -55,7 +55,7 @@ class TRussianFileCells : public QIdentityProxyModel {
       v /= 1024;
       ++u;
     }
-    return ru.toString(v, 'f', 1) + QLatin1Char(' ') + QString::fromUtf8(kUnits[u]);
+    return ru.toString(v, 'f', 1) + QLatin1Char(' ') + TranslateQText(QString::fromUtf8(kUnits[u]));
   }
 };
 

@@ -70,15 +70,13 @@ void TranslateCombo(QComboBox* cb) {
 void TranslateAction(QAction* a) {
   // A menu's own action carries its title, which the menu translates.
   if (auto* owner = qobject_cast<QMenu*>(a->parent()); owner && owner->menuAction() == a) return;
-  // QAction answers its text as tool tip when none was set; only a tool tip of its own is a hint.
-  QString plain = a->text();
-  plain.remove(QChar('&'));
-  const bool ownTip = a->toolTip() != plain && !a->toolTip().isEmpty();
+  // QAction answers its text as tool tip when none was set: such a tip follows the translated
+  // text by itself. A tip of its own, also one set equal to the text, is translated as a hint.
   const QString tip = a->toolTip();
   TranslateProperty([a] { return a->text(); }, [a](const QString& t) { a->setText(t); });
-  if (ownTip) {
+  if (!IsBlankText(tip)) {
     const QString t = TranslateQText(tip);
-    if (t != tip) a->setToolTip(t);
+    if (t != a->toolTip()) a->setToolTip(t);
   }
 }
 
