@@ -132,7 +132,8 @@ Checked CheckByHand(const Pair& p, const DesignInputs& in) {
     return WormLengthAnswer{FieldValueAsShown({w.B1Min, w.B1Max, 3}, w.B1),
                             FieldValueAsShown({w.B2Min, w.B2Max, 3}, w.B2)};
   };
-  Checked c{p};
+  Checked c;
+  c.p = p;
   if (!s.RunGeometry(asShown, &edits, fields.SubjectText).Done()) return c;
   const GeomResult& g = s.Geometry();
   c.X = g.X;
@@ -319,7 +320,9 @@ TEST(DesignSearch, SpaceFollowsTheSeriesAndTheRulesOfTheQuotientDialog) {
   DesignInputs in = Reference();
   in.ratio = 28;  // Z1 = 1 reaches Z2 >= 28 here
   for (const DesignPoint& p : DesignSpace(in, series.values)) {
-    if (p.quotient.Q == 18 || p.quotient.Q == 25) EXPECT_EQ(p.Z1, 1);
+    if (p.quotient.Q == 18 || p.quotient.Q == 25) {
+      EXPECT_EQ(p.Z1, 1);
+    }
     EXPECT_GE(p.Z2, 28);
     EXPECT_LE(std::fabs(double(p.Z2) / p.Z1 - 28), 28 * 0.04 + 1e-12);
     EXPECT_LE(std::fabs(p.X), 1 + 1e-9);
