@@ -75,6 +75,23 @@ RollerCatalogue LoadRollerCatalogue(const std::string& dllDir) {
   return out;
 }
 
+/// Step 12 on the installed table, as one look-up: open, locate, read, close. The walk stops at
+/// the first record not thinner than the design diameter (LocateFloat), so a look-up reads no
+/// more of the table than it needs.
+static double RollerDiameterFromTable(const std::string& dllDir, double design) {
+  const std::string path = RollerTablePath(dllDir);
+  if (path.empty()) return design;
+  dbffile table;
+  if (!OpenTable(table, path)) return design;
+  double dr = design;
+  if (table.RecordCount() > 0) {  // an empty table offers no roller: the design value stays
+    LocateFloat(table, "DIAM", false, design);
+    dr = FieldFloat(table, "DIAM");
+  }
+  CloseTable(table);
+  return dr;
+}
+
 double RollerDiameter(const RollerCatalogue& rollers, double design) {
   if (!rollers.readable || rollers.DIAM.empty()) return design;
   // The first record equal to or above the design diameter, else the last one (LocateFloat).
@@ -271,7 +288,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double ha1Chord = 0.5 * sa1 * TanDeg(0.5 * ArcSinDeg(sa1 * sinV * sinV / d1)) + ha * m;
 
   // 12. Roller diameter from the catalogue.
-  const double dr = RollerDiameter(rollers ? *rollers : LoadRollerCatalogue(st.DllDir), 1.67 * m);
+  const double dr = rollers ? RollerDiameter(*rollers, 1.67 * m) : RollerDiameterFromTable(st.DllDir, 1.67 * m);
 
   // 13. Dimension over rollers; for ZA the roller profile angle is taken in the normal section.
   const bool rollerAngleInNormalSection = wormType && wormType->RollerAngleInNormalSection;

@@ -148,11 +148,14 @@ OilCatalogueRecords ReadOilCatalogueRecords(const std::string& cataloguePath) {
   return out;
 }
 
-ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
-  return SetUpThermal(st, ReadOilCatalogueRecords(cataloguePath));
-}
+namespace {
 
-ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue) {
+/// The set-up over the records of an oil catalogue, whichever way they are held: `count`
+/// records, `vt50(i)` the viscosity at 50 degC of record i (0-based) and `record(i)` the whole
+/// record. A look-up in the file reads only the viscosity of each record and the whole of the
+/// one it takes; the design search hands over the records it read once.
+template <class Vt50, class Record>
+ThermalSetup SetUpOver(CalcState& st, size_t count, Vt50 vt50, Record record) {
   FieldLoadingGuard loading(st);
   ThermalSetup setup;
   setup.result.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
@@ -170,17 +173,16 @@ ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue) {
     // The oil nearest the recommended viscosity; of equally near oils the first one wins.
     // Without a readable catalogue (or without records) no oil is defined: an empty grade with
     // zero viscosities and coefficients.
-    const OilRecord* best = nullptr;
+    size_t best = count;
     double bestDiff = 5000;
-    for (const OilRecord& oil : catalogue.records) {
-      const double diff = std::fabs(oil.VT_50 - st.RecVt50);
+    for (size_t i = 0; i < count; ++i) {
+      const double diff = std::fabs(vt50(i) - st.RecVt50);
       if (diff < bestDiff) {
         bestDiff = diff;
-        best = &oil;
+        best = i;
       }
     }
-    const OilRecord none;
-    const OilRecord& chosen = best ? *best : none;
+    const OilRecord chosen = best < count ? OilRecord(record(best)) : OilRecord{};
     st.Vt50 = chosen.VT_50;
     st.Vt100 = chosen.VT_100;
     st.rVt50 = st.Vt50;
@@ -189,10 +191,45 @@ ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue) {
     TakeOilCoefficients(st, chosen);
   } else {
     // The coefficients of the oil the data were made with; the last matching record wins.
-    for (const OilRecord& oil : catalogue.records)
+    for (size_t i = 0; i < count; ++i) {
+      const OilRecord& oil = record(i);
       if (oil.MARK_OIL == st.Mark_Oil && oil.VT_50 == st.rVt50 && oil.VT_100 == st.rVt100)
         TakeOilCoefficients(st, oil);
+    }
   }
+  return setup;
+}
+
+}  // namespace
+
+ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
+  dbffile table;
+  const bool opened = OpenTable(table, cataloguePath);
+  const size_t count = opened ? table.RecordCount() : 0;
+  auto go = [&table](size_t i) { GoToRecord(table, static_cast<int32_t>(i + 1)); };
+  ThermalSetup setup = SetUpOver(
+      st, count,
+      [&](size_t i) {
+        go(i);
+        return FieldFloat(table, "VT_50");
+      },
+      [&](size_t i) {
+        go(i);
+        return ReadOilRecord(table);
+      });
+  try {
+    CloseTable(table);
+  } catch (const IoError& e) {
+    setup.error = e.what();
+  }
+  return setup;
+}
+
+ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue) {
+  const std::vector<OilRecord>& records = catalogue.records;
+  ThermalSetup setup = SetUpOver(
+      st, records.size(), [&](size_t i) { return records[i].VT_50; },
+      [&](size_t i) -> const OilRecord& { return records[i]; });
   setup.error = catalogue.error;
   return setup;
 }
