@@ -339,6 +339,35 @@ class TestEnglish : public QObject {
       const QStringList left = Russian(out.split('\n'));
       QVERIFY2(left.isEmpty(), qPrintable(QString::fromLatin1(command) + ": " + left.join(" | ")));
     }
+    // The design search, the material catalogue and a catalogue material in the strength
+    // listing. The casting methods stay the catalogue's: --casting takes them as listed.
+    QStringList castings;
+    for (const RimMaterial& m : LoadMaterialCatalogue((kBin + "materials.dbf").toStdString()).rows)
+      castings << QString::fromStdString(m.Casting);
+    const QString bronze = QString::fromUtf8("БрО10Ф1"), sand = QString::fromUtf8("в песок");
+    const QList<QStringList> runs = {
+        {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--material", bronze, "--casting", sand},
+        {"design", "--torque", "500000", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200",
+         "--sigma-f", "70"},
+        {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200",
+         "--sigma-f", "70", "--accuracy", "zz"},
+        {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--material", bronze},
+        {"materials"},
+        {"strength", "first.korvex_dat", "--material", bronze, "--casting", sand},
+        {"--help", "design"},
+        {"--help", "materials"},
+    };
+    for (const QStringList& args : runs) {
+      QProcess p;
+      p.setWorkingDirectory(KORVEX_FIXTURES_DIR "/thermal");
+      p.start(kBin + "korvex-calc", QStringList{"--lang", "en"} + args);
+      QVERIFY(p.waitForFinished(60000));
+      QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+      QVERIFY2(out.size() > 40, qPrintable(args.join(' ')));
+      for (const QString& c : castings) out.remove(c);
+      const QStringList left = Russian(out.split('\n'));
+      QVERIFY2(left.isEmpty(), qPrintable(args.join(' ') + ": " + left.join(" | ")));
+    }
   }
 };
 
