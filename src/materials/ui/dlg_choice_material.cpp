@@ -25,6 +25,12 @@ QString Num(double v, int decimals) {
 
 QString Tr(const char* text) { return TranslateQText(QString::fromUtf8(text)); }
 
+/// A phrase inside the line: the dictionary may hold it capitalised, as a caption elsewhere.
+QString InSentence(QString text) {
+  if (!text.isEmpty()) text[0] = text[0].toLower();
+  return text;
+}
+
 }  // namespace
 
 TdlgChoiceMaterial::TdlgChoiceMaterial(const std::string& cataloguePath, PickRequest request, QWidget* parent)
@@ -140,7 +146,7 @@ void TdlgChoiceMaterial::FillGrid() {
   for (int c = colSigmaB; c < colCount; ++c) h->setSectionResizeMode(c, QHeaderView::Stretch);
 
   QString conditions = Tr("Скорость скольжения") + QStringLiteral(" Vs = ") + Num(request_.Vs, 3) + " " +
-                       Tr("м/с") + QStringLiteral("; ") + Tr("твердость витков червяка") + " " +
+                       Tr("м/с") + QStringLiteral("; ") + InSentence(Tr("твердость витков червяка")) + " " +
                        QString::number(request_.WormHrc) + " HRC";
   if (request_.values.Hardness > 100)
     conditions += QStringLiteral(" (HB ") + QString::number(request_.values.Hardness) + ")";
