@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/dictionary.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -63,17 +64,20 @@ AllowableStresses AllowableFor(const RimMaterial& m, const AllowableConditions& 
 }
 
 std::string FindingText(const AllowableFinding& f) {
+  // Looked up piece by piece, so the line reads in the interface's language.
   switch (f.code) {
     case AllowableFinding::Code::SpeedAboveLimit:
-      return "Скорость скольжения " + Speed(f.Vs) + " м/с больше допустимой для материалов группы " +
-             std::to_string(f.Group) + " (" + Speed(f.VsMax) + " м/с)";
+      return TranslateText("Скорость скольжения ") + Speed(f.Vs) +
+             TranslateText(" м/с больше допустимой для материалов группы ") + std::to_string(f.Group) + " (" +
+             Speed(f.VsMax) + TranslateText(" м/с)");
     case AllowableFinding::Code::NoSlidingSpeed:
-      return "Скорость скольжения не задана: допускаемое контактное напряжение материалов группы 1 не "
-             "определено";
+      return TranslateText(
+          "Скорость скольжения не задана: допускаемое контактное напряжение материалов группы 1 не "
+          "определено");
     case AllowableFinding::Code::ContactExhausted:
-      return "При скорости скольжения " + Speed(f.Vs) +
-             " м/с допускаемое контактное напряжение материалов группы " + std::to_string(f.Group) +
-             " не положительно";
+      return TranslateText("При скорости скольжения ") + Speed(f.Vs) +
+             TranslateText(" м/с допускаемое контактное напряжение материалов группы ") +
+             std::to_string(f.Group) + TranslateText(" не положительно");
   }
   return {};
 }

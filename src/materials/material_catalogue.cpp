@@ -4,6 +4,7 @@
 
 #include "support/codepage.h"
 #include "support/dbffile.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 
@@ -36,7 +37,7 @@ std::string Fold(const std::string& s) { return FoldCase(TrimBlank(s)); }
 
 MaterialCatalogue Damaged(const std::string& path, const std::string& why) {
   MaterialCatalogue out;
-  out.error = "Каталог материалов " + path + " поврежден: " + why + ".";
+  out.error = TranslateText("Каталог материалов ") + path + TranslateText(" поврежден: ") + why + ".";
   return out;
 }
 
@@ -46,31 +47,31 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
   dbffile table;
   if (!OpenTable(table, path)) {
     MaterialCatalogue out;
-    out.error = "Каталог материалов " + path + " не найден или не читается.";
+    out.error = TranslateText("Каталог материалов ") + path + TranslateText(" не найден или не читается.");
     return out;
   }
   MaterialCatalogue out;
   for (const char* f : kFields)
-    if (!HasField(table, f)) return Damaged(path, std::string("нет поля ") + f);
+    if (!HasField(table, f)) return Damaged(path, TranslateText("нет поля ") + f);
   const uint32_t count = table.RecordCount();
   for (uint32_t n = 1; n <= count; ++n) {
     GoToRecord(table, static_cast<int32_t>(n));
     if (table.currentRecord != static_cast<int32_t>(n))
-      return Damaged(path, "запись " + std::to_string(n) + " не читается");
+      return Damaged(path, TranslateText("запись ") + std::to_string(n) + TranslateText(" не читается"));
     if (!table.record.empty() && table.record[0] == '*') continue;  // deleted
     RimMaterial m;
     m.Name = Text(table, "NAME");
     m.Casting = Text(table, "CASTING");
     double group = 0;
-    const std::string where = "запись " + std::to_string(n);
-    if (m.Name.empty()) return Damaged(path, where + ": нет обозначения материала");
+    const std::string where = TranslateText("запись ") + std::to_string(n);
+    if (m.Name.empty()) return Damaged(path, where + TranslateText(": нет обозначения материала"));
     if (!Number(table, "GROUP", group) || (group != 1 && group != 2 && group != 3))
-      return Damaged(path, where + " (" + m.Name + "): группа материала не 1, 2 или 3");
+      return Damaged(path, where + " (" + m.Name + TranslateText("): группа материала не 1, 2 или 3"));
     m.Group = static_cast<int>(group);
     if (!Number(table, "SIGMA_B", m.SigmaB) || !(m.SigmaB > 0) || !Number(table, "SIGMA_T", m.SigmaT) ||
         !(m.SigmaT > 0) || !Number(table, "VS_MAX", m.VsMax) || !(m.VsMax > 0))
       return Damaged(path,
-                     where + " (" + m.Name + "): прочность или скорость скольжения не положительное число");
+                     where + " (" + m.Name + TranslateText("): прочность или скорость скольжения не положительное число"));
     out.rows.push_back(std::move(m));
   }
   try {
@@ -78,7 +79,7 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
   } catch (const IoError& e) {
     return Damaged(path, e.what());
   }
-  if (out.rows.empty()) return Damaged(path, "в нем нет ни одного материала");
+  if (out.rows.empty()) return Damaged(path, TranslateText("в нем нет ни одного материала"));
   return out;
 }
 
@@ -90,7 +91,7 @@ MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& nam
   for (size_t i = 0; i < cat.rows.size(); ++i)
     if (Fold(cat.rows[i].Name) == key) named.push_back(i);
   if (named.empty()) {
-    r.error = "материал \"" + TrimBlank(name) + "\" в каталоге материалов не найден";
+    r.error = TranslateText("материал \"") + TrimBlank(name) + TranslateText("\" в каталоге материалов не найден");
     return r;
   }
   if (casting.empty()) {
@@ -99,8 +100,8 @@ MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& nam
       return r;
     }
     r.needsCasting = true;
-    r.error = "у материала \"" + cat.rows[named[0]].Name +
-              "\" в каталоге несколько способов отливки, укажите один из них:";
+    r.error = TranslateText("у материала \"") + cat.rows[named[0]].Name +
+              TranslateText("\" в каталоге несколько способов отливки, укажите один из них:");
   } else {
     const std::string how = Fold(casting);
     for (size_t i : named)
@@ -108,8 +109,8 @@ MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& nam
         r.row = i;
         return r;
       }
-    r.error = "способа отливки \"" + TrimBlank(casting) + "\" у материала \"" + cat.rows[named[0]].Name +
-              "\" в каталоге нет; есть:";
+    r.error = TranslateText("способа отливки \"") + TrimBlank(casting) + TranslateText("\" у материала \"") +
+              cat.rows[named[0]].Name + TranslateText("\" в каталоге нет; есть:");
   }
   for (size_t k = 0; k < named.size(); ++k)
     r.error += (k ? ", \"" : " \"") + cat.rows[named[k]].Casting + "\"";

@@ -8,6 +8,7 @@
 #include "geometry/quotient_series.h"
 #include "strength/strength_calc.h"
 #include "support/dbffile.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "thermal/thermal_calc.h"
@@ -79,7 +80,7 @@ std::vector<std::string> DesignInputProblems(const DesignInputs& in) {
   if (in.hardness <= 0) why.push_back("твердость червяка должна быть больше нуля");
   if (!FindWormType(in.wormType)) why.push_back("вид червяка неизвестен");
   if (!ParseAccuracy(in.accuracy))
-    why.push_back("обозначение точности \"" + in.accuracy + "\" не распознано");
+    why.push_back(TranslateText("обозначение точности \"") + in.accuracy + TranslateText("\" не распознано"));
   return why;
 }
 

@@ -271,6 +271,15 @@ std::string ListingLine(std::string_view description, std::string_view name, std
   return line;
 }
 
+std::string TranslateLines(const std::string& text) {
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string out;
+  for (char c : TranslateText(crlf))
+    if (c != '\r') out += c;
+  return out;
+}
+
 std::string ListingHeading(std::string_view title) {
   const std::string text = TranslateText(title);
   return text + "\n" + std::string(Utf8Length(text), '-');

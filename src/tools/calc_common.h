@@ -178,6 +178,9 @@ class ContractJson {
 
 // --- readable listing ---
 
+/// A text with "\n" line breaks through the dictionary, which writes the breaks as "||".
+std::string TranslateLines(const std::string& text);
+
 /// "  description .... name = value unit" padded so that the values line up; the description and
 /// the unit go through the interface dictionary.
 std::string ListingLine(std::string_view description, std::string_view name, std::string_view value,

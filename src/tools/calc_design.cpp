@@ -13,6 +13,7 @@
 #include "materials/material_catalogue.h"
 #include "search/design_search.h"
 #include "session/datafile.h"
+#include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
@@ -78,8 +79,8 @@ int WholeNumber(const Options& opt, std::string_view name, int fallback, int lea
   const std::optional<double> v = opt.Number(name);
   if (!v) return fallback;
   if (*v != std::floor(*v) || *v < least || *v > 1e6)
-    throw UsageError("значение " + std::string(name) + " должно быть целым числом не меньше " +
-                     std::to_string(least));
+    throw UsageError(TranslateText("значение ") + std::string(name) +
+                     TranslateText(" должно быть целым числом не меньше ") + std::to_string(least));
   return static_cast<int>(*v);
 }
 
@@ -93,28 +94,28 @@ struct DesignOptions {
 };
 
 DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDir) {
-  if (!opt.Positional().empty()) throw UsageError("лишний аргумент \"" + opt.Positional()[0] + "\"");
+  if (!opt.Positional().empty()) throw UsageError(TranslateText("лишний аргумент \"") + opt.Positional()[0] + "\"");
   DesignOptions o;
   DesignInputs& in = o.in;
   if (opt.Has("--torque") == opt.Has("--power"))
-    throw UsageError("нужен один из параметров --torque и --power");
+    throw UsageError(TranslateText("нужен один из параметров --torque и --power"));
   if (opt.Has("--torque")) in.torque = *opt.Number("--torque");
   if (opt.Has("--power")) {
     in.power = *opt.Number("--power");
-    if (!(in.power > 0)) throw UsageError("мощность на колесе --power должна быть больше нуля");
+    if (!(in.power > 0)) throw UsageError(TranslateText("мощность на колесе --power должна быть больше нуля"));
   }
-  if (!opt.Has("--speed")) throw UsageError("не задана частота вращения червяка --speed");
-  if (!opt.Has("--ratio")) throw UsageError("не задано передаточное число --ratio");
+  if (!opt.Has("--speed")) throw UsageError(TranslateText("не задана частота вращения червяка --speed"));
+  if (!opt.Has("--ratio")) throw UsageError(TranslateText("не задано передаточное число --ratio"));
   in.speed = *opt.Number("--speed");
   in.ratio = *opt.Number("--ratio");
   in.ratioTolerance = opt.Number("--ratio-tolerance").value_or(4);
   o.material = ReadMaterialOption(opt);
   if (o.material) {
     if (opt.Has("--group") || opt.Has("--sigma-h") || opt.Has("--sigma-f"))
-      throw UsageError("--material и --group, --sigma-h, --sigma-f вместе не задаются");
+      throw UsageError(TranslateText("--material и --group, --sigma-h, --sigma-f вместе не задаются"));
   } else {
     if (!opt.Has("--group") || !opt.Has("--sigma-h") || !opt.Has("--sigma-f"))
-      throw UsageError("материал венца: нужны --group, --sigma-h и --sigma-f (или --material)");
+      throw UsageError(TranslateText("материал венца: нужны --group, --sigma-h и --sigma-f (или --material)"));
     in.material.group = WholeNumber(opt, "--group", 1, 1);
     in.material.sigmaHd = *opt.Number("--sigma-h");
     in.material.sigmaFd = *opt.Number("--sigma-f");
@@ -122,7 +123,8 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   in.hardness = WholeNumber(opt, "--hardness", 45, 1);
   if (auto type = opt.Value("--worm-type")) {
     const std::optional<TTypeWorm> t = WormTypeNamed(*type);
-    if (!t) throw UsageError("вид червяка \"" + *type + "\" неизвестен (ZA, ZI, ZN1, ZN2, ZK1, ZK2, ZK3)");
+    if (!t) throw UsageError(TranslateText("вид червяка \"") + *type +
+                              TranslateText("\" неизвестен (ZA, ZI, ZN1, ZN2, ZK1, ZK2, ZK3)"));
     in.wormType = *t;
   }
   in.accuracy = opt.Value("--accuracy").value_or("7-C");
@@ -130,12 +132,12 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   in.top = static_cast<size_t>(WholeNumber(opt, "--top", 10, 1));
   o.json = opt.Has("--json");
   o.dataFile = opt.Value("--write-datafile");
-  if (opt.Has("--pick") && !o.dataFile) throw UsageError("--pick задается вместе с --write-datafile");
+  if (opt.Has("--pick") && !o.dataFile) throw UsageError(TranslateText("--pick задается вместе с --write-datafile"));
   o.pick = static_cast<size_t>(WholeNumber(opt, "--pick", 1, 1));
   o.moduleDir = WithSeparator(opt.Value("--module-dir").value_or(defaultModuleDir));
   if (o.material) in.materialAt = [](double) { return DesignMaterial{}; };  // the catalogue's, below
   const std::vector<std::string> problems = DesignInputProblems(in);
-  if (!problems.empty()) throw UsageError(problems.front());
+  if (!problems.empty()) throw UsageError(TranslateText(problems.front()));
   return o;
 }
 
@@ -240,14 +242,15 @@ std::string RejectedJson(const std::array<size_t, kDesignRejectCount>& counts) {
 
 /// "ни одна пара не подходит" with what stopped the largest pairs.
 std::string NoPairText(const DesignAnswer& a) {
-  std::string s = "ни одна стандартная пара не подходит";
+  std::string s = TranslateText("ни одна стандартная пара не подходит");
   if (a.evaluated == 0)
-    return s + ": при этом передаточном числе в ряду нет пар с коэффициентом смещения −1…1";
+    return s + TranslateText(": при этом передаточном числе в ряду нет пар с коэффициентом смещения −1…1");
   if (const std::optional<DesignReject> why = LargestPairsStoppedBy(a)) {
     size_t total = 0;
     for (size_t n : a.rejectedAtLargest) total += n;
-    s += "; самые большие пары (Aw = " + Shown(a.largestAw) + " мм) остановлены: " + DesignRejectText(*why) +
-         " (" + std::to_string(a.rejectedAtLargest[static_cast<size_t>(*why)]) + " из " +
+    s += TranslateText("; самые большие пары (Aw = ") + Shown(a.largestAw) + TranslateText(" мм) остановлены: ") +
+         TranslateText(DesignRejectText(*why)) + " (" +
+         std::to_string(a.rejectedAtLargest[static_cast<size_t>(*why)]) + TranslateText(" из ") +
          std::to_string(total) + ")";
   }
   return s;
@@ -267,7 +270,7 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const std::optional
   if (row) {
     out << ListingLine("Материал венца", "Mater_Gears", row->Name + ", " + row->Casting) << "\n";
     out << ListingLine("Группа материала венца", "Mater_Group", std::to_string(row->Group)) << "\n";
-    out << ListingLine("Допускаемые напряжения", "", "по скорости скольжения каждой пары") << "\n";
+    out << ListingLine("Допускаемые напряжения", "", TranslateText("по скорости скольжения каждой пары")) << "\n";
     out << ListingLine("Наибольшая скорость скольжения", "VsMax", Shown(row->VsMax), "м/с") << "\n";
   } else {
     out << ListingLine("Группа материала венца", "Mater_Group", std::to_string(in.material.group)) << "\n";
@@ -278,16 +281,19 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const std::optional
   out << ListingLine("Твердость червяка", "HRCHB", std::to_string(in.hardness)) << "\n";
   out << ListingLine("Вид червяка", "TypeWorm", std::string(FindWormType(in.wormType)->Item)) << "\n";
   out << ListingLine("Степень точности", "", in.accuracy) << "\n";
-  out << ListingLine("Охлаждение", "", in.fan ? "с вентилятором" : "без искусственного охлаждения") << "\n";
+  out << ListingLine("Охлаждение", "", TranslateText(in.fan ? "с вентилятором" : "без искусственного охлаждения"))
+      << "\n";
 
   out << "\n" << ListingHeading("Подходящие пары") << "\n";
-  out << "Проверено пар: " << a.evaluated << ", подходят: " << a.feasible << "\n";
+  out << TranslateText("Проверено пар: ") << a.evaluated << TranslateText(", подходят: ") << a.feasible << "\n";
   if (!a.candidates.empty()) {
     // Columns: number, Aw, M, Q, Z1, Z2, X, U, KHSave, KFSave, Tr, efficiency, oil; a "*" after
     // Aw or Q marks the second row or preference.
+    const std::string kpd = TranslateText("КПД");  // the efficiency's title may be longer in a translation
+    const size_t kpdWidth = std::max<size_t>(7, Utf8Length(kpd) + 2);
     out << Cell("№", 3) << Cell("Aw", 8) << Cell("M", 7) << Cell("Q", 8) << Cell("Z1", 4) << Cell("Z2", 5)
         << Cell("X", 8) << Cell("U", 8) << Cell("KHSave", 8) << Cell("KFSave", 8) << Cell("Tr", 7)
-        << Cell("КПД", 7) << "  Масло\n";
+        << Cell(kpd, kpdWidth) << TranslateLines("  Масло\n");
     for (size_t i = 0; i < a.candidates.size(); ++i) {
       const DesignCandidate& c = a.candidates[i];
       out << Cell(std::to_string(i + 1), 3) << Cell(Num(c.point.aw.Aw, 0), 7)
@@ -295,11 +301,11 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const std::optional
           << Cell(Num(c.point.quotient.Q, 1), 7) << (c.point.quotient.first ? " " : "*")
           << Cell(std::to_string(c.point.Z1), 4) << Cell(std::to_string(c.point.Z2), 5)
           << Cell(Num(c.point.X, 3), 8) << Cell(Num(c.U, 2), 8) << Cell(Num(c.KHSave, 3), 8)
-          << Cell(Num(c.KFSave, 3), 8) << Cell(Num(c.Tr, 1), 7) << Cell(Num(c.Kpd, 3), 7) << "  " << c.Oil
+          << Cell(Num(c.KFSave, 3), 8) << Cell(Num(c.Tr, 1), 7) << Cell(Num(c.Kpd, 3), kpdWidth) << "  " << c.Oil
           << "\n";
     }
-    out << "  * — значение второго ряда (Aw) или второго предпочтения (q)\n";
-    out << "  Tr — температура масла, °C; КПД — КПД редуктора\n";
+    out << TranslateLines("  * — значение второго ряда (Aw) или второго предпочтения (q)\n");
+    out << TranslateLines("  Tr — температура масла, °C; КПД — КПД редуктора\n");
   }
   out << "\n" << ListingHeading("Отклонено") << "\n";
   for (size_t r = 0; r < kDesignRejectCount; ++r)
@@ -314,7 +320,7 @@ int RunDesign(CommandContext& ctx) {
                "--sigma-h", "--sigma-f", "--hardness", "--worm-type", "--accuracy", "--top",
                "--write-datafile", "--pick", "--module-dir"});
   DesignOptions o = ReadOptions(opt, ctx.moduleDir);
-  LoadDictionary(o.moduleDir + "PelvanPlus.Dic");
+  LoadCalcDictionary(o.moduleDir);
   std::optional<RimMaterial> row;
   if (o.material) {
     int exitCode = kExitCompleted;
@@ -335,7 +341,8 @@ int RunDesign(CommandContext& ctx) {
   std::string written, writeError;
   if (o.dataFile && a.feasible > 0) {
     if (o.pick > a.candidates.size()) {
-      writeError = "пары номер " + std::to_string(o.pick) + " нет: подходят " + std::to_string(a.feasible);
+      writeError = TranslateText("пары номер ") + std::to_string(o.pick) + TranslateText(" нет: подходят ") +
+                   std::to_string(a.feasible);
     } else {
       CalcState st;
       EvaluateDesignPoint(dc, a.candidates[o.pick - 1].point, false, &st);
@@ -370,7 +377,8 @@ int RunDesign(CommandContext& ctx) {
     shownAnswer.candidates = listed;
     PrintListing(ctx.out, o.in, row, shownAnswer);
     if (!written.empty())
-      ctx.out << "\nИсходные данные пары " << o.pick << " записаны в файл " << written << "\n";
+      ctx.out << TranslateLines("\nИсходные данные пары ") << o.pick << TranslateText(" записаны в файл ") << written
+              << "\n";
   }
   if (!writeError.empty()) {
     ctx.err << "korvex-calc: " << writeError << "\n";

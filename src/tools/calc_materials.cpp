@@ -43,7 +43,7 @@ std::string CataloguePath(const std::string& moduleDir) { return moduleDir + kMa
 
 int RunMaterials(CommandContext& ctx) {
   Options opt(ctx.args, {"--json"}, {"--module-dir"});
-  if (!opt.Positional().empty()) throw UsageError("лишний аргумент \"" + opt.Positional()[0] + "\"");
+  if (!opt.Positional().empty()) throw UsageError(TranslateText("лишний аргумент \"") + opt.Positional()[0] + "\"");
   const std::string dir = WithSeparator(opt.Value("--module-dir").value_or(ctx.moduleDir));
   const MaterialCatalogue cat = LoadMaterialCatalogue(CataloguePath(dir));
   if (!cat.error.empty()) {
@@ -74,14 +74,16 @@ int RunMaterials(CommandContext& ctx) {
     return kExitCompleted;
   }
   ctx.out << ListingHeading("Материалы венца червячного колеса") << "\n";
-  ctx.out << "Каталог: " << CataloguePath(dir) << "\n\n";
-  ctx.out << PadRight("Обозначение", 14) << PadRight("Способ отливки", 16) << "Группа"
-          << PadLeft("σв, МПа", 9) << PadLeft("σт, МПа", 9) << PadLeft("Vs наиб., м/с", 15) << "\n";
+  // The designations and casting methods are the catalogue's own: --material and --casting take them.
+  ctx.out << TranslateText("Каталог: ") << CataloguePath(dir) << "\n\n";
+  ctx.out << PadRight(TranslateText("Обозначение"), 14) << PadRight(TranslateText("Способ отливки"), 16)
+          << PadLeft(TranslateText("Группа"), 6) << PadLeft(TranslateText("σв, МПа"), 9)
+          << PadLeft(TranslateText("σт, МПа"), 9) << PadLeft(TranslateText("Vs наиб., м/с"), 15) << "\n";
   for (const RimMaterial& m : cat.rows)
     ctx.out << PadRight(m.Name, 14) << PadRight(m.Casting, 16) << PadLeft(std::to_string(m.Group), 6)
             << PadLeft(Fixed(m.SigmaB, 0), 9) << PadLeft(Fixed(m.SigmaT, 0), 9)
             << PadLeft(Fixed(m.VsMax, 1), 15) << "\n";
-  ctx.out << "\nДля чугуна σт — предел прочности при изгибе.\n";
+  ctx.out << TranslateLines("\nДля чугуна σт — предел прочности при изгибе.\n");
   return kExitCompleted;
 }
 
@@ -98,10 +100,10 @@ std::optional<MaterialOption> ReadMaterialOption(const Options& opt) {
   const auto name = opt.Value("--material");
   const auto casting = opt.Value("--casting");
   if (!name) {
-    if (casting) throw UsageError("--casting задается вместе с --material");
+    if (casting) throw UsageError(TranslateText("--casting задается вместе с --material"));
     return std::nullopt;
   }
-  if (TrimBlank(*name).empty()) throw UsageError("у параметра --material пустое обозначение материала");
+  if (TrimBlank(*name).empty()) throw UsageError(TranslateText("у параметра --material пустое обозначение материала"));
   return MaterialOption{*name, casting.value_or("")};
 }
 
@@ -136,7 +138,7 @@ bool RunMaterialPick(ChainRun& run, const MaterialOption& option, MaterialPickRu
   };
   const PickResult r = ChooseMaterial(st, ex, fields, st.NVed, st.HRCHB, catalogueOk);
   if (r.status != PickStatus::Accepted) {
-    run.stop.push_back(r.message.empty() ? "материал из каталога не принят" : r.message);
+    run.stop.push_back(r.message.empty() ? TranslateText("материал из каталога не принят") : r.message);
     run.exitCode = kExitStopped;
     return false;
   }
@@ -173,14 +175,14 @@ void PrintMaterialPick(std::ostream& out, const MaterialPickRun& pick) {
   out << "\n" << ListingHeading("Материал венца из каталога") << "\n";
   out << ListingLine("Материал, способ отливки", "", pick.row.Name + ", " + pick.row.Casting) << "\n";
   out << ListingLine("Группа материала", "", std::to_string(pick.row.Group)) << "\n";
-  out << ListingLine("Предел прочности", "σв", Fixed(pick.row.SigmaB, 0), "МПа") << "\n";
+  out << ListingLine("Предел прочности", TranslateText("σв"), Fixed(pick.row.SigmaB, 0), "МПа") << "\n";
   out << ListingLine(pick.row.Group == 3 ? "Предел прочности при изгибе" : "Предел текучести",
-                     pick.row.Group == 3 ? "σви" : "σт", Fixed(pick.row.SigmaT, 0), "МПа")
+                     TranslateText(pick.row.Group == 3 ? "σви" : "σт"), Fixed(pick.row.SigmaT, 0), "МПа")
       << "\n";
   out << ListingLine("Скорость скольжения, переданная для выбора", "Vs", Fixed(pick.Vs, 3), "м/с") << "\n";
   out << ListingLine("Допускаемые напряжения по контакту", "[σ]H", Fixed(pick.sigmaHd, 3), "МПа") << "\n";
   out << ListingLine("Допускаемые напряжения по изгибу", "[σ]F", Fixed(pick.sigmaFd, 3), "МПа") << "\n";
-  for (const auto& f : pick.stresses.findings) out << "  Внимание: " << TranslateText(FindingText(f)) << "\n";
+  for (const auto& f : pick.stresses.findings) out << TranslateText("  Внимание: ") << FindingText(f) << "\n";
 }
 
 }  // namespace korvex::calc

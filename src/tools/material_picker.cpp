@@ -31,6 +31,7 @@
 #include "strength/material.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
+#include "support/language.h"
 
 #if defined(_WIN32)
 #define KORVEX_PICKER_EXPORT extern "C" __declspec(dllexport)
@@ -46,7 +47,9 @@ struct PickerLifetime {
   std::string dir;
   PickerLifetime() {
     dir = ModuleDirectory(reinterpret_cast<const void*>(&LoadMaterialCatalogue));
-    LoadDictionary(dir + "PelvanPlus.Dic");
+    // As the module does: PelvanPlus.Dic beside the picker, else the language of KORVEX_LANG or
+    // the locale.
+    LoadInterfaceDictionary(dir, RequestedLanguage());
   }
   ~PickerLifetime() { ReleaseDictionary(); }
 };

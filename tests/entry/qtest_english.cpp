@@ -15,9 +15,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QtTest>
@@ -36,13 +38,19 @@
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_geom.h"
 #include "geometry/ui/form_variant_calc.h"
+#include "materials/material_catalogue.h"
+#include "materials/material_pick.h"
+#include "materials/ui/dlg_choice_material.h"
 #include "report/ui/form_report.h"
+#include "search/ui/form_design.h"
 #include "session/finding_text.h"
+#include "strength/material.h"
 #include "strength/strength_values.h"
 #include "strength/ui/form_strength.h"
 #include "support/dictionary.h"
 #include "support/language.h"
 #include "support/ui/help_window.h"
+#include "support/ui/tnumedit.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_values.h"
 #include "thermal/ui/dlg_choice_oil.h"
@@ -64,6 +72,8 @@ QStringList DataTexts() {
   for (const OilRecord& r : LoadCatalogue((kBin + "gear_b17.DBF").toStdString()).rows) {
     data << QString::fromStdString(r.MARK_OIL) << QString::fromStdString(r.NOTE);
   }
+  for (const RimMaterial& m : LoadMaterialCatalogue((kBin + "materials.dbf").toStdString()).rows)
+    data << QString::fromStdString(m.Name);
   std::sort(data.begin(), data.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
   return data;
 }
@@ -200,6 +210,44 @@ class TestEnglish : public QObject {
     check(&reader);
     TfrSCalcReport report(&main);
     check(&report);
+
+    // The design window after a search that finds pairs, and after one where none is suitable:
+    // the summary with what stopped the largest pairs.
+    TFormDesign design(st, &main);
+    design.cbLoad->setCurrentIndex(0);
+    design.edtLoad->setText("500");
+    design.edtNved->setText("1500");
+    design.edtRatio->setText("20");
+    design.edtMaterial->setText(QString::fromUtf8("БрО10Ф1"));
+    design.edtGroupMaterial->setText("1");
+    design.edtSigmaHd->setText("200");
+    design.edtSigmaFd->setText("70");
+    design.edtHRCHB->setText("45");
+    design.show();
+    design.btnSearch->click();
+    QVERIFY(design.grdPairs->model()->rowCount() > 0);
+    check(&design);
+    design.edtLoad->setText("500000");
+    design.btnSearch->click();
+    QCOMPARE(design.grdPairs->model()->rowCount(), 0);
+    QVERIFY(design.lblSummary->text().contains("Aw ="));
+    check(&design);
+    design.hide();
+
+    // The material picker at a sliding speed above the limit of the cast irons and tin-free
+    // bronzes: every casting method in the grid and the finding of the selected cast iron.
+    const PickRequest request =
+        ReadPickRequest(BuildMaterialText(QString::fromUtf8("СЧ18").toStdString(), 450, 3, 200, 70, 0, 0, 0, 0, 0), 6.5);
+    TdlgChoiceMaterial material((kBin + "materials.dbf").toStdString(), request, &main);
+    QVERIFY(material.grdMaterials->model()->rowCount() > 0);
+    check(&material);
+    QVERIFY(material.lblFindings->isVisible());
+    QVERIFY(material.lblFindings->text().contains("m/s"));
+    // A missing catalogue: its message.
+    TdlgChoiceMaterial none((kBin + "no-such-materials.dbf").toStdString(), request, &main);
+    check(&none);
+    QVERIFY(none.lblFindings->text().contains("catalogue"));
+
     THelpWindow help(HelpFolder(kBin, "en"), &main);
     help.ShowTopic("512.html");
     check(&help);
@@ -290,6 +338,35 @@ class TestEnglish : public QObject {
       QVERIFY2(out.size() > 300, command);
       const QStringList left = Russian(out.split('\n'));
       QVERIFY2(left.isEmpty(), qPrintable(QString::fromLatin1(command) + ": " + left.join(" | ")));
+    }
+    // The design search, the material catalogue and a catalogue material in the strength
+    // listing. The casting methods stay the catalogue's: --casting takes them as listed.
+    QStringList castings;
+    for (const RimMaterial& m : LoadMaterialCatalogue((kBin + "materials.dbf").toStdString()).rows)
+      castings << QString::fromStdString(m.Casting);
+    const QString bronze = QString::fromUtf8("БрО10Ф1"), sand = QString::fromUtf8("в песок");
+    const QList<QStringList> runs = {
+        {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--material", bronze, "--casting", sand},
+        {"design", "--torque", "500000", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200",
+         "--sigma-f", "70"},
+        {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200",
+         "--sigma-f", "70", "--accuracy", "zz"},
+        {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--material", bronze},
+        {"materials"},
+        {"strength", "first.korvex_dat", "--material", bronze, "--casting", sand},
+        {"--help", "design"},
+        {"--help", "materials"},
+    };
+    for (const QStringList& args : runs) {
+      QProcess p;
+      p.setWorkingDirectory(KORVEX_FIXTURES_DIR "/thermal");
+      p.start(kBin + "korvex-calc", QStringList{"--lang", "en"} + args);
+      QVERIFY(p.waitForFinished(60000));
+      QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+      QVERIFY2(out.size() > 40, qPrintable(args.join(' ')));
+      for (const QString& c : castings) out.remove(c);
+      const QStringList left = Russian(out.split('\n'));
+      QVERIFY2(left.isEmpty(), qPrintable(args.join(' ') + ": " + left.join(" | ")));
     }
   }
 };

@@ -19,7 +19,10 @@
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_geom.h"
 #include "geometry/ui/form_variant_calc.h"
+#include "materials/material_pick.h"
+#include "materials/ui/dlg_choice_material.h"
 #include "report/ui/form_report.h"
+#include "search/ui/form_design.h"
 #include "strength/ui/form_strength.h"
 #include "support/ui/help_window.h"
 #include "thermal/ui/dlg_choice_oil.h"
@@ -56,6 +59,9 @@ struct Windows {
         {oil, "561.html#oil"},
         {new TFormReadData(st, main.get()), "501.html#read"},
         {new TfrSCalcReport(main.get()), "501.html#report"},
+        {new TFormDesign(st, main.get()), "551.html"},
+        {new TdlgChoiceMaterial((kBin + "materials.dbf").toStdString(), PickRequest{}, main.get()),
+         "531.html#material"},
     };
   }
 };

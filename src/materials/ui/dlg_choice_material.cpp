@@ -25,6 +25,12 @@ QString Num(double v, int decimals) {
 
 QString Tr(const char* text) { return TranslateQText(QString::fromUtf8(text)); }
 
+/// A phrase inside the line: the dictionary may hold it capitalised, as a caption elsewhere.
+QString InSentence(QString text) {
+  if (!text.isEmpty()) text[0] = text[0].toLower();
+  return text;
+}
+
 }  // namespace
 
 TdlgChoiceMaterial::TdlgChoiceMaterial(const std::string& cataloguePath, PickRequest request, QWidget* parent)
@@ -122,8 +128,9 @@ void TdlgChoiceMaterial::FillGrid() {
     const AllowableStresses a = AllowableForRequest(m, request_);
     stresses_.push_back(a);
     QList<QStandardItem*> row;
+    // The casting method reads in the interface's language; the catalogue keeps its own text.
     row << new QStandardItem(QString::fromStdString(m.Name))
-        << new QStandardItem(QString::fromStdString(m.Casting)) << new QStandardItem(Num(m.SigmaB, 1))
+        << new QStandardItem(Tr(m.Casting.c_str())) << new QStandardItem(Num(m.SigmaB, 1))
         << new QStandardItem(Num(m.SigmaT, 1)) << new QStandardItem(QString::number(m.Group))
         << new QStandardItem(Num(a.SigmaHd, 1)) << new QStandardItem(Num(a.SigmaFd, 1));
     for (int c = colSigmaB; c < colCount; ++c) row[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -139,7 +146,7 @@ void TdlgChoiceMaterial::FillGrid() {
   for (int c = colSigmaB; c < colCount; ++c) h->setSectionResizeMode(c, QHeaderView::Stretch);
 
   QString conditions = Tr("Скорость скольжения") + QStringLiteral(" Vs = ") + Num(request_.Vs, 3) + " " +
-                       Tr("м/с") + QStringLiteral("; ") + Tr("твердость витков червяка") + " " +
+                       Tr("м/с") + QStringLiteral("; ") + InSentence(Tr("твердость витков червяка")) + " " +
                        QString::number(request_.WormHrc) + " HRC";
   if (request_.values.Hardness > 100)
     conditions += QStringLiteral(" (HB ") + QString::number(request_.values.Hardness) + ")";

@@ -24,6 +24,7 @@ constexpr OwnTopic kOwnTopics[] = {
     {"FormReadData", "501.html#read"},
     {"frSCalcReport", "501.html#report"},
     {"dlgChoiceOil", "561.html#oil"},
+    {"dlgChoiceMaterial", "531.html#material"},
 };
 
 constexpr const char* kContents = "index.html";
