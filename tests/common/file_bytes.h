@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing a file's bytes as they stand on disk (no line-end or code-page conversion).
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -23,6 +24,12 @@ inline std::string ReadBytes(const std::string& path) { return TryReadBytes(path
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// How many entries the folder `dir` holds (a temporary file left behind counts).
+inline size_t FilesIn(const std::string& dir) {
+  namespace fs = std::filesystem;
+  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
 }  // namespace korvex::testing

@@ -9,9 +9,13 @@
 #include <iterator>
 #include <string>
 
+#include "file_bytes.h"
 #include "support/profile_file.h"
 
 using namespace korvex;
+using korvex::testing::FilesIn;
+using korvex::testing::ReadBytes;
+using korvex::testing::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,13 +25,6 @@ std::string Dir(const std::string& name) {
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
-}
-std::string ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace

@@ -16,10 +16,14 @@
 #include <unistd.h>
 #endif
 
+#include "file_bytes.h"
 #include "support/errors.h"
 #include "support/replace_file.h"
 
 using namespace korvex;
+using korvex::testing::FilesIn;
+using korvex::testing::ReadBytes;
+using korvex::testing::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,16 +33,6 @@ std::string Dir(const std::string& name) {
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
-}
-std::string ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-size_t FilesIn(const std::string& dir) {
-  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
 /// Makes one step fail for as long as it lives.
