@@ -41,6 +41,7 @@
 #include "materials/material_catalogue.h"
 #include "materials/material_pick.h"
 #include "materials/ui/dlg_choice_material.h"
+#include "reference_pair.h"
 #include "report/ui/form_report.h"
 #include "search/ui/form_design.h"
 #include "session/finding_text.h"
@@ -279,18 +280,8 @@ class TestEnglish : public QObject {
 
   /// The drawing of the pair on the geometry sheet and in the DXF file: captions and title.
   void theDrawingIsEnglish() {
-    CalcState st;
+    CalcState st = korvex::testing::ReferenceGeometryInputs();
     st.DllDir = kBin.toStdString();
-    st.Z1 = 2;
-    st.Z2 = 40;
-    st.M = 5;
-    st.Q = 10;
-    st.Alfx = 20;
-    st.Ha = 1;
-    st.S = 1.571;
-    st.C2 = 0.2;
-    st.Rof1 = 0.3;
-    st.TypeWormText = "ZA ";
     const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
     QVERIFY(r.Outcome.Completed());
     QStringList texts;
