@@ -26,6 +26,18 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+#ifdef KORVEX_TEST_TMP  // defined for the test programs, not for the benchmarks
+/// A fresh, empty folder `name` under the tests' scratch folder (made anew on every call), so
+/// that what a test leaves behind, a temporary file for one, can be seen.
+inline std::string FreshFolder(const std::string& name) {
+  namespace fs = std::filesystem;
+  const std::string d = std::string(KORVEX_TEST_TMP) + "/" + name;
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+#endif
+
 /// How many entries the folder `dir` holds (a temporary file left behind counts).
 inline size_t FilesIn(const std::string& dir) {
   namespace fs = std::filesystem;

@@ -22,12 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Dir(const std::string& name) {
-  const std::string d = std::string(KORVEX_TEST_TMP) + "/datafile_edited_" + name;
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+std::string Dir(const std::string& name) { return korvex::testing::FreshFolder("datafile_edited_" + name); }
 using korvex::testing::ReadBytes;
 using korvex::testing::WriteBytes;
 void MakeReadOnly(const std::string& path) {

@@ -21,12 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 /// A fresh folder per test, so leftover temporary files can be seen.
-std::string Dir(const std::string& name) {
-  const std::string d = std::string(KORVEX_TEST_TMP) + "/profile_" + name;
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+std::string Dir(const std::string& name) { return korvex::testing::FreshFolder("profile_" + name); }
 using korvex::testing::ReadBytes;
 using korvex::testing::WriteBytes;
 size_t FilesIn(const std::string& dir) {

@@ -20,12 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Dir(const std::string& name) {
-  const std::string d = std::string(KORVEX_TEST_TMP) + "/profile_faults_" + name;
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+std::string Dir(const std::string& name) { return korvex::testing::FreshFolder("profile_faults_" + name); }
 
 }  // namespace
 

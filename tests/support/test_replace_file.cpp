@@ -28,12 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Dir(const std::string& name) {
-  const std::string d = std::string(KORVEX_TEST_TMP) + "/replace_" + name;
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+std::string Dir(const std::string& name) { return korvex::testing::FreshFolder("replace_" + name); }
 
 /// Makes one step fail for as long as it lives.
 struct FailStep {
