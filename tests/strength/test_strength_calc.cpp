@@ -8,29 +8,14 @@
 #include "reference_pair.h"
 #include "session/finding_text.h"
 #include "strength/strength_calc.h"
+#include "strength_run.h"
 #include "support/degmath.h"
 
 using namespace korvex;
+using korvex::testing::RunStrength;
+using korvex::testing::StrengthRun;
 
 namespace {
-
-/// One strength run as these tests read it: the outcome, its words and the results.
-struct StrengthRun {
-  CalcOutcome outcome;
-  StrengthResult result;
-  bool ok() const { return outcome.Completed(); }
-  std::string message() const {
-    std::string text;
-    for (const std::string& line : FindingLines(outcome)) text += line;
-    return text;
-  }
-};
-
-StrengthRun RunStrength(CalcState& st) {
-  StrengthRun run;
-  run.outcome = CalcStrength(st, run.result);
-  return run;
-}
 
 // The reference pair (Z1 = 2, Z2 = 40, m = 5, q = 10, 500 N*m at 1500 rev/min, 45 HRC).
 CalcState ReferencePair() { return korvex::testing::ReferenceStrengthPair(); }
