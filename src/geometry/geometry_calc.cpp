@@ -49,8 +49,11 @@ double ShiftFromCentreDistance(double aw, double m, int z2, double q) {
   return std::round(x * 1e12) / 1e12 + 0.0;
 }
 
-/// A stop: the previous values stay, the outcome says why.
-GeomResult Stopped(GeomResult r, CalcOutcome& course) {
+/// A stop: the previous values stay, with the accuracy marks of this run; the outcome says why.
+GeomResult Stopped(const GeomResult& previous, bool accuracy1Valid, bool accuracy2Valid, CalcOutcome& course) {
+  GeomResult r = previous;
+  r.Accuracy1Valid = accuracy1Valid;
+  r.Accuracy2Valid = accuracy2Valid;
   course.status = CalcStatus::Stopped;
   r.Outcome = std::move(course);
   return r;
@@ -113,18 +116,20 @@ bool GeometryInputsComplete(const CalcState& st) {
 
 GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous,
                         const AccuracyEdits* edits, const RollerCatalogue* rollers) {
-  GeomResult r = previous;
+  // The previous record is copied only when the run stops; a completed run fills a new one.
+  bool accuracy1Valid = previous.Accuracy1Valid, accuracy2Valid = previous.Accuracy2Valid;
   if (edits) {
-    r.Accuracy1Valid = ApplyAccuracy(st, AccuracyTarget::Worm, edits->EditGearStep_1);
-    r.Accuracy2Valid = ApplyAccuracy(st, AccuracyTarget::Wheel, edits->EditGearStep_2);
+    accuracy1Valid = ApplyAccuracy(st, AccuracyTarget::Worm, edits->EditGearStep_1);
+    accuracy2Valid = ApplyAccuracy(st, AccuracyTarget::Wheel, edits->EditGearStep_2);
   }
   CalcOutcome course;
+  const auto stop = [&] { return Stopped(previous, accuracy1Valid, accuracy2Valid, course); };
   // A designation that does not parse leaves the previous grade in the state; calculating with
   // it would put a grade on the sheet that the window shows as refused.
-  if (edits && (!r.Accuracy1Valid || !r.Accuracy2Valid)) {
-    if (!r.Accuracy1Valid) course.Add(FindingCode::GeomAccuracyWormInvalid, {TrimBlank(edits->EditGearStep_1)});
-    if (!r.Accuracy2Valid) course.Add(FindingCode::GeomAccuracyWheelInvalid, {TrimBlank(edits->EditGearStep_2)});
-    return Stopped(std::move(r), course);
+  if (edits && (!accuracy1Valid || !accuracy2Valid)) {
+    if (!accuracy1Valid) course.Add(FindingCode::GeomAccuracyWormInvalid, {TrimBlank(edits->EditGearStep_1)});
+    if (!accuracy2Valid) course.Add(FindingCode::GeomAccuracyWheelInvalid, {TrimBlank(edits->EditGearStep_2)});
+    return stop();
   }
 
   // Zero or negative counts, module, quotient or coefficients: the page is incomplete.
@@ -138,14 +143,14 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     if (!(st.S > 0)) course.Add(FindingCode::GeomSNotPositive);
     if (!Finite({st.Alfx, st.C2, st.Rof1, st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X}))
       course.Add(FindingCode::GeomInputNotANumber);
-    return Stopped(std::move(r), course);
+    return stop();
   }
   const bool byCentreDistance = st.VariantCalc == TVariantCalc::vcAw;
 
   // The tangent of the profile angle enters the base lead angle and the transverse profile angle.
   if (!(st.Alfx > 0 && st.Alfx < 90)) {
     course.Add(FindingCode::GeomProfileAngleRange);
-    return Stopped(std::move(r), course);
+    return stop();
   }
 
   const int z1 = st.Z1, z2 = st.Z2;
@@ -161,25 +166,26 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (byCentreDistance) {
     if (!(aw > 0)) {
       course.Add(FindingCode::GeomCentreDistanceMissing);
-      return Stopped(std::move(r), course);
+      return stop();
     }
     x = ShiftFromCentreDistance(aw, m, z2, q);
     if (!std::isfinite(x)) {  // Aw/m overflows: the state keeps its shift coefficient
       course.Add(FindingCode::GeomShiftUndefined);
-      return Stopped(std::move(r), course);
+      return stop();
     }
     if (std::fabs(x) > 1) {
       st.U = u;
       st.X = x;
-      r.U = u;
-      r.X = x;
       course.Add(FindingCode::GeomShiftValue, {x});
       course.Add(FindingCode::GeomShiftRisk);
       if (x < -1)
         course.Add(FindingCode::GeomShiftAdviceDecrease);
       else
         course.Add(FindingCode::GeomShiftAdviceIncrease);
-      return Stopped(std::move(r), course);
+      GeomResult r = stop();
+      r.U = u;
+      r.X = x;
+      return r;
     }
   } else {
     aw = (z2 + q + 2 * x) * 0.5 * m;
@@ -192,7 +198,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (dw1 == 0) {
     course.Add(FindingCode::GeomWorkingDiameterZero);
     course.Add(FindingCode::GeomWorkingDiameterAdvice);
-    return Stopped(std::move(r), course);
+    return stop();
   }
   const double v = ArcTanDeg(z1 / q);
   const double vw = ArcTanDeg(z1 * m / dw1);
@@ -203,7 +209,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double tanVb = TanDeg(vb);
   if (tanVb == 0 || !std::isfinite(tanVb)) {
     course.Add(FindingCode::GeomBaseLeadUndefined);
-    return Stopped(std::move(r), course);
+    return stop();
   }
   const double db = z1 * m / tanVb;
 
@@ -229,7 +235,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (!(rootB1 >= 0)) {
     course.Add(FindingCode::GeomLengthRootNegative);
     course.Add(FindingCode::GeomLengthAdvice);
-    return Stopped(std::move(r), course);
+    return stop();
   }
   const double b1Proposed = RoundHalfEven(2 * std::sqrt(rootB1));
 
@@ -243,23 +249,23 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double rootE = da2 * da2 - std::pow(d2 * cosT, 2);
   if (sinT == 0 || cosT == 0 || !Finite({alfT, sinT, cosT})) {
     course.Add(FindingCode::GeomContactAngleUndefined);
-    return Stopped(std::move(r), course);
+    return stop();
   }
   if (!(rootE >= 0)) {
     course.Add(FindingCode::GeomContactRootNegative);
     course.Add(FindingCode::GeomContactAdvice);
-    return Stopped(std::move(r), course);
+    return stop();
   }
   // The wrap angle (step 15) divides by the worm's tip diameter less half a module.
   const double wrapBase = da1 - 0.5 * m;
   if (wrapBase == 0) {
     course.Add(FindingCode::GeomWrapUndefined);
-    return Stopped(std::move(r), course);
+    return stop();
   }
   if (!Finite({u,  x,   aw,  d1,  d2,  dw1,  v,   vw,  vb,  db,         c1,
                h1, ha1, da1, da2, df1, dam2, ra2, rf2, rf1, b1Proposed, b2Proposed})) {
     course.Add(FindingCode::GeomSizesUndefined);
-    return Stopped(std::move(r), course);
+    return stop();
   }
 
   // 10. The user confirms or changes the two lengths.
@@ -269,11 +275,11 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     if (auto answer = dialog(proposal)) {
       if (!(answer->B1 >= proposal.B1Min && answer->B1 <= proposal.B1Max)) {
         course.Add(FindingCode::GeomB1OutOfRange);
-        return Stopped(std::move(r), course);
+        return stop();
       }
       if (!(answer->B2 >= proposal.B2Min && answer->B2 <= proposal.B2Max)) {
         course.Add(FindingCode::GeomB2OutOfRange);
-        return Stopped(std::move(r), course);
+        return stop();
       }
       b1 = answer->B1;
       b2 = answer->B2;
@@ -312,7 +318,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
 
   if (!Finite({b1, b2, p1, pz1, sa1, ha1Chord, dr, alfR, mr, e, fi2, xmin, awMax, lmin})) {
     course.Add(FindingCode::GeomMeasuresUndefined);
-    return Stopped(std::move(r), course);
+    return stop();
   }
 
   // Every value is sound: the findings, then the record and the state.
@@ -325,6 +331,9 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   // 20.
   if (course.findings.empty()) course.Add(FindingCode::GeomAllInNorm);
 
+  GeomResult r;
+  r.Accuracy1Valid = accuracy1Valid;
+  r.Accuracy2Valid = accuracy2Valid;
   r.Z1 = z1;
   r.Z2 = z2;
   r.M = m;

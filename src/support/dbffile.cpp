@@ -72,26 +72,26 @@ size_t NameLength(const unsigned char* desc) {
   return n == 11 ? 0 : n;
 }
 
-/// Offset in the record and length of the named field; false when no descriptor carries the name.
+/// Offset in the record and length of the named field, the first descriptor carrying the name;
+/// false when none does. The names' lengths and the offsets were taken when the table was opened.
 bool FindField(const dbffile& t, std::string_view name, size_t& offset, size_t& length) {
-  size_t pos = 1;  // after the deletion flag
   for (int i = 0; i < t.fieldCount; ++i) {
-    const unsigned char* d = t.fields[i];
-    const size_t len = d[16];
-    const size_t nl = NameLength(d);
-    if (nl == name.size() && std::memcmp(d, name.data(), nl) == 0) {
-      offset = pos;
-      length = len;
+    if (t.nameLength[i] == name.size() && std::memcmp(t.fields[i], name.data(), name.size()) == 0) {
+      offset = t.fieldOffset[i];
+      length = t.fields[i][16];
       return true;
     }
-    pos += len;
   }
   return false;
 }
 
 void Reset(dbffile& t) {
   std::memset(t.header, 0, sizeof t.header);
-  std::memset(t.fields, 0, sizeof t.fields);
+  // Only descriptors that were read are non-zero: those beyond the count stay as constructed.
+  const size_t n = std::min<size_t>(t.fieldCount, dbffile::kMaxFields);
+  std::memset(t.fields, 0, n * sizeof t.fields[0]);
+  std::memset(t.nameLength, 0, n * sizeof t.nameLength[0]);
+  std::memset(t.fieldOffset, 0, n * sizeof t.fieldOffset[0]);
   t.fieldCount = 0;
   t.record = {};
   t.contents.clear();
@@ -144,6 +144,12 @@ bool OpenTable(dbffile& table, const std::string& path) {
   const uint64_t n = std::min<uint64_t>((headerLength - 32) / 32, dbffile::kMaxFields);
   if (n > 0) std::memcpy(table.fields, table.contents.data() + 32, n * 32);
   table.fieldCount = static_cast<uint16_t>(n);
+  size_t pos = 1;  // after the deletion flag
+  for (uint64_t i = 0; i < n; ++i) {
+    table.nameLength[i] = static_cast<uint8_t>(NameLength(table.fields[i]));
+    table.fieldOffset[i] = static_cast<uint16_t>(pos);  // at most 1 + 50 * 255
+    pos += table.fields[i][16];
+  }
 
   table.file = f;
   GoToRecord(table, 1);
@@ -193,8 +199,11 @@ int FieldInt(const dbffile& table, std::string_view name) {
   return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
-double FieldFloat(const dbffile& table, std::string_view name) {
-  const std::string_view s = FieldBytes(table, name);
+namespace {
+
+/// The number a numeric field's bytes give: signs, digits and points kept ("," read as "."),
+/// everything else dropped; 0 when nothing is kept or the kept characters are not one number.
+double FloatOfFieldSlow(std::string_view s) {
   // A field is at most 255 bytes long (its length is one byte of the descriptor).
   char kept[256];
   size_t n = 0;
@@ -203,20 +212,57 @@ double FieldFloat(const dbffile& table, std::string_view name) {
     if (c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) kept[n++] = c;
   }
   if (n == 0) return 0;
-  // Kept characters that do not form one number (two points, a sign after a digit) read as 0.
   double x = 0;
   if (!TextToFloat(std::string_view(kept, n), x)) return 0;
   return x;
 }
 
+/// FloatOfFieldSlow in one pass for the usual field, a sign, digits and one point among blanks;
+/// any other field takes the long way.
+double FloatOfField(std::string_view s) {
+  uint64_t w = 0;
+  int digits = 0;    // significant digits in w
+  int decimals = 0;  // digits after the point
+  bool point = false, negative = false, started = false, anyDigit = false;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') {
+      started = anyDigit = true;
+      if (point) ++decimals;
+      if (digits == 0 && c == '0') continue;
+      if (++digits > 16) return FloatOfFieldSlow(s);
+      w = w * 10 + static_cast<uint64_t>(c - '0');
+    } else if (c == '.' || c == ',') {
+      if (point) return FloatOfFieldSlow(s);
+      point = started = true;
+    } else if (c == '+' || c == '-') {
+      if (started) return FloatOfFieldSlow(s);
+      negative = c == '-';
+      started = true;
+    }
+  }
+  if (!anyDigit && !point) return 0;  // nothing kept, or a sign alone
+  double x = 0;
+  if (!ExactDecimal(w, -decimals, x)) return FloatOfFieldSlow(s);
+  return negative ? -x : x;
+}
+
+}  // namespace
+
+double FieldFloat(const dbffile& table, std::string_view name) { return FloatOfField(FieldBytes(table, name)); }
+
 bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x) {
   const int32_t remembered = table.currentRecord;
   bool found = false;
   const uint32_t count = table.RecordCount();
+  // The field is found once; every record has the same layout.
+  size_t offset = 0, length = 0;
+  const bool known = FindField(table, name, offset, length);
   for (uint32_t r = 1; table.file && r <= count && r <= static_cast<uint32_t>(INT32_MAX); ++r) {
     GoToRecord(table, static_cast<int32_t>(r));
     if (table.currentRecord != static_cast<int32_t>(r)) break;  // unreadable record
-    const double v = FieldFloat(table, name);
+    const bool inside = known && offset + length <= table.record.size();
+    const double v =
+        inside ? FloatOfField({reinterpret_cast<const char*>(table.record.data()) + offset, length}) : 0.0;
     if (v == x) {
       found = true;
       break;

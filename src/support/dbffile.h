@@ -24,6 +24,8 @@ struct dbffile {
   unsigned char header[32] = {};              ///< file header as read
   unsigned char fields[kMaxFields][32] = {};  ///< field descriptors as read
   uint16_t fieldCount = 0;                    ///< number of descriptors read
+  uint8_t nameLength[kMaxFields] = {};        ///< length of each descriptor's name (0: no usable name)
+  uint16_t fieldOffset[kMaxFields] = {};      ///< where each field starts in a record
   std::vector<unsigned char> contents;        ///< the whole file, read when it was opened
   std::span<const unsigned char> record;      ///< the current record inside `contents`
   int32_t currentRecord = 0;                  ///< 1-based number of the current record

@@ -121,55 +121,102 @@ std::string FormatInt(int i, int width) {
   return PadLeftSpaces(std::string(buf, res.ptr), width);
 }
 
+namespace {
+
+/// Powers of ten that a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// The decimal digits `intPart` `fracPart` times 10^exp10 as ExactDecimal gives it; false when
+/// the digits do not make a whole number of at most 2^53 or the scale is out of its reach.
+bool ExactDigits(std::string_view intPart, std::string_view fracPart, long long exp10, double& x) {
+  uint64_t w = 0;
+  int digits = 0;  // significant digits taken into w
+  for (std::string_view part : {intPart, fracPart})
+    for (char ch : part) {
+      if (digits == 0 && ch == '0') continue;
+      if (++digits > 16) return false;
+      w = w * 10 + static_cast<uint64_t>(ch - '0');
+    }
+  return ExactDecimal(w, exp10 - static_cast<long long>(fracPart.size()), x);
+}
+
+}  // namespace
+
+bool ExactDecimal(uint64_t w, long long exp10, double& x) {
+  if (w == 0) {
+    x = 0;
+    return true;
+  }
+  // One correctly rounded multiplication or division of two exact values is the correctly
+  // rounded value of the decimal.
+  if (w > (uint64_t{1} << 53) || exp10 < -22 || exp10 > 22) return false;
+  const double m = static_cast<double>(w);
+  x = exp10 >= 0 ? m * kExactTens[exp10] : m / kExactTens[-exp10];
+  return true;
+}
+
 bool TextToFloat(std::string_view s, double& x) {
   x = 0;
-  const std::string t = CommaToPoint(s);
+  // The first "," counts as the decimal point.
+  const size_t comma = s.find(',');
+  const auto at = [&](size_t i) { return i == comma ? '.' : s[i]; };
   size_t p = 0;
-  while (p < t.size() && t[p] == ' ') ++p;
+  while (p < s.size() && at(p) == ' ') ++p;
 
-  // Rebuilt in the one form std::from_chars accepts: -I.FeX.
-  std::string norm;
-  norm.reserve(t.size() + 4);
-  if (p < t.size() && (t[p] == '+' || t[p] == '-')) {
-    if (t[p] == '-') norm.push_back('-');
+  bool negative = false;
+  if (p < s.size() && (at(p) == '+' || at(p) == '-')) {
+    negative = at(p) == '-';
     ++p;
   }
   const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
   const size_t intStart = p;
-  while (p < t.size() && isDigit(t[p])) ++p;
-  const std::string_view intPart(t.data() + intStart, p - intStart);
+  while (p < s.size() && isDigit(at(p))) ++p;
+  const std::string_view intPart = s.substr(intStart, p - intStart);
   bool point = false;
   std::string_view fracPart;
-  if (p < t.size() && t[p] == '.') {
+  if (p < s.size() && at(p) == '.') {
     point = true;
     const size_t fracStart = ++p;
-    while (p < t.size() && isDigit(t[p])) ++p;
-    fracPart = std::string_view(t.data() + fracStart, p - fracStart);
+    while (p < s.size() && isDigit(at(p))) ++p;
+    fracPart = s.substr(fracStart, p - fracStart);
   }
   if (intPart.empty() && !point) return false;  // empty text, a sign alone, a bare exponent
-  norm.append(intPart.empty() ? std::string_view("0") : intPart);
-  norm.push_back('.');
-  norm.append(fracPart.empty() ? std::string_view("0") : fracPart);
 
   long long exp10 = 0;
-  if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
+  if (p < s.size() && (at(p) == 'e' || at(p) == 'E')) {
     ++p;
     bool negExp = false;
-    if (p < t.size() && (t[p] == '+' || t[p] == '-')) negExp = t[p++] == '-';
+    if (p < s.size() && (at(p) == '+' || at(p) == '-')) negExp = at(p++) == '-';
     const size_t expStart = p;
-    while (p < t.size() && isDigit(t[p])) {
+    while (p < s.size() && isDigit(at(p))) {
       // Beyond any double's range either way; saturating keeps the arithmetic defined.
-      if (exp10 < 100000) exp10 = exp10 * 10 + (t[p] - '0');
+      if (exp10 < 100000) exp10 = exp10 * 10 + (at(p) - '0');
       ++p;
     }
     if (p == expStart) return false;
     if (negExp) exp10 = -exp10;
+  }
+  if (p != s.size()) return false;
+
+  // The texts of fields and edits are short decimals: most take the exact path.
+  double value = 0;
+  if (ExactDigits(intPart, fracPart, exp10, value)) {
+    x = negative ? -value : value;
+    return true;
+  }
+
+  // Rebuilt in the one form std::from_chars accepts: -I.FeX.
+  std::string norm;
+  norm.reserve(intPart.size() + fracPart.size() + 12);
+  if (negative) norm.push_back('-');
+  norm.append(intPart.empty() ? std::string_view("0") : intPart);
+  norm.push_back('.');
+  norm.append(fracPart.empty() ? std::string_view("0") : fracPart);
+  if (exp10 != 0) {
     norm.push_back('e');
     norm.append(std::to_string(exp10));
   }
-  if (p != t.size()) return false;
-
-  double value = 0;
   const auto res = std::from_chars(norm.data(), norm.data() + norm.size(), value);
   if (res.ec == std::errc::result_out_of_range) {
     // Decimal order of magnitude of the leading significant digit decides overflow or underflow.
@@ -183,7 +230,7 @@ bool TextToFloat(std::string_view s, double& x) {
       order -= static_cast<long long>(f);
     }
     if (order > 0) return false;  // too large for a double: not a usable number
-    x = norm.front() == '-' ? -0.0 : 0.0;
+    x = negative ? -0.0 : 0.0;
     return true;
   }
   if (res.ec != std::errc() || res.ptr != norm.data() + norm.size()) return false;

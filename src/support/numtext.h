@@ -28,6 +28,10 @@ std::string FormatInt(int i, int width);
 /// Returns false (and x = 0) when the text is not a number.
 bool TextToFloat(std::string_view s, double& x);
 double TextToFloat(std::string_view s);
+/// w * 10^exp10 when one operation on exact operands gives it (w at most 2^53, |exp10| at most
+/// 22, or w = 0): the correctly rounded value of the decimal, the bits TextToFloat gives for it.
+/// False when that does not hold and a full conversion is needed.
+bool ExactDecimal(uint64_t w, long long exp10, double& x);
 /// Decimal or hexadecimal ("$", "x", "X", "0x", "0X") signed 32-bit integer; no comma handling.
 bool TextToInt(std::string_view s, int& i);
 int TextToInt(std::string_view s);

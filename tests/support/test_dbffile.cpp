@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "support/dbffile.h"
 #include "support/dbfwriter.h"
 #include "support/errors.h"
+#include "support/numtext.h"
 
 using namespace korvex;
 namespace fs = std::filesystem;
@@ -456,5 +458,39 @@ TEST(DbfWriter, RefusesWhatTheFormatCannotHold) {
     fs::remove(path);
     EXPECT_THROW(WriteDbf(path, c.def), std::invalid_argument) << c.what;
     EXPECT_FALSE(fs::exists(path)) << c.what;
+  }
+}
+
+// A numeric field is read in one pass when it is a plain signed decimal among blanks; whatever
+// it holds, the value is that of its signs, digits and points read as one number, else 0.
+TEST(DbfFile, FieldFloatIsTheNumberOfTheKeptCharacters) {
+  auto kept = [](const std::string& field) {
+    std::string k;
+    for (char c : field) {
+      if (c == ',') c = '.';
+      if (c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) k += c;
+    }
+    double x = 0;
+    if (k.empty() || !TextToFloat(k, x)) return 0.0;
+    return x;
+  };
+  std::mt19937 rng(20261225);
+  const std::string alphabet = "0123456789          ..,+-eE*";
+  DbfTableDef def;
+  def.fields = {{"V", 'C', 24, 0}};
+  std::vector<std::string> fields = {"  -0.50", "-.", "+.", "-0", "1 2 . 5", "12345678901234567", ".00000000000000000000001",
+                                     "9007199254740993", "  1,5", "1,5.", "5-", "--"};
+  while (fields.size() < 3000) {
+    std::string f(1 + rng() % 24, ' ');
+    for (char& c : f) c = alphabet[rng() % alphabet.size()];
+    fields.push_back(f);
+  }
+  for (const std::string& f : fields) def.records.push_back({f});
+  dbffile t;
+  ASSERT_TRUE(OpenTable(t, MakeTable("kept.dbf", def)));
+  for (size_t i = 0; i < fields.size(); ++i) {
+    GoToRecord(t, static_cast<int32_t>(i + 1));
+    const double x = FieldFloat(t, "V"), expected = kept(fields[i]);
+    EXPECT_EQ(std::memcmp(&x, &expected, sizeof x), 0) << '"' << fields[i] << "\": " << x << " against " << expected;
   }
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "support/numtext.h"
 
@@ -414,4 +418,40 @@ TEST(NumText, ResultsDoNotDependOnTheProcessLocale) {
   EXPECT_EQ(FormatFixed(0, 17, 4.5e40).find(','), std::string::npos);
 
   std::setlocale(LC_ALL, before.c_str());
+}
+
+// Short decimals are read by one exact operation, the rest by a full conversion: either way the
+// bits must be those of a correctly rounded conversion of the same text.
+TEST(NumText, TextToFloatGivesTheBitsOfAFullConversion) {
+  auto full = [](const std::string& text) {
+    std::string t = text;
+    if (const size_t c = t.find(','); c != std::string::npos) t[c] = '.';
+    double x = 0;
+    const char* from = t.data() + (t[0] == '+' ? 1 : 0);
+    std::from_chars(from, t.data() + t.size(), x);
+    return x;
+  };
+  std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "9007199254740995", "1e22", "1e23",
+                                    "4.35", "0.1",   "-0.3",  "1234567890123456e-22", "1234567890123456e-23",
+                                    "0.0000000000000000000001", "99999999999999999", "123.4560000000000000",
+                                    "5e-324", "1,25", "+7.5"};
+  std::mt19937 rng(20261225);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t;
+    if (rng() % 4 == 0) t += (rng() % 2) ? '-' : '+';
+    const int digits = 1 + static_cast<int>(rng() % 20);
+    const int pointAt = static_cast<int>(rng() % (digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == pointAt && d > 0) t += (rng() % 5 == 0) ? ',' : '.';
+      t += static_cast<char>('0' + rng() % 10);
+    }
+    if (rng() % 3 == 0) t += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    double x = -99;
+    ASSERT_TRUE(TextToFloat(t, x)) << t;
+    const double expected = full(t);
+    EXPECT_EQ(std::memcmp(&x, &expected, sizeof x), 0) << t << ": " << x << " against " << expected;
+  }
 }
