@@ -86,19 +86,38 @@ inline GeometryOut Geometry(const GeometryIn& in, std::span<const double> roller
 struct StrengthIn {
   double d2, dw1, vw, v, fi2, th, nved, q, m, sigmaHd, sigmaFd;
   int z2, group;
+  double alfx = 20;  ///< profile angle, degrees
+  int hardness = 45;  ///< HRC, or HB above 100
 };
 
 struct StrengthOut {
-  double vs, zSigma, ft2, kv, lc, sigmaH, khSave, zv2, yf2, sigmaF, kfSave;
+  double vs, zSigma, ft2, fa1, fr, kv, lc, sigmaH, khSave, zv2, yf2, sigmaF, kfSave;
+  int hrc;
+  bool contactMet, bendingMet;
 };
 
-/// The strength check for a worm of accuracy degree 7.
+/// HB to HRC by the nearer row of the usual conversion table (HRC 67..20); HRC as it is.
+inline int Hrc(int hardness) {
+  static constexpr int hb[] = {700, 685, 670, 655, 643, 630, 617, 605, 592, 580, 565, 553, 541, 530, 518, 504,
+                               493, 482, 470, 460, 447, 434, 423, 413, 402, 392, 382, 373, 363, 353, 343, 333,
+                               324, 315, 306, 298, 290, 285, 276, 269, 262, 255, 250, 243, 236, 230, 225, 220};
+  if (hardness <= 100) return hardness;
+  if (hardness >= hb[0]) return 67;
+  for (int i = 1; i <= 46; ++i)
+    if (hb[i] < hardness) return hardness < (hb[i - 1] + hb[i]) / 2.0 ? 67 - i : 68 - i;
+  return 20;
+}
+
+/// The strength check for a worm of accuracy degree 7, with the forces in the mesh and the verdicts.
 inline StrengthOut Strength(const StrengthIn& in) {
   StrengthOut o{};
   const double cosVw = std::cos(in.vw * kDeg), cosV = std::cos(in.v * kDeg);
   o.vs = std::numbers::pi * in.dw1 * in.nved / (6e4 * cosVw);
   o.zSigma = in.group == 3 ? 410 : 380;
+  o.hrc = Hrc(in.hardness);
   o.ft2 = 2000 * in.th / in.d2;
+  o.fa1 = o.ft2;
+  o.fr = o.ft2 * std::tan(in.alfx * kDeg);
   o.lc = 2 * in.fi2 / (85 * cosVw);
   o.kv = o.vs < 3.0 ? 1.0 : o.vs < 7.5 ? 1.1 : 1.2;
   o.sigmaH = o.zSigma * std::sqrt(o.ft2 * o.kv / (in.dw1 * in.d2 * o.lc));
@@ -110,26 +129,33 @@ inline StrengthOut Strength(const StrengthIn& in) {
                          : 1.25;
   o.sigmaF = o.yf2 * o.ft2 * o.kv / (o.lc * in.q * in.m);
   o.kfSave = in.sigmaFd / o.sigmaF;
+  o.contactMet = o.khSave >= 1;
+  o.bendingMet = o.kfSave >= 1;
   return o;
 }
 
 struct ThermalIn {
   double vs, dw1, vw, nved, th, u, b1, kpdOp, kt, ssv, t0, gr, gm;
   double lawA, lawB, lawC, lawD, lawE;  ///< ln(nu) = A*T^2 + B*ln T + C/T + D*T + E
+  double d2 = 0, alfx = 20;             ///< wheel reference diameter (mm) and profile angle for the forces
 };
 
 struct ThermalOut {
   double fpr, v1, kpdZ, kpdM, kpd, pw1, tr, vtr, timeR;
+  double rho, ft2, fa1, fr, ft1, fa2, p2, p1, t1;
   int passes;
+  bool selfLocking;
 };
 
-/// The thermal check of a housing without a fan, group 1 rim on a hardened worm.
+/// The thermal check of a housing without a fan, group 1 rim on a hardened worm, with the forces
+/// and powers of the mesh.
 inline ThermalOut Thermal(const ThermalIn& in) {
   ThermalOut o{};
   o.fpr = std::log(-17.044e-3 * std::log(in.vs) - 65.174e-6 / in.vs + 1.0735e-3 * in.vs + 1.0443);
   o.v1 = std::numbers::pi * in.dw1 * in.nved / 6e4;
   const double phi = std::atan(o.fpr) / kDeg;
-  o.kpdZ = std::tan(in.vw * kDeg) / std::tan((in.vw + phi) * kDeg);
+  const double tanMesh = std::tan((in.vw + phi) * kDeg);
+  o.kpdZ = std::tan(in.vw * kDeg) / tanMesh;
   const double divisor = in.kt * in.ssv;
   o.tr = 50;
   o.kpd = in.kpdOp * o.kpdZ;
@@ -149,6 +175,19 @@ inline ThermalOut Thermal(const ThermalIn& in) {
   const double wl = 1e3 * (1 - o.kpd) * o.pw1;
   const double qh = 0.5 * in.kt * in.ssv * (90 - in.t0);
   o.timeR = qh >= wl ? -1 : (0.5 * in.gr + 1.67 * in.gm) * (90 - in.t0) / (3.6 * (wl - qh));
+  // Forces and powers of the mesh.
+  o.rho = phi;
+  if (in.d2 > 0) {
+    o.ft2 = 2000 * in.th / in.d2;
+    o.fa1 = o.ft2;
+    o.fr = o.ft2 * std::tan(in.alfx * kDeg);
+    o.ft1 = o.ft2 * tanMesh;
+    o.fa2 = o.ft1;
+  }
+  o.p2 = in.th * (in.nved / in.u) / 9.55e3;
+  o.p1 = o.p2 / o.kpd;
+  o.t1 = in.th / (in.u * o.kpd);
+  o.selfLocking = in.vw <= phi;
   return o;
 }
 

@@ -45,6 +45,8 @@ using namespace korvex;
 const std::string kDir = std::string(KORVEX_BIN_DIR) + "/";
 const std::string kCatalogue = kDir + "gear_b17.DBF";
 
+/// Keeps `value` from being optimised away. Handed a whole result record, every member of it
+/// must be computed: a bare chain inlined here would otherwise compute only what is kept.
 template <class T>
 void Keep(const T& value) {
   asm volatile("" : : "r,m"(value) : "memory");
@@ -249,16 +251,21 @@ bool BareChainsAgree() {
   CalcState st = korvex::testing::ReferenceStrengthPair();
   StrengthResult s;
   const bare::StrengthOut bs = bare::Strength(
-      {st.D2, st.Dw1, st.Vw, st.V, st.Fi2, st.Th, st.NVed, st.Q, st.M, st.Sigma_Hd, st.Sigma_Fd, st.Z2, 1});
-  ok = ok && CalcStrength(st, s).Completed() && near(s.KHSave, bs.khSave) && near(s.KFSave, bs.kfSave);
+      {st.D2, st.Dw1, st.Vw, st.V, st.Fi2, st.Th, st.NVed, st.Q, st.M, st.Sigma_Hd, st.Sigma_Fd, st.Z2, 1, st.Alfx,
+       st.HRCHB});
+  ok = ok && CalcStrength(st, s).Completed() && near(s.KHSave, bs.khSave) && near(s.KFSave, bs.kfSave) &&
+       near(s.Fr, bs.fr) && st.Hrc == bs.hrc;
   CalcState t = korvex::testing::ReferenceThermalPair();
   t.D2 = 320;
   t.Aw = 200;
   const ThermalSetup setup = SetUpThermal(t, kCatalogue);
   ThermalResult tr = setup.result;
   const bare::ThermalOut bt = bare::Thermal({setup.result.Vs, t.Dw1, t.Vw, t.NVed, t.Th, t.U, t.B1, t.Kpd_Op, t.Kt,
-                                             t.Ssv, t.T0, t.Gr, t.Gm, t.KoefA, t.KoefB, t.KoefC, t.KoefD, t.KoefE});
-  ok = ok && CalcThermal(t, tr).Completed() && near(tr.Tr, bt.tr) && near(tr.Kpd, bt.kpd) && tr.passes == bt.passes;
+                                             t.Ssv, t.T0, t.Gr, t.Gm, t.KoefA, t.KoefB, t.KoefC, t.KoefD, t.KoefE,
+                                             t.D2, t.Alfx});
+  ok = ok && CalcThermal(t, tr).Completed() && near(tr.Tr, bt.tr) && near(tr.Kpd, bt.kpd) && tr.passes == bt.passes &&
+       near(tr.Ft1, bt.ft1) && near(tr.Fr, bt.fr) && near(tr.P1, bt.p1) && near(tr.T1, bt.t1) &&
+       tr.SelfLocking == bt.selfLocking;
   return ok;
 }
 
@@ -281,7 +288,7 @@ int main() {
           r = CalcGeometry(st, AcceptProposedLengths, r);
           Keep(r.Mr);
         },
-        [&] { Keep(bare::Geometry(in).mr); });
+        [&] { Keep(bare::Geometry(in)); });
   }
   // Geometry with the installed roller table, against the chain with the table in memory.
   const std::vector<double> rollers = RollerDiameters();
@@ -296,12 +303,13 @@ int main() {
           r = CalcGeometry(st, AcceptProposedLengths, r);
           Keep(r.Mr);
         },
-        [&] { Keep(bare::Geometry(in, rollers).mr); });
+        [&] { Keep(bare::Geometry(in, rollers)); });
   }
   {
     CalcState st = korvex::testing::ReferenceStrengthPair();
     const bare::StrengthIn in{st.D2, st.Dw1, st.Vw,       st.V,        st.Fi2, st.Th,         st.NVed,
-                              st.Q,  st.M,   st.Sigma_Hd, st.Sigma_Fd, st.Z2,  st.Mater_Group};
+                              st.Q,  st.M,   st.Sigma_Hd, st.Sigma_Fd, st.Z2,  st.Mater_Group,
+                              st.Alfx, st.HRCHB};
     Compare(
         "strength", counter, 50000,
         [&] {
@@ -309,7 +317,7 @@ int main() {
           Keep(CalcStrength(st, r).status);
           Keep(r.KFSave);
         },
-        [&] { Keep(bare::Strength(in).kfSave); });
+        [&] { Keep(bare::Strength(in)); });
   }
   const OilTable oils = LoadCatalogue(kCatalogue);
   {
@@ -319,7 +327,8 @@ int main() {
     const ThermalSetup setup = SetUpThermal(st, kCatalogue);
     const bare::ThermalIn in{setup.result.Vs, st.Dw1,    st.Vw,    st.NVed,  st.Th,    st.U,
                              st.B1,           st.Kpd_Op, st.Kt,    st.Ssv,   st.T0,    st.Gr,
-                             st.Gm,           st.KoefA,  st.KoefB, st.KoefC, st.KoefD, st.KoefE};
+                             st.Gm,           st.KoefA,  st.KoefB, st.KoefC, st.KoefD, st.KoefE,
+                             st.D2,           st.Alfx};
     Compare(
         "thermal", counter, 50000,
         [&] {
@@ -327,7 +336,7 @@ int main() {
           Keep(CalcThermal(st, r).status);
           Keep(r.Tr);
         },
-        [&] { Keep(bare::Thermal(in).tr); });
+        [&] { Keep(bare::Thermal(in)); });
     CalcState fresh = st;
     Compare(
         "thermal set-up with the catalogue", counter, 5000,
@@ -374,14 +383,16 @@ int main() {
         const bare::GeometryOut g =
             bare::Geometry({d.z1, d.z2, d.m, d.q, 20, 1, 1.571, 0.2, 0.3, d.x}, rollers);
         const bare::StrengthOut s =
-            bare::Strength({g.d2, g.dw1, g.vw, g.v, g.fi2, d.th, d.nved, d.q, d.m, 200, 70, d.z2, 1});
+            bare::Strength({g.d2, g.dw1, g.vw, g.v, g.fi2, d.th, d.nved, d.q, d.m, 200, 70, d.z2, 1, 20, 45});
+        Keep(g);
+        Keep(s);
         const OilRecord* oil = NearestOil(oils, RecommendedBare(s.vs));
         if (!oil) continue;
         const double kpdOp = 0.99, kt = 13.1, ssv = 25 * (1e-3 * g.aw) * (1e-3 * g.aw);
         const OilLaw law = OilLawOf(*oil);
         const bare::ThermalIn in{s.vs, g.dw1, g.vw, d.nved, d.th,  g.u,   g.b1,  kpdOp, kt,
-                                 ssv,  20,    120,  6,      law.A, law.B, law.C, law.D, law.E};
-        Keep(bare::Thermal(in).tr);
+                                 ssv,  20,    120,  6,      law.A, law.B, law.C, law.D, law.E, g.d2, 20};
+        Keep(bare::Thermal(in));
       }
     };
     const auto f = Compare(RUNNING_ON_VALGRIND ? "sweep of 5 000 designs" : "sweep of 100 000 designs",

@@ -62,10 +62,17 @@ std::optional<Finding> StrengthDataMissing(const CalcState& st) {
   return std::nullopt;
 }
 
-double MeshSlidingSpeed(double dw1, double nved, double vw) {
+namespace {
+
+/// The sliding speed from the cosine of the working lead angle (computed once by the caller).
+double SlidingSpeedFromCos(double dw1, double nved, double cosVw) {
   // 6 * 10^4 = 60 s/min * 1000 mm/m
-  return std::numbers::pi * dw1 * nved / (6 * IntPower(10, 4) * CosDeg(vw));
+  return std::numbers::pi * dw1 * nved / (6 * IntPower(10, 4) * cosVw);
 }
+
+}  // namespace
+
+double MeshSlidingSpeed(double dw1, double nved, double vw) { return SlidingSpeedFromCos(dw1, nved, CosDeg(vw)); }
 
 bool LoadFactor(int degree, double vs, double& kv, Finding& why) {
   if (degree >= 3 && degree <= 5) degree = 6;  // safe side: a finer worm has no larger dynamic load
@@ -116,7 +123,7 @@ CalcOutcome CalcStrength(CalcState& st, StrengthResult& result) {
   const int hrc = HardnessToHrc(st.HRCHB);
 
   const double cosVw = CosDeg(st.Vw);
-  r.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
+  r.Vs = SlidingSpeedFromCos(st.Dw1, st.NVed, cosVw);
   if (!Finite(r.Vs) || !(st.Dw1 > 0)) return Refuse(FindingCode::StrengthSlidingSpeedUndefined);
 
   r.ZSigma = st.Mater_Group == 3 ? 410 : 380;

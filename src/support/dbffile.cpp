@@ -52,12 +52,13 @@ std::FILE* OpenRegularFile(const std::string& path, uint64_t& size) {
 #endif
 }
 
-/// Reads the whole file of `size` bytes with one read into `out`.
-bool ReadWhole(std::FILE* f, uint64_t size, std::vector<unsigned char>& out) {
-  out.resize(static_cast<size_t>(size));
-  // Unbuffered: the read goes straight into the vector instead of through the stream's buffer.
+/// Reads the whole file of `size` bytes with one read into `out`. The bytes are not zeroed
+/// first: the read fills every one of them, or the table is refused.
+bool ReadWhole(std::FILE* f, uint64_t size, std::unique_ptr<unsigned char[]>& out) {
+  out.reset(new unsigned char[static_cast<size_t>(size)]);
+  // Unbuffered: the read goes straight into the buffer instead of through the stream's buffer.
   std::setvbuf(f, nullptr, _IONBF, 0);
-  return size == 0 || std::fread(out.data(), 1, out.size(), f) == out.size();
+  return size == 0 || std::fread(out.get(), 1, static_cast<size_t>(size), f) == size;
 }
 
 bool IsNameChar(unsigned char c) {
@@ -94,8 +95,8 @@ void Reset(dbffile& t) {
   std::memset(t.fieldOffset, 0, n * sizeof t.fieldOffset[0]);
   t.fieldCount = 0;
   t.record = {};
-  t.contents.clear();
-  t.contents.shrink_to_fit();
+  t.contents.reset();
+  t.contentsSize = 0;
   t.currentRecord = 0;
 }
 
@@ -127,8 +128,9 @@ bool OpenTable(dbffile& table, const std::string& path) {
   };
   if (fileSize < 32 || fileSize > dbffile::kMaxFileSize) return fail();
   if (!ReadWhole(f, fileSize, table.contents)) return fail();
+  table.contentsSize = static_cast<size_t>(fileSize);
 
-  std::memcpy(table.header, table.contents.data(), 32);
+  std::memcpy(table.header, table.contents.get(), 32);
   const uint64_t headerLength = table.HeaderLength();
   const uint64_t recordLength = table.RecordLength();
   const uint64_t recordCount = table.RecordCount();
@@ -142,7 +144,7 @@ bool OpenTable(dbffile& table, const std::string& path) {
   // The descriptors fill the header after its first 32 bytes; the terminator byte falls away in
   // the rounding. Descriptors beyond the 50th are not kept: their fields read as absent.
   const uint64_t n = std::min<uint64_t>((headerLength - 32) / 32, dbffile::kMaxFields);
-  if (n > 0) std::memcpy(table.fields, table.contents.data() + 32, n * 32);
+  if (n > 0) std::memcpy(table.fields, table.contents.get() + 32, n * 32);
   table.fieldCount = static_cast<uint16_t>(n);
   size_t pos = 1;  // after the deletion flag
   for (uint64_t i = 0; i < n; ++i) {
@@ -161,7 +163,7 @@ void GoToRecord(dbffile& table, int32_t n) {
   const uint64_t len = table.RecordLength();
   const uint64_t offset = table.HeaderLength() + (static_cast<uint64_t>(n) - 1) * len;
   // Every record lies inside the file: OpenTable refused a table that claims more.
-  table.record = std::span<const unsigned char>(table.contents.data() + offset, static_cast<size_t>(len));
+  table.record = std::span<const unsigned char>(table.contents.get() + offset, static_cast<size_t>(len));
   table.currentRecord = n;
 }
 
@@ -278,8 +280,8 @@ void CloseTable(dbffile& table) {
   std::fclose(table.file);
   table.file = nullptr;
   table.record = {};
-  table.contents.clear();
-  table.contents.shrink_to_fit();
+  table.contents.reset();
+  table.contentsSize = 0;
   table.currentRecord = 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ struct dbffile {
   uint16_t fieldCount = 0;                    ///< number of descriptors read
   uint8_t nameLength[kMaxFields] = {};        ///< length of each descriptor's name (0: no usable name)
   uint16_t fieldOffset[kMaxFields] = {};      ///< where each field starts in a record
-  std::vector<unsigned char> contents;        ///< the whole file, read when it was opened
+  std::unique_ptr<unsigned char[]> contents;  ///< the whole file, read when it was opened
+  size_t contentsSize = 0;                    ///< bytes in `contents`
   std::span<const unsigned char> record;      ///< the current record inside `contents`
   int32_t currentRecord = 0;                  ///< 1-based number of the current record
 

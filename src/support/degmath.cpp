@@ -10,17 +10,6 @@ double MaxFloat(double a, double b) { return a >= b ? a : b; }
 double MinFloat(double a, double b) { return a <= b ? a : b; }
 int MinInt(int a, int b) { return a <= b ? a : b; }
 
-double IntPower(double base, int n) {
-  double r = 1.0;
-  if (n > 0) {
-    for (int i = 0; i < n; ++i) r *= base;
-  } else if (n < 0) {
-    // n may be INT_MIN: count in a wider type.
-    for (long long i = 0; i < -static_cast<long long>(n); ++i) r /= base;
-  }
-  return r;
-}
-
 double Power(double base, double exponent) {
   return static_cast<double>(
       std::exp(static_cast<long double>(exponent) * std::log(static_cast<long double>(base))));

@@ -14,7 +14,17 @@ int MinInt(int a, int b);
 
 /// base^n by repeated multiplication (n > 0) or division (n < 0), each step rounded to double,
 /// so IntPower(10, -3) == 1.0 / 10 / 10 / 10. IntPower(x, 0) == 1 for any x, 0 included.
-double IntPower(double base, int n);
+/// A power with a fixed exponent is a constant of the same value, worked out by the compiler.
+constexpr double IntPower(double base, int n) {
+  double r = 1.0;
+  if (n > 0) {
+    for (int i = 0; i < n; ++i) r *= base;
+  } else if (n < 0) {
+    // n may be INT_MIN: count in a wider type.
+    for (long long i = 0; i < -static_cast<long long>(n); ++i) r /= base;
+  }
+  return r;
+}
 /// exp(exponent * ln(base)); base must be > 0 (the callers guarantee it).
 double Power(double base, double exponent);
 

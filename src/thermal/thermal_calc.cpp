@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double Ten(int n) { return IntPower(10, n); }
+constexpr double Ten(int n) { return IntPower(10, n); }
 
 /// One row of the friction table: Fpr = ln(A*1e-3*ln Vs + B*1e-6/Vs + C*Vs + D).
 struct FrictionRow {
@@ -282,7 +282,8 @@ void Calculate(const CalcState& st, ThermalResult& out) {
   }
   const double phi = ArcTanDeg(r.Fpr);
   if (!(st.Vw + phi < 90) || !(st.Vw + phi > 0)) Refuse(FindingCode::ThermalMeshAngle90);
-  r.KpdZ = TanDeg(st.Vw) / TanDeg(st.Vw + phi);
+  const double tanMeshAngle = TanDeg(st.Vw + phi);  // also gives the worm's tangential force
+  r.KpdZ = TanDeg(st.Vw) / tanMeshAngle;
   RequireFinite(r.KpdZ, "KpdZ");
 
   const double divisor = fan ? (st.Ssv - st.SVent) * st.Kt + st.SVent * r.KtVent : st.Kt * st.Ssv;
@@ -337,7 +338,7 @@ void Calculate(const CalcState& st, ThermalResult& out) {
     r.Ft2 = WheelTangentialForce(st.Th, st.D2);
     r.Fa1 = r.Ft2;
     r.Fr = MeshRadialForce(r.Ft2, st.Alfx);
-    r.Ft1 = r.Ft2 * TanDeg(st.Vw + phi);
+    r.Ft1 = r.Ft2 * tanMeshAngle;
     r.Fa2 = r.Ft1;
   }
   r.P2 = st.Th * (st.NVed / st.U) / (9.55 * Ten(3));
