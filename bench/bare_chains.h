@@ -122,7 +122,7 @@ inline StrengthOut Strength(const StrengthIn& in) {
   o.kv = o.vs < 3.0 ? 1.0 : o.vs < 7.5 ? 1.1 : 1.2;
   o.sigmaH = o.zSigma * std::sqrt(o.ft2 * o.kv / (in.dw1 * in.d2 * o.lc));
   o.khSave = in.sigmaHd / o.sigmaH;
-  o.zv2 = in.z2 / (cosV * cosV * cosV);
+  o.zv2 = in.z2 / std::exp(3 * std::log(cosV));  // the cube as a real power
   o.yf2 = o.zv2 < 20     ? 2.0
           : o.zv2 <= 37  ? std::exp(-12.297e-3 * o.zv2 + 930.98e-3)
           : o.zv2 <= 150 ? 1.0 / (-47.053e-3 * std::log(o.zv2) - 11.156 / o.zv2 + 1.0961)

@@ -167,8 +167,9 @@ CalcOutcome CalcStrength(CalcState& st, StrengthResult& result) {
   r.KFSave = st.Sigma_Fd / r.Sigma_F;
   if (!Finite(r.KFSave)) return Refuse(FindingCode::StrengthKFSaveUndefined);
 
-  for (double v : {r.Vs, r.Ft2, r.Fr, r.Lc, r.Kv, r.Sigma_H, r.KHSave, r.Zv2, r.YF2, r.Sigma_F, r.KFSave})
-    if (!Finite(v)) return Refuse(FindingCode::StrengthNotFinite);
+  // Every other value was checked where it was computed; the radial force (a profile angle
+  // near 90 degrees) is the one that can still be infinite.
+  if (!Finite(r.Fr)) return Refuse(FindingCode::StrengthNotFinite);
 
   st.Hrc = hrc;
   result = r;

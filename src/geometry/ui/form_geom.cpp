@@ -71,7 +71,7 @@ QToolButton* MakeToolItem(QWidget* parent, const char* name, const QString& hint
   b->setObjectName(name);
   b->setText(hint);
   b->setToolTip(hint);
-  b->setIcon(CachedStandardIcon(parent->style(), icon));
+  b->setIcon(DeferredStandardIcon(parent->style(), icon));
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setAutoRaise(true);
   b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

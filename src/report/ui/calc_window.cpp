@@ -30,7 +30,7 @@ QToolButton* MakeBarItem(QWidget* parent, const char* name, const QString& hint,
   b->setObjectName(name);
   b->setText(hint);
   b->setToolTip(hint);
-  b->setIcon(CachedStandardIcon(parent->style(), icon));
+  b->setIcon(DeferredStandardIcon(parent->style(), icon));
   b->setIconSize(QSize(24, 24));
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setAutoRaise(true);

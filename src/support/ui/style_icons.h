@@ -12,4 +12,9 @@ namespace korvex {
 /// application object goes.
 QIcon CachedStandardIcon(QStyle* style, QStyle::StandardPixmap which);
 
+/// `style`'s icon `which` for a window that may be built long before it is shown: a non-null
+/// icon at once, so that buttons take the same size as with the real icon, whose images are
+/// decoded (through CachedStandardIcon) only when the icon is first drawn or measured.
+QIcon DeferredStandardIcon(QStyle* style, QStyle::StandardPixmap which);
+
 }  // namespace korvex
