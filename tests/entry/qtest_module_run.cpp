@@ -29,7 +29,14 @@ Observed RunAndClose(CalcState& st, const std::optional<std::string>& hostFile) 
   RunModule(st, 0, hostFile, [&](TMainForm& main) {
     o.run = main.Run;
     o.stateAtShow = st;
-    if (auto* z2 = main.findChild<QLineEdit*>("edtZ2")) o.z2Field = z2->text();
+    // The geometry window is made when first opened: opened here, it shows the fields read.
+    korvex::testing::WhenModal(
+        [](QWidget* w) { return w->objectName() == "FormGeom"; },
+        [&o](QWidget* w) {
+          if (auto* z2 = w->findChild<QLineEdit*>("edtZ2")) o.z2Field = z2->text();
+          korvex::testing::CloseAllModals();
+        });
+    main.Links.ShowGeom();
     QTimer::singleShot(0, &main, &QDialog::reject);
   });
   return o;
@@ -147,7 +154,7 @@ class TestModuleRun : public QObject {
     };
     RunModule(st, 0, std::nullopt, [&](TMainForm& main) {
       atStart = dialogsOf(main);
-      for (const char* name : {"FormVariantCalc", "FormStrength", "FormResource"}) {
+      for (const char* name : {"FormVariantCalc", "FormGeom", "FormStrength", "FormResource"}) {
         // The window itself, or a message it shows over itself on opening (the thermal window
         // reports its default data, for example).
         const QString wanted = QString::fromLatin1(name);
@@ -163,6 +170,8 @@ class TestModuleRun : public QObject {
             });
         if (wanted == "FormVariantCalc")
           main.Links.ShowVariantCalc();
+        else if (wanted == "FormGeom")
+          main.Links.ShowGeom();
         else if (wanted == "FormStrength")
           main.btnStrCalcClick();
         else
@@ -171,12 +180,12 @@ class TestModuleRun : public QObject {
       windows = dialogsOf(main);
       QTimer::singleShot(0, &main, &QDialog::reject);
     });
-    // Only the geometry window is made with the main window; the others when first opened (the
-    // oil dialog with the thermal window that opens it).
-    QCOMPARE(atStart, QStringList{"FormGeom"});
+    // Only the main window is made at the start; the others when first opened (the oil dialog
+    // with the thermal window that opens it).
+    QCOMPARE(atStart, QStringList{});
     QCOMPARE(windows,
-             (QStringList{"FormGeom", "FormVariantCalc", "FormStrength", "dlgChoiceOil", "FormResource"}));
-    QCOMPARE(opened, (QStringList{"FormVariantCalc", "FormStrength", "FormResource"}));
+             (QStringList{"FormVariantCalc", "FormGeom", "FormStrength", "dlgChoiceOil", "FormResource"}));
+    QCOMPARE(opened, (QStringList{"FormVariantCalc", "FormGeom", "FormStrength", "FormResource"}));
   }
 
   // Qt's own dialogs speak Russian during a run whatever the session's language: their texts

@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <QWindow>
 #include <memory>
+#include <optional>
 
 #include "data/calc_state.h"
 #include "data/ui/form_read_data.h"
@@ -52,8 +53,8 @@ class HostOwnership {
   std::unique_ptr<QWindow> host_;
 };
 
-/// The long-lived windows of one run: the main and geometry windows at its start, the others
-/// when first opened; members are destroyed in the reverse order of their declaration.
+/// The long-lived windows of one run: the main window at its start, the others when first
+/// opened; members are destroyed in the reverse order of their declaration.
 struct ModuleWindows {
   std::unique_ptr<TMainForm> MainForm;
   std::unique_ptr<TFormGeom> FormGeom;
@@ -63,11 +64,40 @@ struct ModuleWindows {
   std::unique_ptr<TFormResource> FormResource;
   TCalcReport GeomReport;  ///< the geometry window's report object
   CalcState& st_;
+  /// Fields read from a data file before the geometry window was made: it takes them when made.
+  std::optional<GeomFields> PendingGeomFields;
 
   explicit ModuleWindows(CalcState& st) : st_(st) {
     MainForm = std::make_unique<TMainForm>(st);  // its creation resets the state
-    FormGeom = std::make_unique<TFormGeom>(st, MainForm->Run, MainForm.get());
     Link(st);
+  }
+
+  /// The geometry window keeps its fields for the whole run. It is made when first needed (the
+  /// main window's first paint does not need it) with the fields a data file read before gave.
+  TFormGeom* Geom() {
+    if (FormGeom) return FormGeom.get();
+    TMainForm* main = MainForm.get();
+    FormGeom = std::make_unique<TFormGeom>(st_, main->Run, main);
+    TFormGeom* geom = FormGeom.get();
+    QObject::connect(geom, &TFormGeom::ViewResultRequested, geom, [this, geom] {
+      try {
+        ShowGeometryReport(geom, GeomReport, st_, geom->LastResult());
+      } catch (const std::exception& e) {
+        ShowErrorMessage(geom, QString::fromStdString(e.what()));
+      }
+    });
+    QObject::connect(geom, &TFormGeom::WriteDataRequested, main, [main] { main->miWriteClick(); });
+    // "Finish the calculations": the geometry window has posted its own close; the main window's
+    // close follows it.
+    QObject::connect(geom, &TFormGeom::FinishRequested, main, [main] {
+      QMetaObject::invokeMethod(
+          main, [main] { main->close(); }, Qt::QueuedConnection);
+    });
+    if (PendingGeomFields) {
+      geom->SetFields(*PendingGeomFields);
+      PendingGeomFields.reset();
+    }
+    return geom;
   }
 
   // The variant dialog, the oil dialog and the strength and thermal windows are made when they
@@ -111,27 +141,23 @@ struct ModuleWindows {
   /// What the main window's commands open and call.
   void Link(CalcState& st) {
     TMainForm* main = MainForm.get();
-    TFormGeom* geom = FormGeom.get();
     TMainFormLinks& l = main->Links;
     l.ShowVariantCalc = [this] { VariantCalc()->exec(); };
-    l.SetGeomNewCalculation = [geom] { geom->SetNewCalculationFields(); };
-    l.ShowGeom = [geom] { geom->exec(); };
+    l.SetGeomNewCalculation = [this] { Geom()->SetNewCalculationFields(); };
+    l.ShowGeom = [this] { Geom()->exec(); };
     l.ShowStrength = [this] { Strength()->exec(); };
     l.ShowResource = [this] { Resource()->exec(); };
-    QObject::connect(geom, &TFormGeom::ViewResultRequested, geom, [this, &st, geom] {
-      try {
-        ShowGeometryReport(geom, GeomReport, st, geom->LastResult());
-      } catch (const std::exception& e) {
-        ShowErrorMessage(geom, QString::fromStdString(e.what()));
-      }
-    });
     l.ChooseDataFile = [&st, main]() -> std::optional<std::string> {
       TFormReadData reader(st, main);  // created for each reading, released after it
       if (reader.exec() != QDialog::Accepted) return std::nullopt;
       return reader.FileName.toStdString();
     };
-    l.ReadDataFile = [&st, main, geom](const std::string& path) {
-      geom->SetFields(CalcSession(st, main->Run).ReadDataFile(path));
+    l.ReadDataFile = [this, &st, main](const std::string& path) {
+      GeomFields fields = CalcSession(st, main->Run).ReadDataFile(path);
+      if (FormGeom)
+        FormGeom->SetFields(fields);
+      else
+        PendingGeomFields = std::move(fields);
     };
     l.WriteDataFile = [&st](const std::string& path) { WriteDataFile(st, path); };
     l.ChooseDesign = [&st, main]() -> std::optional<DesignChoice> {
@@ -139,14 +165,7 @@ struct ModuleWindows {
       if (design.exec() != QDialog::Accepted) return std::nullopt;
       return design.Choice();
     };
-    l.SetGeomFields = [geom](const GeomFields& fields) { geom->SetFields(fields); };
-    QObject::connect(geom, &TFormGeom::WriteDataRequested, main, [main] { main->miWriteClick(); });
-    // "Finish the calculations": the geometry window has posted its own close; the main window's
-    // close follows it.
-    QObject::connect(geom, &TFormGeom::FinishRequested, main, [main] {
-      QMetaObject::invokeMethod(
-          main, [main] { main->close(); }, Qt::QueuedConnection);
-    });
+    l.SetGeomFields = [this](const GeomFields& fields) { Geom()->SetFields(fields); };
   }
 };
 
