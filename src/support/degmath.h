@@ -1,16 +1,22 @@
 #pragma once
 // Degree-based trigonometry, powers, minimum and maximum used by every calculation.
-// Angles are decimal degrees except where a name says radians; every result is a double.
+// Angles are decimal degrees except where a name says radians; every result is a double, each
+// rounded to double before it is returned (steps inside one function may be wider). They are
+// defined here, inline, since the calculations call them dozens of times per run.
+
+#include <cmath>
 
 namespace korvex {
 
 constexpr long double kDegToRadFactor = 0.017453292519943295769L;  ///< pi / 180, extended
 
-double RadToDeg(double x);  ///< radians -> degrees
-double DegToRad(double x);  ///< degrees -> radians
-double MaxFloat(double a, double b);
-double MinFloat(double a, double b);
-int MinInt(int a, int b);
+/// radians -> degrees
+inline double RadToDeg(double x) { return static_cast<double>(x / kDegToRadFactor); }
+/// degrees -> radians
+inline double DegToRad(double x) { return static_cast<double>(x * kDegToRadFactor); }
+inline double MaxFloat(double a, double b) { return a >= b ? a : b; }
+inline double MinFloat(double a, double b) { return a <= b ? a : b; }
+inline int MinInt(int a, int b) { return a <= b ? a : b; }
 
 /// base^n by repeated multiplication (n > 0) or division (n < 0), each step rounded to double,
 /// so IntPower(10, -3) == 1.0 / 10 / 10 / 10. IntPower(x, 0) == 1 for any x, 0 included.
@@ -26,17 +32,35 @@ constexpr double IntPower(double base, int n) {
   return r;
 }
 /// exp(exponent * ln(base)); base must be > 0 (the callers guarantee it).
-double Power(double base, double exponent);
+inline double Power(double base, double exponent) {
+  return static_cast<double>(
+      std::exp(static_cast<long double>(exponent) * std::log(static_cast<long double>(base))));
+}
 
-double Tan(double x);     ///< sin x / cos x, x in radians
-double ArcSin(double x);  ///< radians; x >= 1 gives pi/2 and x <= -1 gives -pi/2 exactly
-double ArcCos(double x);  ///< pi/2 - ArcSin(x), radians, clamped like ArcSin
+/// sin x / cos x, x in radians
+inline double Tan(double x) {
+  const long double lx = x;
+  return static_cast<double>(std::sin(lx) / std::cos(lx));
+}
+/// radians; x >= 1 gives pi/2 and x <= -1 gives -pi/2 exactly
+inline double ArcSin(double x) {
+  constexpr double kHalfPi = 1.5707963267948966;
+  if (x >= 1.0) return kHalfPi;
+  if (x <= -1.0) return -kHalfPi;
+  const long double lx = x;
+  return static_cast<double>(std::atan(lx / std::sqrt(1.0L - lx * lx)));
+}
+/// pi/2 - ArcSin(x), radians, clamped like ArcSin
+inline double ArcCos(double x) { return 1.5707963267948966 - ArcSin(x); }
 
-double CosDeg(double x);
-double SinDeg(double x);
-double TanDeg(double x);
-double ArcSinDeg(double x);  ///< degrees, clamped to +-90
-double ArcCosDeg(double x);  ///< degrees, clamped to 0..180
-double ArcTanDeg(double x);  ///< degrees, atan2(x, 1)
+inline double CosDeg(double x) { return std::cos(DegToRad(x)); }
+inline double SinDeg(double x) { return std::sin(DegToRad(x)); }
+inline double TanDeg(double x) { return Tan(DegToRad(x)); }
+/// degrees, clamped to +-90
+inline double ArcSinDeg(double x) { return RadToDeg(ArcSin(x)); }
+/// degrees, clamped to 0..180
+inline double ArcCosDeg(double x) { return RadToDeg(ArcCos(x)); }
+/// degrees, atan2(x, 1)
+inline double ArcTanDeg(double x) { return RadToDeg(std::atan2(x, 1.0)); }
 
 }  // namespace korvex
