@@ -50,13 +50,13 @@ double ShiftFromCentreDistance(double aw, double m, int z2, double q) {
 }
 
 /// A stop: the previous values stay, with the accuracy marks of this run; the outcome says why.
-GeomResult Stopped(const GeomResult& previous, bool accuracy1Valid, bool accuracy2Valid, CalcOutcome& course) {
-  GeomResult r = previous;
+void Stopped(GeomResult& r, const GeomResult& previous, bool accuracy1Valid, bool accuracy2Valid,
+             CalcOutcome& course) {
+  r = previous;
   r.Accuracy1Valid = accuracy1Valid;
   r.Accuracy2Valid = accuracy2Valid;
   course.status = CalcStatus::Stopped;
   r.Outcome = std::move(course);
-  return r;
 }
 
 }  // namespace
@@ -116,20 +116,24 @@ bool GeometryInputsComplete(const CalcState& st) {
 
 GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous,
                         const AccuracyEdits* edits, const RollerCatalogue* rollers) {
-  // The previous record is copied only when the run stops; a completed run fills a new one.
+  // The record returned, whichever way the run ends (every return gives this one object). The
+  // previous record is copied into it only when the run stops; a completed run fills it anew.
+  GeomResult r;
   bool accuracy1Valid = previous.Accuracy1Valid, accuracy2Valid = previous.Accuracy2Valid;
   if (edits) {
     accuracy1Valid = ApplyAccuracy(st, AccuracyTarget::Worm, edits->EditGearStep_1);
     accuracy2Valid = ApplyAccuracy(st, AccuracyTarget::Wheel, edits->EditGearStep_2);
   }
   CalcOutcome course;
-  const auto stop = [&] { return Stopped(previous, accuracy1Valid, accuracy2Valid, course); };
+  const auto stop = [&] { Stopped(r, previous, accuracy1Valid, accuracy2Valid, course); };
   // A designation that does not parse leaves the previous grade in the state; calculating with
   // it would put a grade on the sheet that the window shows as refused.
   if (edits && (!accuracy1Valid || !accuracy2Valid)) {
     if (!accuracy1Valid) course.Add(FindingCode::GeomAccuracyWormInvalid, {TrimBlank(edits->EditGearStep_1)});
-    if (!accuracy2Valid) course.Add(FindingCode::GeomAccuracyWheelInvalid, {TrimBlank(edits->EditGearStep_2)});
-    return stop();
+    if (!accuracy2Valid)
+      course.Add(FindingCode::GeomAccuracyWheelInvalid, {TrimBlank(edits->EditGearStep_2)});
+    stop();
+    return r;
   }
 
   // Zero or negative counts, module, quotient or coefficients: the page is incomplete.
@@ -143,14 +147,16 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     if (!(st.S > 0)) course.Add(FindingCode::GeomSNotPositive);
     if (!Finite({st.Alfx, st.C2, st.Rof1, st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X}))
       course.Add(FindingCode::GeomInputNotANumber);
-    return stop();
+    stop();
+    return r;
   }
   const bool byCentreDistance = st.VariantCalc == TVariantCalc::vcAw;
 
   // The tangent of the profile angle enters the base lead angle and the transverse profile angle.
   if (!(st.Alfx > 0 && st.Alfx < 90)) {
     course.Add(FindingCode::GeomProfileAngleRange);
-    return stop();
+    stop();
+    return r;
   }
 
   const int z1 = st.Z1, z2 = st.Z2;
@@ -166,12 +172,14 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (byCentreDistance) {
     if (!(aw > 0)) {
       course.Add(FindingCode::GeomCentreDistanceMissing);
-      return stop();
+      stop();
+      return r;
     }
     x = ShiftFromCentreDistance(aw, m, z2, q);
     if (!std::isfinite(x)) {  // Aw/m overflows: the state keeps its shift coefficient
       course.Add(FindingCode::GeomShiftUndefined);
-      return stop();
+      stop();
+      return r;
     }
     if (std::fabs(x) > 1) {
       st.U = u;
@@ -182,7 +190,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
         course.Add(FindingCode::GeomShiftAdviceDecrease);
       else
         course.Add(FindingCode::GeomShiftAdviceIncrease);
-      GeomResult r = stop();
+      stop();
       r.U = u;
       r.X = x;
       return r;
@@ -198,7 +206,8 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (dw1 == 0) {
     course.Add(FindingCode::GeomWorkingDiameterZero);
     course.Add(FindingCode::GeomWorkingDiameterAdvice);
-    return stop();
+    stop();
+    return r;
   }
   const double v = ArcTanDeg(z1 / q);
   const double vw = ArcTanDeg(z1 * m / dw1);
@@ -209,7 +218,8 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double tanVb = TanDeg(vb);
   if (tanVb == 0 || !std::isfinite(tanVb)) {
     course.Add(FindingCode::GeomBaseLeadUndefined);
-    return stop();
+    stop();
+    return r;
   }
   const double db = z1 * m / tanVb;
 
@@ -235,7 +245,8 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (!(rootB1 >= 0)) {
     course.Add(FindingCode::GeomLengthRootNegative);
     course.Add(FindingCode::GeomLengthAdvice);
-    return stop();
+    stop();
+    return r;
   }
   const double b1Proposed = RoundHalfEven(2 * std::sqrt(rootB1));
 
@@ -249,23 +260,27 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double rootE = da2 * da2 - std::pow(d2 * cosT, 2);
   if (sinT == 0 || cosT == 0 || !Finite({alfT, sinT, cosT})) {
     course.Add(FindingCode::GeomContactAngleUndefined);
-    return stop();
+    stop();
+    return r;
   }
   if (!(rootE >= 0)) {
     course.Add(FindingCode::GeomContactRootNegative);
     course.Add(FindingCode::GeomContactAdvice);
-    return stop();
+    stop();
+    return r;
   }
   // The wrap angle (step 15) divides by the worm's tip diameter less half a module.
   const double wrapBase = da1 - 0.5 * m;
   if (wrapBase == 0) {
     course.Add(FindingCode::GeomWrapUndefined);
-    return stop();
+    stop();
+    return r;
   }
   if (!Finite({u,  x,   aw,  d1,  d2,  dw1,  v,   vw,  vb,  db,         c1,
                h1, ha1, da1, da2, df1, dam2, ra2, rf2, rf1, b1Proposed, b2Proposed})) {
     course.Add(FindingCode::GeomSizesUndefined);
-    return stop();
+    stop();
+    return r;
   }
 
   // 10. The user confirms or changes the two lengths.
@@ -275,11 +290,13 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     if (auto answer = dialog(proposal)) {
       if (!(answer->B1 >= proposal.B1Min && answer->B1 <= proposal.B1Max)) {
         course.Add(FindingCode::GeomB1OutOfRange);
-        return stop();
+        stop();
+        return r;
       }
       if (!(answer->B2 >= proposal.B2Min && answer->B2 <= proposal.B2Max)) {
         course.Add(FindingCode::GeomB2OutOfRange);
-        return stop();
+        stop();
+        return r;
       }
       b1 = answer->B1;
       b2 = answer->B2;
@@ -294,7 +311,8 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double ha1Chord = 0.5 * sa1 * TanDeg(0.5 * ArcSinDeg(sa1 * sinV * sinV / d1)) + ha * m;
 
   // 12. Roller diameter from the catalogue.
-  const double dr = rollers ? RollerDiameter(*rollers, 1.67 * m) : RollerDiameterFromTable(st.DllDir, 1.67 * m);
+  const double dr =
+      rollers ? RollerDiameter(*rollers, 1.67 * m) : RollerDiameterFromTable(st.DllDir, 1.67 * m);
 
   // 13. Dimension over rollers; for ZA the roller profile angle is taken in the normal section.
   const bool rollerAngleInNormalSection = wormType && wormType->RollerAngleInNormalSection;
@@ -318,7 +336,8 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
 
   if (!Finite({b1, b2, p1, pz1, sa1, ha1Chord, dr, alfR, mr, e, fi2, xmin, awMax, lmin})) {
     course.Add(FindingCode::GeomMeasuresUndefined);
-    return stop();
+    stop();
+    return r;
   }
 
   // Every value is sound: the findings, then the record and the state.
@@ -331,7 +350,6 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   // 20.
   if (course.findings.empty()) course.Add(FindingCode::GeomAllInNorm);
 
-  GeomResult r;
   r.Accuracy1Valid = accuracy1Valid;
   r.Accuracy2Valid = accuracy2Valid;
   r.Z1 = z1;
