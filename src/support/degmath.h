@@ -37,11 +37,8 @@ inline double Power(double base, double exponent) {
       std::exp(static_cast<long double>(exponent) * std::log(static_cast<long double>(base))));
 }
 
-/// sin x / cos x, x in radians
-inline double Tan(double x) {
-  const long double lx = x;
-  return static_cast<double>(std::sin(lx) / std::cos(lx));
-}
+/// sin x / cos x in extended precision, rounded to double; x in radians.
+double Tan(double x);
 /// radians; x >= 1 gives pi/2 and x <= -1 gives -pi/2 exactly
 inline double ArcSin(double x) {
   constexpr double kHalfPi = 1.5707963267948966;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "support/degmath.h"
 
@@ -44,4 +47,30 @@ TEST(DegMath, PowerAndMinMax) {
   EXPECT_EQ(MaxFloat(-1, 3), 3);
   EXPECT_EQ(MinFloat(-1, 3), -1);
   EXPECT_EQ(MinInt(4, -4), -4);
+}
+
+// The tangent takes a shortcut where it can prove the result: whatever the argument, the bits
+// must be those of the extended quotient sin x / cos x rounded to double.
+TEST(DegMath, TanGivesTheBitsOfTheExtendedQuotient) {
+  auto quotient = [](double x) {
+    const long double lx = x;
+    return static_cast<double>(std::sin(lx) / std::cos(lx));
+  };
+  std::mt19937_64 rng(20261225);
+  std::uniform_real_distribution<double> any(-1.6, 1.6);
+  std::vector<double> xs = {0.0, -0.0, 1e-300, 0x1p-500, 0x1p-501, 1.25, std::nextafter(1.25, 2.0), -1.25,
+                            0.7853981633974483, 1.5707963267948966, 3.0, -40.0, 1e10};
+  for (int i = 0; i < 3000000; ++i) {
+    double x = any(rng);
+    if (i % 5 == 0) x = std::ldexp(x, -static_cast<int>(rng() % 60));
+    if (i % 7 == 0) x = DegToRad(std::round(RadToDeg(x) * 1e4) / 1e4);  // angles typed in degrees
+    xs.push_back(x);
+  }
+  int differ = 0;
+  for (double x : xs) {
+    const double a = Tan(x), b = quotient(x);
+    if (std::memcmp(&a, &b, sizeof a) != 0 && ++differ <= 5)
+      ADD_FAILURE() << "x = " << x << ": " << a << " against " << b;
+  }
+  EXPECT_EQ(differ, 0);
 }
