@@ -397,9 +397,41 @@ int main() {
     };
     const auto f = Compare(RUNNING_ON_VALGRIND ? "sweep of 5 000 designs" : "sweep of 100 000 designs",
                            counter, 1, project, bareSweep);
+    // The same sweep through the same public functions, with the roller table and the oil
+    // catalogue read once and handed to them, as the design search does.
+    const RollerCatalogue rollerTable = LoadRollerCatalogue(kDir);
+    const OilCatalogueRecords oilRecords = ReadOilCatalogueRecords(kCatalogue);
+    size_t doneOnce = 0;
+    auto projectOnce = [&] {
+      doneOnce = 0;
+      CalcState st = SweepBase();
+      GeomResult g;
+      for (const Design& d : designs) {
+        st.Z1 = d.z1;
+        st.Z2 = d.z2;
+        st.M = d.m;
+        st.Q = d.q;
+        st.X = d.x;
+        st.Th = d.th;
+        st.NVed = d.nved;
+        g = CalcGeometry(st, AcceptProposedLengths, g, nullptr, &rollerTable);
+        if (!g.Outcome.Completed()) continue;
+        StrengthResult s;
+        if (!CalcStrength(st, s).Completed()) continue;
+        st.DVent = 0;
+        ThermalSetup setup = SetUpThermal(st, oilRecords);
+        ThermalResult t = setup.result;
+        if (CalcThermal(st, t).Completed()) ++doneOnce;
+        Keep(t.Tr);
+      }
+    };
+    const auto g = Compare(RUNNING_ON_VALGRIND ? "sweep of 5 000, catalogues read once" : "sweep, catalogues read once",
+                           counter, 1, projectOnce, bareSweep);
     if (RUNNING_ON_VALGRIND) return 0;
     std::printf("%-34s %10.0f designs/s (module), %.0f designs/s (bare); %zu of 100 000 completed\n", "",
                 1e5 / (f.first.ns * 1e-9), 1e5 / (f.second.ns * 1e-9), done);
+    std::printf("%-34s %10.0f designs/s (module, catalogues read once); %zu of 100 000 completed\n", "",
+                1e5 / (g.first.ns * 1e-9), doneOnce);
   }
   if (!counter.Available() && !RUNNING_ON_VALGRIND)
     std::printf("(instructions not counted: the kernel gives no counter to this process)\n");
