@@ -252,19 +252,27 @@ double FloatOfField(std::string_view s) {
 
 double FieldFloat(const dbffile& table, std::string_view name) { return FloatOfField(FieldBytes(table, name)); }
 
+FieldRef FindFieldRef(const dbffile& table, std::string_view name) {
+  FieldRef ref;
+  ref.found = FindField(table, name, ref.offset, ref.length);
+  return ref;
+}
+
+double FieldFloat(const dbffile& table, const FieldRef& ref) {
+  // As FieldBytes: a field the record does not cover, or no current record, reads as empty.
+  if (!ref.found || ref.offset + ref.length > table.record.size()) return FloatOfField({});
+  return FloatOfField({reinterpret_cast<const char*>(table.record.data()) + ref.offset, ref.length});
+}
+
 bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x) {
   const int32_t remembered = table.currentRecord;
   bool found = false;
   const uint32_t count = table.RecordCount();
-  // The field is found once; every record has the same layout.
-  size_t offset = 0, length = 0;
-  const bool known = FindField(table, name, offset, length);
+  const FieldRef field = FindFieldRef(table, name);  // found once: every record has the same layout
   for (uint32_t r = 1; table.file && r <= count && r <= static_cast<uint32_t>(INT32_MAX); ++r) {
     GoToRecord(table, static_cast<int32_t>(r));
     if (table.currentRecord != static_cast<int32_t>(r)) break;  // unreadable record
-    const bool inside = known && offset + length <= table.record.size();
-    const double v =
-        inside ? FloatOfField({reinterpret_cast<const char*>(table.record.data()) + offset, length}) : 0.0;
+    const double v = FieldFloat(table, field);
     if (v == x) {
       found = true;
       break;

@@ -51,6 +51,15 @@ void GoToRecord(dbffile& table, int32_t n);
 std::string FieldText(const dbffile& table, std::string_view name);
 int FieldInt(const dbffile& table, std::string_view name);
 double FieldFloat(const dbffile& table, std::string_view name);
+/// A field looked up once for reading it in record after record (all have the same layout).
+struct FieldRef {
+  bool found = false;
+  size_t offset = 0;
+  size_t length = 0;
+};
+FieldRef FindFieldRef(const dbffile& table, std::string_view name);
+/// FieldFloat of the field `ref` names in the current record.
+double FieldFloat(const dbffile& table, const FieldRef& ref);
 /// Walks records 1.. of a field sorted ascending; stops on the first value == x (true) or > x
 /// (false); without a stop the last record stays current. restore: go back when not found.
 bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x);

@@ -13,7 +13,12 @@ namespace korvex {
 namespace {
 
 std::string CatalogueText(const dbffile& table, const char* name) {
-  return TrimBlank(Cp866ToUtf8(FieldText(table, name)));
+  const std::string raw = FieldText(table, name);
+  // Blanks and control bytes at the end are the same bytes in CP866 as in the text, and blanks
+  // to the trim: they are dropped before the rest is decoded.
+  size_t n = raw.size();
+  while (n > 0 && (static_cast<unsigned char>(raw[n - 1]) <= 0x20 || raw[n - 1] == 0x7F)) --n;
+  return TrimBlank(Cp866ToUtf8(std::string_view(raw).substr(0, n)));
 }
 
 /// True when the text holds anything besides blanks and NUL characters.

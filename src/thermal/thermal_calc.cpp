@@ -207,11 +207,12 @@ ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
   const bool opened = OpenTable(table, cataloguePath);
   const size_t count = opened ? table.RecordCount() : 0;
   auto go = [&table](size_t i) { GoToRecord(table, static_cast<int32_t>(i + 1)); };
+  const FieldRef vt50 = FindFieldRef(table, "VT_50");
   ThermalSetup setup = SetUpOver(
       st, count,
       [&](size_t i) {
         go(i);
-        return FieldFloat(table, "VT_50");
+        return FieldFloat(table, vt50);
       },
       [&](size_t i) {
         go(i);

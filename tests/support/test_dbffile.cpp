@@ -488,9 +488,13 @@ TEST(DbfFile, FieldFloatIsTheNumberOfTheKeptCharacters) {
   for (const std::string& f : fields) def.records.push_back({f});
   dbffile t;
   ASSERT_TRUE(OpenTable(t, MakeTable("kept.dbf", def)));
+  const FieldRef ref = FindFieldRef(t, "V");  // the field found once, read in every record
+  ASSERT_TRUE(ref.found);
+  EXPECT_FALSE(FindFieldRef(t, "W").found);
   for (size_t i = 0; i < fields.size(); ++i) {
     GoToRecord(t, static_cast<int32_t>(i + 1));
-    const double x = FieldFloat(t, "V"), expected = kept(fields[i]);
+    const double x = FieldFloat(t, "V"), y = FieldFloat(t, ref), expected = kept(fields[i]);
     EXPECT_EQ(std::memcmp(&x, &expected, sizeof x), 0) << '"' << fields[i] << "\": " << x << " against " << expected;
+    EXPECT_EQ(std::memcmp(&y, &expected, sizeof y), 0) << '"' << fields[i] << '"';
   }
 }
