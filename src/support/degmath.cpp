@@ -26,6 +26,7 @@ bool X87Tan(long double x, long double& t) {
 }  // namespace
 
 double Tan(double x) {
+  if (x == 0) return x;  // sin(+-0) / cos(0) = +-0
   const long double lx = x;
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   // The quotient of the library's extended sine and cosine costs some 160 ns; the unit's FPTAN
