@@ -65,6 +65,17 @@ void RequireFinite(double x, const char* what) {
   if (!std::isfinite(x)) Refuse(FindingCode::ThermalNotFinite, {std::string(what)});
 }
 
+/// RequireFinite over named values in their order: the first value that is not finite is
+/// refused. Finite values times zero are zeros and an infinity or not-a-number gives
+/// not-a-number, so one sum tells whether any is to be looked for.
+template <size_t N>
+void RequireAllFinite(const std::pair<double, const char*> (&values)[N]) {
+  double zeros = 0;
+  for (const auto& [v, name] : values) zeros += v * 0;
+  if (zeros == 0) return;
+  for (const auto& [v, name] : values) RequireFinite(v, name);
+}
+
 /// The thermal calculation proper: throws Refusal before `out` is written when a check fails.
 void Calculate(const CalcState& st, ThermalResult& out);
 
@@ -325,7 +336,7 @@ void Calculate(const CalcState& st, ThermalResult& out) {
                                                 {r.KtVent, "KtVent"}, {r.KpdZ, "KpdZ"}, {r.KpdM, "KpdM"},
                                                 {r.KpdV, "KpdV"},     {r.Kpd, "Kpd"},   {r.Pw1, "Pw1"},
                                                 {r.Tr, "Tr"},         {r.Vtr, "Vtr"},   {r.TimeR, "TimeR"}};
-  for (const auto& [v, name] : all) RequireFinite(v, name);
+  RequireAllFinite(all);
 
   // Forces and powers of the mesh (Иванов М. Н., «Детали машин», worm gears: forces in the
   // mesh, efficiency and self-locking). The wheel's tangential force and the radial force are
@@ -348,7 +359,7 @@ void Calculate(const CalcState& st, ThermalResult& out) {
   r.SelfLocking = st.Vw <= phi;
   const std::pair<double, const char*> forces[] = {{r.Ft2, "Ft2"}, {r.Fr, "Fr"}, {r.Ft1, "Ft1"},
                                                    {r.T1, "T1"},   {r.P1, "P1"}, {r.P2, "P2"}};
-  for (const auto& [v, name] : forces) RequireFinite(v, name);
+  RequireAllFinite(forces);
   out = r;
 }
 

@@ -235,6 +235,13 @@ TEST(ThermalCalc, RefusedRunsNameTheirCauseAndChangeNothing) {
       {"Vt50", [](CalcState& st) { st.Vt50 = st.rVt50 = 0; }},
       {"Vt100", [](CalcState& st) { st.Vt100 = 0; }},
       {"К.П.Д. редуктора", [](CalcState& st) { st.Th = 0.001; }},
+      // Values that overflow: the first of them in the order of the results is named.
+      {"TimeR",
+       [](CalcState& st) {
+         st.Gr = 1e308;
+         st.Gm = 1e308;
+       }},
+      {"Ft2", [](CalcState& st) { st.D2 = 1e-320; }},
   };
   for (const auto& c : cases) {
     CalcState st = ReferenceState();
