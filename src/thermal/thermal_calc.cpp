@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <utility>
 
 #include "strength/strength_calc.h"
 #include "support/codepage.h"
@@ -65,15 +64,15 @@ void RequireFinite(double x, const char* what) {
   if (!std::isfinite(x)) Refuse(FindingCode::ThermalNotFinite, {std::string(what)});
 }
 
-/// RequireFinite over named values in their order: the first value that is not finite is
-/// refused. Finite values times zero are zeros and an infinity or not-a-number gives
+/// RequireFinite over `values` named by `names`, in their order: the first value that is not
+/// finite is refused. Finite values times zero are zeros and an infinity or not-a-number gives
 /// not-a-number, so one sum tells whether any is to be looked for.
 template <size_t N>
-void RequireAllFinite(const std::pair<double, const char*> (&values)[N]) {
+void RequireAllFinite(const double (&values)[N], const char* const (&names)[N]) {
   double zeros = 0;
-  for (const auto& [v, name] : values) zeros += v * 0;
+  for (double v : values) zeros += v * 0;
   if (zeros == 0) return;
-  for (const auto& [v, name] : values) RequireFinite(v, name);
+  for (size_t i = 0; i < N; ++i) RequireFinite(values[i], names[i]);
 }
 
 /// The thermal calculation proper: throws Refusal before `out` is written when a check fails.
@@ -301,6 +300,10 @@ void Calculate(const CalcState& st, ThermalResult& out) {
   const double divisor = fan ? (st.Ssv - st.SVent) * st.Kt + st.SVent * r.KtVent : st.Kt * st.Ssv;
   if (!(divisor > 0)) Refuse(FindingCode::ThermalCoolingInconsistent);
 
+  // The viscosity law does not change during the iteration: which one, and its coefficients,
+  // are taken once (OilViscosity).
+  const bool oilLaw = UsesOilLaw(st);
+  const OilLaw law{st.KoefA, st.KoefB, st.KoefC, st.KoefD, st.KoefE};
   r.Tr = 50;
   r.KpdV = 1;
   r.Kpd = st.Kpd_Op * r.KpdZ;
@@ -312,7 +315,7 @@ void Calculate(const CalcState& st, ThermalResult& out) {
     if (!(r.Kpd > 0)) Refuse(FindingCode::ThermalKpdNotPositive, {r.Kpd});
     if (!(r.Tr > 0)) Refuse(FindingCode::ThermalOilTemperatureRange, {r.Tr});
     r.Pw1 = st.Th * st.NVed / (9.55 * Ten(3) * st.U * r.Kpd);
-    r.Vtr = OilViscosity(st, r.Tr);
+    r.Vtr = oilLaw ? OilLawViscosity(law, r.Tr) : GeneralLawViscosity(st, r.Tr);
     if (r.Tr > 110 && r.Vtr > st.Vt100) {
       r.Vtr = GeneralLawViscosity(st, r.Tr);
       if (r.Vtr > 50) r.Vtr = 1;
@@ -332,11 +335,11 @@ void Calculate(const CalcState& st, ThermalResult& out) {
   const double qh = 0.5 * st.Kt * st.Ssv * (kThermalTmax - st.T0);
   r.TimeR = qh >= wl ? -1 : (0.5 * st.Gr + 1.67 * st.Gm) * (kThermalTmax - st.T0) / (3.6 * (wl - qh));
 
-  const std::pair<double, const char*> all[] = {{r.Fpr, "Fpr"},       {r.V1, "V1"},     {r.VVent, "VVent"},
-                                                {r.KtVent, "KtVent"}, {r.KpdZ, "KpdZ"}, {r.KpdM, "KpdM"},
-                                                {r.KpdV, "KpdV"},     {r.Kpd, "Kpd"},   {r.Pw1, "Pw1"},
-                                                {r.Tr, "Tr"},         {r.Vtr, "Vtr"},   {r.TimeR, "TimeR"}};
-  RequireAllFinite(all);
+  static constexpr const char* kResultNames[] = {"Fpr", "V1",  "VVent", "KtVent", "KpdZ", "KpdM",
+                                                 "KpdV", "Kpd", "Pw1",   "Tr",     "Vtr",  "TimeR"};
+  const double results[] = {r.Fpr,  r.V1,  r.VVent, r.KtVent, r.KpdZ, r.KpdM,
+                            r.KpdV, r.Kpd, r.Pw1,   r.Tr,     r.Vtr,  r.TimeR};
+  RequireAllFinite(results, kResultNames);
 
   // Forces and powers of the mesh (Иванов М. Н., «Детали машин», worm gears: forces in the
   // mesh, efficiency and self-locking). The wheel's tangential force and the radial force are
@@ -357,9 +360,9 @@ void Calculate(const CalcState& st, ThermalResult& out) {
   r.P1 = r.P2 / r.Kpd;
   r.T1 = st.Th / (st.U * r.Kpd);
   r.SelfLocking = st.Vw <= phi;
-  const std::pair<double, const char*> forces[] = {{r.Ft2, "Ft2"}, {r.Fr, "Fr"}, {r.Ft1, "Ft1"},
-                                                   {r.T1, "T1"},   {r.P1, "P1"}, {r.P2, "P2"}};
-  RequireAllFinite(forces);
+  static constexpr const char* kForceNames[] = {"Ft2", "Fr", "Ft1", "T1", "P1", "P2"};
+  const double forces[] = {r.Ft2, r.Fr, r.Ft1, r.T1, r.P1, r.P2};
+  RequireAllFinite(forces, kForceNames);
   out = r;
 }
 
