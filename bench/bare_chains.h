@@ -1,8 +1,11 @@
 #pragma once
 // The three calculations as their bare formula chains: plain doubles, the C library's
 // trigonometry, no state record, no findings, no strings, no tables read from files and no
-// checks beyond what keeps the chain defined. They are the yardstick the ratio benchmark holds
-// the module's own calculations against; nothing in the module calls them.
+// checks beyond what keeps the chain defined. Where the module's formula names its form (the
+// arc tangent as the two-argument arc tangent of (x, 1), a cube as a real power), the chain
+// takes that form too: the same formulas, without the module's records and checks. They are
+// the yardstick the ratio benchmark holds the module's own calculations against; nothing in the
+// module calls them.
 
 #include <cmath>
 #include <numbers>
@@ -40,8 +43,8 @@ inline GeometryOut Geometry(const GeometryIn& in, std::span<const double> roller
   o.d1 = q * m;
   o.d2 = m * in.z2;
   o.dw1 = m * (q + 2 * x);
-  o.v = std::atan(in.z1 / q) / kDeg;
-  o.vw = std::atan(in.z1 * m / o.dw1) / kDeg;
+  o.v = std::atan2(in.z1 / q, 1.0) / kDeg;
+  o.vw = std::atan2(in.z1 * m / o.dw1, 1.0) / kDeg;
   const double cosV = std::cos(o.v * kDeg), sinV = std::sin(o.v * kDeg);
   const double cosA = std::cos(in.alfx * kDeg), sinA = std::sin(in.alfx * kDeg);
   o.vb = std::acos(cosA * cosV) / kDeg;
@@ -60,7 +63,7 @@ inline GeometryOut Geometry(const GeometryIn& in, std::span<const double> roller
   o.b1 = std::nearbyint(2 * std::sqrt(half * half - off * off + std::numbers::pi * m / 2));
   o.b2 = (in.z1 <= 3 ? 0.75 : 0.67) * o.da1;
   const double tanT = std::tan(in.alfx * kDeg) / cosV;
-  const double alfT = std::atan(tanT);
+  const double alfT = std::atan2(tanT, 1.0);
   const double sinT = std::sin(alfT), cosT = std::cos(alfT);
   o.p1 = std::numbers::pi * m;
   o.pz1 = in.z1 * o.p1;
@@ -153,7 +156,7 @@ inline ThermalOut Thermal(const ThermalIn& in) {
   ThermalOut o{};
   o.fpr = std::log(-17.044e-3 * std::log(in.vs) - 65.174e-6 / in.vs + 1.0735e-3 * in.vs + 1.0443);
   o.v1 = std::numbers::pi * in.dw1 * in.nved / 6e4;
-  const double phi = std::atan(o.fpr) / kDeg;
+  const double phi = std::atan2(o.fpr, 1.0) / kDeg;
   const double tanMesh = std::tan((in.vw + phi) * kDeg);
   o.kpdZ = std::tan(in.vw * kDeg) / tanMesh;
   const double divisor = in.kt * in.ssv;
