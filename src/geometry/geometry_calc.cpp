@@ -24,10 +24,11 @@ constexpr double kRollerProfileAngle = 20.0;
 /// Greatest threaded length the dialog accepts, mm.
 constexpr double kB1Limit = 10000.0;
 
-bool Finite(std::initializer_list<double> values) {
-  for (double v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
+/// Whether every value is finite: a finite value times zero is a zero, an infinity or a
+/// not-a-number gives a not-a-number, and the sum keeps it.
+template <class... Values>
+bool Finite(Values... values) {
+  return ((values * 0.0) + ... + 0.0) == 0.0;
 }
 
 /// Path of the roller table: the module's directory (with or without its trailing separator)
@@ -111,7 +112,7 @@ bool GeometryInputsComplete(const CalcState& st) {
   auto positive = [](double v) { return std::isfinite(v) && v > 0; };
   const double pairInput = st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X;
   return st.Z1 > 0 && st.Z2 > 0 && positive(st.M) && positive(st.Q) && positive(st.Ha) && positive(st.S) &&
-         Finite({st.Alfx, st.C2, st.Rof1, pairInput});
+         Finite(st.Alfx, st.C2, st.Rof1, pairInput);
 }
 
 GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous,
@@ -145,7 +146,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     if (!(st.Q > 0)) course.Add(FindingCode::GeomQNotPositive);
     if (!(st.Ha > 0)) course.Add(FindingCode::GeomHaNotPositive);
     if (!(st.S > 0)) course.Add(FindingCode::GeomSNotPositive);
-    if (!Finite({st.Alfx, st.C2, st.Rof1, st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X}))
+    if (!Finite(st.Alfx, st.C2, st.Rof1, st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X))
       course.Add(FindingCode::GeomInputNotANumber);
     stop();
     return r;
@@ -258,7 +259,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double alfT = ArcTanDeg(TanDeg(alfx) / cosV);
   const double sinT = SinDeg(alfT), cosT = CosDeg(alfT);
   const double rootE = da2 * da2 - std::pow(d2 * cosT, 2);
-  if (sinT == 0 || cosT == 0 || !Finite({alfT, sinT, cosT})) {
+  if (sinT == 0 || cosT == 0 || !Finite(alfT, sinT, cosT)) {
     course.Add(FindingCode::GeomContactAngleUndefined);
     stop();
     return r;
@@ -276,8 +277,8 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     stop();
     return r;
   }
-  if (!Finite({u,  x,   aw,  d1,  d2,  dw1,  v,   vw,  vb,  db,         c1,
-               h1, ha1, da1, da2, df1, dam2, ra2, rf2, rf1, b1Proposed, b2Proposed})) {
+  if (!Finite(u, x, aw, d1, d2, dw1, v, vw, vb, db, c1, h1, ha1, da1, da2, df1, dam2, ra2, rf2, rf1,
+              b1Proposed, b2Proposed)) {
     course.Add(FindingCode::GeomSizesUndefined);
     stop();
     return r;
@@ -334,7 +335,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   // 19. Length reported as Lmin.
   const double lmin = 1.2 * d1 / cosV;
 
-  if (!Finite({b1, b2, p1, pz1, sa1, ha1Chord, dr, alfR, mr, e, fi2, xmin, awMax, lmin})) {
+  if (!Finite(b1, b2, p1, pz1, sa1, ha1Chord, dr, alfR, mr, e, fi2, xmin, awMax, lmin)) {
     course.Add(FindingCode::GeomMeasuresUndefined);
     stop();
     return r;

@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kIoFileNotOpen = 103;  // run-time error number "file not open"
 
-uint32_t Le32(const unsigned char* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-
 /// Opens `path` for reading when it is a regular file and gives its size. A directory or a pipe
 /// is no table: it could not be read, or opening it would block.
 std::FILE* OpenRegularFile(const std::string& path, uint64_t& size) {
@@ -101,10 +96,6 @@ void Reset(dbffile& t) {
 }
 
 }  // namespace
-
-uint32_t dbffile::RecordCount() const { return Le32(header + 4); }
-uint16_t dbffile::HeaderLength() const { return Le16(header + 8); }
-uint16_t dbffile::RecordLength() const { return Le16(header + 10); }
 
 dbffile::~dbffile() {
   if (file) std::fclose(file);
@@ -219,30 +210,36 @@ double FloatOfFieldSlow(std::string_view s) {
   return x;
 }
 
-/// FloatOfFieldSlow in one pass for the usual field, a sign, digits and one point among blanks;
-/// any other field takes the long way.
+/// FloatOfFieldSlow in one pass for the usual field: blanks, an optional sign, digits with at
+/// most one point (or comma), blanks. Any other field takes the long way.
 double FloatOfField(std::string_view s) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   uint64_t w = 0;
-  int digits = 0;    // significant digits in w
+  int digits = 0;  // significant digits in w
+  bool anyDigit = false;
+  const auto take = [&](char c) {
+    anyDigit = true;
+    if (digits == 0 && c == '0') return true;
+    if (++digits > 16) return false;
+    w = w * 10 + static_cast<uint64_t>(c - '0');
+    return true;
+  };
+  for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+    if (!take(*p)) return FloatOfFieldSlow(s);
   int decimals = 0;  // digits after the point
-  bool point = false, negative = false, started = false, anyDigit = false;
-  for (char c : s) {
-    if (c >= '0' && c <= '9') {
-      started = anyDigit = true;
-      if (point) ++decimals;
-      if (digits == 0 && c == '0') continue;
-      if (++digits > 16) return FloatOfFieldSlow(s);
-      w = w * 10 + static_cast<uint64_t>(c - '0');
-    } else if (c == '.' || c == ',') {
-      if (point) return FloatOfFieldSlow(s);
-      point = started = true;
-    } else if (c == '+' || c == '-') {
-      if (started) return FloatOfFieldSlow(s);
-      negative = c == '-';
-      started = true;
-    }
+  bool point = false;
+  if (p < end && (*p == '.' || *p == ',')) {
+    point = true;
+    for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p, ++decimals)
+      if (!take(*p)) return FloatOfFieldSlow(s);
   }
-  if (!anyDigit && !point) return 0;  // nothing kept, or a sign alone
+  while (p < end && *p == ' ') ++p;
+  if (p != end) return FloatOfFieldSlow(s);
+  if (!anyDigit && !point) return 0;  // blanks, or a sign alone
   double x = 0;
   if (!ExactDecimal(w, -decimals, x)) return FloatOfFieldSlow(s);
   return negative ? -x : x;
@@ -266,19 +263,27 @@ double FieldFloat(const dbffile& table, const FieldRef& ref) {
 
 bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x) {
   const int32_t remembered = table.currentRecord;
+  if (!table.file) return false;
+  const uint32_t count = std::min<uint32_t>(table.RecordCount(), static_cast<uint32_t>(INT32_MAX));
+  if (count == 0) return false;
+  // Every record lies inside the file (OpenTable refused a table that claims more) and has the
+  // same layout: the field is found once and read in place, record after record.
+  const FieldRef field = FindFieldRef(table, name);
+  const size_t length = table.RecordLength();
+  const bool inside = field.found && field.offset + field.length <= length;
+  const char* record = reinterpret_cast<const char*>(table.contents.get()) + table.HeaderLength();
   bool found = false;
-  const uint32_t count = table.RecordCount();
-  const FieldRef field = FindFieldRef(table, name);  // found once: every record has the same layout
-  for (uint32_t r = 1; table.file && r <= count && r <= static_cast<uint32_t>(INT32_MAX); ++r) {
-    GoToRecord(table, static_cast<int32_t>(r));
-    if (table.currentRecord != static_cast<int32_t>(r)) break;  // unreadable record
-    const double v = FieldFloat(table, field);
+  uint32_t r = 1;
+  for (; r <= count; ++r, record += length) {
+    const double v = inside ? FloatOfField({record + field.offset, field.length}) : FloatOfField({});
     if (v == x) {
       found = true;
       break;
     }
     if (x < v) break;
   }
+  // The record where the walk stopped is current, the last one when it ran through.
+  GoToRecord(table, static_cast<int32_t>(std::min(r, count)));
   if (!found && restore) GoToRecord(table, remembered);
   return found;
 }

@@ -32,9 +32,11 @@ struct dbffile {
   std::span<const unsigned char> record;      ///< the current record inside `contents`
   int32_t currentRecord = 0;                  ///< 1-based number of the current record
 
-  uint32_t RecordCount() const;   ///< header offset 4
-  uint16_t HeaderLength() const;  ///< header offset 8
-  uint16_t RecordLength() const;  ///< header offset 10
+  uint32_t RecordCount() const {  ///< header offset 4
+    return uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 | uint32_t(header[7]) << 24;
+  }
+  uint16_t HeaderLength() const { return uint16_t(header[8] | header[9] << 8); }    ///< header offset 8
+  uint16_t RecordLength() const { return uint16_t(header[10] | header[11] << 8); }  ///< header offset 10
   bool IsOpen() const { return file != nullptr; }
 
   dbffile() = default;

@@ -123,10 +123,6 @@ std::string FormatInt(int i, int width) {
 
 namespace {
 
-/// Powers of ten that a double holds exactly.
-constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 /// The decimal digits `intPart` `fracPart` times 10^exp10 as ExactDecimal gives it; false when
 /// the digits do not make a whole number of at most 2^53 or the scale is out of its reach.
 bool ExactDigits(std::string_view intPart, std::string_view fracPart, long long exp10, double& x) {
@@ -142,19 +138,6 @@ bool ExactDigits(std::string_view intPart, std::string_view fracPart, long long 
 }
 
 }  // namespace
-
-bool ExactDecimal(uint64_t w, long long exp10, double& x) {
-  if (w == 0) {
-    x = 0;
-    return true;
-  }
-  // One correctly rounded multiplication or division of two exact values is the correctly
-  // rounded value of the decimal.
-  if (w > (uint64_t{1} << 53) || exp10 < -22 || exp10 > 22) return false;
-  const double m = static_cast<double>(w);
-  x = exp10 >= 0 ? m * kExactTens[exp10] : m / kExactTens[-exp10];
-  return true;
-}
 
 bool TextToFloat(std::string_view s, double& x) {
   x = 0;

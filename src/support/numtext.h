@@ -31,7 +31,21 @@ double TextToFloat(std::string_view s);
 /// w * 10^exp10 when one operation on exact operands gives it (w at most 2^53, |exp10| at most
 /// 22, or w = 0): the correctly rounded value of the decimal, the bits TextToFloat gives for it.
 /// False when that does not hold and a full conversion is needed.
-bool ExactDecimal(uint64_t w, long long exp10, double& x);
+inline bool ExactDecimal(uint64_t w, long long exp10, double& x) {
+  // Powers of ten that a double holds exactly.
+  static constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (w == 0) {
+    x = 0;
+    return true;
+  }
+  // One correctly rounded multiplication or division of two exact values is the correctly
+  // rounded value of the decimal.
+  if (w > (uint64_t{1} << 53) || exp10 < -22 || exp10 > 22) return false;
+  const double m = static_cast<double>(w);
+  x = exp10 >= 0 ? m * kExactTens[exp10] : m / kExactTens[-exp10];
+  return true;
+}
 /// Decimal or hexadecimal ("$", "x", "X", "0x", "0X") signed 32-bit integer; no comma handling.
 bool TextToInt(std::string_view s, int& i);
 int TextToInt(std::string_view s);
