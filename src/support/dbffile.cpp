@@ -1,7 +1,9 @@
 #include "support/dbffile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -21,39 +23,46 @@ namespace {
 
 constexpr int kIoFileNotOpen = 103;  // run-time error number "file not open"
 
-/// Opens `path` for reading when it is a regular file and gives its size. A directory or a pipe
-/// is no table: it could not be read, or opening it would block.
-std::FILE* OpenRegularFile(const std::string& path, uint64_t& size) {
+/// Reads the whole of `path` into `out` when it is a regular file of at most `limit` bytes, and
+/// gives its size; false for anything else. A directory or a pipe is no table: it could not be
+/// read, or opening it would block. The bytes are not zeroed first: the read fills every one of
+/// them, or the file is refused. The file is closed again before this returns.
+bool ReadWholeFile(const std::string& path, uint64_t limit, std::unique_ptr<unsigned char[]>& out,
+                   uint64_t& size) {
 #ifdef _WIN32
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   size = std::filesystem::file_size(path, ec);
-  if (ec) return nullptr;
-  return std::fopen(path.c_str(), "rb");
+  if (ec || size > limit) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  out.reset(new unsigned char[static_cast<size_t>(size)]);
+  const bool whole = size == 0 || std::fread(out.get(), 1, static_cast<size_t>(size), f) == size;
+  std::fclose(f);
+  return whole;
 #else
   // Read only: a catalogue in a read-only installation must stay readable. O_NONBLOCK keeps a
   // FIFO from blocking the open; the type is then checked on what was opened.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return false;
   struct stat sb {};
-  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || sb.st_size < 0) {
-    ::close(fd);
-    return nullptr;
+  bool whole = ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_size >= 0 &&
+               static_cast<uint64_t>(sb.st_size) <= limit;
+  if (whole) {
+    size = static_cast<uint64_t>(sb.st_size);
+    out.reset(new unsigned char[static_cast<size_t>(size)]);
+    // One read as a rule; a short read (a signal) goes on where it stopped.
+    for (size_t done = 0; whole && done < size;) {
+      const ssize_t n = ::read(fd, out.get() + done, static_cast<size_t>(size) - done);
+      if (n > 0)
+        done += static_cast<size_t>(n);
+      else if (!(n < 0 && errno == EINTR))
+        whole = false;  // an error, or the file ended early (it shrank)
+    }
   }
-  size = static_cast<uint64_t>(sb.st_size);
-  std::FILE* f = ::fdopen(fd, "rb");
-  if (!f) ::close(fd);
-  return f;
+  ::close(fd);
+  return whole;
 #endif
-}
-
-/// Reads the whole file of `size` bytes with one read into `out`. The bytes are not zeroed
-/// first: the read fills every one of them, or the table is refused.
-bool ReadWhole(std::FILE* f, uint64_t size, std::unique_ptr<unsigned char[]>& out) {
-  out.reset(new unsigned char[static_cast<size_t>(size)]);
-  // Unbuffered: the read goes straight into the buffer instead of through the stream's buffer.
-  std::setvbuf(f, nullptr, _IONBF, 0);
-  return size == 0 || std::fread(out.get(), 1, static_cast<size_t>(size), f) == size;
 }
 
 bool IsNameChar(unsigned char c) {
@@ -97,28 +106,18 @@ void Reset(dbffile& t) {
 
 }  // namespace
 
-dbffile::~dbffile() {
-  if (file) std::fclose(file);
-}
-
 bool OpenTable(dbffile& table, const std::string& path) {
-  if (table.file) {
-    std::fclose(table.file);
-    table.file = nullptr;
-  }
+  table.open = false;
   Reset(table);
   table.path = path;
 
   uint64_t fileSize = 0;
-  std::FILE* f = OpenRegularFile(path, fileSize);
-  if (!f) return false;
   auto fail = [&] {
-    std::fclose(f);
     Reset(table);
     return false;
   };
-  if (fileSize < 32 || fileSize > dbffile::kMaxFileSize) return fail();
-  if (!ReadWhole(f, fileSize, table.contents)) return fail();
+  if (!ReadWholeFile(path, dbffile::kMaxFileSize, table.contents, fileSize)) return fail();
+  if (fileSize < 32) return fail();
   table.contentsSize = static_cast<size_t>(fileSize);
 
   std::memcpy(table.header, table.contents.get(), 32);
@@ -144,13 +143,13 @@ bool OpenTable(dbffile& table, const std::string& path) {
     pos += table.fields[i][16];
   }
 
-  table.file = f;
+  table.open = true;
   GoToRecord(table, 1);
   return true;
 }
 
 void GoToRecord(dbffile& table, int32_t n) {
-  if (!table.file || n < 1 || static_cast<uint32_t>(n) > table.RecordCount()) return;
+  if (!table.open || n < 1 || static_cast<uint32_t>(n) > table.RecordCount()) return;
   const uint64_t len = table.RecordLength();
   const uint64_t offset = table.HeaderLength() + (static_cast<uint64_t>(n) - 1) * len;
   // Every record lies inside the file: OpenTable refused a table that claims more.
@@ -263,7 +262,7 @@ double FieldFloat(const dbffile& table, const FieldRef& ref) {
 
 bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x) {
   const int32_t remembered = table.currentRecord;
-  if (!table.file) return false;
+  if (!table.open) return false;
   const uint32_t count = std::min<uint32_t>(table.RecordCount(), static_cast<uint32_t>(INT32_MAX));
   if (count == 0) return false;
   // Every record lies inside the file (OpenTable refused a table that claims more) and has the
@@ -289,9 +288,8 @@ bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x) 
 }
 
 void CloseTable(dbffile& table) {
-  if (!table.file) throw IoError(kIoFileNotOpen);
-  std::fclose(table.file);
-  table.file = nullptr;
+  if (!table.open) throw IoError(kIoFileNotOpen);
+  table.open = false;
   table.record = {};
   table.contents.reset();
   table.contentsSize = 0;

@@ -5,7 +5,6 @@
 // fields then works in memory, without a system call or an allocation per record.
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,7 +19,7 @@ struct dbffile {
   /// refused as a table that cannot be opened.
   static constexpr uint64_t kMaxFileSize = 64ull << 20;
 
-  std::FILE* file = nullptr;                  ///< the table file while it is open
+  bool open = false;                          ///< between a successful OpenTable and CloseTable
   std::string path;                           ///< path given to OpenTable
   unsigned char header[32] = {};              ///< file header as read
   unsigned char fields[kMaxFields][32] = {};  ///< field descriptors as read
@@ -37,12 +36,11 @@ struct dbffile {
   }
   uint16_t HeaderLength() const { return uint16_t(header[8] | header[9] << 8); }    ///< header offset 8
   uint16_t RecordLength() const { return uint16_t(header[10] | header[11] << 8); }  ///< header offset 10
-  bool IsOpen() const { return file != nullptr; }
+  bool IsOpen() const { return open; }
 
   dbffile() = default;
   dbffile(const dbffile&) = delete;
   dbffile& operator=(const dbffile&) = delete;
-  ~dbffile();  ///< closes a table left open, silently
 };
 
 /// Opens the table read-only and makes record 1 current; false on any failure (nothing raised).

@@ -11,6 +11,8 @@
 #ifdef __linux__
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "file_bytes.h"
@@ -235,14 +237,30 @@ TEST(DbfFile, CloseAndReopen) {
 }
 
 #ifdef __linux__
+// A catalogue in a read-only installation must stay readable. Root may open a read-only file
+// for writing, so the table is opened by a child process without root's rights.
 TEST(DbfFile, OpensReadOnly) {
-  const std::string path = MakeTable("readonly.dbf", TwoFields({{"x", "1"}}));
+  char dirTemplate[] = "/tmp/korvex_dbf_ro_XXXXXX";  // a folder every user may pass through
+  ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+  const std::string dir = dirTemplate;
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  const std::string path = dir + "/readonly.dbf";
+  WriteDbf(path, TwoFields({{"x", "1"}}));
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  dbffile t;
-  ASSERT_TRUE(OpenTable(t, path));
-  EXPECT_EQ(fcntl(fileno(t.file), F_GETFL) & O_ACCMODE, O_RDONLY);
-  CloseTable(t);
-  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    dbffile t;
+    _exit(OpenTable(t, path) && FieldText(t, "A") == "x       " ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::remove_all(dir);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "the child could not give up root's rights";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a read-only table was not read";
 }
 #endif
 
