@@ -44,9 +44,14 @@ class TestStyleIcons : public QObject {
 
     QCOMPARE(deferred.actualSize(QSize(side, side)), real.actualSize(QSize(side, side)));
     QCOMPARE(deferred.availableSizes(), real.availableSizes());
-    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
-      QCOMPARE(deferred.pixmap(QSize(side, side), 1.0, mode).toImage(),
-               real.pixmap(QSize(side, side), 1.0, mode).toImage());
+    // At the normal and a doubled pixel ratio (a high-density screen).
+    for (qreal ratio : {1.0, 2.0})
+      for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        const QPixmap a = deferred.pixmap(QSize(side, side), ratio, mode);
+        const QPixmap b = real.pixmap(QSize(side, side), ratio, mode);
+        QCOMPARE(a.devicePixelRatio(), b.devicePixelRatio());
+        QCOMPARE(a.toImage(), b.toImage());
+      }
 
     // Drawn through a painter, as a style draws a button's icon.
     QImage da(side, side, QImage::Format_ARGB32_Premultiplied), db = da;
