@@ -50,6 +50,19 @@ double ShiftFromCentreDistance(double aw, double m, int z2, double q) {
   return std::round(x * 1e12) / 1e12 + 0.0;
 }
 
+/// RollerTablePath of the directory asked last on this thread, kept: a run of calculations asks
+/// for the same module directory every time.
+const std::string& LastRollerTablePath(const std::string& dir) {
+  static const std::string none;
+  if (dir.empty()) return none;  // the module's directory is not known: no table
+  thread_local std::string lastDir, lastPath;
+  if (lastPath.empty() || dir != lastDir) {
+    lastPath = RollerTablePath(dir);
+    lastDir = dir;
+  }
+  return lastPath;
+}
+
 /// A stop: the previous values stay, with the accuracy marks of this run; the outcome says why.
 void Stopped(GeomResult& r, const GeomResult& previous, bool accuracy1Valid, bool accuracy2Valid,
              CalcOutcome& course) {
@@ -83,7 +96,7 @@ RollerCatalogue LoadRollerCatalogue(const std::string& dllDir) {
 /// the first record not thinner than the design diameter (LocateFloat), so a look-up reads no
 /// more of the table than it needs.
 static double RollerDiameterFromTable(const std::string& dllDir, double design) {
-  const std::string path = RollerTablePath(dllDir);
+  const std::string& path = LastRollerTablePath(dllDir);
   if (path.empty()) return design;
   dbffile table;
   if (!OpenTable(table, path)) return design;

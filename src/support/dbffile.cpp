@@ -210,35 +210,30 @@ double FloatOfFieldSlow(std::string_view s) {
 }
 
 /// FloatOfFieldSlow in one pass for the usual field: blanks, an optional sign, digits with at
-/// most one point (or comma), blanks. Any other field takes the long way.
+/// most one point (or comma), blanks. Any other field, or one of more than 19 digits, takes the
+/// long way; so does a value that ExactDecimal cannot give exactly.
 double FloatOfField(std::string_view s) {
   const char* p = s.data();
   const char* const end = p + s.size();
   while (p < end && *p == ' ') ++p;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // 19 decimal digits always fit in 64 bits; leading zeros add nothing to w.
   uint64_t w = 0;
-  int digits = 0;  // significant digits in w
-  bool anyDigit = false;
-  const auto take = [&](char c) {
-    anyDigit = true;
-    if (digits == 0 && c == '0') return true;
-    if (++digits > 16) return false;
-    w = w * 10 + static_cast<uint64_t>(c - '0');
-    return true;
-  };
-  for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
-    if (!take(*p)) return FloatOfFieldSlow(s);
-  int decimals = 0;  // digits after the point
+  const char* const intStart = p;
+  for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) w = w * 10 + d;
+  const ptrdiff_t intDigits = p - intStart;
+  ptrdiff_t decimals = 0;  // digits after the point
   bool point = false;
   if (p < end && (*p == '.' || *p == ',')) {
     point = true;
-    for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p, ++decimals)
-      if (!take(*p)) return FloatOfFieldSlow(s);
+    const char* const fracStart = ++p;
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) w = w * 10 + d;
+    decimals = p - fracStart;
   }
   while (p < end && *p == ' ') ++p;
-  if (p != end) return FloatOfFieldSlow(s);
-  if (!anyDigit && !point) return 0;  // blanks, or a sign alone
+  if (p != end || intDigits + decimals > 19) return FloatOfFieldSlow(s);
+  if (intDigits + decimals == 0 && !point) return 0;  // blanks, or a sign alone
   double x = 0;
   if (!ExactDecimal(w, -decimals, x)) return FloatOfFieldSlow(s);
   return negative ? -x : x;
