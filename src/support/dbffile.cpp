@@ -92,7 +92,7 @@ bool FindField(const dbffile& t, std::string_view name, size_t& offset, size_t& 
 
 void Reset(dbffile& t) {
   std::memset(t.header, 0, sizeof t.header);
-  // Only descriptors that were read are non-zero: those beyond the count stay as constructed.
+  // Only the descriptors that were read hold anything.
   const size_t n = std::min<size_t>(t.fieldCount, dbffile::kMaxFields);
   std::memset(t.fields, 0, n * sizeof t.fields[0]);
   std::memset(t.nameLength, 0, n * sizeof t.nameLength[0]);

@@ -22,10 +22,13 @@ struct dbffile {
   bool open = false;                          ///< between a successful OpenTable and CloseTable
   std::string path;                           ///< path given to OpenTable
   unsigned char header[32] = {};              ///< file header as read
-  unsigned char fields[kMaxFields][32] = {};  ///< field descriptors as read
-  uint16_t fieldCount = 0;                    ///< number of descriptors read
-  uint8_t nameLength[kMaxFields] = {};        ///< length of each descriptor's name (0: no usable name)
-  uint16_t fieldOffset[kMaxFields] = {};      ///< where each field starts in a record
+  // The descriptors as read, the length of each one's name (0: no usable name) and where each
+  // field starts in a record: only the first `fieldCount` entries hold anything (a table of one
+  // field does not pay for clearing fifty).
+  unsigned char fields[kMaxFields][32];
+  uint16_t fieldCount = 0;  ///< number of descriptors read
+  uint8_t nameLength[kMaxFields];
+  uint16_t fieldOffset[kMaxFields];
   std::unique_ptr<unsigned char[]> contents;  ///< the whole file, read when it was opened
   size_t contentsSize = 0;                    ///< bytes in `contents`
   std::span<const unsigned char> record;      ///< the current record inside `contents`
