@@ -212,7 +212,7 @@ double FloatOfFieldSlow(std::string_view s) {
 /// FloatOfFieldSlow in one pass for the usual field: blanks, an optional sign, digits with at
 /// most one point (or comma), blanks. Any other field, or one of more than 19 digits, takes the
 /// long way; so does a value that ExactDecimal cannot give exactly.
-double FloatOfField(std::string_view s) {
+[[gnu::always_inline]] inline double FloatOfField(std::string_view s) {
   const char* p = s.data();
   const char* const end = p + s.size();
   while (p < end && *p == ' ') ++p;
