@@ -3,8 +3,13 @@
 // The calculations return codes and values only; the windows, the reports and korvex-calc turn
 // them into text (session/finding_text.h), through the interface dictionary.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -114,9 +119,82 @@ struct Finding {
   bool operator==(const Finding&) const = default;
 };
 
+/// The findings of a calculation, in their order. Most runs make none or one: that one is held
+/// in the list itself, so a run that ends "all in norm" allocates nothing for its words; from
+/// the second finding on, all of them are held in a vector. The findings lie one after another
+/// either way, so the list is walked like a vector's.
+class FindingList {
+ public:
+  FindingList() = default;
+  FindingList(std::initializer_list<Finding> list) {
+    for (const Finding& f : list) push_back(f);
+  }
+  FindingList(const FindingList&) = default;
+  FindingList& operator=(const FindingList&) = default;
+  FindingList(FindingList&& o) noexcept : one_(std::move(o.one_)), many_(std::move(o.many_)), size_(o.size_) {
+    o.Forget();
+  }
+  FindingList& operator=(FindingList&& o) noexcept {
+    if (this != &o) {
+      one_ = std::move(o.one_);
+      many_ = std::move(o.many_);
+      size_ = o.size_;
+      o.Forget();
+    }
+    return *this;
+  }
+  FindingList& operator=(std::initializer_list<Finding> list) {
+    clear();
+    for (const Finding& f : list) push_back(f);
+    return *this;
+  }
+
+  void push_back(Finding f) {
+    if (size_ == 0) {
+      one_.emplace(std::move(f));
+      size_ = 1;
+      return;
+    }
+    if (size_ == 1) {
+      many_.reserve(4);
+      many_.push_back(std::move(*one_));
+      one_.reset();
+    }
+    many_.push_back(std::move(f));
+    size_ = many_.size();
+  }
+  void clear() {
+    one_.reset();
+    many_.clear();
+    size_ = 0;
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Finding* begin() { return size_ >= 2 ? many_.data() : one_ ? &*one_ : nullptr; }
+  Finding* end() { return begin() + size_; }
+  const Finding* begin() const { return size_ >= 2 ? many_.data() : one_ ? &*one_ : nullptr; }
+  const Finding* end() const { return begin() + size_; }
+  Finding& operator[](size_t i) { return begin()[i]; }
+  const Finding& operator[](size_t i) const { return begin()[i]; }
+
+  bool operator==(const FindingList& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+
+ private:
+  void Forget() {
+    one_.reset();
+    many_.clear();
+    size_ = 0;
+  }
+
+  std::optional<Finding> one_;  ///< the only finding while there is at most one
+  std::vector<Finding> many_;   ///< all of them from the second on
+  size_t size_ = 0;
+};
+
 struct CalcOutcome {
   CalcStatus status = CalcStatus::NotRun;
-  std::vector<Finding> findings;
+  FindingList findings;
 
   bool Completed() const { return status == CalcStatus::Completed; }
   bool Stopped() const { return status == CalcStatus::Stopped; }

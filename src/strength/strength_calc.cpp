@@ -173,9 +173,7 @@ CalcOutcome CalcStrength(CalcState& st, StrengthResult& result) {
 
   st.Hrc = hrc;
   result = r;
-  CalcOutcome out;
-  out.status = CalcStatus::Completed;
-  return out;
+  return CalcOutcome{.status = CalcStatus::Completed, .findings = {}};
 }
 
 }  // namespace korvex
