@@ -102,8 +102,9 @@ static double RollerDiameterFromTable(const std::string& dllDir, double design) 
   if (!OpenTable(table, path)) return design;
   double dr = design;
   if (table.RecordCount() > 0) {  // an empty table offers no roller: the design value stays
-    LocateFloat(table, "DIAM", false, design);
-    dr = FieldFloat(table, "DIAM");
+    const FieldRef diam = FindFieldRef(table, "DIAM");
+    LocateFloat(table, diam, false, design);
+    dr = FieldFloat(table, diam);
   }
   CloseTable(table);
   return dr;

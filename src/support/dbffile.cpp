@@ -23,12 +23,24 @@ namespace {
 
 constexpr int kIoFileNotOpen = 103;  // run-time error number "file not open"
 
-/// Reads the whole of `path` into `out` when it is a regular file of at most `limit` bytes, and
+/// Where the table's `n` bytes go: inside the object when they fit, else a block of their own.
+unsigned char* Buffer(dbffile& table, size_t n) {
+  if (n <= dbffile::kInlineBytes) {
+    table.largeContents.reset();
+    table.contents = table.inlineContents;
+    return table.inlineContents;
+  }
+  table.largeContents.reset(new unsigned char[n]);
+  table.contents = table.largeContents.get();
+  return table.largeContents.get();
+}
+
+/// Reads the whole of `path` into the table's contents when it is a regular file of at most
+/// `limit` bytes (see Buffer), and
 /// gives its size; false for anything else. A directory or a pipe is no table: it could not be
 /// read, or opening it would block. The bytes are not zeroed first: the read fills every one of
 /// them, or the file is refused. The file is closed again before this returns.
-bool ReadWholeFile(const std::string& path, uint64_t limit, std::unique_ptr<unsigned char[]>& out,
-                   uint64_t& size) {
+bool ReadWholeFile(const std::string& path, uint64_t limit, dbffile& table, uint64_t& size) {
 #ifdef _WIN32
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
@@ -36,8 +48,8 @@ bool ReadWholeFile(const std::string& path, uint64_t limit, std::unique_ptr<unsi
   if (ec || size > limit) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  out.reset(new unsigned char[static_cast<size_t>(size)]);
-  const bool whole = size == 0 || std::fread(out.get(), 1, static_cast<size_t>(size), f) == size;
+  unsigned char* out = Buffer(table, static_cast<size_t>(size));
+  const bool whole = size == 0 || std::fread(out, 1, static_cast<size_t>(size), f) == size;
   std::fclose(f);
   return whole;
 #else
@@ -50,10 +62,10 @@ bool ReadWholeFile(const std::string& path, uint64_t limit, std::unique_ptr<unsi
                static_cast<uint64_t>(sb.st_size) <= limit;
   if (whole) {
     size = static_cast<uint64_t>(sb.st_size);
-    out.reset(new unsigned char[static_cast<size_t>(size)]);
+    unsigned char* out = Buffer(table, static_cast<size_t>(size));
     // One read as a rule; a short read (a signal) goes on where it stopped.
     for (size_t done = 0; whole && done < size;) {
-      const ssize_t n = ::read(fd, out.get() + done, static_cast<size_t>(size) - done);
+      const ssize_t n = ::read(fd, out + done, static_cast<size_t>(size) - done);
       if (n > 0)
         done += static_cast<size_t>(n);
       else if (!(n < 0 && errno == EINTR))
@@ -99,7 +111,8 @@ void Reset(dbffile& t) {
   std::memset(t.fieldOffset, 0, n * sizeof t.fieldOffset[0]);
   t.fieldCount = 0;
   t.record = {};
-  t.contents.reset();
+  t.contents = nullptr;
+  t.largeContents.reset();
   t.contentsSize = 0;
   t.currentRecord = 0;
 }
@@ -116,11 +129,11 @@ bool OpenTable(dbffile& table, const std::string& path) {
     Reset(table);
     return false;
   };
-  if (!ReadWholeFile(path, dbffile::kMaxFileSize, table.contents, fileSize)) return fail();
+  if (!ReadWholeFile(path, dbffile::kMaxFileSize, table, fileSize)) return fail();
   if (fileSize < 32) return fail();
   table.contentsSize = static_cast<size_t>(fileSize);
 
-  std::memcpy(table.header, table.contents.get(), 32);
+  std::memcpy(table.header, table.contents, 32);
   const uint64_t headerLength = table.HeaderLength();
   const uint64_t recordLength = table.RecordLength();
   const uint64_t recordCount = table.RecordCount();
@@ -134,7 +147,7 @@ bool OpenTable(dbffile& table, const std::string& path) {
   // The descriptors fill the header after its first 32 bytes; the terminator byte falls away in
   // the rounding. Descriptors beyond the 50th are not kept: their fields read as absent.
   const uint64_t n = std::min<uint64_t>((headerLength - 32) / 32, dbffile::kMaxFields);
-  if (n > 0) std::memcpy(table.fields, table.contents.get() + 32, n * 32);
+  if (n > 0) std::memcpy(table.fields, table.contents + 32, n * 32);
   table.fieldCount = static_cast<uint16_t>(n);
   size_t pos = 1;  // after the deletion flag
   for (uint64_t i = 0; i < n; ++i) {
@@ -153,7 +166,7 @@ void GoToRecord(dbffile& table, int32_t n) {
   const uint64_t len = table.RecordLength();
   const uint64_t offset = table.HeaderLength() + (static_cast<uint64_t>(n) - 1) * len;
   // Every record lies inside the file: OpenTable refused a table that claims more.
-  table.record = std::span<const unsigned char>(table.contents.get() + offset, static_cast<size_t>(len));
+  table.record = std::span<const unsigned char>(table.contents + offset, static_cast<size_t>(len));
   table.currentRecord = n;
 }
 
@@ -256,16 +269,19 @@ double FieldFloat(const dbffile& table, const FieldRef& ref) {
 }
 
 bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x) {
+  return LocateFloat(table, FindFieldRef(table, name), restore, x);
+}
+
+bool LocateFloat(dbffile& table, const FieldRef& field, bool restore, double x) {
   const int32_t remembered = table.currentRecord;
   if (!table.open) return false;
   const uint32_t count = std::min<uint32_t>(table.RecordCount(), static_cast<uint32_t>(INT32_MAX));
   if (count == 0) return false;
   // Every record lies inside the file (OpenTable refused a table that claims more) and has the
-  // same layout: the field is found once and read in place, record after record.
-  const FieldRef field = FindFieldRef(table, name);
+  // same layout: the field is read in place, record after record.
   const size_t length = table.RecordLength();
   const bool inside = field.found && field.offset + field.length <= length;
-  const char* record = reinterpret_cast<const char*>(table.contents.get()) + table.HeaderLength();
+  const char* record = reinterpret_cast<const char*>(table.contents) + table.HeaderLength();
   bool found = false;
   uint32_t r = 1;
   for (; r <= count; ++r, record += length) {
@@ -286,7 +302,8 @@ void CloseTable(dbffile& table) {
   if (!table.open) throw IoError(kIoFileNotOpen);
   table.open = false;
   table.record = {};
-  table.contents.reset();
+  table.contents = nullptr;
+  table.largeContents.reset();
   table.contentsSize = 0;
   table.currentRecord = 0;
 }

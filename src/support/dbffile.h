@@ -29,8 +29,13 @@ struct dbffile {
   uint16_t fieldCount = 0;  ///< number of descriptors read
   uint8_t nameLength[kMaxFields];
   uint16_t fieldOffset[kMaxFields];
-  std::unique_ptr<unsigned char[]> contents;  ///< the whole file, read when it was opened
+  const unsigned char* contents = nullptr;    ///< the whole file, read when it was opened
   size_t contentsSize = 0;                    ///< bytes in `contents`
+  /// A file of up to kInlineBytes is held inside the object (the catalogues are such: a
+  /// look-up then allocates nothing for them); a larger one in `largeContents`.
+  static constexpr size_t kInlineBytes = 4096;
+  unsigned char inlineContents[kInlineBytes];
+  std::unique_ptr<unsigned char[]> largeContents;
   std::span<const unsigned char> record;      ///< the current record inside `contents`
   int32_t currentRecord = 0;                  ///< 1-based number of the current record
 
@@ -66,6 +71,8 @@ double FieldFloat(const dbffile& table, const FieldRef& ref);
 /// Walks records 1.. of a field sorted ascending; stops on the first value == x (true) or > x
 /// (false); without a stop the last record stays current. restore: go back when not found.
 bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x);
+/// LocateFloat on a field looked up before (FindFieldRef).
+bool LocateFloat(dbffile& table, const FieldRef& field, bool restore, double x);
 /// Closes the table; a table that is not open raises IoError(103).
 void CloseTable(dbffile& table);
 
