@@ -98,7 +98,9 @@ RollerCatalogue LoadRollerCatalogue(const std::string& dllDir) {
 static double RollerDiameterFromTable(const std::string& dllDir, double design) {
   const std::string& path = LastRollerTablePath(dllDir);
   if (path.empty()) return design;
-  dbffile table;
+  // The calculation's own table object, kept on its thread from one look-up to the next (each
+  // look-up opens, reads and closes the file anew): its path and buffer need no allocation.
+  thread_local dbffile table;
   if (!OpenTable(table, path)) return design;
   double dr = design;
   if (table.RecordCount() > 0) {  // an empty table offers no roller: the design value stays
