@@ -289,11 +289,13 @@ bool AsciiBlank(unsigned char ch) { return ch <= 0x20 || ch == 0x7F; }
 
 }  // namespace
 
-std::string TrimBlankLeft(std::string_view s) {
+namespace {
+
+std::string_view LeftTrimmed(std::string_view s) {
   if (AsciiOnly(s)) {
     size_t from = 0;
     while (from < s.size() && AsciiBlank(static_cast<unsigned char>(s[from]))) ++from;
-    return std::string(s.substr(from));
+    return s.substr(from);
   }
   size_t pos = 0;
   while (pos < s.size()) {
@@ -301,14 +303,14 @@ std::string TrimBlankLeft(std::string_view s) {
     if (!IsBlank(NextUtf8(s, next))) break;
     pos = next;
   }
-  return std::string(s.substr(pos));
+  return s.substr(pos);
 }
 
-std::string TrimBlankRight(std::string_view s) {
+std::string_view RightTrimmed(std::string_view s) {
   if (AsciiOnly(s)) {
     size_t last = s.size();
     while (last > 0 && AsciiBlank(static_cast<unsigned char>(s[last - 1]))) --last;
-    return std::string(s.substr(0, last));
+    return s.substr(0, last);
   }
   size_t end = 0;  // byte just after the last non-blank character
   size_t pos = 0;
@@ -316,10 +318,15 @@ std::string TrimBlankRight(std::string_view s) {
     const char32_t c = NextUtf8(s, pos);
     if (!IsBlank(c)) end = pos;
   }
-  return std::string(s.substr(0, end));
+  return s.substr(0, end);
 }
 
-std::string TrimBlank(std::string_view s) { return TrimBlankLeft(TrimBlankRight(s)); }
+}  // namespace
+
+std::string TrimBlankLeft(std::string_view s) { return std::string(LeftTrimmed(s)); }
+std::string TrimBlankRight(std::string_view s) { return std::string(RightTrimmed(s)); }
+// The right end first, then the left, as TrimBlankLeft(TrimBlankRight(s)), with one copy.
+std::string TrimBlank(std::string_view s) { return std::string(LeftTrimmed(RightTrimmed(s))); }
 
 std::string StripZeros(std::string_view s) {
   std::string t(s);

@@ -213,7 +213,10 @@ ThermalSetup SetUpOver(CalcState& st, size_t count, Vt50 vt50, Record record) {
 }  // namespace
 
 ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
-  dbffile table;
+  // The set-up's own table object, kept on its thread from one look-up to the next (each
+  // look-up opens, reads and closes the file anew): its path and buffer need no allocation.
+  thread_local dbffile kept;
+  dbffile& table = kept;
   const bool opened = OpenTable(table, cataloguePath);
   const size_t count = opened ? table.RecordCount() : 0;
   auto go = [&table](size_t i) { GoToRecord(table, static_cast<int32_t>(i + 1)); };
