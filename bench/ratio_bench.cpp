@@ -354,8 +354,10 @@ int main() {
   {
     // Under callgrind a twentieth of the designs: the ratio is the same, the wait is not.
     const std::vector<Design> designs = Designs(RUNNING_ON_VALGRIND ? 5000 : 100000);
-    size_t done = 0;
-    auto project = [&] {
+    // The designs through the module's public functions; with `rollerTable` and `oilRecords`
+    // the catalogues are handed over, read once, else each look-up reads its file.
+    auto sweep = [&designs](size_t& done, const RollerCatalogue* rollerTable,
+                            const OilCatalogueRecords* oilRecords) {
       done = 0;
       CalcState st = SweepBase();
       GeomResult g;
@@ -367,17 +369,19 @@ int main() {
         st.X = d.x;
         st.Th = d.th;
         st.NVed = d.nved;
-        g = CalcGeometry(st, AcceptProposedLengths, g);
+        g = CalcGeometry(st, AcceptProposedLengths, g, nullptr, rollerTable);
         if (!g.Outcome.Completed()) continue;
         StrengthResult s;
         if (!CalcStrength(st, s).Completed()) continue;
         st.DVent = 0;
-        ThermalSetup setup = SetUpThermal(st, kCatalogue);
+        ThermalSetup setup = oilRecords ? SetUpThermal(st, *oilRecords) : SetUpThermal(st, kCatalogue);
         ThermalResult t = setup.result;
         if (CalcThermal(st, t).Completed()) ++done;
         Keep(t.Tr);
       }
     };
+    size_t done = 0;
+    auto project = [&] { sweep(done, nullptr, nullptr); };
     auto bareSweep = [&] {
       for (const Design& d : designs) {
         const bare::GeometryOut g =
@@ -402,29 +406,7 @@ int main() {
     const RollerCatalogue rollerTable = LoadRollerCatalogue(kDir);
     const OilCatalogueRecords oilRecords = ReadOilCatalogueRecords(kCatalogue);
     size_t doneOnce = 0;
-    auto projectOnce = [&] {
-      doneOnce = 0;
-      CalcState st = SweepBase();
-      GeomResult g;
-      for (const Design& d : designs) {
-        st.Z1 = d.z1;
-        st.Z2 = d.z2;
-        st.M = d.m;
-        st.Q = d.q;
-        st.X = d.x;
-        st.Th = d.th;
-        st.NVed = d.nved;
-        g = CalcGeometry(st, AcceptProposedLengths, g, nullptr, &rollerTable);
-        if (!g.Outcome.Completed()) continue;
-        StrengthResult s;
-        if (!CalcStrength(st, s).Completed()) continue;
-        st.DVent = 0;
-        ThermalSetup setup = SetUpThermal(st, oilRecords);
-        ThermalResult t = setup.result;
-        if (CalcThermal(st, t).Completed()) ++doneOnce;
-        Keep(t.Tr);
-      }
-    };
+    auto projectOnce = [&] { sweep(doneOnce, &rollerTable, &oilRecords); };
     const auto g = Compare(RUNNING_ON_VALGRIND ? "sweep of 5 000, catalogues read once" : "sweep, catalogues read once",
                            counter, 1, projectOnce, bareSweep);
     if (RUNNING_ON_VALGRIND) return 0;

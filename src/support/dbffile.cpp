@@ -35,9 +35,8 @@ unsigned char* Buffer(dbffile& table, size_t n) {
   return table.largeContents.get();
 }
 
-/// Reads the whole of `path` into the table's contents when it is a regular file of at most
-/// `limit` bytes (see Buffer), and
-/// gives its size; false for anything else. A directory or a pipe is no table: it could not be
+/// Reads the whole of `path` into the table's contents (see Buffer) when it is a regular file of
+/// at most `limit` bytes, and gives its size; false for anything else. A directory or a pipe is no table: it could not be
 /// read, or opening it would block. The bytes are not zeroed first: the read fills every one of
 /// them, or the file is refused. The file is closed again before this returns.
 bool ReadWholeFile(const std::string& path, uint64_t limit, dbffile& table, uint64_t& size) {
@@ -173,13 +172,18 @@ void GoToRecord(dbffile& table, int32_t n) {
 namespace {
 
 /// The bytes of the named field in the current record, without a copy.
-std::string_view FieldBytes(const dbffile& table, std::string_view name) {
-  size_t offset = 0, length = 0;
-  if (!FindField(table, name, offset, length)) return {};
+/// The bytes of a field looked up before in the current record, without a copy.
+std::string_view FieldBytes(const dbffile& table, size_t offset, size_t length) {
   // A field that the record length does not cover (a damaged header) reads as empty, as does
   // every field while no record is current (an empty table).
   if (offset + length > table.record.size()) return {};
   return std::string_view(reinterpret_cast<const char*>(table.record.data()) + offset, length);
+}
+
+std::string_view FieldBytes(const dbffile& table, std::string_view name) {
+  size_t offset = 0, length = 0;
+  if (!FindField(table, name, offset, length)) return {};
+  return FieldBytes(table, offset, length);
 }
 
 }  // namespace
@@ -263,9 +267,7 @@ FieldRef FindFieldRef(const dbffile& table, std::string_view name) {
 }
 
 double FieldFloat(const dbffile& table, const FieldRef& ref) {
-  // As FieldBytes: a field the record does not cover, or no current record, reads as empty.
-  if (!ref.found || ref.offset + ref.length > table.record.size()) return FloatOfField({});
-  return FloatOfField({reinterpret_cast<const char*>(table.record.data()) + ref.offset, ref.length});
+  return FloatOfField(ref.found ? FieldBytes(table, ref.offset, ref.length) : std::string_view());
 }
 
 bool LocateFloat(dbffile& table, std::string_view name, bool restore, double x) {
