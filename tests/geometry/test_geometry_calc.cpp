@@ -293,6 +293,46 @@ TEST(GeometryRollers, TableLookUp) {
   }
 }
 
+// The ends of the look-up, each on the table file (opened by the calculation) and on the same
+// table read before (the design search): with m = 5 the design diameter 1.67*m is 8.35 exactly.
+TEST(GeometryRollers, EndsOfTheLookUpOnTheFileAndOnTheTableReadBefore) {
+  struct Case {
+    std::vector<std::string> diameters;
+    const char* dr;
+  };
+  const Case cases[] = {
+      {{"5", "8.35", "10"}, "8.350"},  // a roller equal to the design diameter is taken
+      {{"8.35"}, "8.350"},             // ... also as the only record
+      {{"5", "8", "10"}, "10.000"},    // the last record as the first one above
+      {{"8.36"}, "8.360"},             // the only record, just above
+      {{"5", "8"}, "8.000"},           // all thinner: the largest roller, not the design value
+      {{"8.34"}, "8.340"},             // the only record, just below
+  };
+  for (const Case& c : cases) {
+    const std::string dir = TestDir("roller_ends");
+    WriteRollerTable(dir, c.diameters);
+    CalcState st = ReferenceState(dir);
+    const GeomResult fromFile = CalcGeometry(st, AcceptProposedLengths);
+    ASSERT_TRUE(fromFile.Outcome.Completed());
+    EXPECT_EQ(F3(fromFile.Dr), c.dr) << "file " << c.diameters.back();
+    const RollerCatalogue catalogue = LoadRollerCatalogue(dir);
+    ASSERT_TRUE(catalogue.readable);
+    CalcState again = ReferenceState(dir);
+    const GeomResult fromCatalogue = CalcGeometry(again, AcceptProposedLengths, {}, nullptr, &catalogue);
+    EXPECT_EQ(F3(fromCatalogue.Dr), c.dr) << "read before " << c.diameters.back();
+  }
+  // The look-up on a table read before, at values on both sides of each roller.
+  const RollerCatalogue rollers{true, {1.0, 1.25, 3.5}};
+  struct Look {
+    double design, dr;
+  };
+  for (const Look& l : {Look{0.5, 1.0}, Look{1.0, 1.0}, Look{1.0000001, 1.25}, Look{1.25, 1.25}, Look{3.4999, 3.5},
+                        Look{3.5, 3.5}, Look{3.5001, 3.5}, Look{40, 3.5}})
+    EXPECT_EQ(RollerDiameter(rollers, l.design), l.dr) << l.design;
+  EXPECT_EQ(RollerDiameter(RollerCatalogue{true, {}}, 8.35), 8.35);     // an empty table offers nothing
+  EXPECT_EQ(RollerDiameter(RollerCatalogue{false, {9.0}}, 8.35), 8.35);  // nor one that did not open
+}
+
 TEST(GeometryRollers, ModuleFolderWithoutTrailingSeparator) {
   std::string dir = TestDir("rollers_no_separator");
   WriteRollerTable(dir, {"5", "8", "8.5", "10"});
@@ -318,6 +358,19 @@ TEST(GeometryRollers, InstalledCatalogue) {
     ASSERT_TRUE(r.Outcome.Completed());
     EXPECT_EQ(F3(r.Dr), c.dr) << "m " << c.m;
   }
+}
+
+// The shipped roller table holds the nominal roller diameters from 1 to 30 mm of ГОСТ 2475-88
+// in ascending order, as the source of the table (gear design handbooks reproducing the
+// standard) lists them: a slip in catalogues/rollers.csv is seen here.
+TEST(GeometryRollers, InstalledCatalogueIsTheSeriesOfTheStandard) {
+  const std::vector<double> gost2475 = {1.00,  1.25,  1.50,  1.75,  2.00,  2.25,  2.50,  2.75,
+                                        3.00,  3.25,  3.50,  4.00,  4.50,  5.00,  5.50,  6.00,
+                                        6.50,  7.00,  8.00,  9.00,  10.00, 11.00, 12.00, 14.00,
+                                        16.00, 18.00, 20.00, 22.00, 25.00, 28.00, 30.00};
+  const RollerCatalogue installed = LoadRollerCatalogue(std::string(KORVEX_BIN_DIR) + "/");
+  ASSERT_TRUE(installed.readable);
+  EXPECT_EQ(installed.DIAM, gost2475);
 }
 
 // --- inputs and arithmetic the calculation cannot carry out ---

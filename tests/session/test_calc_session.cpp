@@ -290,6 +290,24 @@ TEST(FindingText, ListColour) {
   undercut.findings = {{FindingCode::GeomUndercut, {}}};
   EXPECT_EQ(OutcomeColour(undercut), CourseColour::Red);
   EXPECT_EQ(OutcomeColour(StoppedWith(FindingCode::GeomB1OutOfRange)), CourseColour::Red);
+  // Every finding but the all-in-norm line turns the list red, on its own and after that line:
+  // the three findings of a completed geometry (undercut, pointed teeth, contact ratio) as well.
+  for (auto code = static_cast<uint16_t>(FindingCode::GeomInputIncomplete);
+       code <= static_cast<uint16_t>(FindingCode::ThermalNotFinite); ++code) {
+    const auto c = static_cast<FindingCode>(code);
+    if (c == FindingCode::GeomAllInNorm) continue;
+    CalcOutcome alone;
+    alone.status = CalcStatus::Completed;
+    alone.Add(c);
+    EXPECT_EQ(OutcomeColour(alone), CourseColour::Red) << "code " << code;
+    CalcOutcome after = norm;
+    after.Add(c);
+    EXPECT_EQ(OutcomeColour(after), CourseColour::Red) << "code " << code;
+  }
+  CalcOutcome lowContact;
+  lowContact.status = CalcStatus::Completed;
+  lowContact.Add(FindingCode::GeomLowContactRatio);
+  EXPECT_EQ(OutcomeColour(lowContact), CourseColour::Red);
 }
 
 // The dictionary is asked for the pattern; the arguments go into its translation.

@@ -248,7 +248,9 @@ TEST(DataFileRoundTrip, ModuleOfManyDecimalsSettlesOnTheFirstSave) {
   const std::string once = TmpPath("module_once.korvex_dat");
   const std::string twice = TmpPath("module_twice.korvex_dat");
   for (auto [line, written] : std::vector<std::pair<std::string, std::string>>{
-           {"M=5.000000004", "M=5.00"}, {"M=1.1234567", "M=1.123457"}, {"M=0.3150000001", "M=0.315"}}) {
+           {"M=5.000000004", "M=5.00"}, {"M=1.1234567", "M=1.123457"}, {"M=0.3150000001", "M=0.315"},
+           // rounded to six decimals, then written in the shortest form: four and five decimals
+           {"M=0.1234500001", "M=0.12345"}, {"M=0.1234000004", "M=0.1234"}}) {
     WriteBytes(in, "[IniData]\r\n" + line + "\r\n");
     std::filesystem::remove(once);
     std::filesystem::remove(twice);

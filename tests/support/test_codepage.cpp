@@ -21,6 +21,10 @@ TEST(CodePage, KnownCharacters) {
   EXPECT_EQ(Utf8ToCp1251("Ёё°№"), "\xA8\xB8\xB0\xB9");
   EXPECT_EQ(Cp866ToUtf8("\x8C\xa0\xe1\xab\xae"), "Масло");  // CP866
   EXPECT_EQ(Utf8ToCp866("И-20А"), "\x88-20\x80");
+  // Code page 866 puts Ё and ё after the alphabet, at 0xF0 and 0xF1 (and Є є Ї ї Ў ў after them),
+  // where Windows-1251 has them at 0xA8 and 0xB8: a swap would still round-trip.
+  EXPECT_EQ(Cp866ToUtf8("\xF0\xF1\xF2\xF3"), "ЁёЄє");
+  EXPECT_EQ(Utf8ToCp866("Ёлка ёж"), "\xF0\xAB\xAA\xA0 \xF1\xA6");
   EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");
 }
 

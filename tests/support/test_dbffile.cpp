@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +187,8 @@ TEST(DbfFile, LocateFloatOnASortedField) {
       {7, false, false, 3},                           // beyond the last: the last record stays current
       {3, false, false, 1},   {5.5, true, false, 1},  // not found with restore: back to where it started
       {7, true, false, 1},
+      {6, false, true, 3},  {6, true, true, 3},  // equal to the last record: found there
+      {4, true, true, 1},   {4.0001, true, false, 1}, {5.9999, false, false, 3},
   };
   for (const Case& c : cases) {
     GoToRecord(t, 1);
@@ -476,6 +479,64 @@ TEST(DbfWriter, RefusesWhatTheFormatCannotHold) {
     fs::remove(path);
     EXPECT_THROW(WriteDbf(path, c.def), std::invalid_argument) << c.what;
     EXPECT_FALSE(fs::exists(path)) << c.what;
+  }
+}
+
+// The last update date of the header is year - 1900, month 1..12 and day (SOURCE_DATE_EPOCH
+// when set); the file ends with the end-of-file mark 0x1A right after the last record.
+TEST(DbfWriter, HeaderDateAndEndOfFileMark) {
+  const char* before = std::getenv("SOURCE_DATE_EPOCH");
+  const std::string kept = before ? before : "";
+  struct Case {
+    const char* epoch;
+    int yy, mm, dd;
+  };
+  // 2024-03-05 12:00 UTC and 1999-12-31 23:00 UTC
+  for (const Case& c : {Case{"1709640000", 24, 3, 5}, Case{"946681200", 99, 12, 31}}) {
+    setenv("SOURCE_DATE_EPOCH", c.epoch, 1);
+    const std::string path = MakeTable("dated.dbf", TwoFields({{"abc", "1.50"}, {"de", "-2"}}));
+    const std::string bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 32u * 3 + 1 + 2 * 15 + 1) << c.epoch;
+    EXPECT_EQ(bytes[0], 0x03);
+    EXPECT_EQ(bytes[1], c.yy) << c.epoch;
+    EXPECT_EQ(bytes[2], c.mm) << c.epoch;
+    EXPECT_EQ(bytes[3], c.dd) << c.epoch;
+    EXPECT_EQ(bytes[32 * 3], 0x0D);
+    EXPECT_EQ(bytes.substr(32 * 3 + 1 + 15, 15), " de" + std::string(10, ' ') + "-2");  // the last record
+    EXPECT_EQ(bytes.back(), 0x1A) << c.epoch;
+  }
+  if (before) {
+    setenv("SOURCE_DATE_EPOCH", kept.c_str(), 1);
+  } else {
+    unsetenv("SOURCE_DATE_EPOCH");
+  }
+}
+
+// A numeric field holds at most 15 decimals, and at most its length less 2 (a digit and the
+// point): the last length and count accepted and the first refused.
+TEST(DbfWriter, DecimalsWithinTheFieldAndFifteen) {
+  struct Case {
+    int length, decimals;
+    bool accepted;
+  };
+  for (const Case& c : {Case{17, 15, true}, Case{18, 16, false}, Case{40, 15, true}, Case{40, 16, false},
+                        Case{5, 3, true}, Case{5, 4, false}, Case{3, 1, true}, Case{2, 1, false},
+                        Case{1, 0, true}, Case{6, -1, false}}) {
+    DbfTableDef def;
+    def.fields = {{"N", 'N', c.length, c.decimals}};
+    const std::string path = TmpPath("decimals.dbf");
+    fs::remove(path);
+    if (c.accepted) {
+      EXPECT_NO_THROW(WriteDbf(path, def)) << c.length << "." << c.decimals;
+      dbffile t;
+      ASSERT_TRUE(OpenTable(t, path));
+      EXPECT_EQ(static_cast<unsigned char>(t.fields[0][16]), c.length);
+      EXPECT_EQ(static_cast<unsigned char>(t.fields[0][17]), c.decimals);
+      CloseTable(t);
+    } else {
+      EXPECT_THROW(WriteDbf(path, def), std::invalid_argument) << c.length << "." << c.decimals;
+      EXPECT_FALSE(fs::exists(path));
+    }
   }
 }
 

@@ -103,3 +103,25 @@ TEST(MkDbf, RefusesBadSourcesAndWritesNothing) {
   }
   EXPECT_EQ(RunTool("A:C:3\nx\n", Tmp("usage.dbf"), "--cp437"), 2);
 }
+
+// A number is brought to its field's decimals: a point without decimals is dropped where the
+// field has none, and filled with zeros where it has some.
+TEST(MkDbf, NumbersTakeTheDecimalsOfTheirField) {
+  struct Case {
+    const char* csv;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"N:N:4:0\n12.\n", "  12"},   {"N:N:4:0\n+7\n", "   7"},     {"N:N:4:0\n-3.\n", "  -3"},
+      {"N:N:6:2\n12.\n", " 12.00"}, {"N:N:6:2\n1,5\n", "  1.50"},  {"N:N:6:2\n.25\n", "   .25"},
+      {"N:N:6:1\n-0.5\n", "  -0.5"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Tmp("decimals.dbf");
+    ASSERT_EQ(RunTool(c.csv, out), 0) << c.csv;
+    dbffile t;
+    ASSERT_TRUE(OpenTable(t, out)) << c.csv;
+    EXPECT_EQ(FieldText(t, "N"), c.field) << c.csv;
+    CloseTable(t);
+  }
+}
