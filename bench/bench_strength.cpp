@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "reference_pair.h"
-#include "strength/material.h"
+#include "materials/material.h"
 #include "strength/strength_calc.h"
 
 using namespace korvex;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/gear_types.h"
+#include "data/material_exchange.h"
 
 namespace korvex {
 
@@ -39,6 +40,7 @@ struct CalcState {
   std::string TypeMachining;  ///< translated machining text ("точение", ...)
   std::string SubjectCalc;    ///< subject text, lines separated by CRLF
   bool FieldLoading = false;  ///< set while fields are filled or a data file is read/written
+  MaterialExchange Material;  ///< the picker exchange; no reset clears it (PickerUsed, PickedText)
 
   // --- geometry inputs ---
   double M = 0;     ///< module, mm

@@ -10,8 +10,16 @@ PickRequest ReadPickRequest(std::string_view text, double vs) {
   std::string error;
   if (!ParseMaterialText(text, r.values, error)) {
     r.error = error;
-    r.values = MaterialExchange{};
+    r.values = MaterialValues{};
   }
+  r.WormHrc = HardnessToHrc(r.values.Hardness);
+  return r;
+}
+
+PickRequest RequestOf(const MaterialExchange& ex) {
+  PickRequest r;
+  r.Vs = ex.PickVs;
+  r.values = ex;
   r.WormHrc = HardnessToHrc(r.values.Hardness);
   return r;
 }
@@ -28,7 +36,7 @@ std::optional<size_t> RequestedRow(const MaterialCatalogue& cat, const PickReque
 }
 
 std::string PickedMaterialText(const RimMaterial& m, const PickRequest& r, double sigmaHd, double sigmaFd) {
-  const MaterialExchange& v = r.values;
+  const MaterialValues& v = r.values;
   return BuildMaterialText(m.Name, v.Hardness, m.Group, sigmaHd, sigmaFd, v.Extra14, v.Extra11, v.Extra21,
                            v.Extra22, v.Extra23);
 }
@@ -37,6 +45,25 @@ std::string AcceptedRowText(const RimMaterial& m, const PickRequest& r, Allowabl
   const AllowableStresses a = AllowableForRequest(m, r);
   if (stresses) *stresses = a;
   return PickedMaterialText(m, r, a.SigmaHd, a.SigmaFd);
+}
+
+PickResult AcceptRow(MaterialExchange& ex, const RimMaterial& m, const PickRequest& r, const AllowableStresses& a,
+                     const std::string& text) {
+  ex.Flag = 1;
+  ex.Name = m.Name;
+  if (m.Group >= 1 && m.Group <= 3) ex.Group = m.Group;
+  ex.Hardness = r.values.Hardness;
+  ex.SigmaHd = MaterialTextNumber(a.SigmaHd);
+  ex.SigmaFd = MaterialTextNumber(a.SigmaFd);
+  ex.Extra11 = MaterialTextNumber(r.values.Extra11);
+  ex.Extra14 = MaterialTextNumber(r.values.Extra14);
+  ex.Extra21 = MaterialTextNumber(r.values.Extra21);
+  ex.Extra22 = MaterialTextNumber(r.values.Extra22);
+  ex.Extra23 = MaterialTextNumber(r.values.Extra23);
+  ex.PickedText = text;
+  PickResult result;
+  result.status = PickStatus::Accepted;
+  return result;
 }
 
 }  // namespace korvex

@@ -4,6 +4,7 @@
 #include "session/result_file.h"
 #include "strength/strength_inputs.h"
 #include "support/errors.h"
+#include "support/numtext.h"
 
 namespace korvex {
 
@@ -57,6 +58,38 @@ CalcOutcome CalcSession::CalculateStrength() { return CalcStrength(st_, strength
 StageRun CalcSession::RunStrength() {
   PassStrengthInputsThroughFields();
   return EndStage(CalculateStrength(), 2);
+}
+
+PickResult CalcSession::PickMaterial(const MaterialRequest& request, const MaterialPicker& picker) {
+  MaterialExchange& ex = st_.Material;
+  ex.Group = request.current.Group;
+  ex.Name = request.current.Name;
+  ex.SigmaHd = request.current.SigmaHd;
+  ex.SigmaFd = request.current.SigmaFd;
+  // The picker works out the allowable stresses for the worm's hardness, which it reads from
+  // position 4.
+  ex.Hardness = request.Hardness;
+  ex.Extra11 = ex.Extra14 = ex.Extra21 = ex.Extra22 = ex.Extra23 = 0;
+  ex.PickVs = request.Vs;
+  ex.Mode = 2;
+  PickResult r = picker ? picker(ex) : PickFromLibrary(ex, st_.DllDir);
+  if (r.status == PickStatus::Accepted) {
+    ex.PickerUsed = true;
+    r.picked = {ex.Group, ex.Name, ex.SigmaHd, ex.SigmaFd};
+  }
+  return r;
+}
+
+PickResult CalcSession::PickStrengthMaterial(StrengthFields& fields, const MaterialPicker& picker) {
+  MaterialRequest request;
+  request.current = {RoundHalfEven(fields.GroupMaterial), fields.Material, fields.SigmaHd, fields.SigmaFd};
+  // The hardness field goes to position 4, as in the text the host receives without a pick.
+  request.Hardness = RoundHalfEven(fields.HRCHB);
+  st_.NVed = fields.NVed;
+  request.Vs = MeshSlidingSpeed(st_.Dw1, st_.NVed, st_.Vw);
+  PickResult r = PickMaterial(request, picker);
+  if (r.status == PickStatus::Accepted) TakeMaterialPick(fields, r.picked);
+  return r;
 }
 
 void CalcSession::WriteHostData(const std::optional<std::string>& subjectText) {

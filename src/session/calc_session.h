@@ -16,6 +16,7 @@
 #include "data/run_mode.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
+#include "materials/material.h"
 #include "strength/strength_calc.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
@@ -103,6 +104,20 @@ class CalcSession {
   /// Fields, check, host data, stage 2.
   StageRun RunStrength();
   const StrengthResult& Strength() const { return strength_; }
+
+  // --- the wheel-rim material ---
+
+  /// The material step: the exchange of the state filled from `request` (extras 0, mode 2), the
+  /// picker called (`picker`, by default the library beside the module). An accepted pick sets
+  /// PickerUsed and comes back in the result's `picked`; anything else changes no value of the
+  /// exchange but its Flag.
+  PickResult PickMaterial(const MaterialRequest& request, const MaterialPicker& picker = {});
+  /// The strength window's material button over its fields: the worm speed field copied into
+  /// NVed, the mesh's sliding speed and the hardness field handed over, and an accepted pick put
+  /// into the fields' material rows.
+  PickResult PickStrengthMaterial(StrengthFields& fields, const MaterialPicker& picker = {});
+  /// The exchange the material step fills (the module's one, in the state).
+  const MaterialExchange& Material() const { return st_.Material; }
 
   // --- after the strength and the thermal check ---
 

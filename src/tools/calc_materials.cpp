@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "materials/material_pick.h"
-#include "strength/material.h"
+#include "materials/material.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/numtext.h"
@@ -126,27 +126,22 @@ bool RunMaterialPick(ChainRun& run, const MaterialOption& option, MaterialPickRu
 
   // The strength window shows the data file's strength data; the material button takes its
   // fields, and the picker's OK answers with the row at the speed and hardness handed over.
-  MaterialFields fields{static_cast<double>(st.Mater_Group), st.Mater_Gears, st.Sigma_Hd, st.Sigma_Fd};
-  MaterialExchange& ex = TheMaterialExchange();
+  CalcSession& session = run.session;
+  StrengthFields fields = StrengthFieldsFromState(st);
   const MaterialPicker catalogueOk = [&](MaterialExchange& e) {
-    const std::string handed = BuildMaterialText(e.Name, e.Hardness, e.Group, e.SigmaHd, e.SigmaFd, e.Extra14,
-                                                 e.Extra11, e.Extra21, e.Extra22, e.Extra23);
-    const PickRequest request = ReadPickRequest(handed, e.PickVs);
+    const PickRequest request = RequestOf(e);
     pick.Vs = e.PickVs;
     pick.text = AcceptedRowText(pick.row, request, &pick.stresses);
-    return AcceptPickedText(e, 1, Utf8ToCp1251(pick.text));
+    return AcceptRow(e, pick.row, request, pick.stresses, pick.text);
   };
-  const PickResult r = ChooseMaterial(st, ex, fields, st.NVed, st.HRCHB, catalogueOk);
+  const PickResult r = session.PickStrengthMaterial(fields, catalogueOk);
   if (r.status != PickStatus::Accepted) {
     run.stop.push_back(r.message.empty() ? TranslateText("материал из каталога не принят") : r.message);
     run.exitCode = kExitStopped;
     return false;
   }
   // The fields report their changes: the state follows them as the window's ReadInputs does.
-  st.Mater_Group = RoundHalfEven(fields.Group);
-  st.Mater_Gears = fields.Name;
-  st.Sigma_Hd = fields.SigmaHd;
-  st.Sigma_Fd = fields.SigmaFd;
+  ApplyStrengthFields(st, fields);
   pick.group = st.Mater_Group;
   pick.sigmaHd = st.Sigma_Hd;
   pick.sigmaFd = st.Sigma_Fd;

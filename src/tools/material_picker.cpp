@@ -28,7 +28,7 @@
 #include "materials/material_pick.h"
 #include "materials/ui/dlg_choice_material.h"
 #include "platform/module_path.h"
-#include "strength/material.h"
+#include "materials/material.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/language.h"

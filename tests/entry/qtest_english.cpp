@@ -45,7 +45,7 @@
 #include "report/ui/form_report.h"
 #include "search/ui/form_design.h"
 #include "session/finding_text.h"
-#include "strength/material.h"
+#include "materials/material.h"
 #include "strength/strength_values.h"
 #include "strength/ui/form_strength.h"
 #include "support/dictionary.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_common.h"
-#include "strength/material.h"
+#include "materials/material.h"
 
 using namespace korvex;
 

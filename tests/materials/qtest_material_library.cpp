@@ -22,7 +22,8 @@
 #include "data/calc_state.h"
 #include "entry/ui/module_run.h"
 #include "qtest_host_play.h"
-#include "strength/material.h"
+#include "materials/material.h"
+#include "session/calc_session.h"
 #include "strength/ui/form_strength.h"
 #include "support/codepage.h"
 
@@ -183,7 +184,7 @@ class MaterialLibraryTest : public QObject {
   void init() {
     timedOut = false;
     steps.clear();
-    TheMaterialExchange() = MaterialExchange{};
+    TheCalcState().Material = MaterialExchange{};
   }
 
   void theMaterialTextThereAndBack() {
@@ -191,11 +192,19 @@ class MaterialLibraryTest : public QObject {
     st.DllDir = std::string(KORVEX_BIN_DIR) + "/";
     st.Dw1 = 50;
     st.Vw = 11.309932474020213;
-    MaterialExchange& ex = TheMaterialExchange();
-    MaterialFields fields{1, "БрА9Ж3Л", 200, 70};
+    RunMode mode;
+    CalcSession session(st, mode);
+    const MaterialExchange& ex = st.Material;
+    StrengthFields fields;
+    fields.GroupMaterial = 1;
+    fields.Material = "БрА9Ж3Л";
+    fields.SigmaHd = 200;
+    fields.SigmaFd = 70;
+    fields.HRCHB = 450;
+    fields.NVed = 1500;
     PickerVisit v;
     AnswerPicker(v, "СЧ18", &timedOut);
-    const PickResult r = ChooseMaterial(st, ex, fields, 1500, 450);
+    const PickResult r = session.PickStrengthMaterial(fields);
     QVERIFY(!timedOut);
     QVERIFY(v.seen);
     QCOMPARE(v.openedOn, QString("БрА9Ж3Л"));
@@ -204,23 +213,23 @@ class MaterialLibraryTest : public QObject {
     QCOMPARE(r.code(), 1);
     QVERIFY(ex.PickerUsed);
     QCOMPARE(ex.PickedText, std::string(kCastIronText));
-    QCOMPARE(fields.Name, std::string("СЧ18"));
-    QCOMPARE(fields.Group, 3.0);
+    QCOMPARE(fields.Material, std::string("СЧ18"));
+    QCOMPARE(fields.GroupMaterial, 3.0);
     QCOMPARE(fields.SigmaHd, 34.833);
     QCOMPARE(fields.SigmaFd, 42.36);
     QCOMPARE(ex.Flag, uint8_t(1));
 
     // Cancel: no flag, nothing changes; the dialog opens on the material now in the fields.
-    fields.Name = "СЧ18";
+    fields.Material = "СЧ18";
     PickerVisit again;
     AnswerPicker(again, {}, &timedOut);
-    const PickResult cancelled = ChooseMaterial(st, ex, fields, 1500, 450);
+    const PickResult cancelled = session.PickStrengthMaterial(fields);
     QVERIFY(!timedOut);
     QVERIFY(again.seen);
     QCOMPARE(again.openedOn, QString("СЧ18"));
     QCOMPARE(cancelled.code(), 0);
     QCOMPARE(ex.Flag, uint8_t(0));
-    QCOMPARE(fields.Group, 3.0);
+    QCOMPARE(fields.GroupMaterial, 3.0);
     QCOMPARE(ex.PickedText, std::string(kCastIronText));
   }
 
@@ -252,7 +261,7 @@ class MaterialLibraryTest : public QObject {
     QVERIFY(r.ResultsReady);
 
     // What the host receives: the picked text, group 3 in position 24.
-    QCOMPARE(MaterialTextForHost(st, TheMaterialExchange()), std::string(kCastIronText));
+    QCOMPARE(MaterialTextForHost(st), std::string(kCastIronText));
     const QStringList strength = StrengthSection(file);
     QVERIFY2(strength.contains("Mater_Group=3") && strength.contains("Mater_Gears=СЧ18") &&
                  strength.contains("Sigma_Hd=34.833") && strength.contains("Sigma_Fd=42.360"),

@@ -17,7 +17,7 @@
 #include "qtest_modal.h"
 #include "report/ui/form_report.h"
 #include "strength/ui/form_strength.h"
-#include "strength/material.h"
+#include "materials/material.h"
 #include "support/codepage.h"
 #include "support/ui/tnumedit.h"
 
@@ -290,15 +290,15 @@ class FormStrengthTest : public QObject {
     // The group comes back from position 24 of the picked text and reaches the state.
     QCOMPARE(w.edtGroupMaterial->text(), QString("2"));
     QCOMPARE(st.Mater_Group, 2);
-    QVERIFY(TheMaterialExchange().PickerUsed);
-    QCOMPARE(TheMaterialExchange().Mode, uint8_t(2));
-    QVERIFY(qAbs(TheMaterialExchange().PickVs - 4.00476) < 1e-4);
+    QVERIFY(st.Material.PickerUsed);
+    QCOMPARE(st.Material.Mode, uint8_t(2));
+    QVERIFY(qAbs(st.Material.PickVs - 4.00476) < 1e-4);
 
     // With the speed cleared the calculation is off, the picker still opens, at sliding speed 0.
     w.edtNved->setText("0");
     QVERIFY(!w.siCalc->isEnabled());
     w.sbMaterial_1_Answer->click();
-    QCOMPARE(TheMaterialExchange().PickVs, 0.0);
+    QCOMPARE(st.Material.PickVs, 0.0);
     QCOMPARE(st.NVed, 0.0);
 
     // A cancelled pick changes nothing.

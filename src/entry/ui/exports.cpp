@@ -18,7 +18,7 @@
 #include "entry/ui/form_main.h"
 #include "entry/ui/module_run.h"
 #include "platform/module_path.h"
-#include "strength/material.h"
+#include "materials/material.h"
 #include "support/codepage.h"
 #include "support/language.h"
 
@@ -121,7 +121,7 @@ KORVEX_EXPORT bool PelvanRun_KorvexCalc(uintptr_t hostWindow, char* fileName, co
       }
     }
   });
-  Guarded([&] { g_materialText = Utf8ToCp1251(MaterialTextForHost(TheCalcState(), TheMaterialExchange())); });
+  Guarded([&] { g_materialText = Utf8ToCp1251(MaterialTextForHost(TheCalcState())); });
   *material = g_materialText.c_str();
   return result;
 }

@@ -21,7 +21,7 @@
 #include <cmath>
 
 #include "data/gear_types.h"
-#include "strength/material.h"
+#include "session/calc_session.h"
 #include "support/numtext.h"
 #include "support/ui/tnumedit.h"
 #include "support/ui/translate_window.h"
@@ -340,19 +340,17 @@ void TFormDesign::btnOkClick() {
 }
 
 void TFormDesign::sbMaterial_AnswerClick() {
-  MaterialExchange& ex = TheMaterialExchange();
-  ex.Name = edtMaterial->text().toStdString();
-  ex.Group = RoundHalfEven(edtGroupMaterial->Value());
-  ex.SigmaHd = edtSigmaHd->Value();
-  ex.SigmaFd = edtSigmaFd->Value();
-  ex.Hardness = RoundHalfEven(edtHRCHB->Value());
-  ex.Extra11 = ex.Extra14 = ex.Extra21 = ex.Extra22 = ex.Extra23 = 0;
+  MaterialRequest request;
+  request.current = {RoundHalfEven(edtGroupMaterial->Value()), edtMaterial->text().toStdString(),
+                     edtSigmaHd->Value(), edtSigmaFd->Value()};
+  request.Hardness = RoundHalfEven(edtHRCHB->Value());
   const double torque = cbLoad->currentIndex() == 1 && edtRatio->Value() > 0 && edtNved->Value() > 0
                             ? 9550 * edtLoad->Value() * edtRatio->Value() / edtNved->Value()
                             : edtLoad->Value();
-  ex.PickVs = ExpectedSlidingSpeed(edtNved->Value(), torque);
-  ex.Mode = 2;
-  const PickResult pick = PickMaterial(ex, st_.DllDir);
+  request.Vs = ExpectedSlidingSpeed(edtNved->Value(), torque);
+  // The design window's own run mode: the pick touches neither the stage nor the result file.
+  RunMode mode;
+  const PickResult pick = CalcSession(st_, mode).PickMaterial(request);
   if (pick.status == PickStatus::ConversionError) {
     QMessageBox box(QMessageBox::Critical, TranslateQText(U("Ошибка")), QString::fromStdString(pick.message),
                     QMessageBox::Ok, this);
@@ -361,11 +359,10 @@ void TFormDesign::sbMaterial_AnswerClick() {
     return;
   }
   if (pick.status != PickStatus::Accepted) return;
-  ex.PickerUsed = true;
-  edtMaterial->setText(QString::fromStdString(ex.Name));
-  if (ex.Group >= 1 && ex.Group <= 3) edtGroupMaterial->setValue(ex.Group);
-  edtSigmaHd->setValue(ex.SigmaHd);
-  edtSigmaFd->setValue(ex.SigmaFd);
+  edtMaterial->setText(QString::fromStdString(pick.picked.Name));
+  if (pick.picked.Group >= 1 && pick.picked.Group <= 3) edtGroupMaterial->setValue(pick.picked.Group);
+  edtSigmaHd->setValue(pick.picked.SigmaHd);
+  edtSigmaFd->setValue(pick.picked.SigmaFd);
 }
 
 }  // namespace korvex

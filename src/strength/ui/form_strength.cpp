@@ -10,7 +10,6 @@
 
 #include "data/calc_state.h"
 #include "session/finding_text.h"
-#include "strength/material.h"
 #include "strength/strength_calc.h"
 #include "strength/strength_inputs.h"
 #include "strength/strength_report.h"
@@ -145,20 +144,16 @@ void TFormStrength::btnCalcClick() {
 }
 
 void TFormStrength::sbMaterial_1_AnswerClick() {
-  MaterialFields fields;
-  fields.Group = edtGroupMaterial->Value();
-  fields.Name = edtMaterial->text().toStdString();
-  fields.SigmaHd = edtSigmaHd->Value();
-  fields.SigmaFd = edtSigmaFd->Value();
-  const PickResult pick = ChooseMaterial(st_, TheMaterialExchange(), fields, edtNved->Value(), edtHRCHB->Value());
+  StrengthFields fields = Fields();
+  const PickResult pick = session_.PickStrengthMaterial(fields);
   if (pick.status == PickStatus::ConversionError) {
     ShowMessage(QString::fromStdString(pick.message), true);
     return;
   }
   if (pick.code() != 1) return;
   // The numeric fields report their changes, so the state follows each one that changed.
-  edtGroupMaterial->setValue(fields.Group);
-  edtMaterial->setText(QString::fromStdString(fields.Name));
+  edtGroupMaterial->setValue(fields.GroupMaterial);
+  edtMaterial->setText(QString::fromStdString(fields.Material));
   edtSigmaHd->setValue(fields.SigmaHd);
   edtSigmaFd->setValue(fields.SigmaFd);
 }

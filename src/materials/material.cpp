@@ -1,4 +1,4 @@
-#include "strength/material.h"
+#include "materials/material.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/dynlib.h"
-#include "strength/strength_calc.h"
 #include "support/codepage.h"
 #include "support/numtext.h"
 
@@ -62,9 +61,14 @@ bool WordNumber(const std::vector<std::string_view>& words, size_t pos, double& 
 
 }  // namespace
 
-MaterialExchange& TheMaterialExchange() {
-  static MaterialExchange exchange;
-  return exchange;
+double MaterialTextNumber(double x) {
+  // As ParseMaterialText reads the word: an integer if it is one, else a number.
+  const std::string word = NumberText(x);
+  int i = 0;
+  if (TextToInt(word, i)) return i;
+  double v = 0;
+  TextToFloat(word, v);
+  return v;
 }
 
 std::string BuildMaterialText(std::string_view name, int hardness, int group, double sigmaHd, double sigmaFd,
@@ -102,9 +106,9 @@ std::string BuildMaterialText(std::string_view name, int hardness, int group, do
   return text;
 }
 
-bool ParseMaterialText(std::string_view text, MaterialExchange& ex, std::string& error) {
+bool ParseMaterialText(std::string_view text, MaterialValues& values, std::string& error) {
   const std::vector<std::string_view> words = SplitWords(text);
-  MaterialExchange parsed = ex;
+  MaterialValues parsed = values;
   parsed.Name = words.empty() ? std::string() : std::string(words[0]);
 
   struct Target {
@@ -135,17 +139,17 @@ bool ParseMaterialText(std::string_view text, MaterialExchange& ex, std::string&
     int group = 0;
     if (TextToInt(words[23], group) && group >= 1 && group <= 3) parsed.Group = group;
   }
-  ex = std::move(parsed);
+  values = std::move(parsed);
   error.clear();
   return true;
 }
 
-std::string MaterialTextForHost(const CalcState& st, const MaterialExchange& ex) {
-  if (ex.PickerUsed) return ex.PickedText;
+std::string MaterialTextForHost(const CalcState& st) {
+  if (st.Material.PickerUsed) return st.Material.PickedText;
   return BuildMaterialText(st.Mater_Gears, st.HRCHB, st.Mater_Group, st.Sigma_Hd, st.Sigma_Fd, 0, 0, 0, 0, 0);
 }
 
-PickResult PickMaterial(MaterialExchange& ex, const std::string& moduleDir) {
+PickResult PickFromLibrary(MaterialExchange& ex, const std::string& moduleDir) {
   PickResult result;
   const std::string text = BuildMaterialText(ex.Name, ex.Hardness, ex.Group, ex.SigmaHd, ex.SigmaFd,
                                              ex.Extra14, ex.Extra11, ex.Extra21, ex.Extra22, ex.Extra23);
@@ -196,28 +200,15 @@ PickResult AcceptPickedText(MaterialExchange& ex, unsigned char flag, const std:
   return result;
 }
 
-PickResult ChooseMaterial(CalcState& st, MaterialExchange& ex, MaterialFields& fields, double nvedField,
-                          double hardnessField, const MaterialPicker& picker) {
-  ex.Group = RoundHalfEven(fields.Group);
-  // The picker works out the allowable stresses for the worm's hardness, which it reads from
-  // position 4: the hardness field goes there, as in the text the host receives without a pick.
-  ex.Hardness = RoundHalfEven(hardnessField);
-  ex.Name = fields.Name;
-  ex.SigmaHd = fields.SigmaHd;
-  ex.SigmaFd = fields.SigmaFd;
-  ex.Extra11 = ex.Extra14 = ex.Extra21 = ex.Extra22 = ex.Extra23 = 0;
-  st.NVed = nvedField;
-  ex.PickVs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
-  ex.Mode = 2;
-  PickResult r = picker ? picker(ex) : PickMaterial(ex, st.DllDir);
-  if (r.status == PickStatus::Accepted) {
-    ex.PickerUsed = true;
-    fields.Group = ex.Group;
-    fields.Name = ex.Name;
-    fields.SigmaHd = ex.SigmaHd;
-    fields.SigmaFd = ex.SigmaFd;
-  }
-  return r;
+MaterialPicker LibraryPicker(std::string moduleDir) {
+  return [dir = std::move(moduleDir)](MaterialExchange& ex) { return PickFromLibrary(ex, dir); };
+}
+
+void TakeMaterialPick(StrengthFields& fields, const MaterialPick& pick) {
+  fields.GroupMaterial = pick.Group;
+  fields.Material = pick.Name;
+  fields.SigmaHd = pick.SigmaHd;
+  fields.SigmaFd = pick.SigmaFd;
 }
 
 }  // namespace korvex

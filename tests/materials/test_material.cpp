@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "file_bytes.h"
-#include "strength/material.h"
+#include "materials/material.h"
+#include "session/calc_session.h"
 #include "support/codepage.h"
 
 using namespace korvex;
@@ -156,9 +157,8 @@ TEST(MaterialText, HostTextWithoutAPickComesFromTheState) {
   st.Mater_Group = 2;
   st.Sigma_Hd = 180;
   st.Sigma_Fd = 81.5;
-  MaterialExchange ex;
-  ex.PickedText = "left over";
-  const auto p = Positions(MaterialTextForHost(st, ex));
+  st.Material.PickedText = "left over";
+  const auto p = Positions(MaterialTextForHost(st));
   ASSERT_EQ(p.size(), 29u);
   EXPECT_EQ(p[0], "БрА9Ж3Л");
   EXPECT_EQ(p[3], "280");
@@ -166,8 +166,8 @@ TEST(MaterialText, HostTextWithoutAPickComesFromTheState) {
   EXPECT_EQ(p[19], "180.000");
   EXPECT_EQ(p[15], "81.500");
 
-  ex.PickerUsed = true;
-  EXPECT_EQ(MaterialTextForHost(st, ex), "left over");
+  st.Material.PickerUsed = true;
+  EXPECT_EQ(MaterialTextForHost(st), "left over");
 }
 
 // The whole call through a scripted picker library.
@@ -210,7 +210,7 @@ const std::string kPicked =
 
 TEST_F(Picker, AcceptedPickIsReadIntoTheExchange) {
   Answer(kPicked, 1);
-  const PickResult r = PickMaterial(ex_, KORVEX_PICKER_DIR);
+  const PickResult r = PickFromLibrary(ex_, KORVEX_PICKER_DIR);
   ASSERT_EQ(r.status, PickStatus::Accepted) << r.message;
   EXPECT_EQ(r.code(), 1);
   EXPECT_EQ(ex_.Name, "БрА10Ж4Н4Л");
@@ -255,7 +255,7 @@ TEST_F(Picker, AnythingButAnAcceptedTextIsNoPick) {
     setenv("KORVEX_TEST_PICKER_ANSWER", c.answer == "<null>" ? "<null>" : Utf8ToCp1251(c.answer).c_str(), 1);
     if (c.flag >= 0) setenv("KORVEX_TEST_PICKER_FLAG", std::to_string(c.flag).c_str(), 1);
     const MaterialExchange before = ex_;
-    const PickResult r = PickMaterial(ex_, KORVEX_PICKER_DIR);
+    const PickResult r = PickFromLibrary(ex_, KORVEX_PICKER_DIR);
     EXPECT_EQ(r.status, PickStatus::NoPick) << c.what;
     EXPECT_TRUE(r.message.empty()) << c.what;
     ExpectUnchanged(before);
@@ -265,10 +265,10 @@ TEST_F(Picker, AnythingButAnAcceptedTextIsNoPick) {
 TEST_F(Picker, OverlongTextIsNoPick) {
   setenv("KORVEX_TEST_PICKER_FLAG", "1", 1);
   setenv("KORVEX_TEST_PICKER_LONG", std::to_string(kMaxPickedTextBytes + 1).c_str(), 1);
-  EXPECT_EQ(PickMaterial(ex_, KORVEX_PICKER_DIR).status, PickStatus::NoPick);
+  EXPECT_EQ(PickFromLibrary(ex_, KORVEX_PICKER_DIR).status, PickStatus::NoPick);
   // At the limit it is a text like any other (a single word here, so it reads as a name).
   setenv("KORVEX_TEST_PICKER_LONG", std::to_string(kMaxPickedTextBytes).c_str(), 1);
-  EXPECT_EQ(PickMaterial(ex_, KORVEX_PICKER_DIR).status, PickStatus::Accepted);
+  EXPECT_EQ(PickFromLibrary(ex_, KORVEX_PICKER_DIR).status, PickStatus::Accepted);
   EXPECT_EQ(ex_.Name.size(), kMaxPickedTextBytes);
 }
 
@@ -277,7 +277,7 @@ TEST_F(Picker, ConversionErrorChangesNothing) {
   bad.replace(bad.find("230.000"), 7, "много");
   Answer(bad, 1);
   const MaterialExchange before = ex_;
-  const PickResult r = PickMaterial(ex_, KORVEX_PICKER_DIR);
+  const PickResult r = PickFromLibrary(ex_, KORVEX_PICKER_DIR);
   EXPECT_EQ(r.status, PickStatus::ConversionError);
   EXPECT_EQ(r.code(), 0);
   EXPECT_NE(r.message.find("много"), std::string::npos) << r.message;
@@ -295,7 +295,7 @@ TEST_F(Picker, MissingLibraryOrExportIsNoPick) {
   for (const std::string& dir : {here + "/no-such-folder", std::string(KORVEX_PICKER_NOSYM_DIR),
                                  std::string("."), std::string(""), std::string("picker")}) {
     const MaterialExchange before = ex_;
-    EXPECT_EQ(PickMaterial(ex_, dir).status, PickStatus::NoPick) << "'" << dir << "'";
+    EXPECT_EQ(PickFromLibrary(ex_, dir).status, PickStatus::NoPick) << "'" << dir << "'";
     ExpectUnchanged(before);
   }
   std::filesystem::remove(here + "/material.so");
@@ -307,32 +307,79 @@ TEST_F(Picker, MaterialButtonFillsTheExchangeAndTakesThePickBack) {
   st.DllDir = std::string(KORVEX_PICKER_DIR) + "/";
   st.Dw1 = 50;
   st.Vw = 11.309932474020213;
-  ex_.Extra11 = 5;     // left over from an earlier pick: the button sends zeros
-  ex_.Hardness = 250;  // likewise: the hardness field (45) goes to position 4
-  MaterialFields fields{1, "БрО10Ф1", 200, 70};
+  st.Material = ex_;
+  st.Material.Extra11 = 5;     // left over from an earlier pick: the button sends zeros
+  st.Material.Hardness = 250;  // likewise: the hardness field (45) goes to position 4
+  RunMode mode;
+  CalcSession session(st, mode);
+  StrengthFields fields;
+  fields.GroupMaterial = 1;
+  fields.Material = "БрО10Ф1";
+  fields.SigmaHd = 200;
+  fields.SigmaFd = 70;
+  fields.HRCHB = 45;
+  fields.NVed = 1500;
 
   Answer(kPicked, 0);  // the user closes the picker without a choice
-  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 1500, 45).status, PickStatus::NoPick);
-  EXPECT_FALSE(ex_.PickerUsed);
-  EXPECT_EQ(fields.Name, "БрО10Ф1");
+  EXPECT_EQ(session.PickStrengthMaterial(fields).status, PickStatus::NoPick);
+  EXPECT_FALSE(st.Material.PickerUsed);
+  EXPECT_EQ(fields.Material, "БрО10Ф1");
   EXPECT_EQ(st.NVed, 1500);
   std::istringstream log(Log());
-  std::string vs, mode, flag, text;
+  std::string vs, mode2, flag, text;
   std::getline(log, vs);
-  std::getline(log, mode);
+  std::getline(log, mode2);
   std::getline(log, flag);
   std::getline(log, text);
   EXPECT_NEAR(std::stod(vs), 4.00476, 5e-6);
-  EXPECT_EQ(mode, "2");
+  EXPECT_EQ(mode2, "2");
   EXPECT_EQ(text, Utf8ToCp1251(kReferenceText));
 
   Answer(kPicked, 1);
-  EXPECT_EQ(ChooseMaterial(st, ex_, fields, 0, 45).code(), 1);
-  EXPECT_TRUE(ex_.PickerUsed);
-  EXPECT_EQ(fields.Group, 2) << "the picked text's group replaces the field's 1";
-  EXPECT_EQ(fields.Name, "БрА10Ж4Н4Л");
+  fields.NVed = 0;
+  const PickResult r = session.PickStrengthMaterial(fields);
+  EXPECT_EQ(r.code(), 1);
+  EXPECT_TRUE(st.Material.PickerUsed);
+  EXPECT_EQ(fields.GroupMaterial, 2) << "the picked text's group replaces the field's 1";
+  EXPECT_EQ(fields.Material, "БрА10Ж4Н4Л");
   EXPECT_DOUBLE_EQ(fields.SigmaHd, 230);
   EXPECT_DOUBLE_EQ(fields.SigmaFd, 90);
+  EXPECT_EQ(r.picked.Group, 2);
+  EXPECT_EQ(r.picked.Name, "БрА10Ж4Н4Л");
   EXPECT_EQ(Log().substr(0, 2), "0\n") << "a worm speed of 0 hands the picker a sliding speed of 0";
-  EXPECT_EQ(MaterialTextForHost(st, ex_), kPicked);
+  EXPECT_EQ(MaterialTextForHost(st), kPicked);
+}
+
+// A picker given in the process answers through the same step: a cancelled one changes nothing
+// but the flag, an accepted one sets PickerUsed.
+TEST(MaterialStep, PickerCallbackIsTheOnlyWayIn) {
+  CalcState st;
+  RunMode mode;
+  CalcSession session(st, mode);
+  MaterialRequest request;
+  request.current = {1, "БрО10Ф1", 200, 70};
+  request.Hardness = 45;
+  request.Vs = 3.5;
+  int calls = 0;
+  const PickResult none = session.PickMaterial(request, [&](MaterialExchange& ex) {
+    ++calls;
+    EXPECT_EQ(ex.Name, "БрО10Ф1");
+    EXPECT_EQ(ex.Hardness, 45);
+    EXPECT_EQ(ex.PickVs, 3.5);
+    EXPECT_EQ(ex.Mode, 2);
+    return PickResult{};
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(none.status, PickStatus::NoPick);
+  EXPECT_FALSE(st.Material.PickerUsed);
+
+  const PickResult taken = session.PickMaterial(request, [](MaterialExchange& ex) {
+    return AcceptPickedText(ex, 1, Utf8ToCp1251(kPicked));
+  });
+  EXPECT_EQ(taken.status, PickStatus::Accepted);
+  EXPECT_TRUE(st.Material.PickerUsed);
+  EXPECT_EQ(taken.picked.Name, "БрА10Ж4Н4Л");
+  EXPECT_EQ(taken.picked.Group, 2);
+  EXPECT_DOUBLE_EQ(taken.picked.SigmaHd, 230);
+  EXPECT_EQ(st.Material.PickedText, kPicked);
 }
