@@ -83,6 +83,14 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
   return out;
 }
 
+std::string_view CastingEnglishName(std::string_view casting) {
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"в песок", "sand mould"}, {"в кокиль", "chill mould"}, {"центробежное", "centrifugal"}};
+  for (const auto& [ru, en] : kNames)
+    if (casting == ru) return en;
+  return {};
+}
+
 MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& name,
                             const std::string& casting) {
   MaterialLookup r;
@@ -105,7 +113,8 @@ MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& nam
   } else {
     const std::string how = Fold(casting);
     for (size_t i : named)
-      if (Fold(cat.rows[i].Casting) == how) {
+      if (const std::string& c = cat.rows[i].Casting;
+          Fold(c) == how || Fold(TranslateText(c)) == how || Fold(std::string(CastingEnglishName(c))) == how) {
         r.row = i;
         return r;
       }
@@ -113,7 +122,7 @@ MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& nam
               cat.rows[named[0]].Name + TranslateText("\" в каталоге нет; есть:");
   }
   for (size_t k = 0; k < named.size(); ++k)
-    r.error += (k ? ", \"" : " \"") + cat.rows[named[k]].Casting + "\"";
+    r.error += (k ? ", \"" : " \"") + TranslateText(cat.rows[named[k]].Casting) + "\"";
   return r;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvex {
@@ -42,9 +43,15 @@ struct MaterialLookup {
   bool needsCasting = false;  ///< the name has several rows and no casting method was given
 };
 
+/// The English name of a casting method of the catalogue ("в кокиль" gives "chill mould", as the
+/// English picker writes it); an unknown method gives an empty text.
+std::string_view CastingEnglishName(std::string_view casting);
+
 /// The row of the designation, compared without regard to letter case and surrounding blanks.
 /// When the catalogue has several rows of that name, `casting` chooses among them (compared the
-/// same way); an empty casting then is an error that lists the methods to choose from.
+/// same way, by the catalogue's Russian name, its English name or its name in the interface
+/// language); an empty casting then is an error that lists the methods to choose from, in the
+/// interface language.
 MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& name,
                             const std::string& casting = {});
 

@@ -43,7 +43,7 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
       if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
         if (!Has(a)) flags_.push_back(a);
       } else if (std::find(repeatable.begin(), repeatable.end(), a) != repeatable.end()) {
-        if (i + 1 >= args.size()) throw UsageError("у параметра " + a + " нет значения");
+        if (i + 1 >= args.size()) throw UsageError(TranslateText("у параметра ") + a + TranslateText(" нет значения"));
         repeated_.emplace_back(a, args[++i]);
       } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
         if (i + 1 >= args.size()) throw UsageError(TranslateText("у параметра ") + a + TranslateText(" нет значения"));
@@ -200,14 +200,29 @@ void LoadCalcDictionary(const std::string& moduleDir) {
   LoadInterfaceDictionary(moduleDir, code);
 }
 
+std::string_view SiUnit(std::string_view unit) {
+  static constexpr std::pair<std::string_view, std::string_view> kUnits[] = {
+      {"мм", "mm"},          {"Н", "N"},
+      {"Н*м", "N·m"},        {"Н·м", "N·m"},
+      {"МПа", "MPa"},        {"м/с", "m/s"},
+      {"об/мин", "rev/min"}, {"кВт", "kW"},
+      {"кг", "kg"},          {"м²", "m²"},
+      {"мм²/с", "mm²/s"},    {"Вт/(м²·°C)", "W/(m²·°C)"},
+      {"ч", "h"},
+  };
+  for (const auto& [sheet, si] : kUnits)
+    if (unit == sheet) return si;
+  return unit;
+}
+
 JsonSection& JsonSection::Number(std::string_view key, double v, std::string_view unit) {
   values.Number(key, v);
-  units.String(key, unit);
+  units.String(key, SiUnit(unit));
   return *this;
 }
 JsonSection& JsonSection::Int(std::string_view key, long long v, std::string_view unit) {
   values.Int(key, v);
-  units.String(key, unit);
+  units.String(key, SiUnit(unit));
   return *this;
 }
 JsonSection& JsonSection::String(std::string_view key, std::string_view v) {
@@ -220,7 +235,7 @@ JsonSection& JsonSection::Bool(std::string_view key, bool v) {
 }
 JsonSection& JsonSection::Reading(std::string_view key, const ValueReading& v, std::string_view unit) {
   AddJsonMember(values, key, v);
-  if (std::holds_alternative<double>(v) || std::holds_alternative<int>(v)) units.String(key, unit);
+  if (std::holds_alternative<double>(v) || std::holds_alternative<int>(v)) units.String(key, SiUnit(unit));
   return *this;
 }
 
@@ -251,6 +266,14 @@ std::string ContractJson::Str() const {
   JsonObject units = units_;
   units.Object("forces", forces_.units);
   doc.Object("units", units);
+  return doc.Str(2);
+}
+
+std::string StoppedJson(std::string_view command, const std::vector<std::string>& reason) {
+  JsonObject doc;
+  doc.String("format", kJsonFormat).String("command", command).Bool("completed", false);
+  doc.StringArray("reason", reason);
+  doc.Object("units", JsonObject());
   return doc.Str(2);
 }
 

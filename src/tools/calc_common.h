@@ -27,7 +27,7 @@ enum ExitStatus : int {
 };
 
 /// The version of the JSON output; a script reads it from the member "format".
-inline constexpr const char* kJsonFormat = "korvex-calc/2";
+inline constexpr const char* kJsonFormat = "korvex-calc/3";
 
 /// A wrong command line; main prints the message and the usage line and exits with kExitUsage.
 class UsageError : public std::runtime_error {
@@ -121,8 +121,14 @@ class JsonObject {
   std::vector<Member> members_;
 };
 
+/// The unit of the JSON output for a unit as the sheets and the listing write it: the SI symbol
+/// ("мм" gives "mm", "Н*м" and "Н·м" give "N·m"), the same in every interface language, so that
+/// a script reads a unit without knowing the language. A unit that has no Russian letter comes
+/// back as it is ("°C", "HRC", "%").
+std::string_view SiUnit(std::string_view unit);
+
 /// One object of the JSON output and, beside it, the unit of each of its numbers ("" for a
-/// number without a unit); texts and yes/no values have no unit.
+/// number without a unit) as its SI symbol (SiUnit); texts and yes/no values have no unit.
 struct JsonSection {
   JsonObject values;
   JsonObject units;
@@ -175,6 +181,11 @@ class ContractJson {
   JsonSection forces_;
   JsonObject units_;
 };
+
+/// The document of a command that stopped before it had anything to report (a catalogue that
+/// cannot be read, a search that could not start): "format", "command", "completed" false, the
+/// reasons and empty "units".
+std::string StoppedJson(std::string_view command, const std::vector<std::string>& reason);
 
 // --- readable listing ---
 

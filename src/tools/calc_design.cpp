@@ -97,7 +97,9 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   if (!opt.Positional().empty()) throw UsageError(TranslateText("лишний аргумент \"") + opt.Positional()[0] + "\"");
   DesignOptions o;
   DesignInputs& in = o.in;
-  if (opt.Has("--torque") == opt.Has("--power"))
+  if (opt.Has("--torque") && opt.Has("--power"))
+    throw UsageError(TranslateText("--torque и --power вместе не задаются: момент или мощность на колесе"));
+  if (!opt.Has("--torque") && !opt.Has("--power"))
     throw UsageError(TranslateText("нужен один из параметров --torque и --power"));
   if (opt.Has("--torque")) in.torque = *opt.Number("--torque");
   if (opt.Has("--power")) {
@@ -148,6 +150,7 @@ std::optional<RimMaterial> TakeCatalogueMaterial(DesignOptions& o, CommandContex
   const MaterialCatalogue cat = LoadMaterialCatalogue(o.moduleDir + kMaterialCatalogueFile);
   if (!cat.error.empty()) {
     ctx.err << "korvex-calc: " << cat.error << "\n";
+    if (o.json) ctx.out << StoppedJson("design", {cat.error}) << "\n";
     exitCode = kExitStopped;
     return std::nullopt;
   }
@@ -229,7 +232,7 @@ std::string UnitsJson() {
                                                                   {"Sigma_F", "МПа"},
                                                                   {"Tr", "°C"},
                                                                   {"VsMax", "м/с"}})
-    o.String(key, unit);
+    o.String(key, SiUnit(unit));
   return o.Str(2, 1);
 }
 
@@ -268,7 +271,7 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const std::optional
   out << ListingLine("Передаточное число", "U", Shown(in.ratio) + " ± " + Shown(in.ratioTolerance) + " %")
       << "\n";
   if (row) {
-    out << ListingLine("Материал венца", "Mater_Gears", row->Name + ", " + row->Casting) << "\n";
+    out << ListingLine("Материал венца", "Mater_Gears", row->Name + ", " + TranslateText(row->Casting)) << "\n";
     out << ListingLine("Группа материала венца", "Mater_Group", std::to_string(row->Group)) << "\n";
     out << ListingLine("Допускаемые напряжения", "", TranslateText("по скорости скольжения каждой пары")) << "\n";
     out << ListingLine("Наибольшая скорость скольжения", "VsMax", Shown(row->VsMax), "м/с") << "\n";
@@ -333,6 +336,7 @@ int RunDesign(CommandContext& ctx) {
   DesignAnswer a = RunDesignSearch(dc);
   if (!a.error.empty()) {
     ctx.err << "korvex-calc: " << a.error << "\n";
+    if (o.json) ctx.out << StoppedJson("design", {a.error}) << "\n";
     return kExitStopped;
   }
 
@@ -357,9 +361,15 @@ int RunDesign(CommandContext& ctx) {
   const size_t shown = std::min(a.candidates.size(), top);
   std::vector<DesignCandidate> listed(a.candidates.begin(), a.candidates.begin() + static_cast<long>(shown));
 
+  // Why the search did not complete: no pair fits, or the data file of the pick was not written.
+  std::vector<std::string> reason;
+  if (a.feasible == 0) reason.push_back(NoPairText(a));
+  if (!writeError.empty()) reason.push_back(writeError);
+
   if (o.json) {
     JsonObject j;
-    j.String("format", kJsonFormat).String("command", "design");
+    j.String("format", kJsonFormat).String("command", "design").Bool("completed", reason.empty());
+    j.StringArray("reason", reason);
     j.Raw("inputs", InputsJson(o.in, row));
     j.Int("evaluated", static_cast<long long>(a.evaluated));
     j.Int("feasible", static_cast<long long>(a.feasible));

@@ -43,7 +43,7 @@ const char* const kHelp =
     "  поля страницы 1 в расчет, как это делает окно геометрического расчета, и выполняет\n"
     "  расчет; длина нарезанной части червяка и ширина венца колеса принимаются такими, как\n"
     "  их предлагает расчет.\n"
-    "  --json              вывод одним документом JSON формата korvex-calc/2 (format,\n"
+    "  --json              вывод одним документом JSON формата korvex-calc/3 (format,\n"
     "                      completed, reason, inputs, geometry, findings, units, ...)\n"
     "  --variables         переменные отчета, по одной строке Имя=Значение\n"
     "  --check             код завершения 3, если расчет выполнен, но условие не выполнено\n"
@@ -161,7 +161,7 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
 int RunGeometry(CommandContext& ctx) {
   Options opt(ctx.args, {"--json", "--variables", "--host", "--check"},
               {"--b1", "--b2", "--result-file", "--module-dir"}, {"--set"});
-  if (opt.Positional().size() != 1) throw UsageError("нужен ровно один файл исходных данных");
+  if (opt.Positional().size() != 1) throw UsageError(TranslateText("нужен ровно один файл исходных данных"));
   if (opt.Has("--json") && opt.Has("--variables"))
     throw UsageError(TranslateText("--json и --variables вместе не задаются"));
   if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError(TranslateText("--b1 и --b2 задаются только вместе"));
@@ -274,9 +274,9 @@ JsonSection GeometryResultJson(const CalcState& st, const GeomResult& r) { retur
 
 void CheckDataFile(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw UsageError("Файл не найден: " + path);
+  if (!std::filesystem::exists(path, ec)) throw UsageError(TranslateText("Файл не найден: ") + path);
   if (std::filesystem::is_directory(path, ec) || !std::ifstream(path, std::ios::binary))
-    throw UsageError("файл исходных данных \"" + path + "\" не читается");
+    throw UsageError(TranslateText("файл исходных данных \"") + path + TranslateText("\" не читается"));
 }
 
 std::vector<DataFileSet> ReadDataFileSets(const std::vector<std::string>& sets) {
@@ -285,27 +285,27 @@ std::vector<DataFileSet> ReadDataFileSets(const std::vector<std::string>& sets) 
     const size_t eq = s.find('=');
     const size_t dot = s.find('.');
     if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq)
-      throw UsageError("--set \"" + s + "\": нужен вид РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ, например IniData.Z2=41");
+      throw UsageError("--set \"" + s + "\": " + TranslateText("нужен вид РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ, например IniData.Z2=41"));
     const std::string section = s.substr(0, dot);
     const std::string key = s.substr(dot + 1, eq - dot - 1);
     const std::string value = s.substr(eq + 1);
     const DataKey* k = FindDataKey(section, key);
-    if (!k) throw UsageError("--set: ключа " + section + "." + key + " в файле исходных данных нет");
+    if (!k) throw UsageError(TranslateText("--set: ключа ") + section + "." + key + TranslateText(" в файле исходных данных нет"));
     if (!DataValueReadable(*k, value)) {
       std::string what;
       switch (k->kind) {
         case DataKeyKind::Integer:
-          what = "не является целым числом";
+          what = TranslateText("не является целым числом");
           break;
         case DataKeyKind::Real:
-          what = "не является числом";
+          what = TranslateText("не является числом");
           break;
         default: {
-          what = "не из допустимых значений:";
+          what = TranslateText("не из допустимых значений:");
           for (size_t i = 0; i < k->names.size(); ++i) what += (i ? ", " : " ") + std::string(k->names[i]);
         }
       }
-      throw UsageError("--set: значение " + std::string(k->section) + "." + std::string(k->key) + " \"" +
+      throw UsageError(TranslateText("--set: значение ") + std::string(k->section) + "." + std::string(k->key) + " \"" +
                        value + "\" " + what);
     }
     // The subject's line keys keep the name as given; every other key the reader's spelling.

@@ -48,6 +48,7 @@ int RunMaterials(CommandContext& ctx) {
   const MaterialCatalogue cat = LoadMaterialCatalogue(CataloguePath(dir));
   if (!cat.error.empty()) {
     ctx.err << "korvex-calc: " << cat.error << "\n";
+    if (opt.Has("--json")) ctx.out << StoppedJson("materials", {cat.error}) << "\n";
     return kExitStopped;
   }
   if (opt.Has("--json")) {
@@ -66,7 +67,7 @@ int RunMaterials(CommandContext& ctx) {
     list += cat.rows.empty() ? "]" : "\n  ]";
     doc.Raw("materials", list);
     JsonObject units;
-    units.String("SigmaB", "МПа").String("SigmaT", "МПа").String("VsMax", "м/с");
+    units.String("SigmaB", SiUnit("МПа")).String("SigmaT", SiUnit("МПа")).String("VsMax", SiUnit("м/с"));
     JsonObject all;
     all.Object("materials", units);
     doc.Object("units", all);
@@ -74,13 +75,14 @@ int RunMaterials(CommandContext& ctx) {
     return kExitCompleted;
   }
   ctx.out << ListingHeading("Материалы венца червячного колеса") << "\n";
-  // The designations and casting methods are the catalogue's own: --material and --casting take them.
+  // The designations are the catalogue's own; the casting methods are shown in the interface
+  // language, and --casting takes either language's name.
   ctx.out << TranslateText("Каталог: ") << CataloguePath(dir) << "\n\n";
   ctx.out << PadRight(TranslateText("Обозначение"), 14) << PadRight(TranslateText("Способ отливки"), 16)
           << PadLeft(TranslateText("Группа"), 6) << PadLeft(TranslateText("σв, МПа"), 9)
           << PadLeft(TranslateText("σт, МПа"), 9) << PadLeft(TranslateText("Vs наиб., м/с"), 15) << "\n";
   for (const RimMaterial& m : cat.rows)
-    ctx.out << PadRight(m.Name, 14) << PadRight(m.Casting, 16) << PadLeft(std::to_string(m.Group), 6)
+    ctx.out << PadRight(m.Name, 14) << PadRight(TranslateText(m.Casting), 16) << PadLeft(std::to_string(m.Group), 6)
             << PadLeft(Fixed(m.SigmaB, 0), 9) << PadLeft(Fixed(m.SigmaT, 0), 9)
             << PadLeft(Fixed(m.VsMax, 1), 15) << "\n";
   ctx.out << TranslateLines("\nДля чугуна σт — предел прочности при изгибе.\n");
@@ -168,7 +170,7 @@ JsonSection MaterialPickSection(const MaterialPickRun& pick) {
 void PrintMaterialPick(std::ostream& out, const MaterialPickRun& pick) {
   if (!pick.done) return;
   out << "\n" << ListingHeading("Материал венца из каталога") << "\n";
-  out << ListingLine("Материал, способ отливки", "", pick.row.Name + ", " + pick.row.Casting) << "\n";
+  out << ListingLine("Материал, способ отливки", "", pick.row.Name + ", " + TranslateText(pick.row.Casting)) << "\n";
   out << ListingLine("Группа материала", "", std::to_string(pick.row.Group)) << "\n";
   out << ListingLine("Предел прочности", TranslateText("σв"), Fixed(pick.row.SigmaB, 0), "МПа") << "\n";
   out << ListingLine(pick.row.Group == 3 ? "Предел прочности при изгибе" : "Предел текучести",

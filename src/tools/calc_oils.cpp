@@ -6,6 +6,7 @@
 
 #include "data/calc_state.h"
 #include "support/codepage.h"
+#include "support/dictionary.h"
 #include "support/numtext.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
@@ -37,13 +38,15 @@ std::string LeftPadded(const std::string& s, size_t width) {
 
 int RunOils(CommandContext& ctx) {
   Options opt(ctx.args, {"--json"}, {"--module-dir"});
-  if (!opt.Positional().empty()) throw UsageError("лишний аргумент \"" + opt.Positional()[0] + "\"");
+  if (!opt.Positional().empty()) throw UsageError(TranslateText("лишний аргумент \"") + opt.Positional()[0] + "\"");
   CalcState st;
   st.DllDir = WithSeparator(opt.Value("--module-dir").value_or(ctx.moduleDir));
   const std::string path = OilCataloguePath(st);
   const OilTable table = LoadCatalogue(path);
   if (!table.error.empty()) {
-    ctx.err << "korvex-calc: каталог масел " << path << ": " << table.error << "\n";
+    const std::string reason = TranslateText("каталог масел") + " " + path + ": " + table.error;
+    ctx.err << "korvex-calc: " << reason << "\n";
+    if (opt.Has("--json")) ctx.out << StoppedJson("oils", {reason}) << "\n";
     return kExitStopped;
   }
   if (opt.Has("--json")) {
@@ -63,17 +66,20 @@ int RunOils(CommandContext& ctx) {
     oils += table.rows.empty() ? "]" : "\n  ]";
     doc.Raw("oils", oils);
     JsonObject units;
-    units.String("Vt50", "мм²/с").String("Vt100", "мм²/с");
+    units.String("Vt50", SiUnit("мм²/с")).String("Vt100", SiUnit("мм²/с"));
     JsonObject all;
     all.Object("oils", units);
     doc.Object("units", all);
     ctx.out << doc.Str(2) << "\n";
     return kExitCompleted;
   }
-  ctx.out << ListingHeading("Каталог масел " + path) << "\n";
-  size_t gradeWidth = Utf8Length("Марка масла");
+  ctx.out << ListingHeading(TranslateText("Каталог масел") + " " + path) << "\n";
+  const std::string grade = TranslateText("Марка масла");
+  size_t gradeWidth = Utf8Length(grade);
   for (const OilRecord& r : table.rows) gradeWidth = std::max(gradeWidth, Utf8Length(r.MARK_OIL));
-  ctx.out << "  " << Padded("Марка масла", gradeWidth) << "  ν50, мм²/с  ν100, мм²/с  Примечание\n";
+  const std::string unit = TranslateText("мм²/с");
+  ctx.out << "  " << Padded(grade, gradeWidth) << "  " << LeftPadded("ν50, " + unit, 10) << "  "
+          << LeftPadded("ν100, " + unit, 11) << "  " << TranslateText("Примечание") << "\n";
   for (const OilRecord& r : table.rows) {
     ctx.out << "  " << Padded(r.MARK_OIL, gradeWidth) << "  "
             << LeftPadded(TidyNumber(FormatFixed(20, 3, r.VT_50)), 10) << "  "

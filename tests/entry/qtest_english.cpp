@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,7 +71,8 @@ const QRegularExpression kCyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
 QStringList DataTexts() {
   QStringList data = {QStringLiteral("БрА9Ж3Л"), QStringLiteral("Редуктор червячный РЧ-125"),
                       QStringLiteral("Привод ленточного конвейера"), QStringLiteral("Привод конвейера"),
-                      QStringLiteral("Редуктор Ч-200, первый тепловой расчет"), QStringLiteral("БрО10Ф1")};
+                      QStringLiteral("Редуктор Ч-200, первый тепловой расчет"), QStringLiteral("БрО10Ф1"),
+                      QStringLiteral("Червячная передача редуктора Ч-125")};
   for (const OilRecord& r : LoadCatalogue((kBin + "gear_b17.DBF").toStdString()).rows) {
     data << QString::fromStdString(r.MARK_OIL) << QString::fromStdString(r.NOTE);
   }
@@ -330,35 +333,179 @@ class TestEnglish : public QObject {
       const QStringList left = Russian(out.split('\n'));
       QVERIFY2(left.isEmpty(), qPrintable(QString::fromLatin1(command) + ": " + left.join(" | ")));
     }
-    // The design search, the material catalogue and a catalogue material in the strength
-    // listing. The casting methods stay the catalogue's: --casting takes them as listed.
-    QStringList castings;
-    for (const RimMaterial& m : LoadMaterialCatalogue((kBin + "materials.dbf").toStdString()).rows)
-      castings << QString::fromStdString(m.Casting);
-    const QString bronze = QString::fromUtf8("БрО10Ф1"), sand = QString::fromUtf8("в песок");
+  }
+
+  void jsonUnitsAreSiSymbolsInEveryLanguage() {
+    // A script reads the units without knowing the interface language: the same SI symbols in
+    // Russian and English, no Russian letter among them.
     const QList<QStringList> runs = {
-        {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--material", bronze, "--casting", sand},
-        {"design", "--torque", "500000", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200",
-         "--sigma-f", "70"},
+        {"thermal", KORVEX_FIXTURES_DIR "/thermal/fan.korvex_dat", "--json"},
         {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200",
-         "--sigma-f", "70", "--accuracy", "zz"},
-        {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--material", bronze},
-        {"materials"},
-        {"strength", "first.korvex_dat", "--material", bronze, "--casting", sand},
-        {"--help", "design"},
-        {"--help", "materials"},
+         "--sigma-f", "70", "--json"},
+        {"oils", "--json"},
+        {"materials", "--json"},
     };
     for (const QStringList& args : runs) {
-      QProcess p;
-      p.setWorkingDirectory(KORVEX_FIXTURES_DIR "/thermal");
-      p.start(kBin + "korvex-calc", QStringList{"--lang", "en"} + args);
-      QVERIFY(p.waitForFinished(60000));
-      QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-      QVERIFY2(out.size() > 40, qPrintable(args.join(' ')));
-      for (const QString& c : castings) out.remove(c);
-      const QStringList left = Russian(out.split('\n'));
-      QVERIFY2(left.isEmpty(), qPrintable(args.join(' ') + ": " + left.join(" | ")));
+      QJsonObject units[2];
+      for (int lang = 0; lang < 2; ++lang) {
+        QProcess p;
+        p.start(kBin + "korvex-calc", QStringList{"--lang", lang ? "en" : "ru"} + args);
+        QVERIFY(p.waitForFinished(120000));
+        const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput());
+        QCOMPARE(doc.object().value("format").toString(), QStringLiteral("korvex-calc/3"));
+        QVERIFY2(doc.object().contains("completed") && doc.object().contains("reason"), qPrintable(args[0]));
+        units[lang] = doc.object().value("units").toObject();
+      }
+      QVERIFY2(!units[0].isEmpty(), qPrintable(args[0]));
+      QCOMPARE(units[0], units[1]);
+      const QString text = QString::fromUtf8(QJsonDocument(units[0]).toJson());
+      QVERIFY2(!text.contains(kCyrillic), qPrintable(text));
+      if (args[0] == "thermal") {
+        for (const char* si : {"\"mm\"", "\"N·m\"", "\"MPa\"", "\"°C\"", "\"rev/min\"", "\"W/(m²·°C)\""})
+          QVERIFY2(text.contains(QString::fromUtf8(si)), si);
+      }
     }
+  }
+
+  void everyKorvexCalcRunIsEnglish_data() {
+    // Every command and every way a run ends: listings, JSON, help, the usage errors, the stops
+    // of a calculation and the catalogues that cannot be read. Standard output and standard
+    // error are read together; only data keep their letters (grades, designations, subjects).
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exit");
+    const QString calc = QStringLiteral(KORVEX_FIXTURES_DIR "/calc/");
+    const QString thermal = QStringLiteral(KORVEX_FIXTURES_DIR "/thermal/");
+    const QString strength = QStringLiteral(KORVEX_FIXTURES_DIR "/strength/");
+    const QString ref = calc + "reference.korvex_dat", first = thermal + "first.korvex_dat";
+    const QString tmp = QStringLiteral(KORVEX_TEST_TMP "/english_calc/");
+    QDir().mkpath(tmp + "bare/translations");
+    QFile::remove(tmp + "bare/translations/en");
+    QFile::link(kBin + "translations/en", tmp + "bare/translations/en");
+    const QString bronze = QString::fromUtf8("БрО10Ф1"), brass = QString::fromUtf8("БрА9Ж3Л");
+    const QStringList load = {"--torque", "500", "--speed", "1500", "--ratio", "20"};
+    const QStringList group = {"--group", "1", "--sigma-h", "200", "--sigma-f", "70"};
+    struct Run {
+      const char* tag;
+      QStringList args;
+      int exit;
+    };
+    const std::vector<Run> runs = {
+        {"usage", {}, 2},
+        {"unknown command", {"frobnicate"}, 2},
+        {"help", {"--help"}, 0},
+        {"version", {"--version"}, 0},
+        {"help geometry", {"--help", "geometry"}, 0},
+        {"help strength", {"strength", "--help"}, 0},
+        {"help thermal", {"--help", "thermal"}, 0},
+        {"help oils", {"--help", "oils"}, 0},
+        {"help materials", {"--help", "materials"}, 0},
+        {"help design", {"--help", "design"}, 0},
+        {"help drawing", {"--help", "drawing"}, 0},
+        {"geometry json", {"geometry", ref, "--json"}, 0},
+        {"geometry variables", {"geometry", ref, "--variables"}, 0},
+        {"strength json", {"strength", strength + "reference.korvex_dat", "--json"}, 0},
+        {"thermal json", {"thermal", first, "--json"}, 0},
+        {"thermal fan", {"thermal", thermal + "fan.korvex_dat"}, 0},
+        {"thermal variables", {"thermal", first, "--variables"}, 0},
+        {"thermal oil", {"thermal", first, "--oil", "nonesuch"}, 2},
+        {"thermal group 4", {"thermal", thermal + "group4.korvex_dat"}, 1},
+        {"missing file", {"geometry", "no-such-file.korvex_dat"}, 2},
+        {"missing file json", {"thermal", "no-such-file.korvex_dat", "--json"}, 2},
+        {"folder as file", {"geometry", calc}, 2},
+        {"no file", {"geometry"}, 2},
+        {"two files", {"strength", ref, ref}, 2},
+        {"unknown option", {"geometry", ref, "--fast"}, 2},
+        {"option twice", {"geometry", ref, "--b1", "110", "--b1", "111"}, 2},
+        {"option without value", {"geometry", ref, "--b1"}, 2},
+        {"b1 alone", {"geometry", ref, "--b1", "110"}, 2},
+        {"b1 not a number", {"geometry", ref, "--b1", "abc", "--b2", "45"}, 2},
+        {"b1 out of range", {"geometry", ref, "--b1", "105", "--b2", "45"}, 2},
+        {"json and variables", {"geometry", ref, "--json", "--variables"}, 2},
+        {"host alone", {"geometry", ref, "--host"}, 2},
+        {"set malformed", {"geometry", ref, "--set", "Z2"}, 2},
+        {"set without value", {"geometry", ref, "--set"}, 2},
+        {"set unknown key", {"geometry", ref, "--set", "IniData.Nonesuch=1"}, 2},
+        {"set integer", {"geometry", ref, "--set", "IniData.Z2=4.5"}, 2},
+        {"set real", {"geometry", ref, "--set", "IniData.M=five"}, 2},
+        {"set name", {"geometry", ref, "--set", "IniData.TypeWorm=ZZ"}, 2},
+        {"module dir missing", {"geometry", ref, "--module-dir", "no-such-folder"}, 2},
+        {"module dir without dictionary", {"geometry", ref, "--module-dir", calc}, 2},
+        {"result file unwritable", {"geometry", ref, "--result-file", tmp + "no-such-dir/x.tas"}, 1},
+        {"accuracy invalid", {"geometry", calc + "accuracy_invalid.korvex_dat"}, 1},
+        {"shift out of range", {"geometry", calc + "shift_stop.korvex_dat", "--json"}, 1},
+        {"empty file", {"geometry", calc + "empty.korvex_dat"}, 1},
+        {"negative counts", {"geometry", calc + "negative.korvex_dat"}, 1},
+        {"pointed", {"geometry", calc + "pointed.korvex_dat", "--check"}, 0},
+        {"no speed", {"strength", strength + "no_speed.korvex_dat"}, 1},
+        {"coarse worm", {"strength", strength + "coarse_worm.korvex_dat", "--check"}, 1},
+        {"material", {"strength", first, "--material", bronze, "--casting", "sand mould"}, 0},
+        {"material needs casting", {"strength", first, "--material", bronze}, 2},
+        {"material unknown casting", {"strength", first, "--material", bronze, "--casting", "pressed"}, 2},
+        {"material unknown", {"strength", first, "--material", "nonesuch"}, 2},
+        {"material empty", {"strength", first, "--material", " "}, 2},
+        {"casting alone", {"strength", first, "--casting", "sand mould"}, 2},
+        {"oils", {"oils"}, 0},
+        {"oils json", {"oils", "--json"}, 0},
+        {"oils extra", {"oils", "extra"}, 2},
+        {"oils no catalogue", {"oils", "--module-dir", tmp + "bare", "--json"}, 1},
+        {"materials", {"materials"}, 0},
+        {"materials json", {"materials", "--json"}, 0},
+        {"materials no catalogue", {"materials", "--module-dir", tmp + "bare"}, 1},
+        {"thermal no oil catalogue", {"thermal", first, "--module-dir", tmp + "bare"}, 1},
+        {"design", load + group, 0},
+        {"design json", load + group + QStringList{"--json", "--fan"}, 0},
+        {"design material", load + QStringList{"--material", bronze, "--casting", "в кокиль"}, 0},
+        {"design material needs casting", load + QStringList{"--material", bronze}, 2},
+        {"design no fit", {"--torque", "500000", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h",
+                           "200", "--sigma-f", "70", "--json"}, 1},
+        {"design no pair in the row", load.mid(0, 4) + QStringList{"--ratio", "3"} + group, 1},
+        {"design torque and power", load + group + QStringList{"--power", "5"}, 2},
+        {"design neither", {"--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200", "--sigma-f",
+                            "70"}, 2},
+        {"design power zero", {"--power", "0", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h",
+                               "200", "--sigma-f", "70"}, 2},
+        {"design no speed", {"--torque", "500", "--ratio", "20"}, 2},
+        {"design no ratio", {"--torque", "500", "--speed", "1500"}, 2},
+        {"design no material", load, 2},
+        {"design both materials", load + group + QStringList{"--material", brass}, 2},
+        {"design accuracy", load + group + QStringList{"--accuracy", "zz"}, 2},
+        {"design worm type", load + group + QStringList{"--worm-type", "ZZ"}, 2},
+        {"design top", load + group + QStringList{"--top", "0"}, 2},
+        {"design pick alone", load + group + QStringList{"--pick", "2"}, 2},
+        {"design extra", load + group + QStringList{"extra"}, 2},
+        {"design pick beyond", load + group + QStringList{"--write-datafile", tmp + "d.korvex_dat", "--pick", "900"},
+         1},
+        {"design unwritable", load + group + QStringList{"--write-datafile", tmp + "no-such-dir/d.korvex_dat"}, 1},
+        {"design writes", load + group + QStringList{"--write-datafile", tmp + "d.korvex_dat"}, 0},
+        {"drawing no dxf", {"drawing", ref}, 2},
+        {"drawing over data", {"drawing", ref, "--dxf", ref}, 2},
+        {"drawing stopped", {"drawing", calc + "shift_stop.korvex_dat", "--dxf", tmp + "s.dxf"}, 1},
+        {"drawing unwritable", {"drawing", ref, "--dxf", tmp + "no-such-dir/x.dxf"}, 1},
+        {"drawing", {"drawing", ref, "--dxf", tmp + "x.dxf"}, 0},
+    };
+    for (const Run& r : runs) {
+      QStringList args = r.args;
+      if (QString::fromLatin1(r.tag).startsWith("design")) args.prepend("design");
+      QTest::newRow(r.tag) << args << r.exit;
+    }
+  }
+
+  void everyKorvexCalcRunIsEnglish() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exit);
+    QProcess p;
+    p.setWorkingDirectory(KORVEX_FIXTURES_DIR "/calc");
+    p.start(kBin + "korvex-calc", QStringList{"--lang", "en"} + args);
+    QVERIFY(p.waitForFinished(120000));
+    QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    QVERIFY2(out.size() > 20, qPrintable(out));
+    QCOMPARE(p.exitCode(), exit);
+    // The JSON names a catalogue's casting method as the catalogue does, in every language.
+    if (args.contains("--json"))
+      for (const RimMaterial& m : LoadMaterialCatalogue((kBin + "materials.dbf").toStdString()).rows)
+        out.remove(QString::fromStdString(m.Casting));
+    const QStringList left = Russian(out.split('\n'));
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(" | ")));
   }
 };
 

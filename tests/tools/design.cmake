@@ -12,13 +12,20 @@ korvex_design_test(reference_listing 0 "${design_request};--top;5;--module-dir;$
   EXPECTED reference.listing.txt)
 korvex_design_test(write_datafile 0
   "${design_request};--top;1;--json;--module-dir;${KORVEX_OUT_DIR};--write-datafile;${KORVEX_TEST_TMP}/design-pick2.korvex_dat;--pick;2"
-  OUT_REGEX "\"rank\": 1, \"Aw\": 160,.*\"datafile\": "
+  OUT_REGEX "\"command\": \"design\",\n  \"completed\": true,\n  \"reason\": \\[\\],.*\"rank\": 1, \"Aw\": 160,.*\"datafile\": .*\"Th\": \"N·m\""
   FILE ${KORVEX_TEST_TMP}/design-pick2.korvex_dat
   FILE_REGEX "\\[IniData\\]\r\nVariantCalc=vcAw\r\nZ1=2\r\nZ2=39\r\nM=8\\.00\r\nQ=8\\.000\r\nAw=180\\.000\r\n.*\\[IniStrengthData\\]\r\nMater_Group=1\r\n.*Th=500\\.000\r\nNVed=1500\\.000\r\n\\[IniResourceData\\]\r\nType_Cooling=thWithoutArtificialCooling\r\n.*DVent=")
 korvex_design_test(no_feasible_pair 1
   "design;--torque;200000;--speed;1500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70;--module-dir;${KORVEX_OUT_DIR}"
   OUT_REGEX "подходят: 0\n"
   ERR_REGEX "ни одна стандартная пара не подходит; самые большие пары \\(Aw = 500 мм\\) остановлены: контактная прочность не обеспечена")
+# The reason is in the document too, so that a script needs only standard output.
+korvex_design_test(no_feasible_pair_json 1
+  "design;--torque;200000;--speed;1500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70;--json;--module-dir;${KORVEX_OUT_DIR}"
+  OUT_REGEX "^{\n  \"format\": \"korvex-calc/3\",\n  \"command\": \"design\",\n  \"completed\": false,\n  \"reason\": \\[\"ни одна стандартная пара не подходит; самые большие пары \\(Aw = 500 мм\\) остановлены: контактная прочность не обеспечена \\([0-9]+ из [0-9]+\\)\"\\],\n.*\"feasible\": 0,.*\"candidates\": \\[\\],"
+  ERR_REGEX "ни одна стандартная пара не подходит")
+korvex_design_test(catalogue_missing_json 1 "${design_request};--json;--module-dir;."
+  OUT_REGEX "^{\n  \"format\": \"korvex-calc/3\",\n  \"command\": \"design\",\n  \"completed\": false,\n  \"reason\": \\[\"Cannot open file \\./gear_aw\\.dbf\"\\],\n  \"units\": {}\n}\n$")
 korvex_design_test(no_pair_in_the_series 1
   "design;--torque;500;--speed;1500;--ratio;1e9;--group;1;--sigma-h;200;--sigma-f;70;--module-dir;${KORVEX_OUT_DIR}"
   ERR_REGEX "нет пар с коэффициентом смещения")
@@ -42,6 +49,9 @@ korvex_design_test(usage_material_and_group 2
   ERR_REGEX "--material и --group, --sigma-h, --sigma-f вместе не задаются")
 korvex_design_test(usage_torque_and_power 2
   "design;--torque;500;--power;4;--speed;1500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70"
+  ERR_REGEX "--torque и --power вместе не задаются")
+korvex_design_test(usage_neither_torque_nor_power 2
+  "design;--speed;1500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70"
   ERR_REGEX "нужен один из параметров --torque и --power")
 korvex_design_test(usage_no_speed 2 "design;--torque;500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70"
   ERR_REGEX "не задана частота вращения червяка --speed")

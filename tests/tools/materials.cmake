@@ -10,7 +10,7 @@ endfunction()
 korvex_material_test(listing 0 "materials;--module-dir;${KORVEX_OUT_DIR}"
   OUT_REGEX "\nБрО10Ф1       в кокиль             1      275      200           25\\.0\n.*\nСЧ18          в песок              3      180      353            2\\.0\n")
 korvex_material_test(json 0 "materials;--json;--module-dir;${KORVEX_OUT_DIR}"
-  OUT_REGEX "^{\n  \"format\": \"korvex-calc/2\",\n  \"command\": \"materials\",\n  \"completed\": true,\n  \"reason\": \\[\\],\n  \"materials\": \\[\n    {\"Name\": \"БрО10Н1Ф1\", \"Casting\": \"центробежное\", \"Group\": 1, \"SigmaB\": 285, \"SigmaT\": 165, \"VsMax\": 25},\n.*{\"Name\": \"СЧ20\", \"Casting\": \"в песок\", \"Group\": 3, \"SigmaB\": 200, \"SigmaT\": 392, \"VsMax\": 2}\n  \\],\n  \"units\": {\n    \"materials\": {\n      \"SigmaB\": \"МПа\",")
+  OUT_REGEX "^{\n  \"format\": \"korvex-calc/3\",\n  \"command\": \"materials\",\n  \"completed\": true,\n  \"reason\": \\[\\],\n  \"materials\": \\[\n    {\"Name\": \"БрО10Н1Ф1\", \"Casting\": \"центробежное\", \"Group\": 1, \"SigmaB\": 285, \"SigmaT\": 165, \"VsMax\": 25},\n.*{\"Name\": \"СЧ20\", \"Casting\": \"в песок\", \"Group\": 3, \"SigmaB\": 200, \"SigmaT\": 392, \"VsMax\": 2}\n  \\],\n  \"units\": {\n    \"materials\": {\n      \"SigmaB\": \"MPa\",")
 korvex_material_test(no_catalogue 1 "materials;--module-dir;." ERR_REGEX "materials\\.dbf не найден")
 # A table that is no table gives a message, not a crash.
 set(damaged ${KORVEX_TEST_TMP}/materials-damaged)

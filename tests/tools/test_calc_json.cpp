@@ -52,7 +52,7 @@ TEST(CalcJson, DocumentLayoutAndUnits) {
   doc.Outcome(false, {"причина"});
   EXPECT_EQ(doc.Str(),
             "{\n"
-            "  \"format\": \"korvex-calc/2\",\n"
+            "  \"format\": \"korvex-calc/3\",\n"
             "  \"command\": \"strength\",\n"
             "  \"completed\": false,\n"
             "  \"reason\": [\"причина\"],\n"
@@ -70,14 +70,26 @@ TEST(CalcJson, DocumentLayoutAndUnits) {
             "  },\n"
             "  \"units\": {\n"
             "    \"inputs\": {\n"
-            "      \"M\": \"мм\",\n"
+            "      \"M\": \"mm\",\n"
             "      \"Z1\": \"\"\n"
             "    },\n"
             "    \"forces\": {\n"
-            "      \"Ft2\": \"Н\"\n"
+            "      \"Ft2\": \"N\"\n"
             "    }\n"
             "  }\n"
             "}");
+}
+
+TEST(CalcJson, UnitsAreSiSymbols) {
+  // Every unit the value tables and the commands write, as the JSON gives it.
+  const std::pair<const char*, const char*> cases[] = {
+      {"мм", "mm"},         {"Н", "N"},           {"Н*м", "N·m"},         {"Н·м", "N·m"},
+      {"МПа", "MPa"},       {"м/с", "m/s"},       {"об/мин", "rev/min"},  {"кВт", "kW"},
+      {"кг", "kg"},         {"м²", "m²"},         {"мм²/с", "mm²/s"},     {"Вт/(м²·°C)", "W/(m²·°C)"},
+      {"ч", "h"},           {"°C", "°C"},         {"°", "°"},             {"HRC", "HRC"},
+      {"%", "%"},           {"", ""},
+  };
+  for (const auto& [sheet, si] : cases) EXPECT_EQ(SiUnit(sheet), si) << sheet;
 }
 
 TEST(CalcJson, RepeatableOptionKeepsEveryValueInOrder) {

@@ -58,5 +58,5 @@ korvex_thermal_test(oil_too_hot 3
 korvex_calc_test(oils_listing 0 "oils;--module-dir;${KORVEX_OUT_DIR}"
   OUT_REGEX "Марка масла +ν50, мм²/с +ν100, мм²/с +Примечание\n  И-20А +21\\.3 +5\\.22 +ГОСТ 20799-88\n.*  И-Т-Д-220 +125\\.6 +18\\.13 ")
 korvex_calc_test(oils_json 0 "oils;--module-dir;${KORVEX_OUT_DIR};--json"
-  OUT_REGEX "\"format\": \"korvex-calc/2\",\n  \"command\": \"oils\",.*{\"Mark_Oil\": \"И-Т-Д-220\", \"Vt50\": 125\\.6, \"Vt100\": 18\\.13, \"Note\": \"ГОСТ 17479\\.4-87\"}.*\"units\": {\n    \"oils\": {\n      \"Vt50\": \"мм²/с\",")
+  OUT_REGEX "\"format\": \"korvex-calc/3\",\n  \"command\": \"oils\",.*{\"Mark_Oil\": \"И-Т-Д-220\", \"Vt50\": 125\\.6, \"Vt100\": 18\\.13, \"Note\": \"ГОСТ 17479\\.4-87\"}.*\"units\": {\n    \"oils\": {\n      \"Vt50\": \"mm²/s\",")
 korvex_calc_test(oils_no_catalogue 1 "oils;--module-dir;." ERR_REGEX "каталог масел .*: I/O error 103")
