@@ -170,6 +170,31 @@ TEST(PairDxf, EveryShapeOnItsLayer) {
   EXPECT_EQ(count, expected);
 }
 
+// The worm's outline lengthwise is one closed polyline (flag 70 = 1, vertices follow) of four
+// corners: B1 = 106 mm long and da1 = 60 mm high in the reference pair, whose last corner joins
+// the first only through the closed flag.
+TEST(PairDxf, TheWormOutlineIsAClosedPolylineOfItsFourCorners) {
+  const Drawn p = Reference();
+  const std::vector<Entity> e = Entities(Groups(PairDrawingDxf(p.d)), "ENTITIES");
+  const auto poly = std::find_if(e.begin(), e.end(), [](const Entity& x) { return x.type == "POLYLINE"; });
+  ASSERT_NE(poly, e.end());
+  EXPECT_EQ(std::stoi(poly->Str(70)), 1) << "closed";
+  EXPECT_EQ(std::stoi(poly->Str(66)), 1) << "vertices follow";
+  std::vector<std::pair<double, double>> corners;
+  auto it = poly + 1;
+  for (; it != e.end() && it->type == "VERTEX"; ++it) corners.emplace_back(it->Num(10), it->Num(20));
+  ASSERT_NE(it, e.end());
+  EXPECT_EQ(it->type, "SEQEND");
+  ASSERT_EQ(corners.size(), 4u);
+  double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+  for (auto [x, y] : corners) {
+    xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+  }
+  EXPECT_NEAR(xmax - xmin, 106, 1e-9);
+  EXPECT_NEAR(ymax - ymin, 60, 1e-9);
+  EXPECT_NE(corners.front(), corners.back()) << "the closing side is the flag's, not a repeated corner";
+}
+
 // On the sheet the worm covers the wheel in view 1 and the rim in view 2; the file shows the
 // same: what lies behind is cut at the worm's outline and left out inside it.
 TEST(PairDxf, BodiesHideWhatLiesBehindThemAsOnTheSheet) {

@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
+#include <cmath>
 
 #include "report/ui/report_engine.h"
 
@@ -69,6 +71,38 @@ class ReportEngineTest : public QObject {
     const QString second = PdfText(pdf, 2, 2);
     QVERIFY(second.contains("Параметр"));
     QVERIFY(!second.contains("Расчет"));
+  }
+
+  // A4 portrait, 15 mm margins and 5 mm more on the left for the binding: the printer is set so,
+  // and the text of a saved PDF begins 20 mm (56.7 pt) from the left edge and 15 mm from the top.
+  void pageMarginsLeaveRoomForTheBinding() {
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareA4Printer(printer);
+    const QPageLayout layout = printer.pageLayout();
+    QCOMPARE(layout.pageSize().id(), QPageSize::A4);
+    QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+    const QMarginsF mm = layout.margins(QPageLayout::Millimeter);
+    QCOMPARE(mm.left(), 20.0);
+    QCOMPARE(mm.top(), 15.0);
+    QCOMPARE(mm.right(), 15.0);
+    QCOMPARE(mm.bottom(), 15.0);
+
+    QTemporaryDir dir;
+    TCalcReport r;
+    r.SetTemplate("<p>Начало</p>");
+    r.Prepare({});
+    const QString pdf = dir.filePath("margins.pdf");
+    QVERIFY(r.SavePdf(pdf));
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>Начало</word>)re");
+    const QRegularExpressionMatch m = word.match(html);
+    QVERIFY2(m.hasMatch(), qPrintable(html.left(2000)));
+    const double left = m.captured(1).toDouble(), top = m.captured(2).toDouble();
+    QVERIFY2(std::abs(left - 20 * 72 / 25.4) < 1.5, qPrintable(QString::number(left)));
+    QVERIFY2(top > 15 * 72 / 25.4 - 1 && top < 15 * 72 / 25.4 + 20, qPrintable(QString::number(top)));
   }
 
   void pdfToUnwritablePathFails() {

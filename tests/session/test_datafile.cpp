@@ -594,3 +594,25 @@ TEST(DataFileWrite, ForeignSectionsAndKeysStay) {
   EXPECT_EQ(lines[4], "Custom=kept");
   EXPECT_EQ(lines[5], "VariantCalc=vcX");
 }
+
+// The keys a data file may carry, as korvex-calc --set names them: a subject line is "S" and its
+// number, never the bare "S" (which is a key of IniData only); names compare without case.
+TEST(DataFileKeys, SubjectLinesAndKeysByName) {
+  struct Case {
+    const char* section;
+    const char* key;
+    bool known;
+  };
+  const Case cases[] = {
+      {"SubjectCalc", "S1", true},  {"subjectcalc", "s12", true}, {"SubjectCalc", "S", false},
+      {"SubjectCalc", "S1x", false}, {"SubjectCalc", "1", false},  {"SubjectCalc", "", false},
+      {"SubjectCalc", "T1", false},  {"IniData", "S", true},       {"inidata", "m", true},
+      {"IniData", "", false},        {"", "M", false},             {"IniData", "S1", false},
+  };
+  for (const Case& c : cases) {
+    const DataKey* k = FindDataKey(c.section, c.key);
+    EXPECT_EQ(k != nullptr, c.known) << c.section << "." << c.key;
+  }
+  EXPECT_EQ(FindDataKey("SubjectCalc", "S7")->kind, DataKeyKind::Text);
+  EXPECT_EQ(FindDataKey("IniData", "S")->kind, DataKeyKind::Real);
+}

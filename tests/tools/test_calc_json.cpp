@@ -102,3 +102,22 @@ TEST(CalcJson, RepeatableOptionKeepsEveryValueInOrder) {
   // A single-valued option given twice stays an error.
   EXPECT_THROW(Options({"--module-dir", "a", "--module-dir", "b"}, {}, {"--module-dir"}), UsageError);
 }
+
+// Every control character below 0x20 is escaped (JSON allows none of them raw), the five with a
+// short form by it; the blank, DEL and the bytes of UTF-8 pass as they are.
+TEST(CalcJson, StringsEscapeEveryControlCharacter) {
+  struct Case {
+    std::string text, json;
+  };
+  const Case cases[] = {
+      {std::string(1, '\0'), "\"\\u0000\""}, {"\x01", "\"\\u0001\""}, {"\x1F", "\"\\u001f\""},
+      {"\x1E", "\"\\u001e\""},               {"\b\f", "\"\\u0008\\u000c\""},
+      {"\n\r\t", "\"\\n\\r\\t\""},           {"\"\\/", "\"\\\"\\\\/\""},
+      {" \x7F", "\" \x7F\""},                {"Ёж°", "\"Ёж°\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json);
+  for (int b = 0; b < 0x20; ++b) {
+    const std::string json = JsonString(std::string(1, static_cast<char>(b)));
+    for (unsigned char ch : json) EXPECT_GE(ch, 0x20) << "byte " << b << " left raw";
+  }
+}

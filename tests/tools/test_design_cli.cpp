@@ -83,6 +83,31 @@ TEST(DesignCommand, TheFirstPairsDataFileGivesTheSameValuesFromTheThermalCommand
   EXPECT_LE(NumberAfter(design, "Tr", first), 90);
   EXPECT_GE(NumberAfter(design, "KHSave", first), 1);
   EXPECT_GE(NumberAfter(design, "KFSave", first), 1);
+
+  // The units of the search are those the other commands give the same values: each member of
+  // the design's "units" has the unit of the member of that name (or of that quantity) in the
+  // thermal command's "units", and no member it carries goes without one.
+  const auto units = [](const std::string& json) {
+    std::multimap<std::string, std::string> out;
+    const size_t at = json.rfind("\"units\":");
+    std::string tail = at == std::string::npos ? "" : json.substr(at + 8);
+    const std::regex pair("\"(\\w+)\": \"([^\"]*)\"");
+    for (std::sregex_iterator i(tail.begin(), tail.end(), pair), e; i != e; ++i) out.emplace((*i)[1], (*i)[2]);
+    return out;
+  };
+  const auto designUnits = units(design), thermalUnits = units(thermal);
+  const std::map<std::string, std::string> sameQuantity = {{"Power", "P2"}, {"VsMax", "Vs"}};
+  for (const char* member : {"Th", "Power", "NVed", "Aw", "M", "B1", "B2", "Vs", "Sigma_Hd", "Sigma_Fd",
+                             "Sigma_H", "Sigma_F", "Tr", "VsMax"}) {
+    ASSERT_EQ(designUnits.count(member), 1u) << member;
+    const std::string unit = designUnits.find(member)->second;
+    EXPECT_FALSE(unit.empty()) << member;
+    const std::string other = sameQuantity.count(member) ? sameQuantity.at(member) : member;
+    const auto [b, e] = thermalUnits.equal_range(other);
+    ASSERT_NE(b, e) << other << " in the thermal command's units";
+    for (auto i = b; i != e; ++i) EXPECT_EQ(unit, i->second) << member << " against " << other;
+  }
+  EXPECT_EQ(designUnits.find("RatioTolerance")->second, "%");
 }
 
 }  // namespace

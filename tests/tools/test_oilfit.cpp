@@ -52,4 +52,14 @@ TEST(OilFit, RefusesAnOilListItCannotFit) {
   EXPECT_EQ(RunTool("MARK_OIL;VT_50\nИ-50А;60\n", out), 1);  // not an oil list
 }
 
+// The fit of the catalogue's law is held to 2 % of the Walther viscosity over 20..150 degC: a
+// thick oil of 1000 and 30 mm2/s fits within 1.6 %, one of 5000 and 50 mm2/s only within 2.2 %.
+TEST(OilFit, TheLawMustFitWithinTwoPercent) {
+  std::string out;
+  EXPECT_EQ(RunTool(std::string(kHeader) + "Вязкое;1000;30;проба;source\n", out), 0);
+  EXPECT_NE(out.find("\nВязкое;441.4;30.00;"), std::string::npos) << out;
+  EXPECT_EQ(RunTool(std::string(kHeader) + "Вязкое;5000;50;проба;source\n", out), 1);
+  EXPECT_EQ(out, "") << "nothing written";
+}
+
 }  // namespace
