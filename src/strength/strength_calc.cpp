@@ -159,8 +159,12 @@ CalcOutcome CalcStrength(CalcState& st, StrengthResult& result) {
   r.YF2 = FormFactor(r.Zv2);
   if (!Finite(r.Zv2) || !Finite(r.YF2)) return Refuse(FindingCode::StrengthYF2Undefined);
 
-  // Bending stress, MPa.
-  const double bendDivisor = r.Lc * st.Q * st.M;
+  // Bending stress of the wheel teeth, MPa. Lc*Q*M is the total length of the contact lines in
+  // mm (the length the contact stress above spreads the force over); dividing the force by it
+  // gives a load per unit length, N/mm, and the bending stress at the tooth root needs the
+  // module once more: sigma_F = YF2*Ft2*Kv / (Lc*Q*M^2). The handbook form
+  // 0.7*YF2*Ft2*K/(b2*m) agrees with it within 15 % over the usual pairs (see the method page).
+  const double bendDivisor = r.Lc * st.Q * st.M * st.M;
   if (!Finite(bendDivisor) || bendDivisor == 0) return Refuse(FindingCode::StrengthBendDivisorZero);
   r.Sigma_F = r.YF2 * r.Ft2 * r.Kv / bendDivisor;
   if (!Finite(r.Sigma_F) || r.Sigma_F == 0) return Refuse(FindingCode::StrengthBendStressZero);

@@ -101,8 +101,8 @@ inline constexpr ReferenceFigure<StrengthResult> kReferenceStrength[] = {
     {"KHSave", &StrengthResult::KHSave, 0.777345209073795, "0.777"},
     {"Zv2", &StrengthResult::Zv2, 42.42384235309198, "42.4238"},
     {"YF2", &StrengthResult::YF2, 1.5225482396271148, "1.52255"},
-    {"Sigma_F", &StrengthResult::Sigma_F, 139.59375917825147, "139.594"},
-    {"KFSave", &StrengthResult::KFSave, 0.5014550823193671, "0.501"},
+    {"Sigma_F", &StrengthResult::Sigma_F, 27.918751835650294, "27.919"},
+    {"KFSave", &StrengthResult::KFSave, 2.5072754115968356, "2.507"},
 };
 
 }  // namespace korvex::testing

@@ -166,13 +166,13 @@ class TestDesignWindow : public QObject {
       QTimer::singleShot(0, &main, [&main] { main.miDesign->trigger(); });
     });
     QVERIFY(!timedOut);
-    QCOMPARE(picked.point.aw.Aw, 180.0);
+    QCOMPARE(picked.point.aw.Aw, 160.0);
     QCOMPARE(field7Label, QString::fromUtf8("7. Межосевое расстояние, мм"));
     QCOMPARE(z1, QString::number(picked.point.Z1));
     QCOMPARE(z2, QString::number(picked.point.Z2));
     QCOMPARE(module.toDouble(), picked.point.M);
     QCOMPARE(q.toDouble(), picked.point.quotient.Q);
-    QCOMPARE(field7, QString("180"));
+    QCOMPARE(field7, QString("160"));
     QCOMPARE(stateInGeometry.VariantCalc, TVariantCalc::vcAw);
     QCOMPARE(stateInGeometry.Th, 500.0);
     QCOMPARE(stateInGeometry.NVed, 1500.0);

@@ -250,12 +250,12 @@ class MaterialLibraryTest : public QObject {
     QCOMPARE(p.material, QString("СЧ18"));
     QCOMPARE(p.sigmaHd, QString("34.833"));
     // Group 3 in the check: ZSigma 410 gives Sigma_H = 273.525 (380 of groups 1-2 would give
-    // 253.511), so KHSave = 34.833/273.525 and KFSave = 42.36/135.528.
+    // 253.511), so KHSave = 34.833/273.525 and KFSave = 42.36/27.106.
     QCOMPARE(QString::fromStdString(p.report["Sigma_Hd"]), QString("34.833"));
     QCOMPARE(QString::fromStdString(p.report["Sigma_Fd"]), QString("42.360"));
     QCOMPARE(QString::fromStdString(p.report["Sigma_H"]), QString("273.525"));
     QCOMPARE(QString::fromStdString(p.report["KHSave"]), QString("0.127"));
-    QCOMPARE(QString::fromStdString(p.report["KFSave"]), QString("0.313"));
+    QCOMPARE(QString::fromStdString(p.report["KFSave"]), QString("1.563"));
     QCOMPARE(st.Mater_Group, 3);
     QCOMPARE(st.CalcStage, 2);
     QVERIFY(r.ResultsReady);

@@ -212,13 +212,13 @@ TEST(DesignSearch, TheReferenceRequestBeginsAtTheSmallestPassingCentreDistance) 
   const DesignAnswer a = RunDesignSearch(Reference(), kModuleDir);
   ASSERT_FALSE(a.candidates.empty());
   const DesignCandidate& first = a.candidates.front();
-  // Worked through the windows by hand: Aw 160, m 6.3, q 12.5, Z1 2, Z2 40 (X -0.853).
+  // Worked through the windows by hand: Aw 160, m 3.15, q 20, Z1 4, Z2 83 (X -0.706).
   EXPECT_EQ(first.point.aw.Aw, 160);
-  EXPECT_EQ(first.point.M, 6.3);
-  EXPECT_EQ(first.point.quotient.Q, 12.5);
-  EXPECT_EQ(first.point.Z1, 2);
-  EXPECT_EQ(first.point.Z2, 40);
-  EXPECT_NEAR(first.point.X, -0.853175, 1e-6);
+  EXPECT_EQ(first.point.M, 3.15);
+  EXPECT_EQ(first.point.quotient.Q, 20);
+  EXPECT_EQ(first.point.Z1, 4);
+  EXPECT_EQ(first.point.Z2, 83);
+  EXPECT_NEAR(first.point.X, -0.706349, 1e-6);
   EXPECT_GE(first.KHSave, 1);
   EXPECT_GE(first.KFSave, 1);
   EXPECT_LE(first.Tr, 90);
@@ -289,8 +289,9 @@ TEST(DesignSearch, APowerOnTheWheelGivesEachPairTheTorqueOfItsWheelSpeed) {
 }
 
 TEST(DesignSearch, AFirstPreferenceQuotientComesBeforeABetterEfficiencyAtTheSameCentreDistance) {
-  // 4 kW on the wheel, tin-free bronze (group 2, 180 and 80 MPa), a fan: at Aw 180 (row 2) the
-  // pair m 8, q 8 (efficiency 0.864) ranks before m 4, q (14) (0.865).
+  // 4 kW on the wheel, tin-free bronze (group 2, 180 and 80 MPa), a fan: at Aw 180 (row 2) every
+  // pair of a first-preference quotient ranks before the first pair of a second-preference one,
+  // also before one with a better efficiency.
   DesignInputs in = Reference();
   in.torque = 0;
   in.power = 4;
@@ -298,15 +299,23 @@ TEST(DesignSearch, AFirstPreferenceQuotientComesBeforeABetterEfficiencyAtTheSame
   in.fan = true;
   const DesignAnswer a = RunDesignSearch(in, kModuleDir);
   ASSERT_GE(a.candidates.size(), 2u);
-  const DesignCandidate &first = a.candidates[0], &second = a.candidates[1];
+  const DesignCandidate& first = a.candidates[0];
   EXPECT_EQ(first.point.aw.Aw, 180);
   EXPECT_EQ(first.point.aw.row, 2);
-  EXPECT_EQ(first.point.quotient.Q, 8);
   EXPECT_TRUE(first.preferred);
-  EXPECT_EQ(second.point.aw.Aw, 180);
-  EXPECT_EQ(second.point.quotient.Q, 14);
+  size_t other = 0;
+  while (other < a.candidates.size() && a.candidates[other].point.aw.Aw == 180 && a.candidates[other].preferred)
+    ++other;
+  ASSERT_LT(other, a.candidates.size());
+  const DesignCandidate& second = a.candidates[other];
+  ASSERT_EQ(second.point.aw.Aw, 180);
   EXPECT_FALSE(second.preferred);
-  EXPECT_LT(first.Kpd, second.Kpd);
+  // m 4, q 14, Z 4/78 (efficiency 0.864965) after four first-preference pairs, the last of
+  // them m 4, q 12.5, Z 4/77 (0.862025).
+  EXPECT_EQ(second.point.quotient.Q, 14);
+  EXPECT_EQ(second.point.M, 4);
+  EXPECT_EQ(other, 4u);
+  EXPECT_LT(a.candidates[other - 1].Kpd, second.Kpd);
 }
 
 TEST(DesignSearch, SpaceFollowsTheSeriesAndTheRulesOfTheQuotientDialog) {

@@ -104,7 +104,7 @@ TEST(CalcSession, WholeChainOnTheReferencePair) {
     ASSERT_TRUE(s.Done()) << s.fileError;
     EXPECT_EQ(run.st.CalcStage, 2);
     EXPECT_DOUBLE_EQ(run.session.Strength().Sigma_H, 177.1463758706881);
-    EXPECT_DOUBLE_EQ(run.session.Strength().KFSave, 0.66111901713874166);
+    EXPECT_DOUBLE_EQ(run.session.Strength().KFSave, 5.2889521371099333);
     EXPECT_EQ(run.st.Hrc, 50);
     EXPECT_EQ(ReadBytes(run.mode.ResultFileName), FileOfTheSteps(expected, host, 2));
 

@@ -182,16 +182,16 @@ class FormStrengthTest : public QObject {
     QCOMPARE(st.CalcStage, 2);
     QCOMPARE(st.Hrc, 45);
     QVERIFY(qAbs(w.Result().Sigma_H - 257.286) < 5e-4);
-    QVERIFY(qAbs(w.Result().Sigma_F - 139.594) < 5e-4);
+    QVERIFY(qAbs(w.Result().Sigma_F - 27.919) < 5e-4);
     // The report's variables come from this run; unknown or wrong-case names stay unanswered.
     QCOMPARE(QString::fromStdString(w.frReportGetValue("Sigma_H")->text), QString("257.286"));
-    QCOMPARE(QString::fromStdString(w.frReportGetValue("KFSave")->text), QString("0.501"));
+    QCOMPARE(QString::fromStdString(w.frReportGetValue("KFSave")->text), QString("2.507"));
     QCOMPARE(w.frReportGetValue("Hrc")->i, 45LL);
     QVERIFY(!w.frReportGetValue("sigma_h"));
     QVERIFY(!w.frReportGetValue("Vtr"));
     const QString html = w.frReport.PreparedHtml();
     for (const char* v :
-         {">257.286<", ">0.777<", ">139.594<", ">0.501<", ">4.005<", ">500.000<", ">БрА9Ж3Л<"})
+         {">257.286<", ">0.777<", ">27.919<", ">2.507<", ">4.005<", ">500.000<", ">БрА9Ж3Л<"})
       QVERIFY2(html.contains(QString::fromUtf8(v)), v);
     QVERIFY(html.contains("Редуктор<br/>второй ряд"));
     // Typed on the subject page just before the run (no host mode): the sheet carries it.

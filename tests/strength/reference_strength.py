@@ -72,7 +72,8 @@ def strength(z1, z2, m, q, x, fi2, th, nved, degree, group, shd, sfd, hrchb):
     sigma_h = zsigma * math.sqrt(ft2 * kv / (dw1 * d2 * lc))
     zv2 = z2 / cosd(v) ** 3
     yf2 = yf2_of(zv2)
-    sigma_f = yf2 * ft2 * kv / (lc * q * m)
+    # Lc*q*m is the total length of the contact lines (mm); the bending stress needs m once more
+    sigma_f = yf2 * ft2 * kv / (lc * q * m * m)
     return dict(D2=d2, Dw1=dw1, V=v, Vw=vw, Hrc=hrc_of(hrchb), Vs=vs, ZSigma=zsigma, Ft2=ft2,
                 Kv=kv, Lc=lc, Sigma_H=sigma_h, KHSave=shd / sigma_h, Zv2=zv2, YF2=yf2,
                 Sigma_F=sigma_f, KFSave=sfd / sigma_f)

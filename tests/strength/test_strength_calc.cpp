@@ -202,13 +202,14 @@ TEST(StrengthCalc, ForcesInTheMeshWorkedByHand) {
   EXPECT_NEAR(RunStrength(st).result.Fr, 1293.088, 5e-4 /* half a unit of the third decimal */);
 }
 
-// A condition is met from a safety ratio of 1 on; the reference pair meets neither (0.777 and
-// 0.501), a pair with four times the allowable stresses meets both.
+// A condition is met from a safety ratio of 1 on; the reference pair meets the bending condition
+// (2.507) but not the contact one (0.777), a pair with four times the allowable stresses meets both.
 TEST(StrengthCalc, VerdictsFromTheSafetyRatios) {
   struct Case {
     double kh, kf;
     bool contact, bending;
   } cases[] = {{0.777, 0.501, false, false},
+               {0.777, 2.507, false, true},
                {1.0, 0.9999, true, false},
                {0.99999, 1.0, false, true},
                {2.5, 3.0, true, true}};
@@ -220,6 +221,10 @@ TEST(StrengthCalc, VerdictsFromTheSafetyRatios) {
     EXPECT_EQ(BendingStrengthMet(r), c.bending) << c.kf;
   }
   CalcState st = ReferencePair();
+  const StrengthRun as = RunStrength(st);
+  ASSERT_TRUE(as.ok());
+  EXPECT_FALSE(ContactStrengthMet(as.result));
+  EXPECT_TRUE(BendingStrengthMet(as.result));
   st.Sigma_Hd = 800;
   st.Sigma_Fd = 280;
   const StrengthRun strong = RunStrength(st);

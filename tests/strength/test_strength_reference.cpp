@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <span>
 #include <string>
 
 #include "reference_figures.h"
 #include "reference_pair.h"
+#include "geometry/geometry_calc.h"
 #include "session/finding_text.h"
 #include "strength/strength_calc.h"
 #include "strength_run.h"
@@ -53,8 +55,8 @@ const Figure kShifted[] = {
     {"KHSave", &StrengthResult::KHSave, 0.5100140287971204},
     {"Zv2", &StrengthResult::Zv2, 31.729393286760892},
     {"YF2", &StrengthResult::YF2, 1.717386486685175},
-    {"Sigma_F", &StrengthResult::Sigma_F, 279.5991580443837},
-    {"KFSave", &StrengthResult::KFSave, 0.21459292087880882},
+    {"Sigma_F", &StrengthResult::Sigma_F, 44.380818737203775},
+    {"KFSave", &StrengthResult::KFSave, 1.3519354015364953},
 };
 
 }  // namespace
@@ -87,4 +89,51 @@ TEST(StrengthGuards, OverflowingRadicandIsNotCalledNegative) {
   ASSERT_FALSE(o.ok());
   EXPECT_EQ(o.message().find("отрицательно"), std::string::npos) << o.message();
   EXPECT_NE(o.message().find("практически равно нулю"), std::string::npos) << o.message();
+}
+
+// The bending stress against the handbook's form for the wheel teeth of a worm pair,
+// sigma_F = 0.7*YF2*Ft2*K/(b2*m) (Иванов М. Н., Финогенов В. А., «Детали машин», 12-е изд.,
+// 2008, гл. «Червячные передачи», расчет зубьев колеса на изгиб; the same form in Шейнблит А. Е.,
+// «Курсовое проектирование деталей машин», 2-е изд., 2002, гл. 4, проверочный расчет червячной
+// передачи). The module spreads the force over the contact lines, Lc*q*m, the handbook over the
+// rim width with the factor 0.7; with the rim width and the wrap angle of the geometric
+// calculation the two agree within 15 % over the pairs below, which span the usual threads
+// (1, 2, 4), diameter quotients (8 to 20), modules (3.15 to 10), shifts and ratios. The same load
+// factor Kv enters both. Figures printed so that the table can be read off the test's output.
+TEST(StrengthIndependentCheck, BendingStressAgreesWithTheHandbookForm) {
+  const struct {
+    const char* name;
+    korvex::testing::GeometryPair pair;
+  } pairs[] = {
+      {"z 2/40, m 5, q 10 (reference)", korvex::testing::GeometryPair()},
+      {"z 1/31, m 6.3, q 8, x +0.5", korvex::testing::GeometryPair().Threads(1).Teeth(31).Module(6.3).Quotient(8).Shift(0.5)},
+      {"z 2/50, m 6.3, q 10", korvex::testing::GeometryPair().Teeth(50).Module(6.3)},
+      {"z 4/219, m 3.15, q 8, aw 355", korvex::testing::GeometryPair().Threads(4).Teeth(219).Module(3.15).Quotient(8).CentreDistance(355)},
+      {"z 4/50, m 8, q 12.5, aw 250", korvex::testing::GeometryPair().Threads(4).Teeth(50).Module(8).Quotient(12.5).CentreDistance(250)},
+      {"z 1/32, m 10, q 16", korvex::testing::GeometryPair().Threads(1).Teeth(32).Module(10).Quotient(16)},
+      {"z 2/63, m 4, q 20, x -0.5", korvex::testing::GeometryPair().Teeth(63).Module(4).Quotient(20).Shift(-0.5)},
+      {"z 1/80, m 2.5, q 12.5", korvex::testing::GeometryPair().Threads(1).Teeth(80).Module(2.5).Quotient(12.5)},
+  };
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.name);
+    CalcState st = p.pair;
+    const GeomResult g = CalcGeometry(st, AcceptProposedLengths);
+    ASSERT_TRUE(g.Outcome.Completed());
+    st.Th = 500;
+    st.NVed = 1500;
+    st.AccuracyWorm.KinematicDegree = 7;
+    st.Mater_Group = 1;
+    st.Sigma_Hd = 200;
+    st.Sigma_Fd = 70;
+    st.HRCHB = 45;
+    const StrengthRun o = RunStrength(st);
+    ASSERT_TRUE(o.ok()) << o.message();
+    const StrengthResult& r = o.result;
+    const double handbook = 0.7 * r.YF2 * r.Ft2 * r.Kv / (st.B2 * st.M);
+    const double ratio = r.Sigma_F / handbook;
+    std::printf("%-32s b2 %7.3f  Fi2 %6.3f  sigmaF %8.3f  handbook %8.3f  ratio %.3f\n", p.name, st.B2, st.Fi2,
+                r.Sigma_F, handbook, ratio);
+    EXPECT_GT(ratio, 0.85);
+    EXPECT_LT(ratio, 1.15);
+  }
 }

@@ -59,9 +59,9 @@ TEST(StrengthReport, ReferencePairVariables) {
       {"Sigma_H", ReportValue::Text("257.286")},
       {"Sigma_Hd", ReportValue::Text("200.000")},
       {"KHSave", ReportValue::Text("0.777")},
-      {"Sigma_F", ReportValue::Text("139.594")},
+      {"Sigma_F", ReportValue::Text("27.919")},
       {"Sigma_Fd", ReportValue::Text("70.000")},
-      {"KFSave", ReportValue::Text("0.501")},
+      {"KFSave", ReportValue::Text("2.507")},
   };
   for (const auto& c : cases) {
     const auto v = StrengthReportValue(st, result, c.name);

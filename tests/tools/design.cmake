@@ -14,7 +14,7 @@ korvex_design_test(write_datafile 0
   "${design_request};--top;1;--json;--module-dir;${KORVEX_OUT_DIR};--write-datafile;${KORVEX_TEST_TMP}/design-pick2.korvex_dat;--pick;2"
   OUT_REGEX "\"command\": \"design\",\n  \"completed\": true,\n  \"reason\": \\[\\],.*\"rank\": 1, \"Aw\": 160,.*\"datafile\": .*\"Th\": \"N·m\""
   FILE ${KORVEX_TEST_TMP}/design-pick2.korvex_dat
-  FILE_REGEX "\\[IniData\\]\r\nVariantCalc=vcAw\r\nZ1=2\r\nZ2=39\r\nM=8\\.00\r\nQ=8\\.000\r\nAw=180\\.000\r\n.*\\[IniStrengthData\\]\r\nMater_Group=1\r\n.*Th=500\\.000\r\nNVed=1500\\.000\r\n\\[IniResourceData\\]\r\nType_Cooling=thWithoutArtificialCooling\r\n.*DVent=")
+  FILE_REGEX "\\[IniData\\]\r\nVariantCalc=vcAw\r\nZ1=4\r\nZ2=82\r\nM=3\\.15\r\nQ=20\\.000\r\nAw=160\\.000\r\n.*\\[IniStrengthData\\]\r\nMater_Group=1\r\n.*Th=500\\.000\r\nNVed=1500\\.000\r\n\\[IniResourceData\\]\r\nType_Cooling=thWithoutArtificialCooling\r\n.*DVent=")
 korvex_design_test(no_feasible_pair 1
   "design;--torque;200000;--speed;1500;--ratio;20;--group;1;--sigma-h;200;--sigma-f;70;--module-dir;${KORVEX_OUT_DIR}"
   OUT_REGEX "подходят: 0\n"
@@ -37,10 +37,10 @@ korvex_design_test(catalogue_missing 1 "${design_request};--module-dir;."
 # A catalogue material: its group and speed limit, its allowable stresses at each pair's speed.
 korvex_design_test(catalogue_material 0
   "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--top;1;--module-dir;${KORVEX_OUT_DIR}"
-  OUT_REGEX "Материал венца [.]+ Mater_Gears = БрО10Ф1, в кокиль\n.*\n  1    160 +6\.30 +12\.5 +2 +40 +-0\.853 +20\.00 +1\.304 +1\.033 ")
+  OUT_REGEX "Материал венца [.]+ Mater_Gears = БрО10Ф1, в кокиль\n.*\n  1    140\\* +3\.15 +8\.0 +4 +82 +-0\.556 +20\.50 +1\.132 +1\.397 ")
 korvex_design_test(catalogue_material_json 0
   "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--top;1;--json;--module-dir;${KORVEX_OUT_DIR}"
-  OUT_REGEX "\"Casting\": \"в кокиль\".*\"Sigma_Hd\": 226\.458, \"Sigma_Fd\": 72,")
+  OUT_REGEX "\"Casting\": \"в кокиль\".*\"Sigma_Hd\": 323\.571, \"Sigma_Fd\": 72,")
 korvex_design_test(usage_material_casting 2
   "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--module-dir;${KORVEX_OUT_DIR}"
   ERR_REGEX "несколько способов отливки.*--casting")

@@ -19,20 +19,20 @@ file(WRITE ${damaged}/materials.dbf "not a dBase table")
 korvex_material_test(damaged_catalogue 1 "materials;--json;--module-dir;${damaged}" ERR_REGEX "Каталог материалов .*materials\\.dbf")
 
 # Tin bronze, chill-cast: [σ]H = 1.66*Vs^-0.352 * 0.9 * 275 = 1.018594*0.9*275 = 252.102,
-# [σ]F = 0.25*200 + 0.08*275 = 72; Sigma_H 253.511 and Sigma_F 135.528 as with any material of
-# group 1, so KHSave = 252.102/253.511 = 0.994 and KFSave = 72/135.528 = 0.531.
+# [σ]F = 0.25*200 + 0.08*275 = 72; Sigma_H 253.511 and Sigma_F 27.106 as with any material of
+# group 1, so KHSave = 252.102/253.511 = 0.994 and KFSave = 72/27.106 = 2.656.
 korvex_material_test(tin_bronze 0 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;БрО10Ф1;--casting;В КОКИЛЬ"
-  OUT_REGEX "Группа материала ...+ = 1\n.*\\[σ\\]H = 252\\.102 МПа\n.*\\[σ\\]F = 72\\.000 МПа\n.*Mater_Group = 1\n.*Sigma_Hd = 252\\.102 МПа\n.*KHSave = 0\\.994\n.*KFSave = 0\\.531\n")
+  OUT_REGEX "Группа материала ...+ = 1\n.*\\[σ\\]H = 252\\.102 МПа\n.*\\[σ\\]F = 72\\.000 МПа\n.*Mater_Group = 1\n.*Sigma_Hd = 252\\.102 МПа\n.*KHSave = 0\\.994\n.*KFSave = 2\\.656\n")
 # Tin-free bronze: [σ]H = 300 - 25*4.004761 = 199.881, [σ]F = 0.25*230 + 0.08*490 = 96.7; the
 # group reaches the JSON and the host's material text.
 korvex_material_test(tin_free_bronze_json 0 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--json;--material;БрА9Ж3Л;--casting;в кокиль"
   OUT_REGEX "\"material\": {\n    \"Name\": \"БрА9Ж3Л\",\n    \"Casting\": \"в кокиль\",\n    \"Group\": 2,\n.*\"Sigma_Hd\": 199\\.881,\n    \"Sigma_Fd\": 96\\.7,\n.*\"findings\": \\[\\],\n    \"text\": \"БрА9Ж3Л#_#_#450#.*#96\\.700#0\\.000#0\\.000#0\\.000#199\\.881#0\\.000#0\\.000#0\\.000#2#_#_#0#_#_#\"")
 # Cast iron above its sliding speed: [σ]H = 175 - 35*4.004761 = 34.833, [σ]F = 0.12*353 = 42.36,
 # the finding in words, ZSigma 410 of group 3 in the check: Sigma_H = 273.525, so KHSave =
-# 34.833/273.525 = 0.127 and KFSave = 42.36/135.528 = 0.313, as the strength window gives them
+# 34.833/273.525 = 0.127 and KFSave = 42.36/27.106 = 1.563, as the strength window gives them
 # after the same pick (tests/materials/qtest_material_library.cpp).
 korvex_material_test(cast_iron 0 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;сч18"
-  OUT_REGEX "Внимание: Скорость скольжения 4 м/с больше допустимой для материалов группы 3 \\(2 м/с\\)\n.*Mater_Group = 3\n.*Sigma_Hd = 34\\.833 МПа\n.*Sigma_Fd = 42\\.360 МПа\n.*ZSigma = 410\\.000\n.*Sigma_H = 273\\.525 МПа\n.*KHSave = 0\\.127\n.*KFSave = 0\\.313\n")
+  OUT_REGEX "Внимание: Скорость скольжения 4 м/с больше допустимой для материалов группы 3 \\(2 м/с\\)\n.*Mater_Group = 3\n.*Sigma_Hd = 34\\.833 МПа\n.*Sigma_Fd = 42\\.360 МПа\n.*ZSigma = 410\\.000\n.*Sigma_H = 273\\.525 МПа\n.*KHSave = 0\\.127\n.*KFSave = 1\\.563\n")
 # The host run writes the picked group and stresses into the result file.
 korvex_material_test(cast_iron_host 0
   "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--variables;--material;СЧ18;--result-file;${KORVEX_TEST_TMP}/material-host.tas;--host"

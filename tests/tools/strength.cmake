@@ -32,11 +32,11 @@ korvex_strength_test(result_file_host 0
   FILE_REGEX "^\\[CalcData\\]\r\n.*\\[IniStrengthData\\]\r\nMater_Group=1\r\nMater_Gears=[^\r]+\r\nSigma_Hd=200\\.000\r\nSigma_Fd=70\\.000\r\nHRCHB=450\r\nTh=500\\.000\r\nNVed=1500\\.000\r\n.*\\[SubjectCalc\\]\r\nS1=[^\r]+\r\n$")
 korvex_strength_test(usage_no_file 2 "strength" ERR_REGEX "Использование: korvex-calc strength DATAFILE")
 
-# --check: the reference pair meets neither strength condition (safety ratios 0.789 and 0.516),
-# so a completed run exits with 3; the same pair with four times the allowable stresses meets
+# --check: the reference pair meets the bending condition (safety ratio 2.582) but not the contact
+# one (0.789), so a completed run exits with 3; the same pair with four times the allowable stresses meets
 # both and exits with 0. Without --check the status stays 0 (reference_listing above).
 korvex_strength_test(check_not_met 3 "strength;reference.korvex_dat;--module-dir;.;--check"
-  OUT_REGEX "Условие контактной прочности не выполнено\n  Условие прочности по напряжениям изгиба не выполнено\n  Увеличьте межосевое расстояние или модуль")
+  OUT_REGEX "Условие контактной прочности не выполнено\n  Условие прочности по напряжениям изгиба выполнено\n  Увеличьте межосевое расстояние или модуль")
 korvex_strength_test(check_met 0
   "strength;reference.korvex_dat;--module-dir;.;--check;--json;--set;IniStrengthData.Sigma_Hd=800;--set;IniStrengthData.Sigma_Fd=280"
   OUT_REGEX "\"verdicts\": {\n    \"ContactStrength\": true,\n    \"BendingStrength\": true\n  },")

@@ -29,7 +29,7 @@ korvex_thermal_test(oil_letter_case 0
 # No catalogue in the module folder: the file error is reported, no oil is defined, and the
 # calculation refuses to run without viscosities.
 korvex_thermal_test(no_catalogue 1 "thermal;first.korvex_dat;--module-dir;.;--json"
-  OUT_REGEX "\"completed\": false,\n  \"reason\": \\[\"[^\"]*Vt50[^\"]*\"\\],.*\"thermalInputs\": {\n    \"Type_Cooling\": \"thWithoutArtificialCooling\",.*\"thermal\": null,\n  \"verdicts\": {\n    \"ContactStrength\": true,\n    \"BendingStrength\": false\n  },"
+  OUT_REGEX "\"completed\": false,\n  \"reason\": \\[\"[^\"]*Vt50[^\"]*\"\\],.*\"thermalInputs\": {\n    \"Type_Cooling\": \"thWithoutArtificialCooling\",.*\"thermal\": null,\n  \"verdicts\": {\n    \"ContactStrength\": true,\n    \"BendingStrength\": true\n  },"
   ERR_REGEX "I/O error 103.*Vt50")
 # A material group outside 1..3 (only a data file can bring one) refuses the thermal run.
 korvex_thermal_test(group_4 1 "thermal;group4.korvex_dat;--module-dir;${KORVEX_OUT_DIR}"
@@ -45,9 +45,10 @@ korvex_thermal_test(usage_no_file 2 "thermal" ERR_REGEX "Использован�
 korvex_thermal_test(surface_through_field 0
   "thermal;${PROJECT_SOURCE_DIR}/tests/fixtures/strength/reference.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--json"
   OUT_REGEX "\"Ssv\": 0\\.391,\n    \"Kt\": 13\\.1,\n    \"DVent\": 140,\n    \"SVent\": 0\\.117,")
-# --check: the first pair meets the contact condition and the oil temperature (86.8 °C) but not
-# the bending condition, so a completed run exits with 3.
-korvex_thermal_test(check_not_met 3 "thermal;first.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--check"
+# --check: the first pair meets the contact condition and the oil temperature (86.8 °C); with an
+# allowable bending stress of 10 MPa (sigma_F = 13.235 MPa) it does not meet the bending
+# condition, so a completed run exits with 3.
+korvex_thermal_test(check_not_met 3 "thermal;first.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--check;--set;IniStrengthData.Sigma_Fd=10"
   OUT_REGEX "Температура масла не превышает предельную\n  Увеличьте модуль")
 # The oil temperature over its limit: the fan's pair without its fan and with a smaller housing
 # surface (and a rim material strong enough in bending); the conclusion says what to change.
