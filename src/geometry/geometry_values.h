@@ -7,7 +7,7 @@
 
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
-#include "report/value_table.h"
+#include "data/value_table.h"
 
 namespace korvex {
 

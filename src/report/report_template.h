@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/report_value.h"
+#include "data/report_value.h"
 
 namespace korvex {
 

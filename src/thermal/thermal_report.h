@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/calc_state.h"
-#include "report/report_value.h"
+#include "data/report_value.h"
 #include "thermal/thermal_calc.h"
 
 namespace korvex {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/calc_state.h"
-#include "report/value_table.h"
-#include "report/verdict.h"
+#include "data/value_table.h"
+#include "data/verdict.h"
 #include "thermal/thermal_calc.h"
 
 namespace korvex {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "report/value_table.h"
-#include "report/verdict.h"
+#include "data/value_table.h"
+#include "data/verdict.h"
 
 namespace korvex::calc {
 

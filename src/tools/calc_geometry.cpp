@@ -19,7 +19,7 @@
 #include "geometry/geometry_inputs.h"
 #include "geometry/geometry_report.h"
 #include "geometry/geometry_values.h"
-#include "report/report_value.h"
+#include "data/report_value.h"
 #include "session/calc_session.h"
 #include "session/datafile.h"
 #include "session/finding_text.h"

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "geometry/geometry_report.h"
-#include "report/report_value.h"
+#include "data/report_value.h"
 #include "session/finding_text.h"
 #include "strength/strength_report.h"
 #include "strength/strength_values.h"

@@ -5,7 +5,7 @@
 
 #include <iostream>
 
-#include "report/report_value.h"
+#include "data/report_value.h"
 #include "session/calc_session.h"
 #include "support/dictionary.h"
 #include "support/errors.h"

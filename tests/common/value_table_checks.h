@@ -10,7 +10,7 @@
 #include <string>
 
 #include "file_bytes.h"
-#include "report/value_table.h"
+#include "data/value_table.h"
 
 namespace korvex::testing {
 

@@ -21,8 +21,10 @@ namespace {
 
 // The layers, lowest first: the core of each subsystem, then the windows of each subsystem
 // (<name>/ui) in the same order, then the module's entry points and the programs.
-const std::vector<std::string> kCoreOrder = {"support",  "platform", "data",      "report",  "geometry",
-                                             "strength", "thermal",  "materials", "session", "search"};
+// The calculations' result rows, verdicts and report values lie in data/, so report/ (template
+// expansion) sits above the calculations and no calculation reaches it.
+const std::vector<std::string> kCoreOrder = {"support",  "platform",  "data",   "geometry", "strength",
+                                             "thermal",  "materials", "report", "session",  "search"};
 const std::vector<std::string> kUiOrder = {"support/ui", "data/ui",      "report/ui",  "geometry/ui", "strength/ui",
                                            "thermal/ui", "materials/ui", "session/ui", "search/ui",   "entry/ui"};
 const std::vector<std::string> kTopOrder = {"entry", "tools"};
@@ -151,15 +153,17 @@ TEST_F(LayerTree, FindsEveryKindOfBreach) {
   Write("geometry/ui/form.h", "#include <QDialog>\n#include \"geometry/calc.h\"\n#include \"strength/ui/w.h\"\n");
   Write("strength/ui/w.h", "#include \"support/ui/tnumedit.h\"\n#include \"report/ui/frame.h\"\n");
   Write("extras/x.cpp", "\n");
+  Write("strength/sheet.cpp", "#include \"data/value_table.h\"\n#include \"report/report_template.h\"\n");
   const auto v = Check(root);
   std::map<std::string, std::string> got;
   for (const auto& x : v) got[x.where] = x.what;
-  EXPECT_EQ(v.size(), 5u) << Describe(v);
+  EXPECT_EQ(v.size(), 6u) << Describe(v);
   EXPECT_TRUE(got.count("geometry/calc.cpp:2")) << "a core file above its layer";
   EXPECT_TRUE(got.count("thermal/oil.h:1")) << "Qt in the core";
   EXPECT_TRUE(got.count("thermal/oil.h:2")) << "a window header in the core";
   EXPECT_TRUE(got.count("geometry/ui/form.h:3")) << "a window of a higher subsystem";
   EXPECT_TRUE(got.count("extras/x.cpp")) << "a folder without a place";
+  EXPECT_TRUE(got.count("strength/sheet.cpp:2")) << "a calculation reaching the template expansion";
 }
 
 TEST_F(LayerTree, AllowsOwnLayerAndBelow) {

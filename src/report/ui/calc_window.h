@@ -10,7 +10,7 @@
 
 #include "data/calc_outcome.h"
 #include "data/run_mode.h"
-#include "report/report_value.h"
+#include "data/report_value.h"
 #include "report/ui/report_engine.h"
 #include "session/calc_session.h"
 #include "support/ui/tnumedit.h"

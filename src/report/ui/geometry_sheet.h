@@ -6,7 +6,7 @@
 
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
-#include "report/report_value.h"
+#include "data/report_value.h"
 
 class QWidget;
 

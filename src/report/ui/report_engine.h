@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "report/report_value.h"
+#include "data/report_value.h"
 
 class QPrinter;
 class QTextDocument;

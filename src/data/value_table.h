@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/calc_state.h"
-#include "report/report_value.h"
+#include "data/report_value.h"
 
 namespace korvex {
 

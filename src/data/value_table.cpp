@@ -1,4 +1,4 @@
-#include "report/value_table.h"
+#include "data/value_table.h"
 
 #include <stdexcept>
 

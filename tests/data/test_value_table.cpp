@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "report/value_table.h"
+#include "data/value_table.h"
 
 using namespace korvex;
 
