@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "support/codepage.h"
+#include "support/errors.h"
 #include "support/numtext.h"
 #include "support/profile_file.h"
 
@@ -308,9 +309,16 @@ GeomFields ReadDataSections(CalcState& st, const ProfileFile& file) {
   return ReadSections(st, file);
 }
 
+void CheckDataFileReadable(const std::string& path) {
+  if (CheckProfileReadable(path).problem != ReadProblem::None) throw ReadError(path);
+}
+
 GeomFields ReadDataFile(CalcState& st, const std::string& path) {
   FieldLoadingGuard loading(st);
   const ProfileFile file(path);
+  // A file that exists but could not be read whole is not a file without keys: nothing of it
+  // is taken, and the state keeps what it held.
+  if (file.ReadState().problem != ReadProblem::None) throw ReadError(path);
   return ReadSections(st, file);
 }
 

@@ -28,8 +28,12 @@ void WriteDataSections(CalcState& st, ProfileFile& file);
 /// hold. A missing file reads as a file without keys: every value takes its default. Values
 /// that do not convert read as 0 (reals) or their default (integers); numbers go through the
 /// limits and decimals of the fields they are put into. VariantPending is cleared; nothing is
-/// recalculated. FieldLoading is set during the run and cleared on every exit.
+/// recalculated. FieldLoading is set during the run and cleared on every exit. A file that exists
+/// but cannot be read whole (not a regular file, beyond 64 MiB, refused by the system) raises
+/// ReadError ("Cannot open file %s") and leaves the state as it was.
 GeomFields ReadDataFile(CalcState& st, const std::string& path);
+/// ReadError when the file at `path` exists and cannot be read whole; a missing file passes.
+void CheckDataFileReadable(const std::string& path);
 GeomFields ReadDataSections(CalcState& st, const ProfileFile& file);
 
 /// How the reader takes the value of a key.

@@ -142,6 +142,23 @@ char32_t NextUtf8(std::string_view s, size_t& pos) {
   return c;
 }
 
+bool IsValidUtf8(std::string_view s) {
+  for (size_t pos = 0; pos < s.size();) {
+    const size_t from = pos;
+    // U+FFFD stands for a bad sequence, unless the text holds that character itself.
+    if (NextUtf8(s, pos) == 0xFFFD && s.substr(from, pos - from) != "\xEF\xBF\xBD") return false;
+  }
+  return true;
+}
+
+std::string ValidUtf8(std::string_view s) {
+  if (IsValidUtf8(s)) return std::string(s);
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (size_t pos = 0; pos < s.size();) AppendUtf8(out, NextUtf8(s, pos));
+  return out;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));

@@ -24,6 +24,10 @@ int Cp1251ByteOf(char32_t c);
 /// sequence yields U+FFFD and advances one byte.
 char32_t NextUtf8(std::string_view s, size_t& pos);
 void AppendUtf8(std::string& out, char32_t c);
+/// True when s is well-formed UTF-8 (no stray or overlong sequence, no surrogate).
+bool IsValidUtf8(std::string_view s);
+/// s with every ill-formed UTF-8 sequence replaced by U+FFFD.
+std::string ValidUtf8(std::string_view s);
 /// Number of characters in a UTF-8 text.
 size_t Utf8Length(std::string_view s);
 /// The first n characters of a UTF-8 text.

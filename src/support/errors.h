@@ -18,6 +18,17 @@ class WriteError : public std::runtime_error {
   std::string path_;
 };
 
+/// "Cannot open file %s": a file that exists could not be read whole (not a regular file, too
+/// large, refused by the system); nothing of it was taken.
+class ReadError : public std::runtime_error {
+ public:
+  explicit ReadError(const std::string& path) : std::runtime_error("Cannot open file " + path), path_(path) {}
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 /// "I/O error %d", for example 103 (file not open).
 class IoError : public std::runtime_error {
  public:

@@ -1,10 +1,13 @@
 #include "support/profile_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
+
+#include <sys/stat.h>
 
 #include "support/codepage.h"
 #include "support/errors.h"
@@ -14,8 +17,6 @@ namespace korvex {
 
 namespace {
 
-// Data files hold a few kilobytes; a file beyond this is not one of ours and is not read.
-constexpr uintmax_t kMaxFileSize = 64u << 20;
 
 /// The comment line that settles a file's code page (see Flush).
 constexpr const char* kCodePageComment = "; Кодировка файла: Windows-1251";
@@ -36,21 +37,33 @@ std::string OneLine(std::string_view s) {
   return r;
 }
 
-/// Reads the whole file; false when it exists but cannot be read whole.
-bool ReadAll(const std::string& path, std::string& bytes, bool& exists) {
-  std::error_code ec;
-  exists = std::filesystem::exists(path, ec);
-  if (!exists) return !ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileSize) return false;
+/// Reads the whole file; false when it exists but cannot be read whole (`check` says why).
+bool ReadAll(const std::string& path, std::string& bytes, ReadCheck& check) {
+  check = CheckProfileReadable(path);
+  if (check.problem != ReadProblem::None) return false;
+  if (!check.exists) return true;
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bytes.resize(static_cast<size_t>(size));
-  const size_t got = size ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
-  bytes.resize(got);
+  if (!f) {
+    check = {ReadProblem::CannotRead, errno, 0, true};
+    return false;
+  }
+  // Read to the end rather than to the size seen before: the file may have changed in between,
+  // and it is read whole or refused.
+  bytes.clear();
+  char buf[65536];
+  size_t got = 0;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    bytes.append(buf, got);
+    if (bytes.size() > kMaxProfileFileSize) {
+      std::fclose(f);
+      check = {ReadProblem::TooLarge, 0, bytes.size(), true};
+      return false;
+    }
+  }
   const bool ok = !std::ferror(f);
+  const int error = errno;
   std::fclose(f);
+  if (!ok) check = {ReadProblem::CannotRead, error ? error : EIO, 0, true};
   return ok;
 }
 
@@ -143,6 +156,26 @@ std::string ProfileBytesToText(std::string_view bytes) {
   return Cp1251ToUtf8(bytes);  // as ReadsAsWindows1251 says
 }
 
+ReadCheck CheckProfileReadable(const std::string& path) {
+  ReadCheck c;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return c;  // missing: reads as empty
+    c.exists = true;
+    c.problem = ReadProblem::CannotRead;
+    c.error = errno;
+    return c;
+  }
+  c.exists = true;
+  if (!S_ISREG(st.st_mode)) {
+    c.problem = ReadProblem::NotRegularFile;
+  } else if (static_cast<unsigned long long>(st.st_size) > kMaxProfileFileSize) {
+    c.problem = ReadProblem::TooLarge;
+    c.size = static_cast<unsigned long long>(st.st_size);
+  }
+  return c;
+}
+
 bool IsReadOnlyFile(const std::string& path) {
   std::error_code ec;
   const std::filesystem::file_status st = std::filesystem::status(path, ec);
@@ -152,8 +185,7 @@ bool IsReadOnlyFile(const std::string& path) {
 ProfileFile::ProfileFile(std::string path, Start start) : path_(std::move(path)) {
   if (start == Start::Empty) return;
   std::string bytes;
-  bool exists = false;
-  if (!ReadAll(path_, bytes, exists)) {
+  if (!ReadAll(path_, bytes, read_)) {
     // An existing file we could not read whole is never replaced by Flush: that would lose it.
     readFailed_ = true;
     return;

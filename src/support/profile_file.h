@@ -26,6 +26,26 @@ namespace korvex {
 /// as it was written.
 std::string ProfileBytesToText(std::string_view bytes);
 
+/// Data files hold a few kilobytes; a file beyond this size is not one of ours and is not read.
+inline constexpr unsigned long long kMaxProfileFileSize = 64ull << 20;
+
+/// Why an existing file cannot be read whole.
+enum class ReadProblem {
+  None,            ///< readable, or missing (a missing file reads as empty)
+  NotRegularFile,  ///< a folder, a FIFO, a socket, a device: nothing that holds a file's bytes
+  TooLarge,        ///< beyond kMaxProfileFileSize
+  CannotRead,      ///< the system refused to open or read it (`error` holds errno)
+};
+struct ReadCheck {
+  ReadProblem problem = ReadProblem::None;
+  int error = 0;                ///< errno for CannotRead
+  unsigned long long size = 0;  ///< the file's size for TooLarge
+  bool exists = false;
+};
+/// Whether the file at `path` (links followed) can be read whole as a profile file. A redirected
+/// standard input (/dev/stdin) that is a regular file can.
+ReadCheck CheckProfileReadable(const std::string& path);
+
 /// True when the file exists and is marked read-only (no write permission for anyone).
 bool IsReadOnlyFile(const std::string& path);
 
@@ -41,6 +61,8 @@ class ProfileFile {
   explicit ProfileFile(std::string path, Start start = Start::FromFile);
 
   const std::string& Path() const { return path_; }
+  /// Why the existing file could not be read (ReadProblem::None when it was read or is missing).
+  const ReadCheck& ReadState() const { return read_; }
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
   bool HasKey(std::string_view section, std::string_view key) const;
@@ -95,6 +117,7 @@ class ProfileFile {
   std::unordered_map<std::string, SectionIndex> index_;
   bool dirty_ = false;
   bool readFailed_ = false;  ///< an existing file that could not be read whole: Flush refuses to replace it
+  ReadCheck read_;
 
   const SectionIndex* Find(std::string_view section) const;
   const Entry* FindEntry(std::string_view section, std::string_view key) const;

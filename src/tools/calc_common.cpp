@@ -1,11 +1,20 @@
 #include "tools/calc_common.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#else
+#include <io.h>
+#endif
 
 #include "support/codepage.h"
 #include "support/dictionary.h"
@@ -99,8 +108,13 @@ std::string JsonNumber(double v) {
 }
 
 std::string JsonString(std::string_view s) {
+  // A JSON text is UTF-8: every character is decoded and written again, so a byte that is not
+  // part of a well-formed sequence (a text from outside) becomes U+FFFD instead of breaking the
+  // document for the reader.
   std::string out = "\"";
-  for (unsigned char c : s) {
+  out.reserve(s.size() + 2);
+  for (size_t pos = 0; pos < s.size();) {
+    const char32_t c = NextUtf8(s, pos);
     switch (c) {
       case '"':
         out += "\\\"";
@@ -118,12 +132,14 @@ std::string JsonString(std::string_view s) {
         out += "\\t";
         break;
       default:
-        if (c < 0x20) {
+        if (c < 0x20 || c == 0x2028 || c == 0x2029) {
+          // Control characters, and the two line separators that a JavaScript reader of older
+          // years takes as the end of a line.
           char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
           out += buf;
         } else {
-          out += static_cast<char>(c);
+          AppendUtf8(out, c);
         }
     }
   }
@@ -306,6 +322,79 @@ std::string TranslateLines(const std::string& text) {
 std::string ListingHeading(std::string_view title) {
   const std::string text = TranslateText(title);
   return text + "\n" + std::string(Utf8Length(text), '-');
+}
+
+void RefuseOutputOverInput(const std::string& output, std::string_view what, const std::string& input) {
+  // equivalent() follows links to the files they name and compares device and inode, so every
+  // spelling, link and second hard link of the input is found; an output that does not exist
+  // yet cannot be the input.
+  std::error_code ec;
+  if (std::filesystem::equivalent(output, input, ec))
+    throw UsageError(TranslateText(std::string(what)) + TranslateText(" совпадает с файлом исходных данных"));
+}
+
+CheckedOutput::Buffer::Buffer(int fd) : fd_(fd) { setp(bytes_, bytes_ + sizeof bytes_); }
+
+bool CheckedOutput::Buffer::Drain() {
+  const char* p = pbase();
+  size_t left = static_cast<size_t>(pptr() - pbase());
+  setp(bytes_, bytes_ + sizeof bytes_);
+  if (error_ != 0) return false;  // the stream is broken; what follows is not written
+  while (left > 0) {
+#ifdef _WIN32
+    const int n = _write(fd_, p, static_cast<unsigned>(left));
+#else
+    const ssize_t n = write(fd_, p, left);
+#endif
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n < 0 ? errno : EIO;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::streambuf::int_type CheckedOutput::Buffer::overflow(int_type c) {
+  if (!Drain()) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int CheckedOutput::Buffer::sync() { return Drain() ? 0 : -1; }
+
+CheckedOutput::CheckedOutput() : out_(1), err_(2) {
+  std::cout.flush();
+  std::cerr.flush();
+  oldOut_ = std::cout.rdbuf(&out_);
+  oldErr_ = std::cerr.rdbuf(&err_);
+}
+
+CheckedOutput::~CheckedOutput() {
+  std::cout.flush();
+  std::cerr.flush();
+  std::cout.rdbuf(oldOut_);
+  std::cerr.rdbuf(oldErr_);
+}
+
+int CheckedOutput::Finish(int status) {
+  std::cout.flush();
+  out_.pubsync();
+  if (out_.Error() != 0) {
+    std::cerr << "korvex-calc: " << TranslateText("не удалось записать стандартный вывод: ")
+              << std::strerror(out_.Error()) << "\n";
+    std::cerr.flush();
+    return kExitStopped;
+  }
+  std::cerr.flush();
+  err_.pubsync();
+  if (err_.Error() != 0) return kExitStopped;
+  return status;
 }
 
 std::string WithSeparator(std::string dir) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -221,6 +222,52 @@ void PrintListingSection(std::ostream& out, std::span<const ValueRow<Result>> ta
         << "\n";
   }
 }
+
+// --- files named on the command line ---
+
+/// Throws UsageError "`what` совпадает с файлом исходных данных" when the output file `output`
+/// is the input data file `input`: the same file by another spelling, through a symbolic link or
+/// under a second hard link. A save there would replace the data it was made from. `what` names
+/// the option ("файл чертежа --dxf"); it goes through the dictionary.
+void RefuseOutputOverInput(const std::string& output, std::string_view what, const std::string& input);
+
+// --- checked output ---
+
+/// The standard output and standard error of korvex-calc, written straight to the system and
+/// checked: while it lives, std::cout and std::cerr write through it (a command keeps writing to
+/// ctx.out and ctx.err as before). Finish flushes both; a write that failed on the way (a full
+/// disk, /dev/full, a closed pipe) makes the run end with kExitStopped and the system's reason on
+/// standard error while that can still be written. Nothing is silently lost.
+class CheckedOutput {
+ public:
+  CheckedOutput();
+  ~CheckedOutput();
+  CheckedOutput(const CheckedOutput&) = delete;
+  CheckedOutput& operator=(const CheckedOutput&) = delete;
+  /// The exit status of the run: `status`, or kExitStopped when any output was lost.
+  int Finish(int status);
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(int fd);
+    int Error() const { return error_; }  ///< errno of the first failed write, 0 if none
+
+   protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+   private:
+    bool Drain();
+    int fd_;
+    int error_ = 0;
+    char bytes_[8192];
+  };
+  Buffer out_;
+  Buffer err_;
+  std::streambuf* oldOut_ = nullptr;
+  std::streambuf* oldErr_ = nullptr;
+};
 
 /// Folder of the running program, with a trailing "/" (from /proc/self/exe, else from argv0).
 std::string ProgramDir(const char* argv0);

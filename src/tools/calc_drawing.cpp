@@ -31,9 +31,7 @@ int RunDrawing(CommandContext& ctx) {
   const std::optional<std::string> dxf = opt.Value("--dxf");
   if (!dxf || dxf->empty()) throw UsageError(TranslateText("не задан файл чертежа --dxf"));
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
-  std::error_code ec;
-  if (std::filesystem::equivalent(*dxf, o.dataFile, ec))
-    throw UsageError(TranslateText("файл чертежа --dxf совпадает с файлом исходных данных"));
+  RefuseOutputOverInput(*dxf, "файл чертежа --dxf", o.dataFile);
   ChainRun run;
   if (!RunGeometryStage(run, o)) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";

@@ -6,7 +6,9 @@
 
 #include "tools/calc_geometry.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -172,6 +174,10 @@ int RunGeometry(CommandContext& ctx) {
   const std::string dataFile = opt.Positional()[0];
   const std::string moduleDir = WithSeparator(opt.Value("--module-dir").value_or(ctx.moduleDir));
   CheckDataFile(dataFile);
+  // With --host the result file may be the data file (the host's flow); without it, it would
+  // replace the data.
+  if (opt.Has("--result-file") && !opt.Has("--host"))
+    RefuseOutputOverInput(*opt.Value("--result-file"), "файл результатов --result-file", dataFile);
   const std::vector<DataFileSet> sets = ReadDataFileSets(opt.Values("--set"));
   std::error_code ec;
   if (opt.Has("--module-dir") && !std::filesystem::is_directory(moduleDir, ec)) {
@@ -274,9 +280,30 @@ JsonSection GeometryResultJson(const CalcState& st, const GeomResult& r) { retur
 
 void CheckDataFile(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw UsageError(TranslateText("Файл не найден: ") + path);
-  if (std::filesystem::is_directory(path, ec) || !std::ifstream(path, std::ios::binary))
-    throw UsageError(TranslateText("файл исходных данных \"") + path + TranslateText("\" не читается"));
+  if (!std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec))
+    throw UsageError(TranslateText("Файл не найден: ") + path);
+  // A file that cannot be read whole is refused with the reason, never taken as a file
+  // without keys.
+  const ReadCheck c = CheckProfileReadable(path);
+  std::string why;
+  switch (c.problem) {
+    case ReadProblem::None:
+      if (!c.exists) throw UsageError(TranslateText("Файл не найден: ") + path);
+      if (std::ifstream(path, std::ios::binary)) return;
+      why = std::strerror(errno);
+      break;
+    case ReadProblem::NotRegularFile:
+      why = TranslateText("это не обычный файл");
+      break;
+    case ReadProblem::TooLarge:
+      why = TranslateText("размер ") + std::to_string(c.size) + TranslateText(" байт больше предельного ") +
+            std::to_string(kMaxProfileFileSize) + TranslateText(" байт");
+      break;
+    case ReadProblem::CannotRead:
+      why = std::strerror(c.error);
+      break;
+  }
+  throw UsageError(TranslateText("файл исходных данных \"") + path + TranslateText("\" не читается: ") + why);
 }
 
 std::vector<DataFileSet> ReadDataFileSets(const std::vector<std::string>& sets) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/codepage.h"
 #include "support/dictionary.h"
 #include "tools/calc_common.h"
 
@@ -46,8 +47,17 @@ void PrintHelp(std::ostream& os) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   using namespace korvex::calc;
+  // Every text of the command line is UTF-8: a value of other bytes would reach the data file,
+  // the listing and the JSON document as something no reader can take.
+  for (int i = 1; i < argc; ++i) {
+    if (!korvex::IsValidUtf8(argv[i])) {
+      std::cerr << "korvex-calc: " << Tr("параметр командной строки") << " " << i << " \""
+                << korvex::ValidUtf8(argv[i]) << "\" " << Tr("не является текстом в кодировке UTF-8") << "\n";
+      return kExitUsage;
+    }
+  }
   std::vector<std::string> args;
   // --lang CODE, anywhere on the line, chooses the language of the listings and messages.
   for (int i = 1; i < argc; ++i) {
@@ -109,4 +119,11 @@ int main(int argc, char** argv) {
     std::cerr << "korvex-calc: " << e.what() << "\n";
     return kExitStopped;
   }
+}
+
+int main(int argc, char** argv) {
+  // Standard output and error are checked to the last flush: a listing lost on a full disk is a
+  // failed run, not a completed one.
+  korvex::calc::CheckedOutput output;
+  return output.Finish(Run(argc, argv));
 }

@@ -136,6 +136,9 @@ ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModu
   o.variables = opt.Has("--variables");
   o.check = opt.Has("--check");
   CheckDataFile(o.dataFile);
+  // With --host the result file may be the data file: the host's own flow, the file receives
+  // CalcData and the initial data. Without it the result file would replace the data.
+  if (o.resultFile && !o.host) RefuseOutputOverInput(*o.resultFile, "файл результатов --result-file", o.dataFile);
   o.sets = ReadDataFileSets(opt.Values("--set"));
   return o;
 }

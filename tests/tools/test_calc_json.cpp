@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "support/codepage.h"
 #include "tools/calc_common.h"
 
 using namespace korvex;
@@ -119,5 +120,32 @@ TEST(CalcJson, StringsEscapeEveryControlCharacter) {
   for (int b = 0; b < 0x20; ++b) {
     const std::string json = JsonString(std::string(1, static_cast<char>(b)));
     for (unsigned char ch : json) EXPECT_GE(ch, 0x20) << "byte " << b << " left raw";
+  }
+}
+
+// A string member is valid UTF-8 and strict JSON whatever bytes it is given: an ill-formed
+// sequence becomes U+FFFD, control characters and the two line separators are escaped, and
+// well-formed text (Cyrillic, U+FFFD itself, a character beyond the basic plane) stays as it is.
+TEST(CalcJson, StringsAreValidUtf8WhateverTheBytes) {
+  struct Case {
+    std::string in;
+    std::string json;
+  } cases[] = {
+      {"БрО10Ф1", "\"БрО10Ф1\""},
+      {"a\"b\\c\n\r\t", "\"a\\\"b\\\\c\\n\\r\\t\""},
+      {std::string("\x01\x1f", 2), "\"\\u0001\\u001f\""},
+      {std::string("\0", 1), "\"\\u0000\""},
+      {"\xff", "\"\xEF\xBF\xBD\""},                                      // a stray byte
+      {"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                      // an overlong "/"
+      {"\xed\xa0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},      // a surrogate
+      {"\xd0", "\"\xEF\xBF\xBD\""},                                      // a sequence cut short
+      {"\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},                              // U+FFFD itself
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                      // beyond the basic plane
+      {"\xE2\x80\xA8\xE2\x80\xA9", "\"\\u2028\\u2029\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(JsonString(c.in), c.json);
+    EXPECT_TRUE(IsValidUtf8(JsonString(c.in)));
   }
 }

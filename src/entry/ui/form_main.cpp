@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "data/calc_state.h"
+#include "session/datafile.h"
 #include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"
 
@@ -325,6 +326,8 @@ void TMainForm::miReadClick() {
     if (!Links.ChooseDataFile) return;
     const std::optional<std::string> chosen = Links.ChooseDataFile();
     if (!chosen) return;
+    // A file that cannot be read whole is refused before the reset, so the data on the screen stay.
+    CheckDataFileReadable(*chosen);
     ResetCalcState();
     st_.DataFileName = *chosen;
     if (Links.ReadDataFile) Links.ReadDataFile(*chosen);
