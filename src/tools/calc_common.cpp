@@ -330,7 +330,7 @@ void RefuseOutputOverInput(const std::string& output, std::string_view what, con
   // yet cannot be the input.
   std::error_code ec;
   if (std::filesystem::equivalent(output, input, ec))
-    throw UsageError(TranslateText(std::string(what)) + TranslateText(" совпадает с файлом исходных данных"));
+    throw UsageError(TranslateText(std::string(what) + " совпадает с файлом исходных данных"));
 }
 
 CheckedOutput::Buffer::Buffer(int fd) : fd_(fd) { setp(bytes_, bytes_ + sizeof bytes_); }

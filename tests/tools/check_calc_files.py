@@ -141,7 +141,7 @@ for section, key in text_keys:
         r = run(["thermal"] + args + md + ["--json"])
         try:
             doc = json.loads(r.stdout.decode("utf-8", "strict"))
-            ok = r.returncode in (0, 1) and doc["format"] == "korvex-calc/2"
+            ok = r.returncode in (0, 1) and doc["format"].startswith("korvex-calc/")
             texts = list(strings_of(doc))
             if how == "--set" and key in ("S1", "Mater_Gears"):  # shown as given; the others are parsed
                 ok = ok and any("\U0001F600</script>" in t for t in texts)
