@@ -336,12 +336,30 @@ void Calculate(const CalcState& st, ThermalResult& out) {
   // overtemperature on average), even with a fan fitted.
   const double wl = Ten(3) * (1 - r.Kpd) * r.Pw1;
   const double qh = 0.5 * st.Kt * st.Ssv * (kThermalTmax - st.T0);
-  r.TimeR = qh >= wl ? -1 : (0.5 * st.Gr + 1.67 * st.Gm) * (kThermalTmax - st.T0) / (3.6 * (wl - qh));
+  const double heatCapacity = 0.5 * st.Gr + 1.67 * st.Gm;
+  r.TimeR = qh >= wl ? -1 : heatCapacity * (kThermalTmax - st.T0) / (3.6 * (wl - qh));
+  // The times the sheet states. The balance above takes half the overtemperature on average, so
+  // it gives a time also where the steady temperature of that cooling, T0 + Wl/(K*A), stays
+  // below 90 degC and the oil never gets there: such a time is "never". With a fan the same
+  // balance runs with the fan's heat transfer, (Ssv - SVent)*Kt + SVent*KtVent, the divisor of
+  // the steady temperature; it is reached exactly when Tr exceeds 90 degC.
+  const double overLimit = kThermalTmax - st.T0;
+  if (!(overLimit > 0)) {
+    r.TimeRNoFan = 0;  // the air is at the limit already
+    r.TimeRFan = fan ? 0 : -1;
+  } else {
+    r.TimeRNoFan = wl > st.Kt * st.Ssv * overLimit ? r.TimeR : -1;
+    r.TimeRFan = fan && wl > divisor * overLimit
+                     ? heatCapacity * overLimit / (3.6 * (wl - 0.5 * divisor * overLimit))
+                     : -1;
+  }
 
   static constexpr const char* kResultNames[] = {"Fpr", "V1",  "VVent", "KtVent", "KpdZ", "KpdM",
-                                                 "KpdV", "Kpd", "Pw1",   "Tr",     "Vtr",  "TimeR"};
+                                                 "KpdV", "Kpd", "Pw1",   "Tr",     "Vtr",  "TimeR",
+                                                 "TimeRNoFan", "TimeRFan"};
   const double results[] = {r.Fpr,  r.V1,  r.VVent, r.KtVent, r.KpdZ, r.KpdM,
-                            r.KpdV, r.Kpd, r.Pw1,   r.Tr,     r.Vtr,  r.TimeR};
+                            r.KpdV, r.Kpd, r.Pw1,   r.Tr,     r.Vtr,  r.TimeR,
+                            r.TimeRNoFan, r.TimeRFan};
   RequireAllFinite(results, kResultNames);
 
   // Forces and powers of the mesh (Иванов М. Н., «Детали машин», worm gears: forces in the

@@ -36,6 +36,12 @@ struct ThermalResult {
   double Tr = 0;       ///< steady oil temperature, degC (at most 300)
   double Vtr = 0;      ///< oil viscosity at Tr, mm2/s (at least 1)
   double TimeR = 0;    ///< warm-up time from T0 to 90 degC, h; -1 when 90 degC is never reached
+  /// The warm-up times the sheet states, h, each -1 when 90 degC is never reached with that
+  /// cooling (its steady oil temperature stays at or below 90 degC): the housing without a fan
+  /// (TimeR, also when a fan is fitted), and with a fan fitted the same balance with the fan's
+  /// heat transfer (-1 without a fan).
+  double TimeRNoFan = -1;
+  double TimeRFan = -1;
   int passes = 0;      ///< passes of the temperature iteration
 
   // --- forces and powers (the mesh with the friction of this sliding speed); the forces need

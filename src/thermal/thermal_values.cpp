@@ -30,9 +30,20 @@ ValueReading OilAdvice(const CalcState& st, const ThermalResult& r) {
 ValueReading Cooling(const CalcState& st, const ThermalResult&) { return WithFan(st); }
 ValueReading LimitTemperature(const CalcState&, const ThermalResult&) { return kThermalTmax; }
 
-/// -1 stands for a limit temperature never reached.
-std::string WarmUpText(const ValueReading& v) {
-  return std::get<double>(v) < 0 ? TranslateText("не достигается") : ValueText(FixedFormat(1), v) + TranslateText(" ч");
+/// A warm-up time as the sheet states it: to 0.1 h, or "не достигается" for -1.
+template <double ThermalResult::*Time>
+ValueReading WarmUpShown(const CalcState&, const ThermalResult& r) {
+  const double t = r.*Time;
+  return t < 0 ? TranslateText("не достигается") : ValueText(FixedFormat(1), ValueReading(t));
+}
+/// The listing's text of a time the sheet states: its unit after a number.
+std::string WarmUpShownText(const ValueReading& v) {
+  const std::string& t = std::get<std::string>(v);
+  return t == TranslateText("не достигается") ? t : t + TranslateText(" ч");
+}
+template <double ThermalResult::*Time>
+ValueReading WarmUpReached(const CalcState&, const ThermalResult& r) {
+  return r.*Time >= 0;
 }
 
 // Descriptions are those of the thermal sheet (Korvex_RS.frf); the listing's own texts are the
@@ -90,8 +101,9 @@ constexpr ThermalValueRow kRows[] = {
      .read = Res<&ThermalResult::KpdM>, .at = {.listing = 80, .json = 80}, .section = kResults},
     {.name = "KpdV", .description = "Коэффициент потерь на привод вентилятора", .unit = "", .format = kFixed3,
      .read = Res<&ThermalResult::KpdV>, .at = {.report = 346, .listing = 90, .json = 90}, .section = kResults},
-    {.name = "Pw1", .description = "Мощность на червяке", .unit = "кВт", .format = kFixed3, .read = Res<&ThermalResult::Pw1>,
-     .at = {.report = 175, .listing = 110, .json = 110}, .section = kResults},
+    {.name = "Pw1", .description = "Мощность на червяке в последнем приближении температуры", .unit = "кВт",
+     .format = kFixed3, .read = Res<&ThermalResult::Pw1>, .at = {.report = 175, .listing = 110, .json = 110},
+     .section = kResults, .label = "Мощность на червяке в последнем приближении"},
     {.name = "passes", .description = "Число приближений температуры", .unit = "", .format = kInt,
      .read = Res<&ThermalResult::passes>, .at = {.listing = 150, .json = 150}, .section = kResults, .named = false},
     {.name = "Type_Cooling", .description = "Режим работы передачи", .unit = "", .format = kText,
@@ -141,8 +153,22 @@ constexpr ThermalValueRow kRows[] = {
     {.name = "Tmax", .description = "Предельная температура масла", .unit = "°C", .format = FixedFormat(0),
      .read = LimitTemperature, .at = {.report = 340}},
     {.name = "TimeR", .description = "Время разогрева масла до предельной температуры", .unit = "ч",
-     .format = FixedFormat(1), .read = Res<&ThermalResult::TimeR>, .at = {.report = 350, .listing = 140, .json = 140},
-     .section = kResults, .label = "Время разогрева до 90°C", .listingText = WarmUpText},
+     .format = FixedFormat(1), .read = Res<&ThermalResult::TimeR>, .at = {.report = 350, .json = 140},
+     .section = kResults},
+    {.name = "TimeRNoFan", .description = "Время разогрева масла до 90 °C без вентилятора",
+     .unit = "ч", .format = kText, .read = WarmUpShown<&ThermalResult::TimeRNoFan>,
+     .at = {.report = 352, .listing = 140, .json = 142}, .section = kResults,
+     .label = "Время разогрева до 90°C без вентилятора", .listingText = WarmUpShownText,
+     .jsonRead = Res<&ThermalResult::TimeRNoFan>},
+    {.name = "TimeRFan", .description = "Время разогрева масла до 90 °C с вентилятором",
+     .unit = "ч", .format = kText, .read = WarmUpShown<&ThermalResult::TimeRFan>,
+     .at = {.report = 354, .listing = 145, .json = 144}, .section = kResults,
+     .label = "Время разогрева до 90°C с вентилятором", .listed = WithFan, .listingText = WarmUpShownText,
+     .jsonRead = Res<&ThermalResult::TimeRFan>},
+    {.name = "isTimeRNoFanReached", .description = "Предельная температура достигается без вентилятора",
+     .unit = "", .format = kYesNo, .read = WarmUpReached<&ThermalResult::TimeRNoFan>, .at = {.report = 356}},
+    {.name = "isTimeRFanReached", .description = "Предельная температура достигается с вентилятором",
+     .unit = "", .format = kYesNo, .read = WarmUpReached<&ThermalResult::TimeRFan>, .at = {.report = 358}},
     {.name = "KoefA", .description = "Коэффициент A закона вязкости масла каталога", .unit = "", .format = kFixed3,
      .read = St<&CalcState::KoefA>, .at = {.inputs = 150}},
     {.name = "KoefB", .description = "Коэффициент B закона вязкости масла каталога", .unit = "", .format = kFixed3,

@@ -141,7 +141,6 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
     r.LoadFromFile(QDir(QString::fromStdString(st.DllDir)).filePath("Forms/Report/Korvex_RS.frf"));
     r.Prepare([&](std::string_view n) -> std::optional<ReportValue> {
       if (n == "SubjectCalc") return ReportValue::Text(st.SubjectCalc);
-      if (n == "isTimeRNever") return ReportValue::Bool(t.TimeR < 0);
       return ThermalReportValue(st, t, n);
     });
     r.SavePdf(QDir(dir).filePath("Korvex_RS.pdf"));

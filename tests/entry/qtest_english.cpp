@@ -45,6 +45,9 @@
 #include "materials/ui/dlg_choice_material.h"
 #include "reference_pair.h"
 #include "report/ui/form_report.h"
+#include "report/ui/geometry_sheet.h"
+#include "report/ui/report_engine.h"
+#include "qtest_modal.h"
 #include "search/ui/form_design.h"
 #include "session/finding_text.h"
 #include "materials/material.h"
@@ -299,6 +302,24 @@ class TestEnglish : public QObject {
     QVERIFY(texts.join(" ").contains("View along the wheel axis"));
     const QStringList left = Russian(texts);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(" | ")));
+  }
+
+  void theProposedFileNamesAreEnglish() {
+    // The name the sheet window proposes for its PDF and DXF files.
+    CalcState st;
+    st.DllDir = kBin.toStdString();
+    st.Z1 = 2;
+    st.Z2 = 40;
+    st.M = 6.3;
+    TCalcReport report;
+    QString proposed;
+    const auto came = korvex::testing::WhenModal<TfrSCalcReport>([&](TfrSCalcReport* w) {
+      proposed = w->ProposedName;
+      w->reject();
+    });
+    ShowGeometryReport(nullptr, report, st, GeomResult{});
+    QVERIFY(*came);
+    QCOMPARE(proposed, QStringLiteral("Geometry 2-40-6.3"));
   }
 
   void theSheetsAreEnglish() {

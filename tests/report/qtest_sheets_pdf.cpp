@@ -58,7 +58,6 @@ ReportGetValue Answer(const Pair& p, int sheet) {
     if (sheet == 0) return GeometrySheetValue(p.st, p.geom, n);
     if (n == "SubjectCalc") return ReportValue::Text(p.st.SubjectCalc);
     if (sheet == 1) return StrengthReportValue(p.st, p.strength, n);
-    if (n == "isTimeRNever") return ReportValue::Bool(p.thermal.TimeR < 0);
     return ThermalReportValue(p.st, p.thermal, n);
   };
 }
@@ -117,16 +116,18 @@ class SheetsPdfTest : public QObject {
       // Viscosities to 0.1 mm2/s and the warm-up time to 0.1 h, as computed.
       const auto fixed = [](double v, int d) { return QString::number(v, 'f', d); };
       QVERIFY2(t.st.Vt50 != std::round(t.st.Vt50), "the oil's viscosity has a decimal");
-      for (const QString& v : {fixed(t.st.Vt50, 1), fixed(t.st.Vt100, 1), fixed(t.thermal.TimeR, 1)})
+      QVERIFY(t.thermal.TimeRNoFan >= 0);
+      for (const QString& v : {fixed(t.st.Vt50, 1), fixed(t.st.Vt100, 1), fixed(t.thermal.TimeRNoFan, 1)})
         QVERIFY2(QRegularExpression("\\s" + QRegularExpression::escape(v) + "(\\s|$)",
                                     QRegularExpression::MultilineOption)
                      .match(text)
                      .hasMatch(),
                  qPrintable(v));
-      QVERIFY(text.contains(QStringLiteral("примерно за ") + fixed(t.thermal.TimeR, 1) + QStringLiteral(" ч")));
-      // The worm power and, with the fan, its results.
-      QVERIFY(text.contains(QStringLiteral("Мощность на червяке")));
-      QVERIFY(text.contains(fixed(t.thermal.Pw1, 3)));
+      QVERIFY(text.contains(QStringLiteral("примерно за ") + fixed(t.thermal.TimeRNoFan, 1) + QStringLiteral(" ч")));
+      // The worm power once, and with the fan its results.
+      QCOMPARE(text.count(QStringLiteral("Мощность на валу червяка")), 1);
+      QVERIFY(!text.contains(QStringLiteral("Мощность на червяке")));
+      QVERIFY(text.contains(fixed(t.thermal.P1, 3)));
       for (const char* s : {"Скорость воздуха у лопастей вентилятора", "Коэффициент потерь на привод"})
         QVERIFY2(text.contains(QString::fromUtf8(s)), s);
       QVERIFY(text.contains(fixed(t.thermal.VVent, 3)));

@@ -274,20 +274,31 @@ class FormResourceTest : public QObject {
     QVERIFY(html.contains(">И-Т-Д-320<"));
     QVERIFY(html.contains(">БрА9Ж3Л<"));
     QCOMPARE(html.contains("Диаметр вентилятора"), mode == 1);
-    // The worm power always, the fan's results with a fan.
-    QVERIFY(html.contains(">Мощность на червяке<") &&
-            html.contains(">" + QString::fromStdString(w.frReportGetValue("Pw1")->text) + "<"));
+    // One statement of the worm power (that of the unit's final efficiency), the fan's results
+    // with a fan.
+    QVERIFY(!html.contains(">Мощность на червяке<"));
+    QCOMPARE(html.count(">Мощность на валу червяка<"), 1);
+    QVERIFY(html.contains(">" + QString::fromStdString(w.frReportGetValue("Power1")->text) + "<"));
     for (const char* fan : {"Скорость воздуха у лопастей вентилятора", "Коэффициент теплопередачи обдуваемой поверхности",
                             "Коэффициент потерь на привод вентилятора"})
       QCOMPARE(html.contains(QString::fromUtf8(fan)), mode == 1);
     QVERIFY(html.contains(mode == 1 ? "С искусcтвенным охлаждением" : "Без искусcтвенного охлаждения"));
     QVERIFY(!html.contains(QRegularExpression(R"(\[[A-Za-z_][A-Za-z0-9_]*\])")));
-    // The words of the warm-up time follow its value.
+    // The words of the warm-up times follow their values and agree with the steady temperature:
+    // the time of the cooling as run is reached exactly when Tr exceeds 90 degC; a time never
+    // reached is written in words, never as -1.
     QCOMPARE(r.TimeR < 0, never90);
-    QCOMPARE(html.contains("не достигается"), never90);
-    QCOMPARE(html.contains("примерно за"), !never90);
-    if (never90) QVERIFY(html.contains(">-1.0<"));
-    QCOMPARE(w.frReportGetValue("isTimeRNever")->b, r.TimeR < 0);
+    const double asRun = mode == 1 ? r.TimeRFan : r.TimeRNoFan;
+    QCOMPARE(asRun >= 0, r.Tr > 90);
+    QVERIFY(!html.contains("-1.0"));
+    QCOMPARE(html.contains("Время разогрева масла до 90 °C с вентилятором"), mode == 1);
+    for (double t : mode == 1 ? QList<double>{r.TimeRNoFan, r.TimeRFan} : QList<double>{r.TimeRNoFan}) {
+      if (t < 0)
+        QVERIFY(html.contains("не достигается"));
+      else
+        QVERIFY(html.contains("примерно за " + QString::number(t, 'f', 1) + " ч"));
+    }
+    if (never90) QVERIFY(html.contains(">не достигается<"));
     QVERIFY(!w.frReportGetValue("tr"));
     const QStringList cut = korvex::testing::LinesAcrossPages(w.frReport);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));

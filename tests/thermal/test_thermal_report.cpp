@@ -27,6 +27,8 @@ TEST(ThermalReport, VariablesCarryTheirOwnFormats) {
   r.Tr = 72.470784584665111;
   r.Vtr = 45.393801229937047;
   r.TimeR = -1;
+  r.TimeRNoFan = 3.14;  // as the sheet states them: to 0.1 h, or in words
+  r.TimeRFan = -1;
   const struct {
     const char* name;
     ReportValue value;
@@ -49,6 +51,10 @@ TEST(ThermalReport, VariablesCarryTheirOwnFormats) {
       {"Vtr", ReportValue::Text("45.4")},
       {"Tmax", ReportValue::Text("90")},
       {"TimeR", ReportValue::Text("-1.0")},
+      {"TimeRNoFan", ReportValue::Text("3.1")},
+      {"TimeRFan", ReportValue::Text("не достигается")},
+      {"isTimeRNoFanReached", ReportValue::Bool(true)},
+      {"isTimeRFanReached", ReportValue::Bool(false)},
   };
   for (const auto& c : cases) {
     const auto v = ThermalReportValue(st, r, c.name);
@@ -59,7 +65,9 @@ TEST(ThermalReport, VariablesCarryTheirOwnFormats) {
   EXPECT_FALSE(ThermalReportValue(st, r, "Sigma_H").has_value());
   for (std::string_view name : ThermalReportNames())
     EXPECT_TRUE(ThermalReportValue(st, r, name).has_value()) << name;
-  EXPECT_EQ(ThermalReportNames().size(), 53u);  // 39 and the forces, powers, verdict and advice
+  // 39 and the forces, powers, verdict and advice, the two warm-up times the sheet states and
+  // whether each is reached
+  EXPECT_EQ(ThermalReportNames().size(), 57u);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ using namespace korvex;
 
 TEST(ThermalValues, TableIsWellFormedAndAgreesWithTheSheet) {
   korvex::testing::ExpectWellFormed(ThermalValues());
-  korvex::testing::ExpectTemplateAgrees(ThermalValues(), "Korvex_RS.frf", {"SubjectCalc", "isTimeRNever"});
+  korvex::testing::ExpectTemplateAgrees(ThermalValues(), "Korvex_RS.frf", {"SubjectCalc"});
   CalcState st = korvex::testing::ReferenceThermalPair();
   st.Type_Cooling = TTypeCooling::thByArtificialCooling;
   korvex::testing::ExpectReadingsSuitFormats(ThermalValues(), st, ThermalResult{});

@@ -16,6 +16,7 @@
 #include "report/report_name.h"
 #include "report/ui/form_report.h"
 #include "session/finding_text.h"
+#include "support/dictionary.h"
 #include "support/ui/style_icons.h"
 #include "support/ui/translate_window.h"
 
@@ -172,7 +173,7 @@ void TCalcWindow::ShowResults(const char* templatePath, void (CalcSession::*fini
                                        [this](std::string_view n) { return frReportGetValue(n); },
                                        [this, calculation](TfrSCalcReport& w) {
                                          w.ProposedName =
-                                             QString::fromStdString(ProposedReportName(calculation, st_));
+                                             QString::fromStdString(ProposedReportName(TranslateText(calculation), st_));
                                        });
     if (closed) (session_.*finishStage)();
   } catch (const std::exception& e) {

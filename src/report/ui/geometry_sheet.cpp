@@ -7,6 +7,7 @@
 #include "report/ui/pair_painter.h"
 #include "report/ui/report_engine.h"
 #include "session/finding_text.h"
+#include "support/dictionary.h"
 
 namespace korvex {
 
@@ -41,7 +42,7 @@ bool ShowGeometryReport(QWidget* owner, TCalcReport& report, const CalcState& st
       [&st, &r](std::string_view name) { return GeometrySheetValue(st, r, name); },
       [&st, &r](TfrSCalcReport& w) {
         w.AddDrawingExport(BuildPairDrawing(st, r));
-        w.ProposedName = QString::fromStdString(ProposedReportName("Геометрия", st));
+        w.ProposedName = QString::fromStdString(ProposedReportName(TranslateText("Геометрия"), st));
       });
 }
 

@@ -214,7 +214,6 @@ void TFormResource::btnCalcClick() {
 std::optional<ReportValue> TFormResource::frReportGetValue(std::string_view name) const {
   if (auto v = ThermalReportValue(st_, session_.Thermal(), name)) return v;
   if (name == "SubjectCalc") return ReportValue::Text(st_.SubjectCalc);
-  if (name == "isTimeRNever") return ReportValue::Bool(session_.Thermal().TimeR < 0);
   return std::nullopt;
 }
 

@@ -61,7 +61,7 @@ class TFormResource : public TCalcWindow {
   /// The thermal check; in host mode the initial data go into the result file; then the
   /// report, and stage 3 once it has closed. A refused run shows its message.
   void btnCalcClick();
-  /// The thermal report's variables, and "SubjectCalc" and "isTimeRNever" (90 degC never reached).
+  /// The thermal report's variables, and "SubjectCalc".
   std::optional<ReportValue> frReportGetValue(std::string_view name) const override;
 
  private:
