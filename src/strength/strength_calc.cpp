@@ -41,7 +41,11 @@ CalcOutcome Refuse(FindingCode why) { return StoppedWith(why); }
 
 }  // namespace
 
-int HardnessToHrc(int hrchb) {
+namespace {
+
+/// The walk over the conversion table: the first row below the hardness and the one above it,
+/// the nearer of the two by the midpoint between them.
+constexpr int WalkHardnessTable(int hrchb) {
   if (hrchb <= 100) return hrchb;  // already HRC
   if (hrchb >= kHardness[0].hb) return kHardness[0].hrc;
   for (size_t i = 1; i <= 46; ++i) {  // rows 2..47
@@ -52,6 +56,23 @@ int HardnessToHrc(int hrchb) {
   }
   return kHardness[47].hrc;
 }
+
+/// The walk's answer for every Brinell hardness 101..699, made by the compiler.
+constexpr std::array<signed char, 599> kHrcOfHb = [] {
+  std::array<signed char, 599> a{};
+  for (int hb = 101; hb < 700; ++hb)
+    a[static_cast<size_t>(hb - 101)] = static_cast<signed char>(WalkHardnessTable(hb));
+  return a;
+}();
+
+}  // namespace
+
+int HardnessToHrc(int hrchb) {
+  if (hrchb > 100 && hrchb < 700) return kHrcOfHb[static_cast<size_t>(hrchb - 101)];
+  return WalkHardnessTable(hrchb);
+}
+
+int HardnessToHrcByWalk(int hrchb) { return WalkHardnessTable(hrchb); }
 
 std::optional<Finding> StrengthDataMissing(const CalcState& st) {
   if (!(st.Th > 0)) return Finding{FindingCode::StrengthThMissing, {}};

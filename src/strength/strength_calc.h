@@ -13,6 +13,9 @@ namespace korvex {
 /// Worm flank hardness as HRC. Values up to 100 are taken as HRC already; larger values are HB
 /// and are converted with the HRC-HB table (HRC 67..20), halfway values going to the harder row.
 int HardnessToHrc(int hrchb);
+/// The same conversion walked row by row over the table, as HardnessToHrc answered before it
+/// took its answers from a table made of this walk (kept for the test that compares the two).
+int HardnessToHrcByWalk(int hrchb);
 
 /// Results of one strength run; all zero before the first run.
 struct StrengthResult {

@@ -1,5 +1,6 @@
 #include "support/degmath.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,20 +11,97 @@ namespace korvex {
 namespace {
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+/// The unit is set to extended precision and rounding to nearest, as the module's extended
+/// arithmetic assumes; a host may have changed either.
+bool X87Extended() {
+  uint16_t control = 0;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return (control & 0x0F00) == 0x0300;
+}
+
 /// The x87 unit's own tangent of x, in extended precision, where the unit is set to extended
 /// precision and rounding to nearest (the quotient of sinl and cosl depends on both); false
 /// otherwise, a host having changed them.
 bool X87Tan(long double x, long double& t) {
-  uint16_t control = 0;
-  asm volatile("fnstcw %0" : "=m"(control));
-  if ((control & 0x0F00) != 0x0300) return false;
+  if (!X87Extended()) return false;
   // FPTAN replaces x with its tangent and pushes 1.0, which is popped.
   asm("fptan\n\tfstp %%st(0)" : "=t"(t) : "0"(x));
   return true;
 }
+
+/// atan(k/128), k = 0..512, each the library's extended arc tangent; made at the first call,
+/// so that a constant of another file computed with ArcSin never meets an empty table.
+const std::array<long double, 513>& ArcTanSteps() {
+  static const std::array<long double, 513> steps = [] {
+    std::array<long double, 513> a{};
+    for (size_t k = 0; k < a.size(); ++k) a[k] = std::atan(static_cast<long double>(k) / 128);
+    return a;
+  }();
+  return steps;
+}
+
+/// The mantissa of an extended value nearer than `margin` units of its last place to the
+/// midpoint between two doubles (11 bits lie below double precision at its foot).
+bool NearDoubleMidpoint(long double v, unsigned margin) {
+  static_assert(sizeof(long double) >= 10, "x87 extended format");
+  uint64_t mantissa = 0;
+  std::memcpy(&mantissa, &v, sizeof mantissa);
+  constexpr unsigned kMidpoint = 0x400;
+  return ((static_cast<unsigned>(mantissa) - (kMidpoint - margin)) & 0x7FF) <= 2 * margin;
+}
 #endif
 
 }  // namespace
+
+double ArcSin(double x) {
+  constexpr double kHalfPi = 1.5707963267948966;
+  if (x >= 1.0) return kHalfPi;
+  if (x <= -1.0) return -kHalfPi;
+  const long double lx = x;
+  const long double t = lx / std::sqrt(1.0L - lx * lx);
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  // The library's extended arc tangent is the unit's FPATAN, some 55 ns. For |t| <= 4 it is
+  // taken here from a table and a short series, some 15 ns:
+  //   atan t = atan c + atan r,  c = k/128 nearest to t,  r = (t - c) / (1 + t c),  |r| <= 2^-8,
+  //   atan r = r - r^3/3 + r^5/5 - r^7/7 to within r^9/9 < 2^-67 r.
+  // atan c is FPATAN's own value (within a unit of extended's last place), r and the series
+  // carry a few roundings of extended arithmetic, so the sum lies within 3 units of the last
+  // place of atan t, FPATAN's value within 1 (measured over 10^7 arguments: within 1 of each
+  // other). Wherever the sum lies farther than 32 such units from the midpoint between two
+  // doubles both round to the same double; nearer (about 3 in 100 arguments), for |t| > 4, for
+  // results that would round to a subnormal double and with the unit in another precision or
+  // rounding, FPATAN's value is taken as it stands.
+  const double d = static_cast<double>(t), ad = std::fabs(d);
+  if (ad >= 0x1p-500 && ad <= 4.0 && X87Extended()) {
+    const int k = static_cast<int>(ad * 128 + 0.5);  // in SSE: the x87 unit's mode stays
+    const long double at = std::fabs(t), c = k * (1.0L / 128);
+    const long double r = (at - c) / (1.0L + at * c);
+    const long double r2 = r * r;
+    constexpr long double k3 = 1.0L / 3, k5 = 1.0L / 5, k7 = 1.0L / 7;
+    long double y = ArcTanSteps()[static_cast<size_t>(k)] + (r - r * r2 * (k3 - r2 * (k5 - r2 * k7)));
+    if (!NearDoubleMidpoint(y, 32)) return static_cast<double>(std::signbit(d) ? -y : y);
+  }
+#endif
+  return static_cast<double>(std::atan(t));
+}
+
+double CubeAsPower(double base) {
+  const long double lb = base;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  // The library's extended exp and ln cost some 60 ns; two extended products some 3 ns. For a
+  // base within 0.5..1 (the cosines the calculations raise to the third power) the product
+  // lies within 2 units of extended's last place of the cube, exp(3 ln b) within a few more
+  // (the error of ln b grows by 3 |ln b| < 2.1 in the exponential; measured over 10^7
+  // arguments: within 5 of each other). Wherever the product lies farther than 32 such units
+  // from the midpoint between two doubles, both round to the same double; nearer (about 3 in
+  // 100 arguments) and for other bases, exp(3 ln b) is computed as it stands.
+  if (base >= 0.5 && base <= 1 && X87Extended()) {
+    const long double cube = lb * lb * lb;
+    if (!NearDoubleMidpoint(cube, 32)) return static_cast<double>(cube);
+  }
+#endif
+  return static_cast<double>(std::exp(3.0L * std::log(lb)));
+}
 
 double Tan(double x) {
   if (x == 0) return x;  // sin(+-0) / cos(0) = +-0
@@ -38,12 +116,7 @@ double Tan(double x) {
   const double ax = std::fabs(x);
   long double t = 0;
   if (ax >= 0x1p-500 && ax <= 1.25 && X87Tan(lx, t)) {
-    static_assert(sizeof(long double) >= 10, "x87 extended format");
-    uint64_t mantissa = 0;  // the 64-bit significand: the 11 bits below double precision at its foot
-    std::memcpy(&mantissa, &t, sizeof mantissa);
-    const int below = static_cast<int>(mantissa & 0x7FF);
-    constexpr int kMidpoint = 0x400, kMargin = 32;
-    if (std::abs(below - kMidpoint) > kMargin) return static_cast<double>(t);
+    if (!NearDoubleMidpoint(t, 32)) return static_cast<double>(t);
   }
 #endif
   return static_cast<double>(std::sin(lx) / std::cos(lx));

@@ -31,22 +31,20 @@ constexpr double IntPower(double base, int n) {
   }
   return r;
 }
+/// Power(base, 3), the bits of the extended exp(3 * ln(base)) rounded to double.
+double CubeAsPower(double base);
 /// exp(exponent * ln(base)); base must be > 0 (the callers guarantee it).
 inline double Power(double base, double exponent) {
+  if (exponent == 3) return CubeAsPower(base);
   return static_cast<double>(
       std::exp(static_cast<long double>(exponent) * std::log(static_cast<long double>(base))));
 }
 
 /// sin x / cos x in extended precision, rounded to double; x in radians.
 double Tan(double x);
-/// radians; x >= 1 gives pi/2 and x <= -1 gives -pi/2 exactly
-inline double ArcSin(double x) {
-  constexpr double kHalfPi = 1.5707963267948966;
-  if (x >= 1.0) return kHalfPi;
-  if (x <= -1.0) return -kHalfPi;
-  const long double lx = x;
-  return static_cast<double>(std::atan(lx / std::sqrt(1.0L - lx * lx)));
-}
+/// radians; x >= 1 gives pi/2 and x <= -1 gives -pi/2 exactly, otherwise the extended
+/// arctan(x / sqrt(1 - x^2)) rounded to double
+double ArcSin(double x);
 /// pi/2 - ArcSin(x), radians, clamped like ArcSin
 inline double ArcCos(double x) { return 1.5707963267948966 - ArcSin(x); }
 

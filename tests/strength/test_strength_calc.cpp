@@ -69,6 +69,8 @@ TEST(StrengthCalc, HardnessToHrc) {
                {649, 64},
                {648, 63}};
   for (const auto& c : cases) EXPECT_EQ(HardnessToHrc(c.in), c.hrc) << "HRCHB " << c.in;
+  // The answers come from a table made of the row-by-row walk: the same for every hardness.
+  for (int hb = -5; hb <= 1200; ++hb) EXPECT_EQ(HardnessToHrc(hb), HardnessToHrcByWalk(hb)) << "HRCHB " << hb;
 }
 
 TEST(StrengthCalc, LoadFactorBandsAndDegrees) {
