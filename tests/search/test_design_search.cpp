@@ -12,6 +12,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -271,8 +274,23 @@ TEST(DesignSearch, AMaterialIsAskedAtEachPairsSlidingSpeed) {
     // As the strength window's 3-decimal field takes the stress the material gives.
     EXPECT_NEAR(c.material.sigmaHd, 260 - 10 * c.Vs, 0.0005);
     EXPECT_EQ(c.material.name, "БрО10Ф1");
-    EXPECT_EQ(c.KHSave, c.material.sigmaHd / c.Sigma_H);
   }
+  // The first pair by hand: Aw 160, m 6.3, q 12.5, Z1 2, Z2 40, so dw1 = 2*Aw - m*Z2 = 68 mm,
+  // tg(gamma_w) = Z1*m/dw1 = 12.6/68, gamma_w = 10.4975 deg, Vs = pi*68*1500/60000/cos(gamma_w)
+  // = 5.34071/0.983262 = 5.43162 m/s; the material then allows 260 - 54.3162 = 205.684 MPa.
+  // The strength window with that stress typed in (the pair's data file) gives its safety ratio.
+  const DesignCandidate& first = a.candidates.front();
+  ASSERT_EQ(first.point.aw.Aw, 160);
+  ASSERT_EQ(first.point.M, 6.3);
+  ASSERT_EQ(first.point.quotient.Q, 12.5);
+  ASSERT_EQ(first.point.Z2, 40);
+  EXPECT_NEAR(first.Vs, 5.43162, 5e-6);
+  EXPECT_EQ(first.material.sigmaHd, 205.684);
+  DesignInputs typed = Reference();
+  typed.material = {1, 205.684, 70, 0, ""};
+  const Checked byHand = CheckByHand({6.3, 12.5, true, 2, 40, 160, false}, typed);
+  EXPECT_EQ(first.KHSave, byHand.KHSave);
+  EXPECT_NEAR(first.KHSave, 1.184376, 5e-7);
 }
 
 TEST(DesignSearch, APowerOnTheWheelGivesEachPairTheTorqueOfItsWheelSpeed) {
@@ -281,10 +299,16 @@ TEST(DesignSearch, APowerOnTheWheelGivesEachPairTheTorqueOfItsWheelSpeed) {
   in.power = 4;  // kW
   const DesignAnswer a = RunDesignSearch(in, kModuleDir);
   ASSERT_FALSE(a.candidates.empty());
+  // T2 = 9550 * P / n2 with n2 = 1500 * Z1 / Z2, worked out for every Z2/Z1 within 4 % of 20
+  // (Z1 = 1 would need Z2 = 20 < 28): 9550 * 4 / 1500 = 25.46667 N*m per unit of ratio.
+  const std::map<std::pair<int, int>, double> byHand = {
+      {{2, 39}, 496.600}, {{2, 40}, 509.333}, {{2, 41}, 522.067}, {{4, 77}, 490.233}, {{4, 78}, 496.600},
+      {{4, 79}, 502.967}, {{4, 80}, 509.333}, {{4, 81}, 515.700}, {{4, 82}, 522.067}, {{4, 83}, 528.433}};
   for (const DesignCandidate& c : a.candidates) {
-    // T2 = 9550 * P / n2, n2 = n1 * Z1 / Z2; the strength window's field keeps 3 decimals.
-    const double t2 = 9550 * 4.0 * c.point.Z2 / (c.point.Z1 * 1500.0);
-    EXPECT_NEAR(c.Th, t2, 0.0005) << c.point.Z1 << "/" << c.point.Z2;
+    const auto t2 = byHand.find({c.point.Z1, c.point.Z2});
+    ASSERT_NE(t2, byHand.end()) << c.point.Z1 << "/" << c.point.Z2;
+    // The strength window's field keeps 3 decimals.
+    EXPECT_NEAR(c.Th, t2->second, 0.0005 + 1e-9) << c.point.Z1 << "/" << c.point.Z2;
   }
 }
 
@@ -343,6 +367,252 @@ TEST(DesignSearch, SpaceFollowsTheSeriesAndTheRulesOfTheQuotientDialog) {
   const DesignAnswer missing =
       RunDesignSearch(Reference(), std::string(KORVEX_TEST_TMP) + "/no-such-folder/");
   EXPECT_NE(missing.error.find("gear_aw.dbf"), std::string::npos) << missing.error;
+}
+
+// A small request worked through by hand: 300 N*m on the wheel, 1500 rev/min, ratio 14, tin
+// bronze (group 1, up to 25 m/s) with 200 and 200 MPa, modules 5 and 6.3, centre distances up
+// to 160 mm. Its space: Z1 = 2 gives Z2 = 28, 29 (26.88..29.12, 27 below 28), Z1 = 4 gives
+// Z2 = 54..58, Z1 = 1 nothing (Z2 <= 14.56); quotients 18 and 25 only with Z1 = 1; a centre
+// distance of 40..160 mm where X = Aw/m - (Z2 + q)/2 lies within -1..1: 34 pairs.
+// Undercut (X <= Xmin = 1.2 - Z2 * sin^2(20 deg) / 2 = -0.43769 for Z2 = 28, -0.49618 for 29):
+// Aw 100, m 5, q 12.5, Z2 29 (X -0.75); Aw 100, m 5, q 14, Z2 28 (X -1); Aw 125, m 6.3, q 12.5,
+// Z2 29 (X -0.90873), while Aw 125, m 6.3, q 12.5, Z2 28 (X -0.40873) is just free of it.
+// The rest as the strength and thermal windows give them for each pair: the pairs at 100 mm
+// (and 125 mm, m 5, q 20, Z2 28) do not carry the contact stress, the two-thread pairs from
+// 125 mm on run hot, the last of them at 90.99 degC, and the four-thread pairs at 160 mm pass.
+struct ByHand {
+  double Aw, M, Q;
+  int Z1, Z2;
+  std::optional<DesignReject> why;
+};
+
+DesignInputs SmallRequest() {
+  DesignInputs in = Reference();
+  in.torque = 300;
+  in.ratio = 14;
+  in.material = {1, 200, 200, 0, ""};
+  in.modules = {5, 6.3};
+  in.awMax = 160;
+  return in;
+}
+
+TEST(DesignSearch, ASmallRequestGivesThePairsAndCountsWorkedOutForIt) {
+  using R = DesignReject;
+  const ByHand space[] = {
+      {160, 5, 8, 4, 54, {}}, {160, 5, 8, 4, 55, {}},
+      {160, 5, 8, 4, 56, {}}, {160, 5, 8, 4, 57, {}},
+      {160, 5, 8, 4, 58, {}}, {100, 5, 9, 2, 29, R::ContactStress},
+      {160, 5, 9, 4, 54, {}}, {160, 5, 9, 4, 55, {}},
+      {160, 5, 9, 4, 56, {}}, {160, 5, 9, 4, 57, {}},
+      {100, 5, 10, 2, 28, R::ContactStress}, {100, 5, 10, 2, 29, R::ContactStress},
+      {160, 5, 10, 4, 54, {}}, {160, 5, 10, 4, 55, {}},
+      {160, 5, 10, 4, 56, {}}, {100, 5, 11.2, 2, 28, R::ContactStress},
+      {100, 5, 11.2, 2, 29, R::ContactStress}, {160, 5, 11.2, 4, 54, {}},
+      {100, 5, 12.5, 2, 28, R::ContactStress}, {100, 5, 12.5, 2, 29, R::Undercut},
+      {100, 5, 14, 2, 28, R::Undercut}, {125, 5, 20, 2, 28, R::ContactStress},
+      {125, 5, 20, 2, 29, R::OilTemperature}, {125, 6.3, 9, 2, 29, R::OilTemperature},
+      {125, 6.3, 10, 2, 28, R::OilTemperature}, {125, 6.3, 10, 2, 29, R::OilTemperature},
+      {125, 6.3, 11.2, 2, 28, R::OilTemperature}, {125, 6.3, 11.2, 2, 29, R::OilTemperature},
+      {125, 6.3, 12.5, 2, 28, R::OilTemperature}, {125, 6.3, 12.5, 2, 29, R::Undercut},
+      {140, 6.3, 14, 2, 29, R::OilTemperature}, {140, 6.3, 16, 2, 28, R::OilTemperature},
+      {140, 6.3, 16, 2, 29, R::OilTemperature}, {160, 6.3, 20, 2, 29, R::OilTemperature},
+  };
+  const DesignInputs in = SmallRequest();
+  const DesignContext ctx = PrepareDesignContext(in, kModuleDir);
+  std::vector<DesignPoint> points = DesignSpace(in, ctx.series.values);
+  ASSERT_EQ(points.size(), std::size(space));
+  // In the order of the table: module, quotient, threads, teeth, centre distance.
+  std::sort(points.begin(), points.end(), [](const DesignPoint& a, const DesignPoint& b) {
+    return std::tie(a.M, a.quotient.Q, a.Z1, a.Z2, a.aw.Aw) < std::tie(b.M, b.quotient.Q, b.Z1, b.Z2, b.aw.Aw);
+  });
+  for (size_t i = 0; i < points.size(); ++i) {
+    const DesignPoint& p = points[i];
+    const ByHand& want = space[i];
+    SCOPED_TRACE("Aw " + Fixed3(want.Aw) + " m " + Fixed3(want.M) + " q " + Fixed3(want.Q) + " Z2 " +
+                 std::to_string(want.Z2));
+    EXPECT_EQ(p.aw.Aw, want.Aw);
+    EXPECT_EQ(p.M, want.M);
+    EXPECT_EQ(p.quotient.Q, want.Q);
+    EXPECT_EQ(p.Z1, want.Z1);
+    EXPECT_EQ(p.Z2, want.Z2);
+    EXPECT_NEAR(p.X, want.Aw / want.M - (want.Z2 + want.Q) / 2, 1e-12);
+    const DesignCandidate c = EvaluateDesignPoint(ctx, p);
+    EXPECT_EQ(c.reject.has_value(), want.why.has_value());
+    if (c.reject && want.why) {
+      EXPECT_STREQ(DesignRejectName(*c.reject), DesignRejectName(*want.why));
+    }
+    if (want.Aw == 160 && want.Z1 == 2) {
+      EXPECT_NEAR(c.Tr, 90.99, 0.005) << "the pair between the limit of 90 degC and 95 degC";
+    }
+  }
+
+  const DesignAnswer a = RunDesignSearch(ctx);
+  EXPECT_EQ(a.evaluated, 34u);
+  EXPECT_EQ(a.feasible, 13u);
+  const std::map<std::string, size_t> rejected = {{"Undercut", 3}, {"ContactStress", 7}, {"OilTemperature", 11}};
+  for (size_t r = 0; r < kDesignRejectCount; ++r) {
+    const char* name = DesignRejectName(static_cast<DesignReject>(r));
+    EXPECT_EQ(a.rejected[r], rejected.count(name) ? rejected.at(name) : 0u) << name;
+    // At the largest centre distance, 160 mm, only the hot two-thread pair is rejected.
+    EXPECT_EQ(a.rejectedAtLargest[r], std::string(name) == "OilTemperature" ? 1u : 0u) << name;
+  }
+  EXPECT_EQ(a.largestAw, 160);
+  EXPECT_EQ(LargestPairsStoppedBy(a), DesignReject::OilTemperature);
+  // All 13 at 160 mm: the first-preference quotients 8 and 10 first, by falling efficiency
+  // (0.92896 for q 8, Z2 58 down to 0.92311 for q 8, Z2 54), then those of (9) and (11.2).
+  const ByHand ranked[] = {{160, 5, 8, 4, 58, {}},  {160, 5, 8, 4, 57, {}},  {160, 5, 10, 4, 56, {}},
+                           {160, 5, 8, 4, 56, {}},  {160, 5, 10, 4, 55, {}}, {160, 5, 8, 4, 55, {}},
+                           {160, 5, 10, 4, 54, {}}, {160, 5, 8, 4, 54, {}},  {160, 5, 9, 4, 57, {}},
+                           {160, 5, 9, 4, 56, {}},  {160, 5, 9, 4, 55, {}},  {160, 5, 11.2, 4, 54, {}},
+                           {160, 5, 9, 4, 54, {}}};
+  ASSERT_EQ(a.candidates.size(), std::size(ranked));
+  for (size_t i = 0; i < a.candidates.size(); ++i) {
+    EXPECT_EQ(a.candidates[i].point.quotient.Q, ranked[i].Q) << "rank " << i + 1;
+    EXPECT_EQ(a.candidates[i].point.Z2, ranked[i].Z2) << "rank " << i + 1;
+    EXPECT_EQ(a.candidates[i].preferred, ranked[i].Q == 8 || ranked[i].Q == 10) << "rank " << i + 1;
+  }
+}
+
+// The ranking, rule by rule, on pairs that differ in one key at a time.
+TEST(DesignSearch, RankingRuleByRule) {
+  const auto pair = [](double aw, int row, bool preferred, double kpd, double x, double m, double q, int z1,
+                       int z2) {
+    DesignCandidate c;
+    c.point.aw = {aw, row};
+    c.point.M = m;
+    c.point.quotient = {q, preferred};
+    c.preferred = preferred;
+    c.Kpd = kpd;
+    c.point.X = x;
+    c.point.Z1 = z1;
+    c.point.Z2 = z2;
+    return c;
+  };
+  const DesignCandidate base = pair(160, 1, true, 0.90, 0.3, 5, 10, 2, 40);
+  struct Case {
+    const char* what;
+    DesignCandidate first, second;
+  };
+  const Case cases[] = {
+      {"the smaller centre distance, row 2 before row 1", pair(140, 2, false, 0.80, 0.9, 8, 14, 4, 80), base},
+      {"the first preference before a better efficiency", base, pair(160, 1, false, 0.95, 0, 4, 9, 1, 40)},
+      {"the higher efficiency", pair(160, 1, true, 0.91, 0.9, 8, 12.5, 4, 80), base},
+      {"the smaller |X|, a negative X of larger size after", pair(160, 1, true, 0.90, 0.2, 8, 12.5, 4, 80),
+       pair(160, 1, true, 0.90, -0.5, 4, 8, 1, 28)},
+      {"the smaller |X| when it is negative", pair(160, 1, true, 0.90, -0.2, 8, 12.5, 4, 80), base},
+      {"equal |X|: the smaller module", pair(160, 1, true, 0.90, -0.3, 4, 12.5, 4, 80), base},
+      {"then the smaller quotient", pair(160, 1, true, 0.90, 0.3, 5, 8, 4, 80), base},
+      {"then fewer threads", pair(160, 1, true, 0.90, 0.3, 5, 10, 1, 80), base},
+      {"then fewer teeth", pair(160, 1, true, 0.90, 0.3, 5, 10, 2, 39), base},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(DesignRanksBefore(c.first, c.second)) << c.what;
+    EXPECT_FALSE(DesignRanksBefore(c.second, c.first)) << c.what;
+  }
+  EXPECT_FALSE(DesignRanksBefore(base, base));
+}
+
+// The largest sliding speed of a material group (Дунаев П. Ф., Леликов О. П. «Конструирование
+// узлов и деталей машин», the table of wheel-rim materials): tin bronzes 25, tin-free bronzes
+// and brasses 5, grey cast iron 2 m/s; no group, no speed. A typed limit stands in for it.
+TEST(DesignSearch, SlidingSpeedLimitOfTheMaterial) {
+  struct Case {
+    int group;
+    double limit;
+  };
+  for (const Case& c : {Case{1, 25}, Case{2, 5}, Case{3, 2}, Case{0, 0}, Case{4, 0}})
+    EXPECT_EQ(GroupSlidingLimit(c.group), c.limit) << "group " << c.group;
+
+  // The small request in a tin-free bronze: of the pairs that carry the load the sliding speed
+  // decides at 5 m/s (Aw 125, m 6.3, q 10, Z2 29 runs at 5.378 m/s; the four-thread pairs at
+  // 160 mm at 2.83..4.23 m/s); with a limit of 5.4 m/s typed, 5.378 passes and 5.865 does not.
+  DesignInputs in = SmallRequest();
+  in.material = {2, 200, 200, 0, ""};
+  const DesignContext ctx = PrepareDesignContext(in, kModuleDir);
+  DesignPoint at5378, at5865;
+  for (const DesignPoint& p : DesignSpace(in, ctx.series.values)) {
+    if (p.aw.Aw == 125 && p.M == 6.3 && p.quotient.Q == 10 && p.Z2 == 29) at5378 = p;
+    if (p.aw.Aw == 125 && p.M == 6.3 && p.quotient.Q == 10 && p.Z2 == 28) at5865 = p;
+  }
+  ASSERT_EQ(at5378.Z2, 29);
+  ASSERT_EQ(at5865.Z2, 28);
+  DesignCandidate c = EvaluateDesignPoint(ctx, at5378);
+  EXPECT_NEAR(c.Vs, 5.378, 5e-4);
+  ASSERT_TRUE(c.reject);
+  EXPECT_STREQ(DesignRejectName(*c.reject), "SlidingSpeed");
+  in.material.vsMax = 5.4;
+  const DesignContext typed = PrepareDesignContext(in, kModuleDir);
+  c = EvaluateDesignPoint(typed, at5378);
+  EXPECT_TRUE(!c.reject || *c.reject != DesignReject::SlidingSpeed);
+  c = EvaluateDesignPoint(typed, at5865);
+  ASSERT_TRUE(c.reject);
+  EXPECT_STREQ(DesignRejectName(*c.reject), "SlidingSpeed");
+}
+
+// The ratio tolerance: 0 up to below 100 %; a wheel whose ratio lies exactly at the tolerance
+// (or exactly at the ratio with no tolerance) is in the space, one tooth more is not.
+TEST(DesignSearch, RatioToleranceAndItsEnds) {
+  struct Tolerance {
+    double percent;
+    bool accepted;
+  };
+  for (const Tolerance& t : {Tolerance{0, true}, Tolerance{4, true}, Tolerance{99.99, true}, Tolerance{100, false},
+                             Tolerance{-0.01, false}, Tolerance{150, false}}) {
+    DesignInputs in = Reference();
+    in.ratioTolerance = t.percent;
+    EXPECT_EQ(DesignInputProblems(in).empty(), t.accepted) << t.percent << " %";
+  }
+
+  const CentreDistanceSeries series = LoadCentreDistances(kModuleDir);
+  ASSERT_TRUE(series.error.empty());
+  const auto wheels = [&](double ratio, double percent) {
+    DesignInputs in = Reference();
+    in.ratio = ratio;
+    in.ratioTolerance = percent;
+    std::set<std::pair<int, int>> out;
+    for (const DesignPoint& p : DesignSpace(in, series.values)) out.insert({p.Z1, p.Z2});
+    return out;
+  };
+  // Ratio 30 within 10 %: 27..33 per thread; Z2 = 33 on m 6.3, q 8, Aw 125 (X -0.659).
+  const auto ten = wheels(30, 10);
+  EXPECT_TRUE(ten.count({1, 33}));
+  EXPECT_FALSE(ten.count({1, 34}));
+  EXPECT_TRUE(ten.count({1, 28}));
+  EXPECT_FALSE(ten.count({1, 27}));  // below 28 teeth
+  EXPECT_TRUE(ten.count({2, 54}));
+  EXPECT_TRUE(ten.count({2, 66}));
+  EXPECT_FALSE(ten.count({2, 53}));
+  EXPECT_FALSE(ten.count({2, 67}));
+  // Just below 10 % the ends drop out.
+  const auto below = wheels(30, 9.99);
+  EXPECT_FALSE(below.count({1, 33}));
+  EXPECT_FALSE(below.count({2, 66}));
+  EXPECT_TRUE(below.count({2, 65}));
+  // No tolerance: only Z2 = 40 * Z1.
+  EXPECT_EQ(wheels(40, 0), (std::set<std::pair<int, int>>{{1, 40}, {2, 80}, {4, 160}}));
+}
+
+// The quotient rows by module as the quotient dialog's table gives them, second preference in
+// parentheses: 1 and 1.25; 1.6; 2 to 10; 12.5; 16; 20 (from 18 up); 25.
+TEST(DesignSearch, QuotientRowsOfEveryModule) {
+  using Row = std::vector<std::pair<double, bool>>;
+  const Row small = {{10, true}, {12.5, true}, {16, true}, {20, true}, {25, true}};
+  const Row m16 = {{10, true}, {11.2, false}, {12.5, true}, {14, false}, {16, true}, {18, false}, {20, true}, {25, true}};
+  const Row middle = {{8, true},   {9, false}, {10, true},  {11.2, false}, {12.5, true},
+                      {14, false}, {16, true}, {18, false}, {20, true},    {25, true}};
+  const Row m125 = {{8, true}, {9, false}, {10, true}, {11.2, false}, {12.5, true}, {14, false}, {16, true}, {18, false}, {20, true}};
+  const Row m160 = {{8, true}, {9, false}, {10, true}, {12.5, true}, {16, true}, {20, true}};
+  const Row m200 = {{8, true}, {9, false}, {10, true}, {12.5, true}, {16, true}};
+  const Row m250 = {{10, true}, {12.5, true}, {16, true}};
+  const std::pair<double, const Row*> modules[] = {
+      {1, &small},   {1.25, &small}, {1.6, &m16},   {2, &middle},  {2.5, &middle}, {3.15, &middle},
+      {4, &middle},  {5, &middle},   {6.3, &middle}, {8, &middle}, {10, &middle},  {12.5, &m125},
+      {16, &m160},   {20, &m200},    {25, &m250}};
+  for (const auto& [m, row] : modules) {
+    Row got;
+    for (const SeriesQuotient& q : QuotientsFor(m)) got.push_back({q.Q, q.first});
+    EXPECT_EQ(got, *row) << "module " << m;
+  }
 }
 
 TEST(DesignSearch, InputProblemsAreNamed) {

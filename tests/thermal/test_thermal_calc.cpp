@@ -266,7 +266,9 @@ TEST(ThermalCalc, RefusedRunsNameTheirCauseAndChangeNothing) {
 // Ft2 = Fa1 = 2*1000 N*m / 0.320 m = 6250 N; Fr = 6250 * tg 20° = 2274.814 N;
 // rho' = arctg 0.019662981 = 1.1264607°, Ft1 = Fa2 = 6250 * tg(11.3099325° + 1.1264607°)
 // = 6250 * 0.22053024 = 1378.314 N; P2 = 1000 * (1450/20) / 9550 = 7.591623 kW;
-// T1 = T2/(u*eta), P1 = P2/eta with the unit's efficiency eta.
+// T1 = T2/(u*eta), P1 = P2/eta with the unit's efficiency eta = 0.89721518327789174 of the
+// independent reference (reference_thermal.py, "no fan, oil law"; the forces do not enter it):
+// T1 = 1000 / (20 * 0.897215183) = 55.727991 N*m, P1 = 7.591623 / 0.897215183 = 8.461318 kW.
 TEST(ThermalCalc, ForcesAndPowersWorkedByHand) {
   CalcState st = ReferenceState();
   st.D2 = 320;
@@ -281,8 +283,9 @@ TEST(ThermalCalc, ForcesAndPowersWorkedByHand) {
   EXPECT_NEAR(r.Ft1, 1378.314, 5e-4);
   EXPECT_DOUBLE_EQ(r.Fa2, r.Ft1);
   EXPECT_NEAR(r.P2, 7.591623, 5e-7);
-  EXPECT_NEAR(r.T1, 1000 / (20 * r.Kpd), 1e-9);
-  EXPECT_NEAR(r.P1, 7.591623 / r.Kpd, 1e-6);
+  EXPECT_NEAR(r.Kpd, 0.89721518327789174, 1e-9);
+  EXPECT_NEAR(r.T1, 55.727991, 5e-6);
+  EXPECT_NEAR(r.P1, 8.461318, 5e-6);
   EXPECT_NEAR(r.P1, r.T1 * 1450 / 9550, 1e-9);  // torque and power on the worm shaft agree
   EXPECT_FALSE(r.SelfLocking);                  // 11.31° > 1.13°
 
