@@ -275,22 +275,22 @@ TEST(DesignSearch, AMaterialIsAskedAtEachPairsSlidingSpeed) {
     EXPECT_NEAR(c.material.sigmaHd, 260 - 10 * c.Vs, 0.0005);
     EXPECT_EQ(c.material.name, "БрО10Ф1");
   }
-  // The first pair by hand: Aw 160, m 6.3, q 12.5, Z1 2, Z2 40, so dw1 = 2*Aw - m*Z2 = 68 mm,
-  // tg(gamma_w) = Z1*m/dw1 = 12.6/68, gamma_w = 10.4975 deg, Vs = pi*68*1500/60000/cos(gamma_w)
-  // = 5.34071/0.983262 = 5.43162 m/s; the material then allows 260 - 54.3162 = 205.684 MPa.
+  // The first pair by hand: Aw 160, m 6.3, q 10, Z1 2, Z2 41, so dw1 = 2*Aw - m*Z2 = 61.7 mm,
+  // tg(gamma_w) = Z1*m/dw1 = 12.6/61.7, gamma_w = 11.5419 deg, Vs = pi*61.7*1500/60000/cos(gamma_w)
+  // = 4.845907/0.979779 = 4.94592 m/s; the material then allows 260 - 49.4592 = 210.541 MPa.
   // The strength window with that stress typed in (the pair's data file) gives its safety ratio.
   const DesignCandidate& first = a.candidates.front();
   ASSERT_EQ(first.point.aw.Aw, 160);
   ASSERT_EQ(first.point.M, 6.3);
-  ASSERT_EQ(first.point.quotient.Q, 12.5);
-  ASSERT_EQ(first.point.Z2, 40);
-  EXPECT_NEAR(first.Vs, 5.43162, 5e-6);
-  EXPECT_EQ(first.material.sigmaHd, 205.684);
+  ASSERT_EQ(first.point.quotient.Q, 10);
+  ASSERT_EQ(first.point.Z2, 41);
+  EXPECT_NEAR(first.Vs, 4.94592, 5e-6);
+  EXPECT_EQ(first.material.sigmaHd, 210.541);
   DesignInputs typed = Reference();
-  typed.material = {1, 205.684, 70, 0, ""};
-  const Checked byHand = CheckByHand({6.3, 12.5, true, 2, 40, 160, false}, typed);
+  typed.material = {1, 210.541, 70, 0, ""};
+  const Checked byHand = CheckByHand({6.3, 10, true, 2, 41, 160, true}, typed);
   EXPECT_EQ(first.KHSave, byHand.KHSave);
-  EXPECT_NEAR(first.KHSave, 1.184376, 5e-7);
+  EXPECT_NEAR(first.KHSave, 1.191980, 5e-7);
 }
 
 TEST(DesignSearch, APowerOnTheWheelGivesEachPairTheTorqueOfItsWheelSpeed) {
