@@ -130,7 +130,7 @@ inline StrengthOut Strength(const StrengthIn& in) {
           : o.zv2 <= 37  ? std::exp(-12.297e-3 * o.zv2 + 930.98e-3)
           : o.zv2 <= 150 ? 1.0 / (-47.053e-3 * std::log(o.zv2) - 11.156 / o.zv2 + 1.0961)
                          : 1.25;
-  o.sigmaF = o.yf2 * o.ft2 * o.kv / (o.lc * in.q * in.m);
+  o.sigmaF = o.yf2 * o.ft2 * o.kv / (o.lc * in.q * in.m * in.m);
   o.kfSave = in.sigmaFd / o.sigmaF;
   o.contactMet = o.khSave >= 1;
   o.bendingMet = o.kfSave >= 1;

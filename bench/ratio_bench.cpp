@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <span>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,10 @@
 #include "bare_chains.h"
 #include "geometry/geometry_calc.h"
 #include "reference_pair.h"
+#include "search/design_search.h"
 #include "strength/strength_calc.h"
 #include "support/dbffile.h"
+#include "support/degmath.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
 
@@ -236,6 +240,104 @@ CalcState SweepBase() {
   return st;
 }
 
+/// The floor of the geometry: the bare chain with the module's extended-precision degree maths
+/// in place of the C library's trigonometry (the same functions on the same values as the
+/// module's calculation, without its record, checks and findings). Its results are the
+/// module's to the bit, or the floor compares different work.
+struct FloorGeometryOut {
+  double v, vw, vb, db, alfT, ha1Chord, alfR, mr, e, fi2, awMax, lmin;
+};
+FloorGeometryOut FloorGeometry(const bare::GeometryIn& in, std::span<const double> rollers = {}) {
+  FloorGeometryOut o{};
+  const double m = in.m, q = in.q, x = in.x, ha = in.ha;
+  const double d1 = q * m, d2 = m * in.z2, dw1 = m * (q + 2 * x);
+  o.v = ArcTanDeg(in.z1 / q);
+  o.vw = ArcTanDeg(in.z1 * m / dw1);
+  const double cosV = CosDeg(o.v);
+  o.vb = ArcCosDeg(CosDeg(in.alfx) * cosV);
+  o.db = in.z1 * m / TanDeg(o.vb);
+  const double c1 = o.v > 26.5667 ? 0.2 * cosV : 0.2;
+  const double da1 = 2 * ha * m + d1, da2 = 2 * (ha + x) * m + d2;
+  const double b2 = (in.z1 <= 3 ? 0.75 : 0.67) * da1;
+  o.alfT = ArcTanDeg(TanDeg(in.alfx) / cosV);
+  const double sinT = SinDeg(o.alfT), cosT = CosDeg(o.alfT);
+  const double p1 = std::numbers::pi * m, sa1 = cosV * (in.s * m), sinV = SinDeg(o.v);
+  o.ha1Chord = 0.5 * sa1 * TanDeg(0.5 * ArcSinDeg(sa1 * sinV * sinV / d1)) + ha * m;
+  const double dr = bare::PickRoller(rollers, 1.67 * m);
+  o.alfR = ArcSinDeg(SinDeg(20.0) * cosV);
+  o.mr = d1 - cosV * (p1 - in.s * m) / TanDeg(o.alfR) + (1 / SinDeg(o.alfR) + 1) * dr;
+  o.e = (std::sqrt(da2 * da2 - std::pow(d2 * cosT, 2)) - sinT * d2 + 2 * m * (ha - x) / sinT) /
+        (cosT * 2 * std::numbers::pi * m);
+  o.fi2 = ArcSinDeg(b2 / (da1 - 0.5 * m));
+  o.awMax = (0.55 * in.z2 - 0.64 - 0.024 * DegToRad(in.alfx)) * m + 0.5 * da1;
+  o.lmin = 1.2 * d1 / cosV;
+  (void)c1;
+  return o;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+/// The design search's request: 500 N*m on the wheel, 1500 rev/min, ratio 20, group 1 with 200
+/// and 70 MPa, 45 HRC, ZA, 7-C, no fan.
+DesignInputs DesignRequest() {
+  DesignInputs in;
+  in.torque = 500;
+  in.speed = 1500;
+  in.ratio = 20;
+  in.material = {1, 200, 70, 0, ""};
+  in.hardness = 45;
+  return in;
+}
+
+/// One pair of the space as plain numbers.
+struct BarePoint {
+  int z1, z2;
+  double m, q, aw, x;
+  bool first;
+};
+
+struct BareFeasible {
+  double aw, x, m, q, kpd;
+  int z1, z2;
+  bool first;
+};
+
+/// The design search as its bare chains: every pair of the space through the geometry, the
+/// sliding-speed limit, the strength check, the oil and the thermal check, each limit of the
+/// search on the way, then the ranking.
+size_t BareDesignSearch(const std::vector<BarePoint>& points, std::span<const double> rollers, const OilTable& oils,
+                        double sZa, double rofZa, std::vector<BareFeasible>& feasible) {
+  feasible.clear();
+  for (const BarePoint& p : points) {
+    const bare::GeometryOut g = bare::Geometry({p.z1, p.z2, p.m, p.q, 20, 1, sZa, 0.2, rofZa, p.x}, rollers);
+    if (!g.undercutFree || !g.notPointed || !(g.e > 1.2)) continue;
+    const bare::StrengthOut s =
+        bare::Strength({g.d2, g.dw1, g.vw, g.v, g.fi2, 500, 1500, p.q, p.m, 200, 70, p.z2, 1, 20, 45});
+    if (!(s.vs <= 25) || !s.contactMet || !s.bendingMet) continue;
+    const OilRecord* oil = NearestOil(oils, RecommendedBare(s.vs));
+    if (!oil) continue;
+    const OilLaw law = OilLawOf(*oil);
+    const double ssv = 25 * (1e-3 * p.aw) * (1e-3 * p.aw);
+    const bare::ThermalOut t = bare::Thermal({s.vs, g.dw1, g.vw, 1500, 500, g.u, g.b1, 0.99, 13.1, ssv, 20, 0, 0,
+                                              law.A, law.B, law.C, law.D, law.E, g.d2, 20});
+    if (!(t.tr <= 90)) continue;
+    feasible.push_back({p.aw, p.x, p.m, p.q, t.kpd, p.z1, p.z2, p.first});
+  }
+  const size_t n = feasible.size();
+  std::sort(feasible.begin(), feasible.end(), [](const BareFeasible& a, const BareFeasible& b) {
+    if (a.aw != b.aw) return a.aw < b.aw;
+    if (a.first != b.first) return a.first;
+    if (a.kpd != b.kpd) return a.kpd > b.kpd;
+    if (std::fabs(a.x) != std::fabs(b.x)) return std::fabs(a.x) < std::fabs(b.x);
+    if (a.m != b.m) return a.m < b.m;
+    if (a.q != b.q) return a.q < b.q;
+    if (a.z1 != b.z1) return a.z1 < b.z1;
+    return a.z2 < b.z2;
+  });
+  if (feasible.size() > 10) feasible.resize(10);
+  return n;
+}
+
 }  // namespace
 
 /// The bare chains compute what the module computes: the reference pairs' key results agree to
@@ -290,8 +392,41 @@ int main() {
         },
         [&] { Keep(bare::Geometry(in)); });
   }
+  // Geometry against its floor: the same chain of extended-precision degree maths, bare.
+  {
+    CalcState st = korvex::testing::ReferenceGeometryInputs();
+    GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+    const bare::GeometryIn in = BareGeometryIn(st);
+    const FloorGeometryOut f = FloorGeometry(in);
+    if (!(SameBits(f.v, r.V) && SameBits(f.vb, r.Vb) && SameBits(f.db, r.Db) && SameBits(f.ha1Chord, r.Ha1_) &&
+          SameBits(f.mr, r.Mr) && SameBits(f.e, r.E) && SameBits(f.fi2, r.Fi2))) {
+      std::fprintf(stderr, "the floor does not compute what the module computes: figures withheld\n");
+      return 1;
+    }
+    Compare(
+        "geometry against its floor", counter, 20000,
+        [&] {
+          r = CalcGeometry(st, AcceptProposedLengths, r);
+          Keep(r.Mr);
+        },
+        [&] { Keep(FloorGeometry(in)); });
+  }
   // Geometry with the installed roller table, against the chain with the table in memory.
   const std::vector<double> rollers = RollerDiameters();
+  {
+    CalcState st = korvex::testing::ReferenceGeometryInputs();
+    st.DllDir = kDir;
+    const RollerCatalogue table = LoadRollerCatalogue(kDir);
+    GeomResult r;
+    const bare::GeometryIn in = BareGeometryIn(st);
+    Compare(
+        "geometry, roller table handed in", counter, 20000,
+        [&] {
+          r = CalcGeometry(st, AcceptProposedLengths, r, nullptr, &table);
+          Keep(r.Mr);
+        },
+        [&] { Keep(bare::Geometry(in, rollers)); });
+  }
   {
     CalcState st = korvex::testing::ReferenceGeometryInputs();
     st.DllDir = kDir;
@@ -348,6 +483,40 @@ int main() {
           const double vs = std::numbers::pi * st.Dw1 * st.NVed / (6e4 * std::cos(st.Vw * bare::kDeg));
           Keep(NearestOil(oils, RecommendedBare(vs)));
         });
+  }
+  // The design search of the reference request, catalogues read once, per pair of its space,
+  // against the same space through the bare chains with the tables in memory.
+  {
+    const DesignContext ctx = PrepareDesignContext(DesignRequest(), kDir);
+    std::vector<BarePoint> points;
+    for (const DesignPoint& p : DesignSpace(ctx.inputs, ctx.series.values))
+      points.push_back({p.Z1, p.Z2, p.M, p.quotient.Q, p.aw.Aw, p.X, p.quotient.first});
+    const WormTypeInfo* za = FindWormType(TTypeWorm::ZA);
+    std::vector<BareFeasible> bareTop;
+    const size_t bareFeasible = BareDesignSearch(points, rollers, oils, za->Thickness, za->Fillet, bareTop);
+    DesignAnswer answer = RunDesignSearch(ctx);
+    bool same = answer.feasible == bareFeasible && answer.candidates.size() == bareTop.size();
+    for (size_t i = 0; same && i < bareTop.size(); ++i) {
+      const DesignPoint& p = answer.candidates[i].point;
+      same = p.aw.Aw == bareTop[i].aw && p.M == bareTop[i].m && p.quotient.Q == bareTop[i].q &&
+             p.Z1 == bareTop[i].z1 && p.Z2 == bareTop[i].z2;
+    }
+    if (!same) {
+      std::fprintf(stderr, "the bare design search ranks other pairs (%zu feasible against %zu): figures withheld\n",
+                   bareFeasible, answer.feasible);
+      return 1;
+    }
+    const double n = static_cast<double>(points.size());
+    const auto d = Compare(
+        "design search, whole", counter, 20,
+        [&] {
+          answer = RunDesignSearch(ctx);
+          Keep(answer.feasible);
+        },
+        [&] { Keep(BareDesignSearch(points, rollers, oils, za->Thickness, za->Fillet, bareTop)); });
+    if (!RUNNING_ON_VALGRIND)
+      std::printf("%-34s %10s %10s %8s   %10s %10s   per pair of %zu (%zu feasible)\n", "", "", "", "",
+                  Time(d.first.ns / n).c_str(), Time(d.second.ns / n).c_str(), points.size(), answer.feasible);
   }
   // 100 000 random designs through the three calculations: the module's public functions
   // (files read as each calculation reads them) against the bare chains (tables in memory).
