@@ -127,8 +127,8 @@ bool IsTrue(const std::optional<ReportValue>& v) {
       return v->b;
     case ReportValue::Kind::Int:
       return v->i != 0;
-    case ReportValue::Kind::Text:
-      return false;
+    case ReportValue::Kind::Text:  // a text that says something: more than blanks and line breaks
+      return v->text.find_first_not_of(" \t\r\n") != std::string::npos;
   }
   return false;
 }

@@ -2,7 +2,8 @@
 // Report templates: HTML that the window side lays out, with placeholders the calculation answers.
 //
 //   [Name]                           the variable's value, HTML-escaped; unknown names give ""
-//   <!--if:Name--> ... <!--endif:Name-->     shown only when the boolean variable is true
+//   <!--if:Name--> ... <!--endif:Name-->     shown only when the boolean variable is true (a
+//                                            number: not 0; a text: not only blanks)
 //   <!--ifnot:Name--> ... <!--endif:Name-->  shown only when it is false or unknown
 //
 // A "[" that does not open a well-formed name followed by "]" is left as it stands, so ordinary

@@ -73,7 +73,7 @@ constexpr StrengthValueRow kRows[] = {
      .read = St<&CalcState::Mater_Gears>, .at = {.report = 140, .listing = 30, .inputs = 30}, .section = kInputs},
     {.name = "Mater_Group", .description = "Группа материала", .unit = "", .format = kInt,
      .read = St<&CalcState::Mater_Group>, .at = {.listing = 40, .inputs = 40}, .section = kInputs},
-    {.name = "Th", .description = "Расчетная нагрузка (вращающий момент на колесе)", .unit = "Н*м", .format = kFixed3,
+    {.name = "Th", .description = "Расчетная нагрузка (вращающий момент на колесе)", .unit = "Н·м", .format = kFixed3,
      .read = St<&CalcState::Th>, .at = {.report = 150, .listing = 10, .inputs = 10}, .section = kInputs, .label = "Расчетная нагрузка"},
     {.name = "NVed", .description = "Частота вращения червяка", .unit = "об/мин", .format = kFixed3,
      .read = St<&CalcState::NVed>, .at = {.report = 160, .listing = 20, .inputs = 20}, .section = kInputs,

@@ -217,7 +217,7 @@ std::string CandidateJson(const DesignCandidate& c, size_t rank) {
 std::string UnitsJson() {
   JsonObject o;
   for (const auto& [key, unit] :
-       std::initializer_list<std::pair<const char*, const char*>>{{"Th", "Н*м"},
+       std::initializer_list<std::pair<const char*, const char*>>{{"Th", "Н·м"},
                                                                   {"Power", "кВт"},
                                                                   {"NVed", "об/мин"},
                                                                   {"RatioTolerance", "%"},

@@ -385,6 +385,10 @@ void TestFormGeom::fieldsTellTheirRanges() {
   QCOMPARE(fx.w.edtX->toolTip(), QStringLiteral("Допустимые значения: больше 0, мм"));
   fx.Retype(fx.w.edtX, "0");
   QVERIFY(fx.w.lblStatus->text().startsWith(QStringLiteral("Не задано межосевое расстояние")));
+  // ... and the hint goes as soon as a centre distance is typed and the field is left.
+  fx.Retype(fx.w.edtX, "160");
+  QTest::keyClick(fx.w.edtX, Qt::Key_Tab);
+  QVERIFY2(fx.w.lblStatus->text().isEmpty(), qPrintable(fx.w.lblStatus->text()));
 
   // The length dialog shows its ranges beside the fields; the refused one turns red.
   TdlgInputLenWorm len;

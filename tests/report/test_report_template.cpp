@@ -61,6 +61,16 @@ TEST(ReportTemplate, ConditionalBlocksFollowTheBoolean) {
   EXPECT_EQ(ExpandReportTemplate(tpl, Vars({})), "Aбез вентилятораB");
 }
 
+TEST(ReportTemplate, ATextConditionHoldsWhenTheTextSaysSomething) {
+  // The subject's heading is printed only above a subject.
+  const std::string tpl = "<!--if:SubjectCalc--><h2>Предмет</h2>[SubjectCalc]<!--endif:SubjectCalc-->|";
+  for (const auto& [text, shown] : std::initializer_list<std::pair<const char*, bool>>{
+           {"", false}, {" \r\n \r\n", false}, {"Редуктор", true}, {"\r\n x", true}}) {
+    const std::string out = ExpandReportTemplate(tpl, Vars({{"SubjectCalc", ReportValue::Text(text)}}));
+    EXPECT_EQ(out.find("Предмет") != std::string::npos, shown) << '"' << text << '"';
+  }
+}
+
 TEST(ReportTemplate, UnclosedConditionIsLeftAsText) {
   EXPECT_EQ(ExpandReportTemplate("<!--if:x-->abc", Vars({})), "<!--if:x-->abc");
 }

@@ -51,7 +51,7 @@ foreach(case "400|400.000|4000.000" "600|600.000|6000.000" "750,5|750.500|7505.0
   string(REPLACE "." "\\." shown "${shown}")
   string(REPLACE "." "\\." force "${force}")
   korvex_strength_test(set_load_${tag} 0 "strength;reference.korvex_dat;--module-dir;.;--set;IniStrengthData.Th=${load}"
-    OUT_REGEX "Th = ${shown} Н\\*м.*Ft2 = ${force} Н")
+    OUT_REGEX "Th = ${shown} Н·м.*Ft2 = ${force} Н")
 endforeach()
 # --set reaches the geometry too, names compare without letter case, the last value of a key
 # wins, and the fields' limits apply as they do to the file's values.

@@ -130,6 +130,15 @@ TFormGeom::TFormGeom(CalcState& st, RunMode& runMode, QWidget* parent)
   for (TNumEdit* e : {edtZ1, edtZ2, edtQ, edtHa, edtS})
     connect(e, &TNumEdit::Change, this, &TFormGeom::edtZ1Change);
   connect(cbMn, &QComboBox::editTextChanged, this, &TFormGeom::edtZ1Change);
+  // The fields without a change handler of their own (X or Aw, the fillet and the clearance) are
+  // copied at the next ReadInputs; the hint under page 1 follows them as they are typed.
+  for (TNumEdit* e : {edtX, edtRof, edtC})
+    connect(e, &TNumEdit::Change, this, [this] {
+      if (st_.FieldLoading) return;
+      CalcState typed = st_;  // the page as typed, the state left to ReadInputs
+      ApplyGeomFields(typed, Fields());
+      SetStatusLines(PageOneFindings(typed, Fields()));
+    });
   connect(cbTypeWorm, &QComboBox::activated, this, &TFormGeom::cbTypeWormChange);
   connect(sbQ_Answer, &QToolButton::clicked, this, &TFormGeom::sbQ_AnswerClick);
   connect(EditGearStep_1, &QLineEdit::textChanged, this, [this] { EditGearStep_1Change(EditGearStep_1); });
@@ -277,10 +286,11 @@ void TFormGeom::UpdateField7Hint() {
                                                           : QStringLiteral("любое число"));
 }
 
-void TFormGeom::UpdateStatus() {
+void TFormGeom::UpdateStatus() { SetStatusLines(PageOneFindings(st_, Fields())); }
+
+void TFormGeom::SetStatusLines(const CalcOutcome& findings) {
   QStringList lines;
-  for (const std::string& line : FindingLines(PageOneFindings(st_, Fields())))
-    lines << QString::fromStdString(line);
+  for (const std::string& line : FindingLines(findings)) lines << QString::fromStdString(line);
   lblStatus->setText(lines.join(QLatin1Char('\n')));
 }
 
