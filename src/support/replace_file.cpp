@@ -1,6 +1,7 @@
 #include "support/replace_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -10,7 +11,9 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -29,47 +32,201 @@ std::function<bool(ReplaceStep)>& Fault() {
   return fault;
 }
 
-/// False when the test seam makes this step fail.
-bool Allowed(ReplaceStep step) { return !Fault() || !Fault()(step); }
+bool& UnnamedAllowed() {
+  static bool allowed = true;
+  return allowed;
+}
+
+/// False when the test seam makes this step fail; the step's errno is then EIO, as a disk's.
+bool Allowed(ReplaceStep step) {
+  if (!Fault() || !Fault()(step)) return true;
+  errno = EIO;
+  return false;
+}
 
 // Symbolic links followed before the chain counts as a loop (the system's own limit).
 constexpr int kMaxLinks = 40;
 
-/// A name of its own beside the destination, short enough for any folder: ".kvx" + 8 hex digits.
-std::FILE* CreateTemporary(const fs::path& folder, std::string& tmp) {
-  std::random_device rd;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char name[24];
-    std::snprintf(name, sizeof name, ".kvx%08x.tmp", static_cast<unsigned>(rd()));
-    tmp = (folder / name).string();
-    // "x": never open a file that is already there (another writer's, or a link planted there).
-    std::FILE* f = std::fopen(tmp.c_str(), "wbx");
-    if (f || errno != EEXIST) return f;
-  }
-  return nullptr;
+#ifndef _WIN32
+
+/// ".kvx" + 8 hex digits of the destination's file name: every temporary file of one destination
+/// starts so, and nothing else of ours does.
+std::string TemporaryPrefix(const fs::path& target) {
+  std::uint32_t h = 2166136261u;  // FNV-1a over the name's bytes
+  for (unsigned char c : target.filename().string()) h = (h ^ c) * 16777619u;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, ".kvx%08x", static_cast<unsigned>(h));
+  return buf;
 }
 
-bool SyncFile(std::FILE* f) {
-#ifdef _WIN32
-  return _commit(_fileno(f)) == 0;
-#else
-  return fsync(fileno(f)) == 0;
-#endif
+std::string TemporaryName(const std::string& prefix) {
+  static std::random_device rd;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(rd()));
+  return prefix + buf + ".tmp";
 }
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+/// Removes the temporary files of this destination that a killed save left: ours by name and by
+/// owner, regular files, and held by no running process (a save holds its own locked to the end).
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
+  DIR* d = opendir(folder.c_str());
+  if (!d) return;
+  const int dfd = dirfd(d);
+  const size_t length = prefix.size() + 8 + 4;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view name(e->d_name);
+    if (name.size() != length || name.substr(0, prefix.size()) != prefix || name.substr(length - 4) != ".tmp")
+      continue;
+    const int fd = openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {}, now{};
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(dfd, e->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(held, now))
+      unlinkat(dfd, e->d_name, 0);
+    close(fd);
+  }
+  closedir(d);
+}
+
+/// The temporary file of one save: its descriptor (holding the lock to the end) and its name in
+/// the folder, empty while it has none.
+struct Temporary {
+  int fd = -1;
+  std::string path;
+};
+
+/// A new file with a name of its own beside the destination, locked before anyone else can lock
+/// it; -1 with errno on failure.
+int CreateNamed(const fs::path& folder, const std::string& prefix, std::string& path) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    path = (folder / TemporaryName(prefix)).string();
+    // O_EXCL: never a file that is already there (another writer's, or a link planted there).
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    struct stat held {}, now{};
+    // A cleaner of another process may have taken it between the open and the lock: then it is
+    // no longer at its name, and another name is tried.
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &held) == 0 && lstat(path.c_str(), &now) == 0 && SameFile(held, now))
+      return fd;
+    close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+/// The temporary file, unnamed where the file system allows it.
+bool CreateTemporary(const fs::path& folder, const std::string& prefix, Temporary& t) {
+  if (UnnamedAllowed()) {
+    t.fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (t.fd >= 0) {
+      flock(t.fd, LOCK_EX);
+      t.path.clear();
+      return true;
+    }
+    // Only a file system without unnamed files goes on to a named one; any other refusal (no
+    // right to write, no such folder) is the answer.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  }
+  t.fd = CreateNamed(folder, prefix, t.path);
+  return t.fd >= 0;
+}
+
+/// A path by which a writer can open the temporary file itself.
+std::string WriterPath(const Temporary& t) {
+  if (!t.path.empty()) return t.path;
+  return "/proc/self/fd/" + std::to_string(t.fd);
+}
+
+/// Copies the unnamed file's contents into a named one (a system where it cannot be linked).
+bool CopyToNamed(Temporary& t, const fs::path& folder, const std::string& prefix) {
+  std::string path;
+  const int to = CreateNamed(folder, prefix, path);
+  if (to < 0) return false;
+  char buf[65536];
+  off_t at = 0;
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = pread(t.fd, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = write(to, buf + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = false;
+      else done += w;
+    }
+    if (!ok) break;
+    at += n;
+  }
+  struct stat st {};
+  ok = ok && fstat(t.fd, &st) == 0 && fchmod(to, st.st_mode & 07777) == 0 && fsync(to) == 0;
+  if (!ok) {
+    const int error = errno;
+    unlink(path.c_str());
+    close(to);
+    errno = error;
+    return false;
+  }
+  close(t.fd);
+  t.fd = to;
+  t.path = path;
+  return true;
+}
+
+/// Gives the unnamed temporary file its name beside the destination, for the rename.
+bool NameTemporary(Temporary& t, const fs::path& folder, const std::string& prefix) {
+  if (!t.path.empty()) return true;
+  const std::string proc = WriterPath(t);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string path = (folder / TemporaryName(prefix)).string();
+    bool linked = linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (!linked && errno == EEXIST) continue;
+    linked = linked || linkat(t.fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+    if (linked) {
+      t.path = path;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    // No /proc and no right to link by descriptor: the bytes go into a named file.
+    if (errno == ENOENT || errno == EPERM || errno == EACCES) return CopyToNamed(t, folder, prefix);
+    return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+/// Releases the temporary file: its name (if any) removed unless it became the destination.
+void Discard(Temporary& t) {
+  if (!t.path.empty()) unlink(t.path.c_str());
+  if (t.fd >= 0) close(t.fd);
+  t = {};
+}
+
+#endif  // !_WIN32
 
 /// The new file gets the permissions of the one it replaces.
-bool CopyPermissions([[maybe_unused]] std::FILE* f, [[maybe_unused]] const fs::path& target) {
+bool CopyPermissions([[maybe_unused]] int fd, [[maybe_unused]] const fs::path& target) {
 #ifdef _WIN32
   return true;  // the read-only mark is checked by the callers; nothing else to carry over
 #else
   struct stat old {
   }, now{};
   if (stat(target.c_str(), &old) != 0) return errno == ENOENT;  // a new file
-  if (fstat(fileno(f), &now) != 0) return false;
+  if (fstat(fd, &now) != 0) return false;
   const mode_t mask = S_IRWXU | S_IRWXG | S_IRWXO | S_ISUID | S_ISGID | S_ISVTX;
   if ((old.st_mode & mask) == (now.st_mode & mask)) return true;
   if (!Allowed(ReplaceStep::Permissions)) return false;
-  return fchmod(fileno(f), old.st_mode & mask) == 0;
+  return fchmod(fd, old.st_mode & mask) == 0;
 #endif
 }
 
@@ -100,9 +257,68 @@ void CloseFolder([[maybe_unused]] int fd) {
 #endif
 }
 
+/// The destination as written: links followed, and refused when it is not a regular file.
+fs::path CheckedTarget(const std::string& path, fs::path& folder) {
+  const fs::path target(ResolveWriteTarget(path));
+  std::error_code ec;
+  const fs::file_status st = fs::status(target, ec);
+  if (fs::exists(st) && !fs::is_regular_file(st)) throw WriteError(path);
+  folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  return target;
+}
+
+/// One save: the temporary file made, filled by `fill` (false with errno on failure), then
+/// synced, named, renamed over the destination and the folder synced.
+void Replace(const std::string& path, const std::function<bool(Temporary&)>& fill) {
+  fs::path folder;
+  const fs::path target = CheckedTarget(path, folder);
+  const std::string prefix = TemporaryPrefix(target);
+  RemoveStaleTemporaries(folder, prefix);
+
+  Temporary t;
+  if (!Allowed(ReplaceStep::Create) || !CreateTemporary(folder, prefix, t)) throw WriteError(path, errno);
+  int error = 0;
+  const auto step = [&](bool ok) {
+    if (!ok && error == 0) error = errno ? errno : EIO;
+    return ok;
+  };
+  errno = 0;
+  bool ok = step(fill(t));
+  // The permissions are set before the sync, so that they are as durable as the contents.
+  ok = ok && step(CopyPermissions(t.fd, target));
+  ok = ok && step(Allowed(ReplaceStep::SyncFile) && fsync(t.fd) == 0);
+  ok = ok && step(NameTemporary(t, folder, prefix));
+  const int folderFd = ok ? OpenFolder(folder) : -1;
+  ok = ok && step(Allowed(ReplaceStep::Rename) && rename(t.path.c_str(), target.c_str()) == 0);
+  if (!ok) {
+    CloseFolder(folderFd);
+    Discard(t);
+    throw WriteError(path, error);
+  }
+  // The name is the destination's now; the lock goes with the descriptor.
+  t.path.clear();
+  Discard(t);
+  // The new contents are in place; a folder that cannot be synced means the rename may not
+  // survive a power loss, which the caller must hear about.
+  const bool synced = SyncFolder(folderFd);
+  const int syncError = errno;
+  CloseFolder(folderFd);
+  if (!synced) throw WriteError(path, syncError);
+}
+
 }  // namespace
 
 void SetReplaceFaultForTesting(std::function<bool(ReplaceStep)> fault) { Fault() = std::move(fault); }
+
+std::string TemporaryNamePrefix(const std::string& path) {
+#ifdef _WIN32
+  return ".kvx";
+#else
+  return TemporaryPrefix(fs::path(ResolveWriteTarget(path)));
+#endif
+}
+void SetUnnamedTemporaryForTesting(bool allowed) { UnnamedAllowed() = allowed; }
 
 std::string ResolveWriteTarget(const std::string& path) {
   fs::path p(path);
@@ -114,58 +330,75 @@ std::string ResolveWriteTarget(const std::string& path) {
     if (ec) throw WriteError(path);
     p = target.is_absolute() ? target : p.parent_path() / target;
   }
-  throw WriteError(path);
+  throw WriteError(path, ELOOP);
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  if (IsReadOnlyFile(path)) throw WriteError(path);
+  if (IsReadOnlyFile(path)) throw WriteError(path, EACCES);
   ReplaceFile(path, bytes);
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-  const fs::path target(ResolveWriteTarget(path));
-  {
-    std::error_code ec;
-    const fs::file_status st = fs::status(target, ec);
-    if (fs::exists(st) && !fs::is_regular_file(st)) throw WriteError(path);
-  }
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-
-  std::string tmp;
-  std::FILE* f = Allowed(ReplaceStep::Create) ? CreateTemporary(folder, tmp) : nullptr;
-  if (!f) throw WriteError(path);
-
-  bool ok = Allowed(ReplaceStep::Write) && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = ok && Allowed(ReplaceStep::Flush) && std::fflush(f) == 0;
-  // The permissions are set before the sync, so that they are as durable as the contents.
-  ok = ok && CopyPermissions(f, target);
-  ok = ok && Allowed(ReplaceStep::SyncFile) && SyncFile(f);
-  // The handle is released whatever happened before; its result counts only when all went well.
-  const bool closed = std::fclose(f) == 0;
-  ok = ok && Allowed(ReplaceStep::Close) && closed;
-
-  const int folderFd = ok ? OpenFolder(folder) : -1;
-  if (ok) {
-    std::error_code ec;
-    if (Allowed(ReplaceStep::Rename)) {
-      fs::rename(tmp, target, ec);
-      ok = !ec;
-    } else {
-      ok = false;
+  Replace(path, [&](Temporary& t) {
+    // Through a stream of its own (a second descriptor of the same open file): the stream's
+    // write, flush and close are each checked, and the lock stays with the first descriptor.
+    const int dup = fcntl(t.fd, F_DUPFD_CLOEXEC, 0);
+    std::FILE* f = dup >= 0 ? fdopen(dup, "wb") : nullptr;
+    if (!f) {
+      if (dup >= 0) close(dup);
+      return false;
     }
-  }
-  if (!ok) {
-    CloseFolder(folderFd);
-    std::error_code ec;
-    fs::remove(tmp, ec);
-    throw WriteError(path);
-  }
-  // The new contents are in place; a folder that cannot be synced means the rename may not
-  // survive a power loss, which the caller must hear about.
-  const bool synced = SyncFolder(folderFd);
-  CloseFolder(folderFd);
-  if (!synced) throw WriteError(path);
+    bool ok = Allowed(ReplaceStep::Write) && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = ok && Allowed(ReplaceStep::Flush) && std::fflush(f) == 0;
+    const int error = errno;
+    // The stream is released whatever happened before; its result counts only when all went well.
+    const bool closed = std::fclose(f) == 0;
+    if (!ok) {
+      errno = error;
+      return false;
+    }
+    return Allowed(ReplaceStep::Close) && closed;
+  });
+}
+
+void ReplaceFileWith(const std::string& path, const std::function<bool(const std::string& tmpPath)>& write,
+                     const std::function<bool(const std::string& tmpPath)>& check) {
+  if (IsReadOnlyFile(path)) throw WriteError(path, EACCES);
+  Replace(path, [&](Temporary& t) {
+    const std::string at = WriterPath(t);
+    if (!Allowed(ReplaceStep::Write) || !write(at)) return false;
+    if (check && !check(at)) {
+      errno = EIO;
+      return false;
+    }
+    return Allowed(ReplaceStep::Close);
+  });
+}
+
+bool EndsInPdfTrailer(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::string tail(1024, '\0');
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size > 0;
+  const long from = size > 1024 ? size - 1024 : 0;
+  ok = ok && std::fseek(f, from, SEEK_SET) == 0;
+  tail.resize(ok ? std::fread(tail.data(), 1, static_cast<size_t>(size - from), f) : 0);
+  std::fclose(f);
+  if (!ok || tail.size() != static_cast<size_t>(size - from)) return false;
+  // The last line is "%%EOF" (an end of line after it allowed), and before it "startxref" with the
+  // offset of the cross-reference table, which must lie inside the file.
+  while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' ')) tail.pop_back();
+  if (tail.size() < 5 || tail.compare(tail.size() - 5, 5, "%%EOF") != 0) return false;
+  const size_t sx = tail.rfind("startxref");
+  if (sx == std::string::npos) return false;
+  size_t i = sx + 9;
+  while (i < tail.size() && (tail[i] == '\r' || tail[i] == '\n' || tail[i] == ' ')) ++i;
+  long long offset = 0;
+  size_t digits = 0;
+  for (; i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i, ++digits) offset = offset * 10 + (tail[i] - '0');
+  return digits > 0 && digits < 19 && offset < size;
 }
 
 }  // namespace korvex

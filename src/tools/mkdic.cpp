@@ -18,6 +18,8 @@
 #include <string>
 
 #include "support/codepage.h"
+#include "support/errors.h"
+#include "support/replace_file.h"
 
 using namespace korvex;
 
@@ -80,10 +82,16 @@ int main(int argc, char** argv) {
     out += line + "\r\n";
     ++entries;
   }
+  if (!in.eof()) return Fail(argv[1], "cannot be read");
+  if (entries == 0) return Fail(argv[1], "no entries");
   out = fitsCp1251 ? Utf8ToCp1251(out) : "\xEF\xBB\xBF" + out;
-  std::ofstream o(argv[2], std::ios::binary | std::ios::trunc);
-  o << out;
-  o.close();
-  if (!o) return Fail(argv[2], "cannot be written");
-  return entries > 0 ? 0 : Fail(argv[1], "no entries");
+  // Replaced in one step: a failed write or a kill leaves the old dictionary whole, never an empty
+  // one that the module would load without a word.
+  try {
+    korvex::ReplaceFile(argv[2], out);
+  } catch (const korvex::WriteError& e) {
+    std::cerr << "korvex-mkdic: " << e.what() << (e.reason().empty() ? "" : ": " + e.reason()) << "\n";
+    return 1;
+  }
+  return 0;
 }

@@ -8,9 +8,11 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #ifdef __unix__
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #endif
 
 #include "file_bytes.h"
@@ -148,18 +150,27 @@ TEST(SessionFileFaults, LinksAtTheDataAndResultPathAreFollowed) {
   EXPECT_EQ(FilesIn(dir + "/real"), 1u);
 }
 
-// A FIFO, a device (through a link) or a folder at the result path is refused with the error of
-// a path that cannot be written and is never removed; the flags stay.
+// A FIFO, a device (directly and through a link) or a folder at the result path is refused with
+// the error of a path that cannot be written and is never removed; the flags stay. The special
+// files are the test's own, in its own folder: the device is a null device made with mknod, left
+// out where the test has no right to make one.
 TEST(SessionFileFaults, SpecialFilesAtTheResultPathAreNotRemoved) {
   Calculated calc;
   const std::string dir = Dir("special");
   const std::string fifo = dir + "/fifo.tas";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  const std::string device = dir + "/null.tas";
-  fs::create_symlink("/dev/null", device);
   const std::string folder = dir + "/folder.tas";
   fs::create_directories(folder);
-  for (const std::string& path : {fifo, device, folder}) {
+  std::vector<std::string> paths = {fifo, folder};
+  const std::string device = dir + "/null.tas";
+  const std::string deviceLink = dir + "/null-link.tas";
+  const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (haveDevice) {
+    fs::create_symlink("null.tas", deviceLink);
+    paths.push_back(device);
+    paths.push_back(deviceLink);
+  }
+  for (const std::string& path : paths) {
     for (bool host : {false, true}) {
       CalcState st = calc.st;
       st.CalcStage = 0;
@@ -175,9 +186,10 @@ TEST(SessionFileFaults, SpecialFilesAtTheResultPathAreNotRemoved) {
     }
   }
   EXPECT_TRUE(fs::is_fifo(fifo));
-  EXPECT_TRUE(fs::is_symlink(device));
   EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  if (!haveDevice) GTEST_SKIP() << "no right to make a device here: the device cases were left out";
+  EXPECT_TRUE(fs::is_character_file(device));
+  EXPECT_TRUE(fs::is_symlink(deviceLink));
 }
 #endif
 

@@ -31,6 +31,7 @@ struct Tool {
 const Tool kTools[] = {
     {"korvex-mkdbf", "MARK_OIL:C:12;VT_50:N:8:3\r\nИ-Т-Д-100;100,5\r\n"},
     {"korvex-oilfit", "grade;nu40;nu100;note;sources\r\nИ-50А;100;10.78;ГОСТ 20799-88;class 90-110\r\n"},
+    {"korvex-mkdic", "# the dictionary source\r\n\"Расчет\"=\"Calculation\"\r\n\"Закрыть\"=\"Close\"\r\n"},
 };
 
 const char* const kSteps[] = {"write", "flush", "fsync_file", "close", "rename", "fsync_folder"};
