@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "materials/allowable_stress.h"
+#include "materials/material_catalogue.h"
 
 using namespace korvex;
 
@@ -65,10 +70,11 @@ TEST(AllowableStress, LifeFactorsFromTheLoadCyclesWithTheirLimits) {
   EXPECT_DOUBLE_EQ(ContactLifeFactor(0, 75), 1.0);
   EXPECT_DOUBLE_EQ(BendingLifeFactor(10000, 0), 1.0);
 
-  // БрО10Н1Ф1 centrifugal at 8 m/s over that life: 0.828607·0.79840·0.9·285 and
+  // БрО10Н1Ф1 centrifugal at 8 m/s over that life: 0.828607·0.80·0.9·285 (Cv held at the
+  // table's 0.80 from 8 m/s on, the law alone gives 0.79840) and
   // 0.655103·(0.25·165 + 0.08·285)
   const AllowableStresses a = AllowableFor(Mat(1, 285, 165, 25), {8, 50, 10000, 75});
-  EXPECT_NEAR(a.SigmaHd, 169.690, 5e-4);
+  EXPECT_NEAR(a.SigmaHd, 170.030, 5e-4);
   EXPECT_NEAR(a.SigmaFd, 41.959, 5e-4);
   // the life factor of contact belongs to group 1 only
   EXPECT_NEAR(AllowableFor(Mat(2, 490, 230, 5), {4, 50, 10000, 75}).SigmaHd, 200.0, 1e-9);
@@ -96,4 +102,123 @@ TEST(AllowableStress, SpeedsOutsideTheGroupAreFindingsInWords) {
   EXPECT_EQ(a.SigmaHd, 0.0);
   EXPECT_NEAR(a.SigmaFd, 72.0, 1e-9);
   EXPECT_TRUE(Has(a, AllowableFinding::Code::NoSlidingSpeed));
+}
+
+TEST(AllowableStress, SpeedFactorStaysWithinItsTable) {
+  // the table's ends: 1.33 at 1 m/s and below, 0.80 from 8 m/s on; the law between
+  const struct {
+    double vs, cv;
+  } cases[] = {{0.05, 1.33}, {0.2, 1.33}, {1, 1.33}, {4, 1.0190206}, {6, 0.8834843}, {8, 0.80}, {30, 0.80}};
+  for (const auto& c : cases) EXPECT_NEAR(SpeedFactor(c.vs), c.cv, 5e-7) << c.vs;
+  // 0.2 m/s on a tin bronze: was 1.66·0.2^-0.352·0.9·275 = 724 MPa, above σв
+  const AllowableStresses a = AllowableFor(Mat(1, 275, 200, 25), {0.2, 50});
+  EXPECT_LE(a.SigmaHd, 275.0);
+}
+
+TEST(AllowableStress, NoContactAllowableAboveTheUltimateStrengthOfAnyCatalogueRow) {
+  const MaterialCatalogue cat = LoadMaterialCatalogue(KORVEX_BIN_DIR "/materials.dbf");
+  ASSERT_TRUE(cat.error.empty()) << cat.error;
+  ASSERT_GE(cat.rows.size(), 10u);
+  for (const RimMaterial& m : cat.rows)
+    for (int hrc : {30, 50})
+      for (double life : {0.0, 1.0, 10000.0})
+        for (double vs = 0.05; vs <= 30.0001; vs *= 1.05) {
+          AllowableConditions c{vs, hrc, life, 30};
+          const AllowableStresses a = AllowableFor(m, c);
+          ASSERT_LE(a.SigmaHd, m.SigmaB) << m.Name << " " << m.Casting << " at " << vs << " m/s, " << hrc
+                                         << " HRC, life " << life;
+          ASSERT_GE(a.SigmaHd, 0.0);
+        }
+}
+
+TEST(AllowableStress, LifeAndDutyCycleGiveTheEquivalentCyclesAndFactors) {
+  // 10 000 h, constant load (mode 0), wheel at 75 rev/min, a tin bronze:
+  // NHE = NFE = 60·75·10000 = 4.5e7, KHL = (1e7/4.5e7)^(1/8), KFL = (1e6/4.5e7)^(1/9)
+  LifeFactors f = LifeFactorsFor(10000, 75, {}, 1);
+  ASSERT_TRUE(f.given);
+  EXPECT_DOUBLE_EQ(f.NHE, 4.5e7);
+  EXPECT_DOUBLE_EQ(f.NFE, 4.5e7);
+  EXPECT_NEAR(f.KHL, 0.8286067, 1e-7);
+  EXPECT_NEAR(f.KFL, 0.6551032, 1e-7);
+  // applied to the catalogue allowables: БрО10Ф1 chill at 4 m/s on a hard worm
+  AllowableConditions c{4, 50, 10000, 75};
+  const AllowableStresses a = AllowableFor(Mat(1, 275, 200, 25), c);
+  EXPECT_NEAR(a.SigmaHd, 0.8286067 * 1.0190206 * 0.9 * 275, 1e-4);
+  EXPECT_NEAR(a.SigmaFd, 0.6551032 * 72, 1e-5);
+  EXPECT_DOUBLE_EQ(a.NHE, 4.5e7);
+  // groups 2 and 3: the contact allowable does not depend on the life
+  f = LifeFactorsFor(10000, 75, {}, 2);
+  EXPECT_EQ(f.KHL, 1.0);
+  EXPECT_NEAR(f.KFL, 0.6551032, 1e-7);
+  // without a life: factors 1, no cycles
+  f = LifeFactorsFor(0, 75, {}, 1);
+  EXPECT_FALSE(f.given);
+  EXPECT_EQ(f.KHL, 1.0);
+  EXPECT_EQ(f.KFL, 1.0);
+  EXPECT_EQ(f.NHE, 0.0);
+  // three steps: muH = 0.2 + 0.6^4·0.5 + 0.3^4·0.3, muF = 0.2 + 0.6^9·0.5 + 0.3^9·0.3
+  DutyCycle steps;
+  std::string error;
+  ASSERT_TRUE(ParseDutySteps("1:0.2;0.6:0.5;0.3:0.3", steps.Steps, error)) << error;
+  f = LifeFactorsFor(10000, 75, steps, 1);
+  EXPECT_NEAR(f.NHE, 4.5e7 * 0.26723, 1e-3);
+  EXPECT_NEAR(f.NFE, 4.5e7 * 0.2050447529, 1e-3);
+  EXPECT_NEAR(f.KHL, std::pow(1e7 / (4.5e7 * 0.26723), 0.125), 1e-12);
+  // long lives reach the lower limits, short ones the upper
+  f = LifeFactorsFor(1e6, 1000, {}, 1);
+  EXPECT_DOUBLE_EQ(f.KHL, 0.67);
+  EXPECT_DOUBLE_EQ(f.KFL, 0.543);
+  f = LifeFactorsFor(1, 1, {}, 1);
+  EXPECT_DOUBLE_EQ(f.KHL, 1.15);
+  EXPECT_DOUBLE_EQ(f.KFL, 1.0);
+  // the typical modes I..V have no factors here: said, and the factors stay 1
+  for (int mode = 1; mode <= 5; ++mode) {
+    f = LifeFactorsFor(10000, 75, {mode, {}}, 1);
+    EXPECT_FALSE(f.given);
+    EXPECT_FALSE(f.error.empty());
+    EXPECT_EQ(f.KHL, 1.0);
+  }
+}
+
+TEST(AllowableStress, DutyStepsAsTheDataFileKeepsThem) {
+  const struct {
+    const char* text;
+    bool ok;
+    size_t steps;
+  } cases[] = {
+      {"", true, 0},
+      {"1:1", true, 1},
+      {"1:0.2;0.6:0.5;0.3:0.3", true, 3},
+      {"1:0,2; 0,6:0,5; 0,3:0,3;", true, 3},
+      {"1:0.2;0.6:0.5", false, 0},                      // time shares add up to 0.7
+      {"1.2:1", false, 0},                              // torque share above 1
+      {"0:1", false, 0},                                // zero torque share
+      {"1:0.5;x:0.5", false, 0},                        // not a number
+      {"1", false, 0},                                  // no colon
+      {"1:0.1;1:0.1;1:0.1;1:0.1;1:0.1;1:0.5", false, 0},  // six steps
+  };
+  for (const auto& c : cases) {
+    std::vector<DutyStep> steps;
+    std::string error;
+    EXPECT_EQ(ParseDutySteps(c.text, steps, error), c.ok) << c.text;
+    EXPECT_EQ(steps.size(), c.steps) << c.text;
+    EXPECT_EQ(error.empty(), c.ok) << c.text;
+  }
+  std::vector<DutyStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseDutySteps("1:0.2;0.6:0.5;0.3:0.3", steps, error));
+  EXPECT_EQ(DutyStepsText(steps), "1:0.2;0.6:0.5;0.3:0.3");
+}
+
+TEST(AllowableStress, PeakLimitsByGroup) {
+  // tin bronze 4·σт, 0.8·σт; tin-free bronze 2·σт, 0.8·σт; cast iron 1.65·σви, 0.75·σви
+  const struct {
+    RimMaterial m;
+    double h, f;
+  } cases[] = {{Mat(1, 275, 200, 25), 800, 160}, {Mat(2, 490, 230, 5), 460, 184}, {Mat(3, 180, 353, 2), 582.45, 264.75}};
+  for (const auto& c : cases) {
+    const PeakLimits p = PeakLimitsFor(c.m);
+    EXPECT_NEAR(p.SigmaHmax, c.h, 1e-9) << c.m.Group;
+    EXPECT_NEAR(p.SigmaFmax, c.f, 1e-9) << c.m.Group;
+  }
 }
