@@ -366,9 +366,15 @@ void ReplaceFileWith(const std::string& path, const std::function<bool(const std
   if (IsReadOnlyFile(path)) throw WriteError(path, EACCES);
   Replace(path, [&](Temporary& t) {
     const std::string at = WriterPath(t);
-    if (!Allowed(ReplaceStep::Write) || !write(at)) return false;
+    // The writer's own failure keeps the system's errno where it left one (a full disk).
+    errno = 0;
+    if (!Allowed(ReplaceStep::Write) || !write(at)) {
+      if (errno == 0) errno = EIO;
+      return false;
+    }
+    const int writerError = errno;
     if (check && !check(at)) {
-      errno = EIO;
+      errno = writerError ? writerError : EIO;
       return false;
     }
     return Allowed(ReplaceStep::Close);

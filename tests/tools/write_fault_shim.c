@@ -2,7 +2,9 @@
  * reporting an I/O error would, for the files of one folder only.
  *
  *   KORVEX_FAULT_DIR   absolute folder whose files (and the folder itself) are affected
- *   KORVEX_FAULT_STEP  write | flush | fsync_file | close | rename | fsync_folder
+ *   KORVEX_FAULT_STEP  write | full | flush | fsync_file | close | rename | fsync_folder
+ *                      ("full": a disk that fills up, the first write of a file in the folder
+ *                      takes half of its bytes, every later one fails with ENOSPC)
  *   KORVEX_FAULT_SKIP  how many occurrences of the step to let through first (default 0)
  *
  * Each injected failure is announced on stderr ("write-fault shim: ..."), so a test can tell
@@ -68,9 +70,25 @@ static int StreamHit(FILE* f, const char* step) {
   static __typeof__(&name) real_##name; \
   if (!real_##name) real_##name = (__typeof__(&name))dlsym(RTLD_NEXT, #name)
 
+static int filled;
+
 size_t fwrite(const void* p, size_t size, size_t n, FILE* f) {
   REAL(fwrite);
   if (StreamHit(f, "write")) return 0;
+  char path[PATH_MAX];
+  if (StepIs("full") && f && size * n > 0 && __fwritable(f) && FdPath(fileno(f), path, sizeof path) &&
+      InFolder(path, 0)) {
+    if (!filled) {
+      filled = 1;
+      fprintf(stderr, "write-fault shim: full of %s, a short write\n", path);
+      const size_t half = n / 2;
+      const size_t done = half ? real_fwrite(p, size, half, f) : 0;
+      errno = ENOSPC; /* as a stream that met the full disk under its buffer says */
+      return done;
+    }
+    errno = ENOSPC;
+    return 0;
+  }
   return real_fwrite(p, size, n, f);
 }
 
@@ -78,6 +96,15 @@ ssize_t write(int fd, const void* p, size_t n) {
   REAL(write);
   char path[PATH_MAX];
   if (StepIs("write") && FdPath(fd, path, sizeof path) && InFolder(path, 0) && Fail("write", path)) return -1;
+  if (StepIs("full") && n > 0 && FdPath(fd, path, sizeof path) && InFolder(path, 0)) {
+    if (!filled) {
+      filled = 1;
+      fprintf(stderr, "write-fault shim: full of %s, a short write\n", path);
+      return real_write(fd, p, n / 2 > 0 ? n / 2 : 1);
+    }
+    errno = ENOSPC;
+    return -1;
+  }
   return real_write(fd, p, n);
 }
 

@@ -19,6 +19,7 @@
 
 #include "data/calc_state.h"
 #include "session/datafile.h"
+#include "support/errors.h"
 #include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"
 
@@ -106,10 +107,13 @@ class TWormPairPicture : public QWidget {
 
 }  // namespace
 
-void ShowErrorMessage(QWidget* parent, const QString& text) {
+void ShowErrorMessage(QWidget* parent, const QString& text, const QString& reason) {
   QMessageBox box(QMessageBox::Critical, TranslateQText(U("Ошибка")), TranslateQText(text), QMessageBox::Ok,
                   parent);
   box.setObjectName("ErrorMessage");
+  // The system's reason, when there is one, as the box's further text: the message itself stays
+  // the system's own.
+  if (!reason.isEmpty()) box.setInformativeText(reason);
   box.exec();
 }
 
@@ -249,6 +253,8 @@ void TMainForm::ResetCalcState() {
 void TMainForm::Guarded(const std::function<void()>& step) {
   try {
     step();
+  } catch (const WriteError& e) {
+    ShowErrorMessage(this, QString::fromStdString(e.what()), QString::fromStdString(e.reason()));
   } catch (const std::exception& e) {
     ShowErrorMessage(this, QString::fromStdString(e.what()));
   } catch (...) {

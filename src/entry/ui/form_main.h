@@ -107,6 +107,6 @@ class TMainForm : public QDialog {
 };
 
 /// Shows an error message box over `parent` with the translated text.
-void ShowErrorMessage(QWidget* parent, const QString& text);
+void ShowErrorMessage(QWidget* parent, const QString& text, const QString& reason = QString());
 
 }  // namespace korvex

@@ -233,10 +233,18 @@ void TfrSCalcReport::SaveReportClick() {
   const QString path = ExecSaveDialog(dlg);
   if (path.isEmpty()) return;
   const bool asReport = path.endsWith(QStringLiteral(".korvex_report"), Qt::CaseInsensitive);
-  const bool ok = asReport ? report_->SavePrepared(path) : report_->SavePdf(path);
-  if (!ok)
-    QMessageBox::critical(this, windowTitle(),
-                          QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+  QString reason;
+  const bool ok = asReport ? report_->SavePrepared(path, &reason) : report_->SavePdf(path, &reason);
+  if (!ok) ShowWriteFailure(path, reason);
+}
+
+void TfrSCalcReport::ShowWriteFailure(const QString& path, const QString& reason) {
+  // The system's text, and beside it the system's reason (a full disk, no right to write).
+  QMessageBox box(QMessageBox::Critical, windowTitle(),
+                  QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)), QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("WriteErrorMessage"));
+  if (!reason.isEmpty()) box.setInformativeText(reason);
+  box.exec();
 }
 
 void TfrSCalcReport::LoadReportClick() {
@@ -299,9 +307,8 @@ void TfrSCalcReport::SaveDxfClick() {
   if (path.isEmpty()) return;
   try {
     WritePairDrawingDxf(drawing_, QFile::encodeName(path).toStdString());
-  } catch (const WriteError&) {
-    QMessageBox::critical(this, windowTitle(),
-                          QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+  } catch (const WriteError& e) {
+    ShowWriteFailure(path, QString::fromStdString(e.reason()));
   }
 }
 

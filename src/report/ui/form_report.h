@@ -66,6 +66,8 @@ class TfrSCalcReport : public QDialog {
 
  private:
   void ReleaseScaleButtons();
+  /// "Unable to write to %s" with the system's reason as the box's further text.
+  void ShowWriteFailure(const QString& path, const QString& reason);
   void PaintRequested(QPrinter* printer);
 
   TCalcReport* report_ = nullptr;

@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFragment>
@@ -20,6 +19,8 @@
 #include <cmath>
 
 #include "report/report_template.h"
+#include "support/errors.h"
+#include "support/replace_file.h"
 #include "support/ui/translate_window.h"
 
 namespace korvex {
@@ -222,27 +223,41 @@ int TCalcReport::PageCount() const {
   return Layout(&printer, QSizeF(page.width(), page.height() - footer))->pageCount();
 }
 
-bool TCalcReport::SavePdf(const QString& path) const {
-  {
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly)) return false;
+bool TCalcReport::SavePdf(const QString& path, QString* reason) const {
+  const std::string target = QFile::encodeName(path).toStdString();
+  try {
+    ReplaceFileWith(
+        target,
+        [&](const std::string& at) {
+          // The printer is made, used and released here, so that its file is complete (the PDF
+          // trailer written, the file closed) before the check reads it.
+          QPrinter printer(QPrinter::HighResolution);
+          printer.setOutputFormat(QPrinter::PdfFormat);
+          printer.setOutputFileName(QFile::decodeName(at.c_str()));
+          SetupA4(printer);
+          printer.setCreator(QStringLiteral("Korvex"));
+          printer.setDocName(QFileInfo(path).completeBaseName());
+          return Render(&printer) > 0;
+        },
+        [](const std::string& at) { return EndsInPdfTrailer(at); });
+  } catch (const WriteError& e) {
+    if (reason) *reason = QString::fromStdString(e.reason());
+    return false;
   }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
-  SetupA4(printer);
-  printer.setCreator(QStringLiteral("Korvex"));
-  printer.setDocName(QFileInfo(path).completeBaseName());
-  return Render(&printer) > 0;
+  return true;
 }
 
-bool TCalcReport::SavePrepared(const QString& path) const {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(kPreparedReportMagic);
-  f.write("\n");
-  f.write(PreparedHtml().toUtf8());
-  return f.commit();
+bool TCalcReport::SavePrepared(const QString& path, QString* reason) const {
+  QByteArray bytes(kPreparedReportMagic);
+  bytes += '\n';
+  bytes += PreparedHtml().toUtf8();
+  try {
+    ReplaceFileContents(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
+  } catch (const WriteError& e) {
+    if (reason) *reason = QString::fromStdString(e.reason());
+    return false;
+  }
+  return true;
 }
 
 bool TCalcReport::LoadPrepared(const QString& path, QString* error) {

@@ -48,10 +48,13 @@ class TCalcReport {
   /// Number of A4 pages of the prepared report.
   int PageCount() const;
 
-  /// Writes the prepared report as PDF; false when the file cannot be written.
-  bool SavePdf(const QString& path) const;
-  /// Writes the prepared report in the form Open reads again.
-  bool SavePrepared(const QString& path) const;
+  /// Writes the prepared report as PDF, replacing the file in one step: the printer writes a
+  /// temporary file beside it, which takes the file's place only when it ends in a complete PDF
+  /// trailer and every step of the save succeeded. False when the file cannot be written (the
+  /// old one then stays whole), with the system's reason in *reason.
+  bool SavePdf(const QString& path, QString* reason = nullptr) const;
+  /// Writes the prepared report in the form Open reads again, replaced in one step as SavePdf.
+  bool SavePrepared(const QString& path, QString* reason = nullptr) const;
   /// Reads a prepared report written by SavePrepared; on failure leaves the current report and
   /// fills *error with a message for the user.
   bool LoadPrepared(const QString& path, QString* error);
