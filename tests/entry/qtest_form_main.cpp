@@ -29,6 +29,14 @@ using korvex::testing::WhenModal;
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
+
+/// A data file that exists (empty), in the test's scratch folder.
+std::string ExistingFile(const char* name) {
+  const QString path = QDir(KORVEX_TEST_TMP).filePath(QString::fromLatin1(name));
+  QFile f(path);
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  return path.toStdString();
+}
 }  // namespace
 
 class TestFormMain : public QObject {
@@ -256,14 +264,15 @@ class TestFormMain : public QObject {
     st.HRCHB = 12;
     std::string readName;
     int hrchbAtRead = 0;
-    f->Links.ChooseDataFile = [] { return std::optional<std::string>("/data/pair.korvex_dat"); };
+    const std::string pair = ExistingFile("pair.korvex_dat");
+    f->Links.ChooseDataFile = [&] { return std::optional<std::string>(pair); };
     f->Links.ReadDataFile = [&](const std::string& p) {
       readName = p;
       hrchbAtRead = st.HRCHB;
       st.HRCHB = 50;  // the file's value
     };
     f->miReadClick();
-    QCOMPARE(readName, std::string("/data/pair.korvex_dat"));
+    QCOMPARE(readName, pair);
     QCOMPARE(st.DataFileName, readName);
     QCOMPARE(hrchbAtRead, 45);  // reset before reading
     QCOMPARE(st.HRCHB, 50);
@@ -272,9 +281,38 @@ class TestFormMain : public QObject {
     QVERIFY(!f->btnTimeCalc->isEnabled());
   }
 
+  void readOfAMissingFileSaysSoAndKeepsTheData() {
+    auto f = MakeForm();
+    f->btnGeomCalcClick();
+    st.HRCHB = 12;
+    st.DataFileName = "mine.korvex_dat";
+    const std::string missing = std::string(KORVEX_TEST_TMP) + "/no-such-file.korvex_dat";
+    QFile::remove(QString::fromStdString(missing));
+    bool read = false;
+    f->Links.ChooseDataFile = [&] { return std::optional<std::string>(missing); };
+    f->Links.ReadDataFile = [&](const std::string&) { read = true; };
+    QString shown;
+    bool timedOut = false;
+    WhenModal(
+        Named("ErrorMessage"),
+        [&](QWidget* w) {
+          shown = static_cast<QMessageBox*>(w)->text();
+          static_cast<QMessageBox*>(w)->accept();
+        },
+        &timedOut);
+    f->miReadClick();
+    QVERIFY(!timedOut);
+    QCOMPARE(shown, QString::fromStdString("Файл не найден: " + missing));
+    QVERIFY(!read);
+    QCOMPARE(st.HRCHB, 12);
+    QCOMPARE(st.DataFileName, std::string("mine.korvex_dat"));
+    QCOMPARE(st.CalcStage, 1);
+  }
+
   void readErrorIsShownAndWindowStays() {
     auto f = MakeForm();
-    f->Links.ChooseDataFile = [] { return std::optional<std::string>("x"); };
+    const std::string file = ExistingFile("x.korvex_dat");
+    f->Links.ChooseDataFile = [&] { return std::optional<std::string>(file); };
     f->Links.ReadDataFile = [](const std::string&) { throw IoError(103); };
     QString shown;
     bool timedOut = false;

@@ -272,6 +272,14 @@ void TestFormGeom::incompletePageRefusesPageChange() {
   // Back on page 1 the focus goes to field 1.
   fx.w.pcMain->setCurrentIndex(TFormGeom::kPage1);
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fx.w.edtZ1));
+
+  // An incomplete page has no tool item to leave by, and a display without a window manager no
+  // close box: Escape closes the window as the close box would.
+  fx.Retype(fx.w.edtZ2, "0");
+  QVERIFY(!fx.w.pcMain->isTabEnabled(TFormGeom::kPage2));
+  QVERIFY(fx.w.isVisible());
+  QTest::keyClick(fx.w.edtZ1, Qt::Key_Escape);
+  QTRY_VERIFY(!fx.w.isVisible());
 }
 
 void TestFormGeom::minusSignFilter_data() {

@@ -318,7 +318,7 @@ TEST(FindingText, PatternGoesThroughTheDictionary) {
     f << Utf8ToCp1251(
         "\"Группа материала венца колеса %s не предусмотрена: коэффициент трения определен для групп 1, 2 и "
         "3.\"=\"Material group %s is not provided for.\"\r\n"
-        "\"Не задана расчетная нагрузка (Th): она должна быть больше нуля.\"=\"No design load (Th).\"\r\n");
+        "\"Не задана расчетная нагрузка (поле 1): она должна быть больше нуля.\"=\"No design load (field 1).\"\r\n");
   }
   LoadDictionary(path);
   const std::string group = FindingText({FindingCode::ThermalMaterialGroupUnknown, {4LL}});
@@ -326,7 +326,7 @@ TEST(FindingText, PatternGoesThroughTheDictionary) {
   const std::string other = FindingText({FindingCode::GeomPointed, {}});
   ReleaseDictionary();
   EXPECT_EQ(group, "Material group 4 is not provided for.");
-  EXPECT_EQ(load, "No design load (Th).");
+  EXPECT_EQ(load, "No design load (field 1).");
   EXPECT_EQ(other, "Заострение зубьев червячного колеса");
 }
 

@@ -141,8 +141,8 @@ class FormStrengthTest : public QObject {
     auto* status = w.findChild<QLabel*>("lblStatus");
     QVERIFY(status && status->text().isEmpty());
     const std::pair<TNumEdit*, const char*> inputs[] = {
-        {w.edtTh, "Не задана расчетная нагрузка (Th)"},
-        {w.edtNved, "Не задано число оборотов червяка (NVed)"},
+        {w.edtTh, "Не задана расчетная нагрузка (поле 1)"},
+        {w.edtNved, "Не задано число оборотов червяка (поле 2)"},
         {w.edtSigmaHd, "Не заданы допускаемые напряжения по контакту"},
         {w.edtSigmaFd, "Не заданы допускаемые напряжения по изгибу"},
         {w.edtHRCHB, "Не задана твердость витков червяка"}};

@@ -149,7 +149,7 @@ TEST(StrengthCalc, RefusedRunsChangeNothing) {
       {"lead angle beyond 90", [](CalcState& s) { s.V = 120; }, "угол подъема витка V"},
       {"huge load", [](CalcState& s) { s.Th = 1e308; }, "Th"},
       {"huge speed", [](CalcState& s) { s.NVed = 1e308; }, "Скорость скольжения"},
-      {"no load", [](CalcState& s) { s.Th = 0; }, "Th"},
+      {"no load", [](CalcState& s) { s.Th = 0; }, "расчетная нагрузка"},
       {"tiny load", [](CalcState& s) { s.Th = 1e-320; }, "запаса"},
       {"load underflows", [](CalcState& s) { s.Th = 5e-324; }, "равно нулю"},
   };
@@ -172,11 +172,11 @@ TEST(StrengthCalc, DataCompleteNamesTheMissingInput) {
     std::function<void(CalcState&)> clear;
     const char* name;
   } cases[] = {
-      {[](CalcState& s) { s.Th = 0; }, "(Th)"},
-      {[](CalcState& s) { s.NVed = -1; }, "(NVed)"},
-      {[](CalcState& s) { s.Sigma_Hd = 0; }, "(Sigma_Hd)"},
-      {[](CalcState& s) { s.Sigma_Fd = 0; }, "(Sigma_Fd)"},
-      {[](CalcState& s) { s.HRCHB = 0; }, "(HRCHB)"},
+      {[](CalcState& s) { s.Th = 0; }, "(поле 1)"},
+      {[](CalcState& s) { s.NVed = -1; }, "(поле 2)"},
+      {[](CalcState& s) { s.Sigma_Hd = 0; }, "(поле 5)"},
+      {[](CalcState& s) { s.Sigma_Fd = 0; }, "(поле 6)"},
+      {[](CalcState& s) { s.HRCHB = 0; }, "(поле 7)"},
   };
   EXPECT_TRUE(StrengthDataComplete(ReferencePair()));
   for (const auto& c : cases) {

@@ -12,12 +12,12 @@ korvex_strength_test(reference_variables 0 "strength;reference.korvex_dat;--modu
   EXPECTED reference.variables.txt)
 # The calculate button would stay disabled: the missing input is named.
 korvex_strength_test(missing_speed 1 "strength;no_speed.korvex_dat;--module-dir;."
-  ERR_REGEX "^korvex-calc: Не задано число оборотов червяка \\(NVed\\)")
+  ERR_REGEX "^korvex-calc: Не задано число оборотов червяка \\(поле 2\\)")
 # A stop: "completed" false with the reason in the document, the inputs that led to it, and no
 # verdicts or forces; the reason also on standard error. --check does not turn a stop into 3.
 korvex_strength_test(missing_speed_json 1 "strength;no_speed.korvex_dat;--module-dir;.;--json;--check"
-  OUT_REGEX "\"completed\": false,\n  \"reason\": \\[\"Не задано число оборотов червяка \\(NVed\\)[^\"]*\"\\],.*\"strengthInputs\": {\n    \"Th\": 500,\n    \"NVed\": 0,.*\"strength\": null,\n  \"verdicts\": {},\n  \"forces\": {},"
-  ERR_REGEX "NVed")
+  OUT_REGEX "\"completed\": false,\n  \"reason\": \\[\"Не задано число оборотов червяка \\(поле 2\\)[^\"]*\"\\],.*\"strengthInputs\": {\n    \"Th\": 500,\n    \"NVed\": 0,.*\"strength\": null,\n  \"verdicts\": {},\n  \"forces\": {},"
+  ERR_REGEX "поле 2")
 # Worm accuracy 10: no load factor, the run is refused.
 korvex_strength_test(coarse_worm 1 "strength;coarse_worm.korvex_dat;--module-dir;.;--variables"
   ERR_REGEX "степеней точности червяка до 9-й")

@@ -16,9 +16,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <filesystem>
+#include <stdexcept>
 
 #include "data/calc_state.h"
 #include "session/datafile.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"
@@ -332,7 +335,11 @@ void TMainForm::miReadClick() {
     if (!Links.ChooseDataFile) return;
     const std::optional<std::string> chosen = Links.ChooseDataFile();
     if (!chosen) return;
-    // A file that cannot be read whole is refused before the reset, so the data on the screen stay.
+    // A file that does not exist or cannot be read whole is refused before the reset, so the
+    // data on the screen stay; the message says why.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(*chosen), ec))
+      throw std::runtime_error(TranslateText("Файл не найден: ") + *chosen);
     CheckDataFileReadable(*chosen);
     ResetCalcState();
     st_.DataFileName = *chosen;

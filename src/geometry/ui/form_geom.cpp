@@ -626,9 +626,11 @@ void TFormGeom::done(int r) {
 }
 
 void TFormGeom::keyPressEvent(QKeyEvent* e) {
-  // The window has no cancel button: Escape does not close it (the tool items do).
+  // Escape closes the window as its close box does (siGoMainClick): on a display without a
+  // window manager there is no close box, and with page 1 incomplete no tool item to reach.
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
     e->accept();
+    siGoMainClick();
     return;
   }
   QDialog::keyPressEvent(e);

@@ -167,7 +167,7 @@ void TFormDesign::BuildWindow() {
 
   model_ = new QStandardItemModel(0, colCount, this);
   const char* const titles[colCount] = {"№", "Aw, мм",  "M, мм",  "Q",      "Z1",     "Z2",  "X",
-                                        "U", "Vs, м/с", "KHSave", "KFSave", "Tr, °C", "КПД", "Масло"};
+                                        "U", "Vs, м/с", "Запас σH", "Запас σF", "tм, °C", "КПД", "Масло"};
   for (int c = 0; c < colCount; ++c) model_->setHeaderData(c, Qt::Horizontal, U(titles[c]));
   sorted_ = new QSortFilterProxyModel(this);
   sorted_->setSourceModel(model_);
