@@ -35,6 +35,13 @@ bool Number(const dbffile& table, const char* name, double& x) {
 
 std::string Fold(const std::string& s) { return FoldCase(TrimBlank(s)); }
 
+/// No "#" (the material text's separator) and no control character.
+bool PlainCatalogueText(const std::string& s) {
+  for (unsigned char c : s)
+    if (c == '#' || c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
 MaterialCatalogue Damaged(const std::string& path, const std::string& why) {
   MaterialCatalogue out;
   out.error = TranslateText("Каталог материалов ") + path + TranslateText(" поврежден: ") + why + ".";
@@ -51,6 +58,7 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
     return out;
   }
   MaterialCatalogue out;
+  std::vector<uint32_t> recordOf;  // the record number of each row, to name it
   for (const char* f : kFields)
     if (!HasField(table, f)) return Damaged(path, TranslateText("нет поля ") + f);
   const uint32_t count = table.RecordCount();
@@ -65,6 +73,11 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
     double group = 0;
     const std::string where = TranslateText("запись ") + std::to_string(n);
     if (m.Name.empty()) return Damaged(path, where + TranslateText(": нет обозначения материала"));
+    // The designation and the casting method travel in the material text, whose separator is
+    // "#": one there would shift every later position of the text the picker answers with.
+    for (const std::string* text : {&m.Name, &m.Casting})
+      if (!PlainCatalogueText(*text))
+        return Damaged(path, where + " (" + m.Name + TranslateText("): обозначение или способ отливки содержит «#» или управляющий символ"));
     if (!Number(table, "GROUP", group) || (group != 1 && group != 2 && group != 3))
       return Damaged(path, where + " (" + m.Name + TranslateText("): группа материала не 1, 2 или 3"));
     m.Group = static_cast<int>(group);
@@ -73,6 +86,7 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
       return Damaged(path,
                      where + " (" + m.Name + TranslateText("): прочность или скорость скольжения не положительное число"));
     out.rows.push_back(std::move(m));
+    recordOf.push_back(n);
   }
   try {
     CloseTable(table);
@@ -80,6 +94,15 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
     return Damaged(path, e.what());
   }
   if (out.rows.empty()) return Damaged(path, TranslateText("в нем нет ни одного материала"));
+  // Several rows of one name are told apart by the casting method; a row without one among them
+  // could never be chosen.
+  for (size_t i = 0; i < out.rows.size(); ++i) {
+    if (!TrimBlank(out.rows[i].Casting).empty()) continue;
+    for (size_t j = 0; j < out.rows.size(); ++j)
+      if (j != i && Fold(out.rows[j].Name) == Fold(out.rows[i].Name))
+        return Damaged(path, TranslateText("запись ") + std::to_string(recordOf[i]) + " (" + out.rows[i].Name +
+                                 TranslateText("): у материала несколько записей, а у этой нет способа отливки"));
+  }
   return out;
 }
 

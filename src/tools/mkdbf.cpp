@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -149,6 +150,28 @@ int Usage() {
   return 2;
 }
 
+/// In a catalogue of materials (fields NAME and CASTING) a name with several rows tells them apart
+/// by the casting method: a row of such a name without one could never be chosen.
+void CheckCastingMethods(const DbfTableDef& table, const std::vector<int>& lines, bool cp866) {
+  size_t name = table.fields.size(), casting = table.fields.size();
+  for (size_t i = 0; i < table.fields.size(); ++i) {
+    if (table.fields[i].name == "NAME") name = i;
+    if (table.fields[i].name == "CASTING") casting = i;
+  }
+  if (name == table.fields.size() || casting == table.fields.size()) return;
+  const auto text = [cp866](const std::string& bytes) {
+    return FoldCase(Trim(cp866 ? Cp866ToUtf8(bytes) : Cp1251ToUtf8(bytes)));
+  };
+  std::map<std::string, int> rowsOfName;
+  for (const auto& r : table.records) ++rowsOfName[text(r[name])];
+  for (size_t k = 0; k < table.records.size(); ++k) {
+    const auto& r = table.records[k];
+    if (rowsOfName[text(r[name])] > 1 && text(r[casting]).empty())
+      throw InputError(lines[k], "material \"" + Trim(cp866 ? Cp866ToUtf8(r[name]) : Cp1251ToUtf8(r[name])) +
+                                     "\" has several rows, and this one has no casting method to tell it apart");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +200,7 @@ int main(int argc, char** argv) {
     DbfTableDef table;
     bool haveFields = false;
     int lineNo = 0;
+    std::vector<int> recordLines;  // the source line of each record, to name it
     for (std::string line; std::getline(f, line);) {
       ++lineNo;
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -199,6 +223,15 @@ int main(int argc, char** argv) {
         if (fd.type == 'N') {
           v = NumberValue(v, fd, lineNo);
         } else {
+          // A control character has no place in a catalogue's text; in a material's designation
+          // or casting method neither has "#", the separator of the material text that carries
+          // them to the picker and the host.
+          for (unsigned char c : v)
+            if (c < 0x20 || c == 0x7F)
+              throw InputError(lineNo, "field " + fd.name + ": \"" + v + "\" holds a control character");
+          if ((fd.name == "NAME" || fd.name == "CASTING") && v.find('#') != std::string::npos)
+            throw InputError(lineNo, "field " + fd.name + ": \"" + v +
+                                         "\" holds \"#\", the separator of the material text");
           const std::string bytes = cp866 ? Utf8ToCp866(v) : Utf8ToCp1251(v);
           const std::string back = cp866 ? Cp866ToUtf8(bytes) : Cp1251ToUtf8(bytes);
           if (back != v)
@@ -210,8 +243,10 @@ int main(int argc, char** argv) {
           throw InputError(lineNo, "field " + fd.name + ": value longer than " + std::to_string(fd.length));
       }
       table.records.push_back(std::move(values));
+      recordLines.push_back(lineNo);
     }
     if (!haveFields) throw std::runtime_error("no field line");
+    CheckCastingMethods(table, recordLines, cp866);
     WriteDbf(out, table);
   } catch (const std::exception& e) {
     std::cerr << "korvex-mkdbf: " << in << ": " << e.what() << "\n";

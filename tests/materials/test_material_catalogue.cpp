@@ -9,6 +9,7 @@
 
 #include "material_fixture.h"
 #include "materials/material_catalogue.h"
+#include "support/codepage.h"
 
 using namespace korvex;
 
@@ -89,11 +90,29 @@ TEST(MaterialCatalogue, MissingOrDamagedTablesGiveAMessageAndNoRows) {
   noName.records[1][0] = "";
   DbfTableDef empty = test::MaterialTableDef();
   empty.records.clear();
+  // "#", the separator of the material text, and control characters in a designation or a
+  // casting method; a row without casting method among rows of its name.
+  DbfTableDef hashName = test::MaterialTableDef();
+  hashName.records[2][0] = Utf8ToCp866("БрА#9Ж3Л");
+  DbfTableDef hashCasting = test::MaterialTableDef();
+  hashCasting.records[3][1] = Utf8ToCp866("в#песок");
+  DbfTableDef controlName = test::MaterialTableDef();
+  controlName.records[3][0] = Utf8ToCp866("СЧ\x01""18");
+  DbfTableDef tabCasting = test::MaterialTableDef();
+  tabCasting.records[0][1] = Utf8ToCp866("в\tкокиль");
+  DbfTableDef noCasting = test::MaterialTableDef();
+  noCasting.records[1][1] = "";
   const Case cases[] = {{"a field missing", noField, "нет поля VS_MAX"},
                         {"group 4", badGroup, "группа материала"},
                         {"empty bending strength", badNumber, "не положительное число"},
                         {"no designation", noName, "нет обозначения"},
-                        {"no records", empty, "ни одного материала"}};
+                        {"no records", empty, "ни одного материала"},
+                        {"# in a designation", hashName, "запись 3 (БрА#9Ж3Л): обозначение или способ отливки содержит «#»"},
+                        {"# in a casting method", hashCasting, "запись 4 (СЧ18): обозначение или способ отливки содержит «#»"},
+                        {"a control character in a designation", controlName, "запись 4 (СЧ\x01""18): обозначение"},
+                        {"a tab in a casting method", tabCasting, "запись 1 (БрО10Ф1): обозначение"},
+                        {"no casting method among rows of a name", noCasting,
+                         "запись 2 (БрО10Ф1): у материала несколько записей, а у этой нет способа отливки"}};
   int n = 0;
   for (const auto& k : cases) {
     const MaterialCatalogue cat =

@@ -95,6 +95,13 @@ TEST(MkDbf, RefusesBadSourcesAndWritesNothing) {
       {"too many values", "A:C:3\nx;y\n"},
       {"unterminated quote", "A:C:8\n\"abc\n"},
       {"not UTF-8", "A:C:8\n\xC0\xC1\n"},
+      {"a control character in a text", "A:C:8\na\x01b\n"},
+      {"a tab in a text", "A:C:8\n\"a\tb\"\n"},
+      // A materials catalogue: "#" is the separator of the material text, and rows of one name
+      // are told apart by their casting method.
+      {"# in a designation", "NAME:C:8;CASTING:C:8\nБр#1;в песок\n"},
+      {"# in a casting method", "NAME:C:8;CASTING:C:8\nБр1;в#песок\n"},
+      {"no casting method among rows of a name", "NAME:C:8;CASTING:C:8\nБр1;в песок\nбр1;\n"},
   };
   for (const Case& c : cases) {
     const std::string out = Tmp("refused.dbf");
@@ -102,6 +109,8 @@ TEST(MkDbf, RefusesBadSourcesAndWritesNothing) {
     EXPECT_FALSE(fs::exists(out)) << c.what;
   }
   EXPECT_EQ(RunTool("A:C:3\nx\n", Tmp("usage.dbf"), "--cp437"), 2);
+  // One name alone may leave its casting method empty; "#" in a field of another name is a text.
+  EXPECT_EQ(RunTool("NAME:C:8;CASTING:C:8;NOTE:C:8\nБр1;;#1\nБр2;в песок;\n", Tmp("one.dbf")), 0);
 }
 
 // A number is brought to its field's decimals: a point without decimals is dropped where the
