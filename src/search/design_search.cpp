@@ -7,6 +7,7 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/quotient_series.h"
 #include "strength/strength_calc.h"
+#include "strength/strength_inputs.h"
 #include "support/dbffile.h"
 #include "support/dictionary.h"
 #include "support/errors.h"
@@ -138,7 +139,12 @@ std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<C
         if (z1 != 1 && SingleThreadOnly(q.Q)) continue;
         // Beyond 2*Aw/m + 2 teeth no centre distance of the series gives a shift within 1.
         const double z2Last = std::min(std::ceil(in.ratio * z1 + tol * z1) + 1, 2 * awLargest / m + 2);
-        for (int z2 = kLeastWheelTeeth; z2 <= z2Last; ++z2) {
+        // Below z1 * (U - tolerance) no wheel is within the ratio's tolerance: the walk starts
+        // a tooth below it.
+        const double z2Least = std::floor(z1 * (in.ratio - tol * (1 + 1e-12))) - 1;
+        if (z2Least > z2Last) continue;
+        const int z2First = z2Least > kLeastWheelTeeth ? static_cast<int>(z2Least) : kLeastWheelTeeth;
+        for (int z2 = z2First; z2 <= z2Last; ++z2) {
           if (!(std::fabs(static_cast<double>(z2) / z1 - in.ratio) <= tol * (1 + 1e-12))) continue;
           for (const CentreDistance& aw : series) {
             if (in.awMax > 0 && aw.Aw > in.awMax) continue;
@@ -238,16 +244,92 @@ std::string DesignSubject(const DesignInputs& in) {
 
 namespace {
 
-/// One pair on `st`, which starts as ctx.base (a state kept from pair to pair keeps its texts'
-/// buffers, which saves allocations in a search).
-DesignCandidate Evaluate(const DesignContext& ctx, const DesignPoint& p, bool useCatalogues, CalcState& st) {
+/// What every pair of one search enters alike, worked out once: the state after "Новый расчет"
+/// by centre distance with the load, speed, material, hardness and cooling mode typed and the
+/// geometry window's fields applied (the accuracy designation parsed, the cooling mode's text),
+/// what the strength window's fields give back of the values that do not change from pair to
+/// pair, and the shown values of the quotients and centre distances. A pair then sets only its
+/// own numbers, which is what EnterPair and the windows' passes through the fields give it,
+/// value for value.
+struct PreparedEntry {
+  CalcState entered;
+  std::string typeWorm;
+  DesignMaterial material;  ///< the typed material with its limit
+  /// The strength window's ReadInputs of the typed values (the torque too when it is typed).
+  int group = 0, hardness = 0;
+  double sigmaHd = 0, sigmaFd = 0, torque = 0, speed = 0;
+  std::vector<std::pair<double, double>> quotientShown, centreShown;  ///< value, as shown
+
+  static double Lookup(const std::vector<std::pair<double, double>>& shown, double v, const FieldLimits& limits) {
+    for (const auto& [value, asShown] : shown)
+      if (value == v) return asShown;
+    return FieldValueAsShown(limits, v);
+  }
+};
+
+PreparedEntry PrepareEntry(const DesignContext& ctx) {
+  const DesignInputs& in = ctx.inputs;
+  PreparedEntry e;
+  e.typeWorm = std::string(FindWormType(in.wormType) ? FindWormType(in.wormType)->Item : "");
+  e.material = WithLimit(in.material);
+  CalcState& st = e.entered;
+  st = ctx.base;
+  // Any point stands in for every pair: each sets its own numbers.
+  DesignPoint standIn;
+  standIn.Z1 = standIn.Z2 = 1;
+  const GeomFields f = EnterPair(st, in, standIn, e.material, ctx.subject);
+  ApplyGeomFields(st, f);
+  CalcState shown = st;
+  ApplyStrengthFields(shown, StrengthFieldsFromState(shown));
+  e.group = shown.Mater_Group;
+  e.hardness = shown.HRCHB;
+  e.sigmaHd = shown.Sigma_Hd;
+  e.sigmaFd = shown.Sigma_Fd;
+  e.torque = shown.Th;
+  e.speed = shown.NVed;
+  for (size_t item = 0; item < kModuleItems.size(); ++item) {
+    const double m = TextToFloat(kModuleItems[item]);
+    if (!(m > 0)) continue;
+    for (const SeriesQuotient& q : QuotientsFor(m))
+      if (std::none_of(e.quotientShown.begin(), e.quotientShown.end(), [&](const auto& v) { return v.first == q.Q; }))
+        e.quotientShown.emplace_back(q.Q, FieldValueAsShown(kLimitsQ, q.Q));
+  }
+  for (const CentreDistance& aw : ctx.series.values)
+    e.centreShown.emplace_back(aw.Aw, FieldValueAsShown(kLimitsField7, aw.Aw));
+  return e;
+}
+
+/// The strength window's ReadInputs after its fields have shown the state: the values prepared
+/// once where they are the same for every pair, this pair's own ones shown here.
+void PassStrengthFields(CalcState& st, const DesignInputs& in, const PreparedEntry& e) {
+  st.Mater_Group = in.materialAt ? RoundHalfEven(StrengthFieldAsShown(st.Mater_Group)) : e.group;
+  st.Sigma_Hd = in.materialAt ? StrengthFieldAsShown(st.Sigma_Hd) : e.sigmaHd;
+  st.Sigma_Fd = in.materialAt ? StrengthFieldAsShown(st.Sigma_Fd) : e.sigmaFd;
+  st.HRCHB = e.hardness;
+  st.Th = in.power > 0 ? StrengthFieldAsShown(st.Th) : e.torque;
+  st.NVed = e.speed;
+}
+
+/// One pair on `st` (a state kept from pair to pair keeps its texts' buffers, which saves
+/// allocations in a search).
+DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared, const DesignPoint& p,
+                         bool useCatalogues, CalcState& st) {
   const DesignInputs& in = ctx.inputs;
   DesignCandidate c;
   c.point = p;
   c.preferred = p.quotient.first;
-  c.TypeWorm = std::string(FindWormType(in.wormType) ? FindWormType(in.wormType)->Item : "");
+  c.TypeWorm = prepared.typeWorm;
 
-  st = ctx.base;
+  // EnterPair and the geometry window's ReadInputs for this pair: its own numbers on the state
+  // every pair enters alike. The calculate button parses the two accuracy edits once more,
+  // which gives what ReadInputs has stored, so the calculation is not given them again.
+  st = prepared.entered;
+  st.Z1 = p.Z1;
+  st.Z2 = p.Z2;
+  st.M = TextToFloat(kModuleItems[static_cast<size_t>(p.moduleItem)]);
+  st.Q = PreparedEntry::Lookup(prepared.quotientShown, p.quotient.Q, kLimitsQ);
+  st.Aw = PreparedEntry::Lookup(prepared.centreShown, p.aw.Aw, kLimitsField7);
+  st.Th = PairTorque(in, p);
   RunMode mode;
   CalcSession session(st, mode);
   session.SkipResultFile();
@@ -257,12 +339,8 @@ DesignCandidate Evaluate(const DesignContext& ctx, const DesignPoint& p, bool us
     return c;
   };
 
-  c.material = WithLimit(in.material);
-  const GeomFields f = EnterPair(st, in, p, c.material, ctx.subject);
-  // The window's ReadInputs; the calculate button parses the two accuracy edits once more,
-  // which gives what ReadInputs has just stored, so the calculation is not given them again.
-  session.ApplyGeometryFields(f);
-  const StageRun geometry = session.RunGeometry(ConfirmAsShown, nullptr, f.SubjectText);
+  c.material = prepared.material;
+  const StageRun geometry = session.RunGeometry(ConfirmAsShown, nullptr, ctx.subject);
   const GeomResult& g = session.Geometry();
   c.U = g.U;
   c.point.X = st.X;
@@ -287,7 +365,9 @@ DesignCandidate Evaluate(const DesignContext& ctx, const DesignPoint& p, bool us
   if (!(c.material.sigmaHd > 0)) return finish(DesignReject::ContactStress);
   if (!(c.material.sigmaFd > 0)) return finish(DesignReject::BendingStress);
 
-  const StageRun strength = session.RunStrength();
+  // The strength window's fields: those that do not change from pair to pair were shown once.
+  PassStrengthFields(st, in, prepared);
+  const StageRun strength = session.RunStrength(false);
   const StrengthResult& s = session.Strength();
   c.Th = st.Th;  // as the strength window's fields hand them over
   c.material.sigmaHd = st.Sigma_Hd;
@@ -316,7 +396,7 @@ DesignCandidate Evaluate(const DesignContext& ctx, const DesignPoint& p, bool us
 DesignCandidate EvaluateDesignPoint(const DesignContext& ctx, const DesignPoint& p, bool useCatalogues,
                                     CalcState* out) {
   CalcState st;
-  DesignCandidate c = Evaluate(ctx, p, useCatalogues, st);
+  DesignCandidate c = Evaluate(ctx, PrepareEntry(ctx), p, useCatalogues, st);
   if (out) *out = std::move(st);
   return c;
 }
@@ -342,10 +422,12 @@ DesignAnswer RunDesignSearch(const DesignContext& ctx, const DesignProgress& pro
   const std::vector<DesignPoint> space = DesignSpace(ctx.inputs, ctx.series.values);
   for (const DesignPoint& p : space) a.largestAw = std::max(a.largestAw, p.aw.Aw);
   std::vector<DesignCandidate> feasible;
+  feasible.reserve(space.size());
+  const PreparedEntry prepared = PrepareEntry(ctx);
   CalcState work;
   for (size_t i = 0; i < space.size(); ++i) {
     if (progress && i % 64 == 0 && !progress(i, space.size())) break;
-    DesignCandidate c = Evaluate(ctx, space[i], true, work);
+    DesignCandidate c = Evaluate(ctx, prepared, space[i], true, work);
     ++a.evaluated;
     if (c.reject) {
       const size_t r = static_cast<size_t>(*c.reject);

@@ -55,8 +55,8 @@ void CalcSession::PassStrengthInputsThroughFields() {
 
 CalcOutcome CalcSession::CalculateStrength() { return CalcStrength(st_, strength_); }
 
-StageRun CalcSession::RunStrength() {
-  PassStrengthInputsThroughFields();
+StageRun CalcSession::RunStrength(bool throughFields) {
+  if (throughFields) PassStrengthInputsThroughFields();
   return EndStage(CalculateStrength(), 2);
 }
 

@@ -101,8 +101,10 @@ class CalcSession {
   CalcOutcome CalculateStrength();
   /// Stage 2: the strength report has closed.
   void FinishStrength() { st_.CalcStage = 2; }
-  /// Fields, check, host data, stage 2.
-  StageRun RunStrength();
+  /// Fields, check, host data, stage 2. Without `throughFields` the inputs are taken as the
+  /// caller has already passed them through the fields (a search that shows once what does
+  /// not change from pair to pair).
+  StageRun RunStrength(bool throughFields = true);
   const StrengthResult& Strength() const { return strength_; }
 
   // --- the wheel-rim material ---

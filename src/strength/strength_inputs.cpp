@@ -10,6 +10,8 @@ namespace {
 constexpr FieldLimits kStrengthField{0, 0, 3};  // every numeric row: 3 decimals, no limits
 }
 
+double StrengthFieldAsShown(double v) { return FieldValueAsShown(kStrengthField, v); }
+
 StrengthFields StrengthFieldsFromState(const CalcState& st) {
   StrengthFields f;
   f.GroupMaterial = FieldValueAsShown(kStrengthField, st.Mater_Group);

@@ -22,6 +22,8 @@ struct StrengthFields {
 /// The fields after the show step has put the state into them: each number as its 3-decimal
 /// field shows it and reading the field gives it back (500.0004 becomes 500).
 StrengthFields StrengthFieldsFromState(const CalcState& st);
+/// One numeric row of those fields: the value as its 3-decimal field shows it.
+double StrengthFieldAsShown(double v);
 
 /// ReadInputs: copies the fields into the state in the window's order (Mater_Group and HRCHB
 /// rounded to the nearest integer, halves to even) and returns whether the data are complete

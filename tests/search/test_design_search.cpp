@@ -628,5 +628,104 @@ TEST(DesignSearch, InputProblemsAreNamed) {
   EXPECT_NE(why[2].find("13-Q"), std::string::npos);
 }
 
+
+// The search enters once what every pair shares (the "Новый расчет" state, the accuracy
+// designation, the cooling mode, the strength fields that do not change) and then only each
+// pair's own numbers. Over every pair of three requests (a typed torque, a power on the wheel, a
+// material at each pair's sliding speed) that must give what entering each pair whole as the
+// windows do gives: the same verdict and the same figures to the last bit.
+TEST(DesignSearch, EnteringWhatPairsShareOnceGivesWhatEnteringEachPairWholeGives) {
+  auto whole = [](const DesignContext& ctx, const DesignPoint& p) {
+    const DesignInputs& in = ctx.inputs;
+    CalcState st = ctx.base;
+    DesignMaterial material = in.material;
+    if (!(material.vsMax > 0)) material.vsMax = GroupSlidingLimit(material.group);
+    const GeomFields f = EnterDesignPair(st, in, p, material);
+    RunMode mode;
+    CalcSession s(st, mode);
+    s.SkipResultFile();
+    s.UseCatalogues(&ctx.catalogues);
+    s.ApplyGeometryFields(f);
+    DesignCandidate c;
+    c.material = material;
+    const auto asShown = [](const WormLengthProposal& w) -> std::optional<WormLengthAnswer> {
+      return WormLengthAnswer{FieldValueAsShown({w.B1Min, w.B1Max, 3}, w.B1),
+                              FieldValueAsShown({w.B2Min, w.B2Max, 3}, w.B2)};
+    };
+    const bool geometry = s.RunGeometry(asShown, nullptr, f.SubjectText).Done();
+    c.U = s.Geometry().U;
+    c.point.X = st.X;
+    c.B1 = s.Geometry().B1;
+    c.B2 = s.Geometry().B2;
+    const GeomResult& g = s.Geometry();
+    if (!geometry || !g.Flag_1 || !g.Flag_2 || g.Outcome.Has(FindingCode::GeomLowContactRatio)) return c;
+    c.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
+    if (in.materialAt) {
+      material = in.materialAt(c.Vs);
+      if (!(material.vsMax > 0)) material.vsMax = GroupSlidingLimit(material.group);
+      st.Mater_Group = material.group;
+      st.Mater_Gears = material.name;
+      st.Sigma_Hd = material.sigmaHd;
+      st.Sigma_Fd = material.sigmaFd;
+      c.material = material;
+    }
+    if (!(c.Vs <= material.vsMax) || !(material.sigmaHd > 0) || !(material.sigmaFd > 0)) return c;
+    const bool strength = s.RunStrength().Done();  // through the strength window's fields
+    c.Th = st.Th;
+    c.material.sigmaHd = st.Sigma_Hd;
+    c.material.sigmaFd = st.Sigma_Fd;
+    if (!strength) return c;
+    c.Vs = s.Strength().Vs;
+    c.Sigma_H = s.Strength().Sigma_H;
+    c.KHSave = s.Strength().KHSave;
+    c.Sigma_F = s.Strength().Sigma_F;
+    c.KFSave = s.Strength().KFSave;
+    if (!(c.KHSave >= 1) || !(c.KFSave >= 1)) return c;
+    const bool thermal = s.RunThermal().Done();
+    c.Oil = st.Mark_Oil;
+    if (!thermal) return c;
+    c.Kpd = s.Thermal().Kpd;
+    c.Tr = s.Thermal().Tr;
+    return c;
+  };
+  DesignInputs torque = Reference();
+  DesignInputs power = Reference();
+  power.torque = 0;
+  power.power = 7.5;
+  DesignInputs law = Reference();
+  law.materialAt = [](double vs) { return DesignMaterial{2, 230.0004 - 11.1 * vs, 61.37, 6, "БрА9Ж3Л"}; };
+  size_t compared = 0, feasible = 0;
+  for (const DesignInputs& in : {torque, power, law}) {
+    const DesignContext ctx = PrepareDesignContext(in, kModuleDir);
+    for (const DesignPoint& p : DesignSpace(in, ctx.series.values)) {
+      const DesignCandidate got = EvaluateDesignPoint(ctx, p);
+      const DesignCandidate want = whole(ctx, p);
+      SCOPED_TRACE("Aw " + Fixed3(p.aw.Aw) + " M " + Fixed3(p.M) + " Q " + Fixed3(p.quotient.Q) + " Z1 " +
+                   std::to_string(p.Z1) + " Z2 " + std::to_string(p.Z2));
+      ++compared;
+      feasible += got.reject ? 0 : 1;
+      EXPECT_EQ(got.U, want.U);
+      EXPECT_EQ(got.point.X, want.point.X);
+      EXPECT_EQ(got.B1, want.B1);
+      EXPECT_EQ(got.B2, want.B2);
+      EXPECT_EQ(got.Vs, want.Vs);
+      EXPECT_EQ(got.Th, want.Th);
+      EXPECT_EQ(got.reject.has_value(), want.Oil.empty() || !(want.Tr <= 90)) << "verdict";
+      EXPECT_EQ(got.material.group, want.material.group);
+      EXPECT_EQ(got.material.sigmaHd, want.material.sigmaHd);
+      EXPECT_EQ(got.material.sigmaFd, want.material.sigmaFd);
+      EXPECT_EQ(got.Sigma_H, want.Sigma_H);
+      EXPECT_EQ(got.KHSave, want.KHSave);
+      EXPECT_EQ(got.Sigma_F, want.Sigma_F);
+      EXPECT_EQ(got.KFSave, want.KFSave);
+      EXPECT_EQ(got.Oil, want.Oil);
+      EXPECT_EQ(got.Kpd, want.Kpd);
+      EXPECT_EQ(got.Tr, want.Tr);
+    }
+  }
+  EXPECT_GT(compared, 900u);
+  EXPECT_GT(feasible, 200u);
+}
+
 }  // namespace
 }  // namespace korvex
