@@ -255,6 +255,10 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double ra2 = 0.5 * df1 + c1 * m;
   const double rf2 = 0.5 * da1 + c2 * m;
   const double rf1 = rof1 * m;
+  // The wheel's root circle in its middle plane, where the root surface (radius rf2 about the
+  // worm axis) meets it: df2 = 2 (aw - rf2) = d2 - 2 (ha + c2 - x) m, the root diameter of the
+  // worm wheel as the geometry standard for cylindrical worm gears (GOST 19650-97) writes it.
+  const double df2 = 2 * (aw - rf2);
 
   // 8. Proposed threaded length: the chord of the wheel's outside circle at the worm's tip,
   // with half an axial pitch added under the root.
@@ -293,7 +297,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     stop();
     return r;
   }
-  if (!Finite(u, x, aw, d1, d2, dw1, v, vw, vb, db, c1, h1, ha1, da1, da2, df1, dam2, ra2, rf2, rf1,
+  if (!Finite(u, x, aw, d1, d2, dw1, v, vw, vb, db, c1, h1, ha1, da1, da2, df1, df2, dam2, ra2, rf2, rf1,
               b1Proposed, b2Proposed)) {
     course.Add(FindingCode::GeomSizesUndefined);
     stop();
@@ -405,6 +409,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   r.Da1 = da1;
   r.Da2 = da2;
   r.Df1 = df1;
+  r.Df2 = df2;
   r.Dam2 = dam2;
   r.Ra2 = ra2;
   r.Rf2 = rf2;

@@ -91,6 +91,7 @@ struct GeomResult {
   double Da1 = 0;       ///< tip diameter of the worm
   double Da2 = 0;       ///< tip diameter of the wheel
   double Df1 = 0;       ///< root diameter of the worm
+  double Df2 = 0;       ///< root diameter of the wheel in its middle plane, 2 (Aw - Rf2)
   double Dam2 = 0;      ///< outside diameter of the wheel
   double Ra2 = 0;       ///< throat radius of the wheel
   double Rf2 = 0;       ///< root surface radius of the wheel

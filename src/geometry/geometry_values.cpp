@@ -73,6 +73,8 @@ constexpr GeomValueRow kRows[] = {
      .read = Res<&GeomResult::Da1>, .at = {.report = 260, .listing = 140, .json = 170, .file = 170}},
     {.name = "Df1", .description = "Диаметр впадин червяка", .unit = "мм", .format = kFixed3, .read = Res<&GeomResult::Df1>,
      .at = {.listing = 150, .json = 190, .file = 180}},
+    {.name = "Df2", .description = "Диаметр впадин зубьев червячного колеса", .unit = "мм", .format = kFixed3,
+     .read = Res<&GeomResult::Df2>, .at = {.report = 275, .listing = 165, .json = 195}, .label = "Диаметр впадин колеса"},
     {.name = "Da2", .description = "Диаметр вершин зубьев червячного колеса", .unit = "мм", .format = kFixed3,
      .read = Res<&GeomResult::Da2>, .at = {.report = 270, .listing = 160, .json = 180, .file = 210},
      .label = "Диаметр вершин зубьев колеса"},

@@ -2,14 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
+#include <optional>
 
+#include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/numtext.h"
 
 namespace korvex {
 
 namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Paper sizes of the drawings, mm.
+constexpr double kTextMm = 3.5;     // dimension texts, tables, notes (standard height 3.5)
+constexpr double kCaptionMm = 5;    // captions of the views, values of the title block
+constexpr double kTitleMm = 7;      // the part's name in the title block
+constexpr double kFirstDimMm = 10;  // first dimension line from the contour
+constexpr double kNextDimMm = 8;    // between parallel dimension lines
+constexpr double kAxisOverrunMm = 4;  // centre lines run past the contour
+constexpr double kHatchStepMm = 4;    // spacing of the section hatching
+constexpr double kTextGapMm = 0.8;    // a text's descenders above its dimension line or shelf
+constexpr double kClearMm = 0.6;      // free margin kept round a text's box
 
 std::string Mm(double x) { return TrimBlank(FormatFixed(8, 3, x)); }
 
@@ -20,147 +37,1054 @@ std::string TrimSpace(const std::string& s) {
   return s.substr(first, s.find_last_not_of(space) - first + 1);
 }
 
-class Sheet {
- public:
-  explicit Sheet(PairDrawing& d) : d_(d) {}
+double Rad(double deg) { return deg * kPi / 180; }
+double Deg(double rad) { return rad * 180 / kPi; }
 
-  void Line(PairPoint a, PairPoint b, PairLine line) {
-    d_.Shapes.emplace_back(PairSegment{a, b, line});
+// ---------------------------------------------------------------------------------------------
+// Geometry of the boxes and lines the texts keep clear of.
+
+struct Seg {
+  PairPoint a, b;
+  int owner = -1;  // index of the shape whose own line this is (its text ignores it)
+};
+
+/// Whether the segment a-b passes through the box (Liang-Barsky clipping).
+bool SegmentHitsBox(PairPoint a, PairPoint b, const PairBox& box) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {a.x - box.x0, box.x1 - a.x, a.y - box.y0, box.y1 - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
   }
-  /// An extension line from `from` through `to` on past it.
-  void ExtensionTo(PairPoint from, PairPoint to) {
-    const double dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
-    const double beyond = len > 0 ? PairDrawing::kExtensionBeyondUnits * d_.Unit / len : 0;
-    Line(from, {to.x + dx * beyond, to.y + dy * beyond}, PairLine::Extension);
+  return true;
+}
+
+PairBox Grow(PairBox b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
+
+/// The arc as a chain of short chords (fine enough for a text's margin).
+void ArcChords(PairPoint c, double r, double from, double to, int owner, std::vector<Seg>& out) {
+  const int n = std::max(8, int(std::ceil((to - from) / 5)));
+  PairPoint prev{c.x + r * std::cos(Rad(from)), c.y + r * std::sin(Rad(from))};
+  for (int i = 1; i <= n; ++i) {
+    const double a = Rad(from + (to - from) * i / n);
+    const PairPoint p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+    out.push_back({prev, p, owner});
+    prev = p;
   }
-  void Circle(PairPoint c, double radius, PairLine line, PairFill fill = PairFill::None) {
-    d_.Shapes.emplace_back(PairCircle{c, radius, line, fill});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The builder: shapes in model mm, with the candidate places of each text.
+
+/// Where a text may stand, with the lines that go with it there.
+struct Place {
+  PairPoint at;
+  PairPoint p1, p2, p3;  // dimension: line ends; leader: tip, knee, shelf end
+};
+
+struct Slot {
+  size_t shape;
+  std::vector<Place> places;
+};
+
+class Builder {
+ public:
+  explicit Builder(double unit) : u(unit) {}
+
+  const double u;  // model mm per paper mm
+  std::vector<PairShape> shapes;
+  std::vector<Slot> slots;
+  std::vector<PairBox> keepOut;  // areas no movable text may enter (table, title block)
+
+  double P(double paperMm) const { return paperMm * u; }
+
+  void Line(PairPoint a, PairPoint b, PairLine line) { shapes.emplace_back(PairSegment{a, b, line}); }
+  void Circle(PairPoint c, double r, PairLine line, PairFill fill = PairFill::None) {
+    shapes.emplace_back(PairCircle{c, r, line, fill});
   }
-  void Rect(PairPoint topLeft, double width, double height, PairFill fill) {
-    d_.Shapes.emplace_back(PairRect{topLeft, width, height, PairLine::Outline, fill});
+  void Arc(PairPoint c, double r, double from, double to, PairLine line) {
+    if (to - from > 1e-9 && r > 0) shapes.emplace_back(PairArc{c, r, from, to, line});
   }
-  /// The dimension line from `a` to `b` measuring `from1`-`from2`, after its two extension lines.
-  void Dimension(PairPoint from1, PairPoint from2, PairPoint a, PairPoint b, const char* name, double value,
-                 PairSide side = PairSide::Right) {
-    ExtensionTo(from1, a);
-    ExtensionTo(from2, b);
-    d_.Shapes.emplace_back(PairDimension{a, b, value,
-                           std::string(name) + " = " + Mm(value), side, from1, from2});
+  void Rect(PairPoint tl, double w, double h, PairLine line, PairFill fill) {
+    shapes.emplace_back(PairRect{tl, w, h, line, fill});
   }
-  void Leader(PairPoint centre, PairPoint tip, PairPoint knee, const char* name, double value) {
-    d_.Shapes.emplace_back(PairLeader{tip, knee, value,
-                           std::string(name) + " = " + Mm(value), centre});
+  PairLabel Label(std::string text, double paperHeight, bool vertical = false) const {
+    return PairLabel{{}, std::move(text), P(paperHeight), vertical};
   }
-  void Text(PairPoint at, std::string text, PairAlign align, PairTextStyle style) {
-    d_.Shapes.emplace_back(PairText{at, std::move(text), align, style});
+  /// A fixed text (cells of tables and of the title block): its place is its own.
+  void FixedText(PairPoint at, std::string text, double paperHeight, PairTextStyle style = PairTextStyle::Plain) {
+    PairLabel l = Label(std::move(text), paperHeight);
+    l.at = at;
+    shapes.emplace_back(PairText{l, style});
+  }
+  /// A caption centred over `centreX` with its baseline near `y`; moved up or down where taken.
+  void Caption(double centreX, double y, std::string text) {
+    PairLabel l = Label(std::move(text), kCaptionMm);
+    const double w = LabelWidth(l.text, l.height);
+    Slot s{shapes.size(), {}};
+    for (double dy : {0.0, 3.0, -3.0, 6.0, -6.0, 9.0, 12.0})
+      for (double dx : {0.0, -10.0, 10.0, -20.0, 20.0})
+        s.places.push_back({{centreX - w / 2 + P(dx), y + P(dy)}, {}, {}, {}});
+    l.at = s.places.front().at;
+    shapes.emplace_back(PairText{l, PairTextStyle::Caption});
+    slots.push_back(std::move(s));
+  }
+
+  /// The linear dimension of from1-from2 with its line through a-b (horizontal or vertical),
+  /// after its two extension lines; the text on the line's outer side, at the middle or off it.
+  void Dimension(PairPoint from1, PairPoint from2, PairPoint a, PairPoint b, const char* name, double value) {
+    Extension(from1, a);
+    Extension(from2, b);
+    const bool vertical = std::abs(a.x - b.x) < std::abs(a.y - b.y);
+    if (vertical ? a.y > b.y : a.x > b.x) std::swap(a, b), std::swap(from1, from2);
+    PairLabel l = Label(std::string(name) + " = " + Mm(value), kTextMm, vertical);
+    const double w = LabelWidth(l.text, l.height), h = l.height, gap = P(kTextGapMm) + 0.25 * h;
+    const double arrow = P(PairDrawing::kArrowMm);
+    Slot s{shapes.size(), {}};
+    // The side of the line away from the part: the text stands there.
+    if (!vertical) {
+      const bool above = a.y <= from1.y;  // the line runs above the part
+      const double base = above ? a.y - gap : a.y + gap + h;
+      const double span = b.x - a.x;
+      for (double t : {0.5, 0.35, 0.65, 0.2, 0.8, 0.1, 0.9}) {
+        const double x = a.x + t * span - w / 2;
+        if (x < a.x + arrow || x + w > b.x - arrow) continue;
+        s.places.push_back({{x, base}, a, b, {}});
+      }
+      for (double extra : {0.0, 4.0, 8.0}) {
+        const double xr = b.x + arrow + P(1 + extra);
+        s.places.push_back({{xr, base}, a, {xr + w + P(1), b.y}, {}});
+        const double xl = a.x - arrow - P(1 + extra) - w;
+        s.places.push_back({{xl, base}, {xl - P(1), a.y}, b, {}});
+      }
+      const double other = above ? a.y + gap + h : a.y - gap;  // the part's side, last
+      for (double t : {0.5, 0.3, 0.7})
+        if (a.x + t * span - w / 2 >= a.x + arrow && a.x + t * span + w / 2 <= b.x - arrow)
+          s.places.push_back({{a.x + t * span - w / 2, other}, a, b, {}});
+    } else {
+      // A vertical text reads upwards, its capitals toward -x.
+      const bool left = a.x <= from1.x;
+      const double base = left ? a.x - gap : a.x + gap + h;
+      const double span = b.y - a.y;
+      for (double t : {0.5, 0.35, 0.65, 0.2, 0.8, 0.1, 0.9}) {
+        const double y = a.y + t * span + w / 2;  // the text's start, at its lower end
+        if (y - w < a.y + arrow || y > b.y - arrow) continue;
+        s.places.push_back({{base, y}, a, b, {}});
+      }
+      for (double extra : {0.0, 4.0, 8.0}) {
+        const double yb = b.y + arrow + P(1 + extra) + w;
+        s.places.push_back({{base, yb}, a, {b.x, yb + P(1)}, {}});
+        const double yt = a.y - arrow - P(1 + extra);
+        s.places.push_back({{base, yt}, {a.x, yt - w - P(1)}, b, {}});
+      }
+      const double other = left ? a.x + gap + h : a.x - gap;
+      for (double t : {0.5, 0.3, 0.7})
+        if (a.y + t * span - w / 2 >= a.y + arrow && a.y + t * span + w / 2 <= b.y - arrow)
+          s.places.push_back({{other, a.y + t * span + w / 2}, a, b, {}});
+    }
+    if (s.places.empty()) s.places.push_back({{b.x + arrow, vertical ? b.y + w : a.y - gap}, a, b, {}});
+    l.at = s.places.front().at;
+    PairDimension d{a, b, value, l, from1, from2, s.places.front().p1, s.places.front().p2};
+    shapes.emplace_back(d);
+    slots.push_back(std::move(s));
+  }
+
+  /// A leader naming a diameter (or, with `radius`, a radius) of the circle about `centre`
+  /// through `tips`: the first free of the tips at the angles given, its knee `out` from the
+  /// circle along the radius, the shelf and text toward the outside.
+  void Leader(PairPoint centre, double r, const std::vector<double>& angles, double outMm, const char* name,
+              double value, bool radius, bool inward = false) {
+    PairLabel l = Label(std::string(name) + " = " + Mm(value), kTextMm);
+    const double w = LabelWidth(l.text, l.height), gap = P(kTextGapMm) + 0.25 * l.height;
+    Slot s{shapes.size(), {}};
+    for (double outStep : {0.0, 6.0, 12.0})
+      for (double deg : angles) {
+        const double c = std::cos(Rad(deg)), sn = std::sin(Rad(deg));
+        const PairPoint tip{centre.x + r * c, centre.y + r * sn};
+        const double reach = inward ? r - P(outMm + outStep) : r + P(outMm + outStep);
+        const PairPoint knee{centre.x + reach * c, centre.y + reach * sn};
+        const bool toLeft = inward ? c > 0 : c < 0;
+        for (bool leftShelf : {toLeft, !toLeft}) {
+          const double end = leftShelf ? knee.x - w - P(2) : knee.x + w + P(2);
+          const double textX = leftShelf ? end + P(1) : knee.x + P(1);
+          s.places.push_back({{textX, knee.y - gap}, tip, knee, {end, knee.y}});
+        }
+      }
+    const Place& f = s.places.front();
+    l.at = f.at;
+    shapes.emplace_back(PairLeader{f.p1, f.p2, f.p3, value, l, centre, radius});
+    slots.push_back(std::move(s));
+  }
+
+  /// Thin hatching at 45 degrees over the rectangle, outside the discs given.
+  void Hatch(const PairBox& rect, const std::vector<std::pair<PairPoint, double>>& discs) {
+    const double step = P(kHatchStepMm) * std::sqrt(2.0);
+    // lines y = x - c (falling to the right on the sheet as y grows downwards)
+    const double cMin = rect.x0 - rect.y1, cMax = rect.x1 - rect.y0;
+    for (double c = cMin + step / 2; c < cMax; c += step) {
+      double x0 = std::max(rect.x0, rect.y0 + c), x1 = std::min(rect.x1, rect.y1 + c);
+      if (x1 - x0 <= 1e-9) continue;
+      std::vector<std::pair<double, double>> spans{{x0, x1}};
+      for (const auto& [o, r] : discs) {
+        // (x - o.x)^2 + (x - c - o.y)^2 = r^2
+        const double k = c + o.y;
+        const double A = 2, B = -2 * (o.x + k), C = o.x * o.x + k * k - r * r;
+        const double disc = B * B - 4 * A * C;
+        if (disc <= 0) continue;
+        const double e0 = (-B - std::sqrt(disc)) / (2 * A), e1 = (-B + std::sqrt(disc)) / (2 * A);
+        std::vector<std::pair<double, double>> next;
+        for (auto [s0, s1] : spans) {
+          if (e1 <= s0 || e0 >= s1) {
+            next.push_back({s0, s1});
+            continue;
+          }
+          if (e0 > s0) next.push_back({s0, e0});
+          if (e1 < s1) next.push_back({e1, s1});
+        }
+        spans = std::move(next);
+      }
+      for (auto [s0, s1] : spans)
+        if (s1 - s0 > P(0.5)) Line({s0, s0 - c}, {s1, s1 - c}, PairLine::Thread);
+    }
   }
 
  private:
-  PairDrawing& d_;
+  void Extension(PairPoint from, PairPoint to) {
+    const double dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
+    const double beyond = len > 0 ? P(PairDrawing::kExtensionBeyondMm) / len : 0;
+    Line(from, {to.x + dx * beyond, to.y + dy * beyond}, PairLine::Extension);
+  }
 };
+
+// ---------------------------------------------------------------------------------------------
+// Moving shapes and measuring them.
+
+PairPoint Moved(PairPoint p, double dx, double dy) { return {p.x + dx, p.y + dy}; }
+
+void MoveShapes(std::vector<PairShape>& shapes, std::vector<Slot>& slots, size_t from, double dx, double dy) {
+  auto mv = [&](PairPoint& p) { p = Moved(p, dx, dy); };
+  for (size_t i = from; i < shapes.size(); ++i)
+    std::visit(
+        [&](auto& s) {
+          using T = std::decay_t<decltype(s)>;
+          if constexpr (std::is_same_v<T, PairSegment>) mv(s.a), mv(s.b);
+          if constexpr (std::is_same_v<T, PairCircle> || std::is_same_v<T, PairArc>) mv(s.centre);
+          if constexpr (std::is_same_v<T, PairRect>) mv(s.topLeft);
+          if constexpr (std::is_same_v<T, PairDimension>)
+            mv(s.a), mv(s.b), mv(s.from1), mv(s.from2), mv(s.lineA), mv(s.lineB), mv(s.label.at);
+          if constexpr (std::is_same_v<T, PairLeader>)
+            mv(s.tip), mv(s.knee), mv(s.shelfEnd), mv(s.centre), mv(s.label.at);
+          if constexpr (std::is_same_v<T, PairText>) mv(s.label.at);
+        },
+        shapes[i]);
+  for (Slot& s : slots)
+    if (s.shape >= from)
+      for (Place& p : s.places) mv(p.at), mv(p.p1), mv(p.p2), mv(p.p3);
+}
+
+struct Extent {
+  double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+  void Add(PairPoint p) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  void AddBox(const PairBox& b) { Add(PairPoint{b.x0, b.y0}), Add(PairPoint{b.x1, b.y1}); }
+  double W() const { return x1 - x0; }
+  double H() const { return y1 - y0; }
+};
+
+Extent ExtentOf(const std::vector<PairShape>& shapes, size_t from = 0) {
+  Extent e;
+  for (size_t i = from; i < shapes.size(); ++i)
+    std::visit(
+        [&](const auto& s) {
+          using T = std::decay_t<decltype(s)>;
+          if constexpr (std::is_same_v<T, PairSegment>) e.Add(s.a), e.Add(s.b);
+          if constexpr (std::is_same_v<T, PairCircle>)
+            e.Add(PairPoint{s.centre.x - s.radius, s.centre.y - s.radius}), e.Add(PairPoint{s.centre.x + s.radius, s.centre.y + s.radius});
+          if constexpr (std::is_same_v<T, PairArc>) {
+            std::vector<Seg> chords;
+            ArcChords(s.centre, s.radius, s.from, s.to, -1, chords);
+            for (const Seg& c : chords) e.Add(c.a), e.Add(c.b);
+          }
+          if constexpr (std::is_same_v<T, PairRect>)
+            e.Add(s.topLeft), e.Add(PairPoint{s.topLeft.x + s.width, s.topLeft.y + s.height});
+          if constexpr (std::is_same_v<T, PairDimension>)
+            e.Add(s.lineA), e.Add(s.lineB), e.AddBox(LabelBox(s.label));
+          if constexpr (std::is_same_v<T, PairLeader>)
+            e.Add(s.tip), e.Add(s.knee), e.Add(s.shelfEnd), e.AddBox(LabelBox(s.label));
+          if constexpr (std::is_same_v<T, PairText>) e.AddBox(LabelBox(s.label));
+        },
+        shapes[i]);
+  return e;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placing the texts: each in turn at the first of its places where its box, grown by a margin,
+// meets no line of the drawing, no text placed before it and no area kept free, and where the
+// lines that go with it there cross no text placed before it.
+
+void Obstacles(const std::vector<PairShape>& shapes, std::vector<Seg>& out) {
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    const int owner = int(i);
+    std::visit(
+        [&](const auto& s) {
+          using T = std::decay_t<decltype(s)>;
+          if constexpr (std::is_same_v<T, PairSegment>) out.push_back({s.a, s.b, -1});
+          if constexpr (std::is_same_v<T, PairCircle>) ArcChords(s.centre, s.radius, 0, 360, -1, out);
+          if constexpr (std::is_same_v<T, PairArc>) ArcChords(s.centre, s.radius, s.from, s.to, -1, out);
+          if constexpr (std::is_same_v<T, PairRect>) {
+            const PairPoint a = s.topLeft, b{a.x + s.width, a.y}, c{b.x, a.y + s.height}, d{a.x, c.y};
+            out.insert(out.end(), {{a, b, -1}, {b, c, -1}, {c, d, -1}, {d, a, -1}});
+          }
+          if constexpr (std::is_same_v<T, PairDimension>) out.push_back({s.lineA, s.lineB, owner});
+          if constexpr (std::is_same_v<T, PairLeader>)
+            out.push_back({s.tip, s.knee, owner}), out.push_back({s.knee, s.shelfEnd, owner});
+        },
+        shapes[i]);
+  }
+}
+
+PairLabel* LabelOf(PairShape& s) {
+  if (auto* d = std::get_if<PairDimension>(&s)) return &d->label;
+  if (auto* l = std::get_if<PairLeader>(&s)) return &l->label;
+  if (auto* t = std::get_if<PairText>(&s)) return &t->label;
+  return nullptr;
+}
+
+void Apply(PairShape& s, const Place& p) {
+  if (auto* d = std::get_if<PairDimension>(&s)) {
+    d->label.at = p.at, d->lineA = p.p1, d->lineB = p.p2;
+  } else if (auto* l = std::get_if<PairLeader>(&s)) {
+    l->label.at = p.at, l->tip = p.p1, l->knee = p.p2, l->shelfEnd = p.p3;
+  } else if (auto* t = std::get_if<PairText>(&s)) {
+    t->label.at = p.at;
+  }
+}
+
+void PlaceTexts(Builder& b, const PairBox& area) {
+  const double clear = b.P(kClearMm);
+  std::vector<bool> movable(b.shapes.size(), false);
+  for (const Slot& s : b.slots) movable[s.shape] = true;
+  std::vector<PairBox> placed;  // boxes of the texts in place
+  for (size_t i = 0; i < b.shapes.size(); ++i)
+    if (!movable[i])
+      if (PairLabel* l = LabelOf(b.shapes[i])) placed.push_back(LabelBox(*l));
+
+  for (const Slot& slot : b.slots) {
+    PairShape& shape = b.shapes[slot.shape];
+    int best = -1, bestScore = std::numeric_limits<int>::max();
+    for (size_t k = 0; k < slot.places.size() && bestScore > 0; ++k) {
+      PairShape trial = shape;
+      Apply(trial, slot.places[k]);
+      const PairBox box = Grow(LabelBox(*LabelOf(trial)), clear);
+      int score = 0;
+      if (box.x0 < area.x0 || box.x1 > area.x1 || box.y0 < area.y0 || box.y1 > area.y1) score += 5;
+      for (const PairBox& k2 : b.keepOut) score += box.Overlaps(k2) ? 5 : 0;
+      for (const PairBox& p : placed) score += box.Overlaps(p) ? 3 : 0;
+      // the lines of the drawing as they are now, with this shape's own as tried
+      std::vector<Seg> segs;
+      b.shapes[slot.shape].swap(trial);
+      Obstacles(b.shapes, segs);
+      b.shapes[slot.shape].swap(trial);
+      for (const Seg& s : segs) {
+        if (s.owner == int(slot.shape)) {
+          // the shape's own lines must not cross the texts in place
+          for (const PairBox& p : placed) score += SegmentHitsBox(s.a, s.b, Grow(p, clear / 2)) ? 2 : 0;
+          continue;
+        }
+        score += SegmentHitsBox(s.a, s.b, box) ? 1 : 0;
+      }
+      if (score < bestScore) bestScore = score, best = int(k);
+    }
+    if (best >= 0) Apply(shape, slot.places[size_t(best)]);
+    placed.push_back(LabelBox(*LabelOf(shape)));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sizes of the pair and the views.
+
+struct Sizes {
+  double aw, da1, d1, df1, b1, b2, d2, da2, df2, dam2, ra2, rf2, p1, s, m, ha, c1, alfx;
+};
+
+std::optional<Sizes> SizesOf(const CalcState& st, const GeomResult& r) {
+  Sizes z{st.Aw, r.Da1, st.D1, r.Df1, st.B1, st.B2, st.D2, r.Da2, r.Df2, r.Dam2, r.Ra2, r.Rf2, r.P1,
+          st.S * st.M, st.M, st.Ha * st.M, r.C1, st.Alfx};
+  const double all[] = {z.aw, z.da1, z.d1, z.df1, z.b1, z.b2, z.d2, z.da2, z.df2, z.dam2, z.ra2, z.rf2, z.m};
+  for (double v : all)
+    if (!(v > 0) || !std::isfinite(v)) return std::nullopt;
+  if (!std::isfinite(z.p1 + z.s + z.ha + z.c1 + z.alfx)) return std::nullopt;
+  // the sizes of a body that can be drawn: the wheel's throat inside its outside diameter
+  if (!(z.dam2 >= z.da2) || !(z.aw > z.ra2) || !(z.da1 > z.df1)) return std::nullopt;
+  return z;
+}
+
+/// The rim of the wheel in its axial section on one side of its axis: the side faces from the
+/// axis out to daM2, the flats of the outside diameter, the throat arc of radius ra2 and the
+/// root arc of radius rf2 about the worm axis, the reference arc; the hatching of the section
+/// (with `hatch`) between the root arc and the axis. `sign` -1: the rim above the axis (the
+/// worm axis at wheelAxis.y - aw), +1 below it.
+void RimSection(Builder& b, const Sizes& z, PairPoint wheelAxis, int sign, bool hatch) {
+  const double cx = wheelAxis.x, half = z.b2 / 2;
+  const PairPoint worm{cx, wheelAxis.y + sign * z.aw};
+  const double yOut = wheelAxis.y + sign * z.dam2 / 2;  // the outside diameter
+  // the throat arc meets the outside diameter (or the side faces, for a narrow rim)
+  const double cosOut = std::clamp((z.aw - z.dam2 / 2) / z.ra2, -1.0, 1.0);
+  const double xThroat = std::min(z.ra2 * std::sqrt(1 - cosOut * cosOut), half);
+  const double phiThroat = Deg(std::asin(std::clamp(xThroat / z.ra2, 0.0, 1.0)));
+  const double yThroatEnd = worm.y - sign * z.ra2 * std::cos(Rad(phiThroat));
+  // centre direction of the arcs: toward the wheel axis (down on the sheet for sign -1)
+  const double mid = sign < 0 ? 90 : 270;
+  b.Line({cx - half, wheelAxis.y}, {cx - half, yOut}, PairLine::Outline);
+  b.Line({cx + half, wheelAxis.y}, {cx + half, yOut}, PairLine::Outline);
+  if (xThroat < half - 1e-9) {
+    b.Line({cx - half, yOut}, {cx - xThroat, yOut}, PairLine::Outline);
+    b.Line({cx + xThroat, yOut}, {cx + half, yOut}, PairLine::Outline);
+  } else {
+    b.Line({cx - half, yOut}, {cx - half, yThroatEnd}, PairLine::Outline);
+    b.Line({cx + half, yOut}, {cx + half, yThroatEnd}, PairLine::Outline);
+  }
+  // the root arc, solid in the section, from side face to side face
+  const double phiRoot = Deg(std::asin(std::clamp(half / z.rf2, 0.0, 1.0)));
+  b.Arc(worm, z.rf2, mid - phiRoot, mid + phiRoot, PairLine::Outline);
+  // the reference arc of the wheel (the worm's pitch surface), dash-dotted across the rim
+  const double rRef = z.aw - z.d2 / 2;
+  if (rRef > 0) {
+    // across the rim, inside the outside diameter
+    const double phiRef = std::min(Deg(std::asin(std::clamp(half / rRef, 0.0, 1.0))),
+                                   Deg(std::acos(std::clamp((z.aw - z.dam2 / 2) / rRef, -1.0, 1.0))));
+    b.Arc(worm, rRef, mid - phiRef, mid + phiRef, PairLine::Centre);
+  }
+  if (hatch) {
+    const double y0 = std::min(wheelAxis.y, yOut), y1 = std::max(wheelAxis.y, yOut);
+    b.Hatch({cx - half, y0, cx + half, y1}, {{worm, z.rf2}});
+  }
+  (void)phiThroat;
+}
+
+/// The throat arc of the rim about the worm axis (listed on its own, so the pair drawing can
+/// draw it hidden behind the worm).
+void ThroatArc(Builder& b, const Sizes& z, PairPoint wheelAxis, int sign, PairLine line) {
+  const double half = z.b2 / 2;
+  const PairPoint worm{wheelAxis.x, wheelAxis.y + sign * z.aw};
+  const double cosOut = std::clamp((z.aw - z.dam2 / 2) / z.ra2, -1.0, 1.0);
+  const double xThroat = std::min(z.ra2 * std::sqrt(1 - cosOut * cosOut), half);
+  const double phi = Deg(std::asin(std::clamp(xThroat / z.ra2, 0.0, 1.0)));
+  const double mid = sign < 0 ? 90 : 270;
+  b.Arc(worm, z.ra2, mid - phi, mid + phi, line);
+}
+
+/// The pair along the wheel axis: the worm lengthwise over the wheel's circles. Worm axis at y 0,
+/// wheel centre at x 0.
+void PairWheelAxisView(Builder& b, const Sizes& z, double pitch) {
+  const PairPoint wheel{0, z.aw};
+  b.Circle(wheel, z.dam2 / 2, PairLine::Outline, PairFill::Wheel);
+  b.Circle(wheel, z.da2 / 2, PairLine::Hidden);
+  b.Circle(wheel, z.df2 / 2, PairLine::Hidden);
+  b.Circle(wheel, z.d2 / 2, PairLine::Centre);
+  const double left = -z.b1 / 2, right = z.b1 / 2, top = -z.da1 / 2, bottom = z.da1 / 2;
+  b.Rect({left, top}, z.b1, z.da1, PairLine::Outline, PairFill::Worm);
+  for (double y : {-z.df1 / 2, z.df1 / 2}) b.Line({left, y}, {right, y}, PairLine::Thread);
+  for (double y : {-z.d1 / 2, z.d1 / 2}) b.Line({left - b.P(2), y}, {right + b.P(2), y}, PairLine::Centre);
+  (void)pitch;
+  const double ov = b.P(kAxisOverrunMm);
+  b.Line({left - ov, 0}, {right + ov, 0}, PairLine::Centre);
+  b.Line({-z.dam2 / 2 - ov, z.aw}, {z.dam2 / 2 + ov, z.aw}, PairLine::Centre);
+  b.Line({0, top - ov}, {0, z.aw + z.dam2 / 2 + ov}, PairLine::Centre);
+
+  const double first = b.P(kFirstDimMm), next = b.P(kNextDimMm);
+  b.Dimension({left, top}, {right, top}, {left, top - first}, {right, top - first}, "b1", z.b1);
+  const double xL = std::min(left, -z.dam2 / 2);
+  b.Dimension({left, top}, {left, bottom}, {left - first, top}, {left - first, bottom}, "da1", z.da1);
+  b.Dimension({left, -z.df1 / 2}, {left, z.df1 / 2}, {left - first - next, -z.df1 / 2},
+              {left - first - next, z.df1 / 2}, "df1", z.df1);
+  const double xAw = std::max(right, z.dam2 / 2) + first;
+  b.Dimension({right + ov, 0}, {z.dam2 / 2 + ov, z.aw}, {xAw, 0}, {xAw, z.aw}, "aw", z.aw);
+  const double yd = z.aw + z.dam2 / 2 + first;
+  b.Dimension({-z.dam2 / 2, z.aw}, {z.dam2 / 2, z.aw}, {-z.dam2 / 2, yd}, {z.dam2 / 2, yd}, "daM2", z.dam2);
+  const double reach = (z.dam2 / 2 - z.da2 / 2) / b.u + 5;
+  (void)xL;
+  b.Leader(wheel, z.da2 / 2, {150, 160, 140, 170, 130, 120, 110, 200}, reach, "da2", z.da2, false);
+  b.Leader(wheel, z.d2 / 2, {135, 125, 145, 115, 155, 105, 165}, (z.dam2 - z.d2) / 2 / b.u + 5, "d2", z.d2,
+           false);
+  b.Leader(wheel, z.df2 / 2, {120, 110, 130, 100, 140, 150, 160}, (z.dam2 - z.df2) / 2 / b.u + 5, "df2", z.df2,
+           false);
+}
+
+/// The pair along the worm axis: the worm's circles over the wheel's rim in section. Worm axis
+/// at (0, 0), wheel axis at y aw.
+void PairWormAxisView(Builder& b, const Sizes& z) {
+  const PairPoint wheelAxis{0, z.aw};
+  RimSection(b, z, wheelAxis, -1, true);
+  // the lower half of the wheel in view
+  const double half = z.b2 / 2;
+  b.Line({-half, z.aw}, {-half, z.aw + z.dam2 / 2}, PairLine::Outline);
+  b.Line({half, z.aw}, {half, z.aw + z.dam2 / 2}, PairLine::Outline);
+  b.Line({-half, z.aw + z.dam2 / 2}, {half, z.aw + z.dam2 / 2}, PairLine::Outline);
+  const PairPoint worm{0, 0};
+  b.Circle(worm, z.da1 / 2, PairLine::Outline, PairFill::Worm);
+  b.Circle(worm, z.df1 / 2, PairLine::Thread);
+  b.Circle(worm, z.d1 / 2, PairLine::Centre);
+  ThroatArc(b, z, wheelAxis, -1, PairLine::Hidden);
+  const double ov = b.P(kAxisOverrunMm), w2 = std::max(z.da1 / 2, half);
+  b.Line({-w2 - ov, 0}, {w2 + ov, 0}, PairLine::Centre);
+  b.Line({-half - ov, z.aw}, {half + ov, z.aw}, PairLine::Centre);
+  b.Line({0, -z.da1 / 2 - ov}, {0, z.aw + z.dam2 / 2 + ov}, PairLine::Centre);
+
+  const double first = b.P(kFirstDimMm);
+  const double yB2 = z.aw + z.dam2 / 2 + first;
+  b.Dimension({-half, z.aw + z.dam2 / 2}, {half, z.aw + z.dam2 / 2}, {-half, yB2}, {half, yB2}, "b2", z.b2);
+  const double xD1 = w2 + first;
+  b.Dimension({0, -z.d1 / 2}, {0, z.d1 / 2}, {xD1, -z.d1 / 2}, {xD1, z.d1 / 2}, "d1", z.d1);
+  b.Leader(worm, z.ra2, {30, 150, 20, 160, 45, 135, 10, 170}, (z.da1 / 2 - z.ra2) / b.u + 10, "ra2", z.ra2,
+           true);
+}
+
+/// The worm's working views: lengthwise with two thread spaces in axial profile at the top,
+/// and end on. Worm axis at y 0, the threaded part centred at x 0.
+void WormViews(Builder& b, const Sizes& z) {
+  const double left = -z.b1 / 2, right = z.b1 / 2, top = -z.da1 / 2, bottom = z.da1 / 2;
+  const double tanA = std::tan(Rad(z.alfx));
+  const double e = z.p1 - z.s;  // axial space width on the reference line
+  const double eTip = e + 2 * z.ha * tanA, eRoot = std::max(0.0, e - 2 * (z.m + z.c1 * z.m) * tanA);
+  const double yRoot = -z.df1 / 2;
+  const bool profile = z.p1 > 0 && eTip > 0 && eTip < z.p1 && 2 * z.p1 + eTip < z.b1 - b.P(4);
+  double xPitch0 = 0, xPitch1 = 0;
+  if (profile) {
+    PairPoint at{left, top};
+    for (double xs : {-z.p1 / 2, z.p1 / 2}) {
+      const PairPoint t0{xs - eTip / 2, top}, r0{xs - eRoot / 2, yRoot}, r1{xs + eRoot / 2, yRoot},
+          t1{xs + eTip / 2, top};
+      b.Line(at, t0, PairLine::Outline);
+      b.Line(t0, r0, PairLine::Outline);
+      if (eRoot > 0) b.Line(r0, r1, PairLine::Outline);
+      b.Line(r1, t1, PairLine::Outline);
+      at = t1;
+    }
+    b.Line(at, {right, top}, PairLine::Outline);
+    xPitch0 = -z.p1 / 2 - eTip / 2;
+    xPitch1 = z.p1 / 2 - eTip / 2;
+  } else {
+    b.Line({left, top}, {right, top}, PairLine::Outline);
+  }
+  b.Line({right, top}, {right, bottom}, PairLine::Outline);
+  b.Line({right, bottom}, {left, bottom}, PairLine::Outline);
+  b.Line({left, bottom}, {left, top}, PairLine::Outline);
+  for (double y : {-z.df1 / 2, z.df1 / 2}) b.Line({left, y}, {right, y}, PairLine::Thread);
+  for (double y : {-z.d1 / 2, z.d1 / 2}) b.Line({left - b.P(2), y}, {right + b.P(2), y}, PairLine::Centre);
+  const double ov = b.P(kAxisOverrunMm) * 1.5;
+  b.Line({left - ov, 0}, {right + ov, 0}, PairLine::Centre);
+
+  const double first = b.P(kFirstDimMm), next = b.P(kNextDimMm);
+  b.Dimension({left, bottom}, {right, bottom}, {left, bottom + first}, {right, bottom + first}, "b1", z.b1);
+  b.Dimension({left, top}, {left, bottom}, {left - first, top}, {left - first, bottom}, "da1", z.da1);
+  b.Dimension({left, -z.d1 / 2}, {left, z.d1 / 2}, {left - first - next, -z.d1 / 2},
+              {left - first - next, z.d1 / 2}, "d1", z.d1);
+  b.Dimension({left, -z.df1 / 2}, {left, z.df1 / 2}, {left - first - 2 * next, -z.df1 / 2},
+              {left - first - 2 * next, z.df1 / 2}, "df1", z.df1);
+  if (profile)
+    b.Dimension({xPitch0, top}, {xPitch1, top}, {xPitch0, top - first}, {xPitch1, top - first}, "p1", z.p1);
+
+  // end on, right of the lengthwise view
+  const double cx = right + b.P(35) + z.da1 / 2;
+  const PairPoint c{cx, 0};
+  b.Circle(c, z.da1 / 2, PairLine::Outline);
+  b.Circle(c, z.df1 / 2, PairLine::Thread);
+  b.Circle(c, z.d1 / 2, PairLine::Centre);
+  b.Line({cx - z.da1 / 2 - ov, 0}, {cx + z.da1 / 2 + ov, 0}, PairLine::Centre);
+  b.Line({cx, -z.da1 / 2 - ov}, {cx, z.da1 / 2 + ov}, PairLine::Centre);
+}
+
+/// The wheel's working view: the axial section through its axis, both rims, hatched. Wheel axis
+/// at y 0, the rim centred at x 0.
+void WheelViews(Builder& b, const Sizes& z) {
+  const PairPoint axis{0, 0};
+  const double half = z.b2 / 2;
+  RimSection(b, z, axis, -1, false);
+  RimSection(b, z, axis, +1, false);
+  ThroatArc(b, z, axis, -1, PairLine::Outline);
+  ThroatArc(b, z, axis, +1, PairLine::Outline);
+  b.Hatch({-half, -z.dam2 / 2, half, z.dam2 / 2}, {{{0, -z.aw}, z.rf2}, {{0, z.aw}, z.rf2}});
+  const double ov = b.P(kAxisOverrunMm) * 1.5;
+  b.Line({-half - ov, 0}, {half + ov, 0}, PairLine::Centre);
+
+  const double first = b.P(kFirstDimMm), next = b.P(kNextDimMm);
+  b.Dimension({-half, -z.dam2 / 2}, {half, -z.dam2 / 2}, {-half, -z.dam2 / 2 - first},
+              {half, -z.dam2 / 2 - first}, "b2", z.b2);
+  const double x0 = -half - first;
+  b.Dimension({-half, -z.dam2 / 2}, {-half, z.dam2 / 2}, {x0, -z.dam2 / 2}, {x0, z.dam2 / 2}, "daM2", z.dam2);
+  b.Dimension({0, -z.da2 / 2}, {0, z.da2 / 2}, {x0 - next, -z.da2 / 2}, {x0 - next, z.da2 / 2}, "da2", z.da2);
+  b.Dimension({0, -z.d2 / 2}, {0, z.d2 / 2}, {x0 - 2 * next, -z.d2 / 2}, {x0 - 2 * next, z.d2 / 2}, "d2", z.d2);
+  b.Dimension({0, -z.df2 / 2}, {0, z.df2 / 2}, {x0 - 3 * next, -z.df2 / 2}, {x0 - 3 * next, z.df2 / 2}, "df2",
+              z.df2);
+  // the throat radius, from inside the throat toward its centre above the rim
+  b.Leader({0, -z.aw}, z.ra2, {100, 80, 110, 70, 120, 60}, (z.ra2 - (z.aw - z.dam2 / 2)) / b.u + 6, "ra2", z.ra2,
+           true, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables, title block, frame.
+
+constexpr double kColName = 68, kColSymbol = 12, kColValue = 40, kRowMm = 7;
+constexpr double kTableMm = kColName + kColSymbol + kColValue;
+
+struct TablePart {
+  std::vector<PairTableRow> rows;
+};
+
+/// Cuts a text to the advance `maxW`, ending it with an ellipsis where it was cut.
+std::string FitText(const std::string& text, double height, double maxW) {
+  if (LabelWidth(text, height) <= maxW) return text;
+  std::string out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    std::string next = out;
+    AppendUtf8(next, NextUtf8(text, pos));
+    if (LabelWidth(next + "…", height) > maxW) break;
+    out = std::move(next);
+  }
+  return out + "…";
+}
+
+/// The words of `text` in lines of at most `maxW`.
+std::vector<std::string> WrapText(const std::string& text, double height, double maxW) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto flush = [&] {
+    if (word.empty()) return;
+    const std::string tried = line.empty() ? word : line + " " + word;
+    if (!line.empty() && LabelWidth(tried, height) > maxW) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = tried;
+    }
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ')
+      flush();
+    else
+      word += c;
+  }
+  flush();
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> FootnoteLines() {
+  return WrapText(TranslateText("* Назначает конструктор: в расчете не определено"), kTextMm, kTableMm);
+}
+
+/// The table of parameters with its top right corner at `corner`; returns its height (model mm).
+double Table(Builder& b, PairPoint corner, const std::vector<TablePart>& parts, bool footnote) {
+  const double x0 = corner.x - b.P(kTableMm), x1 = corner.x, xs = x0 + b.P(kColName), xv = xs + b.P(kColSymbol);
+  double y = corner.y;
+  const double row = b.P(kRowMm), base = b.P(kRowMm / 2 + kTextMm / 2);
+  b.Line({x0, y}, {x1, y}, PairLine::Outline);
+  for (size_t p = 0; p < parts.size(); ++p) {
+    for (size_t i = 0; i < parts[p].rows.size(); ++i) {
+      const PairTableRow& r = parts[p].rows[i];
+      const double pad = b.P(1.2);
+      b.FixedText({x0 + pad, y + base}, FitText(r.name, b.P(kTextMm), b.P(kColName) - 2 * pad), kTextMm);
+      if (!r.symbol.empty()) b.FixedText({xs + pad, y + base}, r.symbol, kTextMm);
+      b.FixedText({xv + pad, y + base}, FitText(r.value, b.P(kTextMm), b.P(kColValue) - 2 * pad), kTextMm);
+      y += row;
+      const bool lastOfPart = i + 1 == parts[p].rows.size();
+      b.Line({x0, y}, {x1, y}, lastOfPart ? PairLine::Outline : PairLine::Thread);
+    }
+  }
+  b.Line({x0, corner.y}, {x0, y}, PairLine::Outline);
+  b.Line({xs, corner.y}, {xs, y}, PairLine::Thread);
+  b.Line({xv, corner.y}, {xv, y}, PairLine::Thread);
+  b.Line({x1, corner.y}, {x1, y}, PairLine::Outline);
+  double h = y - corner.y;
+  if (footnote) {
+    double yl = y + b.P(6);
+    for (const std::string& l : FootnoteLines()) {
+      b.FixedText({x0, yl}, l, kTextMm);
+      yl += b.P(5);
+      h += b.P(5);
+    }
+    h += b.P(3);
+  }
+  b.keepOut.push_back({x0, corner.y, x1, corner.y + h});
+  return h;
+}
+
+struct TitleData {
+  std::string name, designation, material, scale, format;
+};
+
+constexpr double kTitleW = 185, kTitleH = 40;
+
+/// The simplified title block in the frame's bottom right corner `corner`.
+void TitleBlock(Builder& b, PairPoint corner, const TitleData& t) {
+  const double x1 = corner.x, x0 = x1 - b.P(kTitleW), y1 = corner.y, y0 = y1 - b.P(kTitleH);
+  const double yA = y0 + b.P(14), yB = yA + b.P(16);
+  const double xScale = x1 - b.P(70), xFormat = x1 - b.P(35);
+  b.Line({x0, y0}, {x1, y0}, PairLine::Outline);
+  b.Line({x0, y0}, {x0, y1}, PairLine::Outline);
+  b.Line({x0, yA}, {x1, yA}, PairLine::Outline);
+  b.Line({x0, yB}, {x1, yB}, PairLine::Outline);
+  b.Line({xScale, yA}, {xScale, yB}, PairLine::Outline);
+  b.Line({xFormat, yA}, {xFormat, yB}, PairLine::Outline);
+  const double pad = b.P(2);
+  b.FixedText({x0 + pad, y0 + b.P(5)}, TranslateText("Обозначение (предмет расчета)"), kTextMm);
+  b.FixedText({x0 + pad, y0 + b.P(12)}, FitText(t.designation, b.P(kCaptionMm), b.P(kTitleW - 4)), kCaptionMm);
+  b.FixedText({x0 + pad, yA + b.P(11)}, FitText(t.name, b.P(kTitleMm), b.P(kTitleW - 70 - 4)), kTitleMm,
+              PairTextStyle::Caption);
+  b.FixedText({xScale + pad, yA + b.P(5)}, TranslateText("Масштаб"), kTextMm);
+  b.FixedText({xScale + pad, yA + b.P(12.5)}, t.scale, kCaptionMm);
+  b.FixedText({xFormat + pad, yA + b.P(5)}, TranslateText("Формат"), kTextMm);
+  b.FixedText({xFormat + pad, yA + b.P(12.5)}, t.format, kCaptionMm);
+  b.FixedText({x0 + pad, yB + b.P(7)},
+              FitText(TranslateText("Материал: ") + t.material, b.P(kCaptionMm), b.P(kTitleW - 4)), kCaptionMm);
+  b.keepOut.push_back({x0, y0, x1, y1});
+}
+
+std::string FirstLine(const std::string& text) {
+  const auto end = text.find_first_of("\r\n");
+  return TrimSpace(end == std::string::npos ? text : text.substr(0, end));
+}
+
+std::string Fixed3(double v) { return Mm(v); }
+
+std::vector<TablePart> WormTable(const CalcState& st, const GeomResult& r, bool& designer) {
+  const std::string mark = "*";
+  designer = true;
+  auto row = [](std::string n, std::string s, std::string v, bool d = false) {
+    return PairTableRow{std::move(n), std::move(s), std::move(v), d};
+  };
+  const std::string accuracy = TrimSpace(st.DegreeOfAccuracy_1);
+  return {
+      {{row(TranslateText("Модуль"), "m", Fixed3(st.M)), row(TranslateText("Число витков"), "z1", std::to_string(st.Z1)),
+        row(TranslateText("Вид червяка"), "", TrimSpace(st.TypeWormText)),
+        row(TranslateText("Угол подъема витка"), "γ", TrimBlank(DegToDmsText(st.V))),
+        row(TranslateText("Направление витка"), "", mark, true),
+        row(TranslateText("Угол профиля"), "αx", TrimBlank(DegToDmsText(st.Alfx))),
+        row(TranslateText("Коэф. высоты головки"), "h*a", Fixed3(st.Ha)),
+        row(TranslateText("Степень точности"), "", accuracy),
+        row(TranslateText("Стандарт норм точности"), "", "ГОСТ 3675-81")}},
+      {{row(TranslateText("Толщина витка по хорде"), "sa1", Fixed3(r.Sa1)),
+        row(TranslateText("Высота до хорды"), "ha1", Fixed3(r.Ha1_)),
+        row(TranslateText("Отклонения толщины"), "", mark, true),
+        row(TranslateText("Размер по роликам"), "M1", Fixed3(r.Mr)),
+        row(TranslateText("Диаметр роликов"), "D", Fixed3(r.Dr)),
+        row(TranslateText("Отклонения размера M1"), "", mark, true)}},
+      {{row(TranslateText("Межосевое расстояние"), "aw", Fixed3(st.Aw)),
+        row(TranslateText("Число зубьев колеса"), "z2", std::to_string(st.Z2)),
+        row(TranslateText("Делительный диаметр"), "d1", Fixed3(st.D1)),
+        row(TranslateText("Ход витка"), "pz1", Fixed3(r.Pz1)),
+        row(TranslateText("Чертеж сопряж. колеса"), "", mark, true)}},
+  };
+}
+
+std::vector<TablePart> WheelTable(const CalcState& st, const GeomResult& r, bool& designer) {
+  const std::string mark = "*";
+  designer = true;
+  auto row = [](std::string n, std::string s, std::string v, bool d = false) {
+    return PairTableRow{std::move(n), std::move(s), std::move(v), d};
+  };
+  (void)r;
+  const std::string accuracy = TrimSpace(st.DegreeOfAccuracy_2);
+  return {
+      {{row(TranslateText("Модуль"), "m", Fixed3(st.M)), row(TranslateText("Число зубьев"), "z2", std::to_string(st.Z2)),
+        row(TranslateText("Направление линии зуба"), "", mark, true),
+        row(TranslateText("Коэф. смещения червяка"), "x", Fixed3(st.X)),
+        row(TranslateText("Угол профиля"), "αx", TrimBlank(DegToDmsText(st.Alfx))),
+        row(TranslateText("Степень точности"), "", accuracy),
+        row(TranslateText("Стандарт норм точности"), "", "ГОСТ 3675-81")}},
+      {{row(TranslateText("Нормы точности колеса"), "", mark, true)}},
+      {{row(TranslateText("Межосевое расстояние"), "aw", Fixed3(st.Aw)),
+        row(TranslateText("Вид червяка"), "", TrimSpace(st.TypeWormText)),
+        row(TranslateText("Число витков червяка"), "z1", std::to_string(st.Z1)),
+        row(TranslateText("Угол подъема витка"), "γ", TrimBlank(DegToDmsText(st.V))),
+        row(TranslateText("Делительный диаметр"), "d2", Fixed3(st.D2)),
+        row(TranslateText("Чертеж сопряж. червяка"), "", mark, true)}},
+  };
+}
+
+double TableHeight(const std::vector<TablePart>& parts, bool footnote) {
+  double rows = 0;
+  for (const TablePart& p : parts) rows += double(p.rows.size());
+  return rows * kRowMm + (footnote ? 5 * double(FootnoteLines().size()) + 3 : 0);
+}
+
+struct SheetFormat {
+  const char* name;
+  double w, h;
+};
+// The formats of drawings, mm: A4 upright, A3 across; the frame 20 mm from the left edge (for
+// binding) and 5 mm from the others.
+constexpr SheetFormat kFormats[] = {{"A4", 210, 297}, {"A3", 420, 297}};
+constexpr double kFrameLeft = 20, kFrameOther = 5;
+
+using ViewsFn = std::function<void(Builder&)>;
 
 }  // namespace
 
-PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double heightToWidth) {
+double LabelWidth(std::string_view utf8, double height) {
+  // Advances in capital heights, after Arial's widths (units of its em over its capital height
+  // 0.716), rounded up.
+  double w = 0;
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const char32_t c = NextUtf8(utf8, pos);
+    double a = 1.0;
+    if (c == U' ' || c == U'.' || c == U',' || c == U':' || c == U'\'' || c == U'|' || c == U'!')
+      a = 0.42;
+    else if (c >= U'0' && c <= U'9')
+      a = 0.80;
+    else if (c == U'i' || c == U'j' || c == U'l' || c == U'f' || c == U't' || c == U'r' || c == U'I')
+      a = 0.46;
+    else if (c == U'm' || c == U'w')
+      a = 1.20;
+    else if (c == U'M' || c == U'W')
+      a = 1.36;
+    else if (c >= U'a' && c <= U'z')
+      a = 0.80;
+    else if (c >= U'A' && c <= U'Z')
+      a = 1.00;
+    else if (c == U'ж' || c == U'ш' || c == U'щ' || c == U'ы' || c == U'ю' || c == U'м')
+      a = 1.14;
+    else if (c == U'Ж' || c == U'Ш' || c == U'Щ' || c == U'Ы' || c == U'Ю' || c == U'М')
+      a = 1.36;
+    else if (c >= U'а' && c <= U'я')
+      a = 0.84;
+    else if (c == U'ё')
+      a = 0.84;
+    else if (c >= U'А' && c <= U'Я')
+      a = 1.02;
+    else if (c == U'°' || c == U'"' || c == U'(' || c == U')' || c == U'-' || c == U'*')
+      a = 0.58;
+    else if (c == U'=' || c == U'+')
+      a = 0.84;
+    else if (c == U'…')
+      a = 1.4;
+    w += a;
+  }
+  return w * height;
+}
+
+PairBox LabelBox(const PairLabel& l) {
+  const double w = LabelWidth(l.text, l.height), h = l.height, down = 0.25 * h;
+  if (l.vertical) return {l.at.x - h, l.at.y - w, l.at.x + down, l.at.y};
+  return {l.at.x, l.at.y - h, l.at.x + w, l.at.y + down};
+}
+
+const std::vector<DrawingScale>& StandardScales() {
+  // The scales of drawings of the design documentation standard (GOST 2.302-68): enlargement
+  // 10:1, 5:1, 4:1, 2.5:1, 2:1, natural size 1:1, reduction 1:2, 1:2.5, 1:4, 1:5, 1:10, 1:15,
+  // 1:20, 1:25, 1:40, 1:50, 1:75, 1:100.
+  static const std::vector<DrawingScale> scales = {
+      {10, "10:1"},     {5, "5:1"},         {4, "4:1"},      {2.5, "2,5:1"},  {2, "2:1"},        {1, "1:1"},
+      {0.5, "1:2"},     {0.4, "1:2,5"},     {0.25, "1:4"},   {0.2, "1:5"},    {0.1, "1:10"},     {1 / 15.0, "1:15"},
+      {0.05, "1:20"},   {0.04, "1:25"},     {0.025, "1:40"}, {0.02, "1:50"},  {1 / 75.0, "1:75"}, {0.01, "1:100"}};
+  return scales;
+}
+
+bool ParseDrawingSheet(std::string_view word, DrawingSheet& sheet) {
+  if (word == "pair") sheet = DrawingSheet::Pair;
+  else if (word == "worm") sheet = DrawingSheet::Worm;
+  else if (word == "wheel") sheet = DrawingSheet::Wheel;
+  else return false;
+  return true;
+}
+
+std::string DrawingSheetTitle(DrawingSheet sheet) {
+  switch (sheet) {
+    case DrawingSheet::Pair:
+      return TranslateText("Передача");
+    case DrawingSheet::Worm:
+      return TranslateText("Червяк");
+    case DrawingSheet::Wheel:
+      return TranslateText("Колесо");
+  }
+  return {};
+}
+
+namespace {
+
+/// The two views of the pair with their captions, the first view's worm axis at y 0.
+void PairViews(Builder& b, const Sizes& z, double pitch) {
+  const size_t first = b.shapes.size();
+  PairWheelAxisView(b, z, pitch);
+  const Extent e1 = ExtentOf(b.shapes, first);
+  const size_t second = b.shapes.size();
+  PairWormAxisView(b, z);
+  const Extent e2 = ExtentOf(b.shapes, second);
+  MoveShapes(b.shapes, b.slots, second, e1.x1 + b.P(10) - e2.x0, 0);
+  const Extent all = ExtentOf(b.shapes, first);
+  const Extent e2now = ExtentOf(b.shapes, second);
+  const double captionY = all.y1 + b.P(9);
+  b.Caption((e1.x0 + e1.x1) / 2, captionY, TranslateText("Вид вдоль оси колеса"));
+  b.Caption(0.5 * (e2now.x0 + e2now.x1), captionY, TranslateText("Вид вдоль оси червяка"));
+}
+
+PairDrawing Empty() {
   PairDrawing d;
-  const double aw = st.Aw, da1 = r.Da1, d1 = st.D1, b1 = st.B1, b2 = st.B2;
-  const double d2 = st.D2, da2 = r.Da2, dam2 = r.Dam2;
-  const bool drawable = aw > 0 && da1 > 0 && d1 > 0 && b1 > 0 && b2 > 0 && d2 > 0 && da2 > 0 && dam2 > 0 &&
-                        std::isfinite(aw + da1 + d1 + b1 + b2 + d2 + da2 + dam2) &&
-                        std::isfinite(heightToWidth) && heightToWidth > 0;
-  if (!drawable) {
-    d.Message = TranslateText("Схема передачи строится после геометрического расчета");
+  d.Message = TranslateText("Схема передачи строится после геометрического расчета");
+  return d;
+}
+
+void Finish(PairDrawing& d, Builder& b, double scale, const char* scaleText) {
+  d.Scale = scale;
+  d.Unit = b.u;
+  d.ScaleText = scaleText;
+  d.Shapes = std::move(b.shapes);
+}
+
+}  // namespace
+
+PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double maxWidthMm, double maxHeightMm) {
+  const std::optional<Sizes> z = SizesOf(st, r);
+  if (!z || !(maxWidthMm > 0) || !(maxHeightMm > 0) || !std::isfinite(maxWidthMm + maxHeightMm)) return Empty();
+  const double margin = 3;
+  // the largest scale that fits; where none does (texts outgrow a very unequal pair), the one
+  // that overruns the least
+  const DrawingScale* chosen = nullptr;
+  double least = std::numeric_limits<double>::infinity();
+  for (int pass = 0; pass < 2; ++pass)
+  for (const DrawingScale& s : StandardScales()) {
+    if (pass == 1 && &s != chosen) continue;
+    Builder b(1 / s.factor);
+    b.FixedText({}, TranslateText("Червяк") + " " + TrimSpace(st.TypeWormText) + ", z1 = " + std::to_string(st.Z1) +
+                        ", z2 = " + std::to_string(st.Z2) + ", m = " + Mm(st.M),
+                kTextMm);
+    const size_t views = b.shapes.size();
+    PairViews(b, *z, r.P1);
+    Extent e = ExtentOf(b.shapes, views);
+    const double titleH = b.P(kTextMm + 4);
+    const double w = e.W() + b.P(2 * margin), h = e.H() + titleH + b.P(2 * margin);
+    const double over = std::max(w * s.factor / maxWidthMm, h * s.factor / maxHeightMm);
+    if (pass == 0) {
+      if (over < least) least = over, chosen = &s;
+      if (over > 1) continue;
+    }
+    PairDrawing d;
+    d.Sheet = DrawingSheet::Pair;
+    d.Width = std::max(w, maxWidthMm / s.factor);
+    const double left = (d.Width - w) / 2;
+    MoveShapes(b.shapes, b.slots, views, left + b.P(margin) - e.x0, b.P(margin) + titleH - e.y0);
+    std::get<PairText>(b.shapes[0]).label.at = {left + b.P(margin), b.P(margin + kTextMm)};
+    d.Height = h;
+    d.PaperWidth = d.Width * s.factor;
+    d.PaperHeight = d.Height * s.factor;
+    PlaceTexts(b, {0, 0, d.Width, d.Height});
+    Finish(d, b, s.factor, s.text);
     return d;
   }
+  return Empty();
+}
 
-  // The scale: view 1 needs max(b1, daM2) across and da1/2 + aw + daM2/2 down, view 2 needs
-  // max(da1, b2) across; the margins (in sheet units) leave room for the dimensions and for
-  // the wheel diameters written left of view 1.
-  const double across = PairDrawing::kUnitsAcross, down = across * heightToWidth;
-  const double marginUnits = 80, leaderBandUnits = 200;
-  const double view1W = std::max(b1, dam2), view2W = std::max(da1, b2);
-  const double tall = da1 / 2 + aw + dam2 / 2;
-  const double unitsPerMm = std::min((across - leaderBandUnits - 4 * marginUnits) / (view1W + view2W),
-                                     (down - 2 * marginUnits) / tall);
-  const double u = 1 / unitsPerMm;  // one sheet unit in mm
-  d.Unit = u;
-  d.Width = across * u;
-  d.Height = down * u;
-  const double margin = marginUnits * u;
-  Sheet sh(d);
+PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingSheet sheet) {
+  const std::optional<Sizes> z = SizesOf(st, r);
+  if (!z) return Empty();
+  bool footnote = false;
+  std::vector<TablePart> table;
+  if (sheet == DrawingSheet::Worm) table = WormTable(st, r, footnote);
+  if (sheet == DrawingSheet::Wheel) table = WheelTable(st, r, footnote);
+  const double tableH = table.empty() ? 0 : TableHeight(table, footnote);
 
-  const double top = (d.Height - tall) / 2;
-  const double wormY = top + da1 / 2;  // worm axis
-  const double wheelY = wormY + aw;    // wheel axis (view 1), wheel centre line (view 2)
-  const double c1 = leaderBandUnits * u + margin + view1W / 2;
-  const double c2 =
-      std::max(c1 + view1W / 2 + 2.5 * margin + view2W / 2, d.Width - 1.5 * margin - view2W / 2);
+  std::vector<std::string> notes;
+  if (sheet == DrawingSheet::Worm)
+    notes.push_back(TranslateText("1. Цапфы и концы вала выполняются по конструкции узла."));
+  if (sheet == DrawingSheet::Wheel)
+    notes.push_back(TranslateText("1. Ступица, диск и посадочное отверстие выполняются по конструкции узла."));
 
-  // --- view along the wheel axis: the worm lengthwise, the wheel as circles ---
-  const PairPoint wheel{c1, wheelY};
-  sh.Circle(wheel, da2 / 2, PairLine::Outline, PairFill::Wheel);
-  sh.Circle(wheel, dam2 / 2, PairLine::Hidden);
-  sh.Circle(wheel, d2 / 2, PairLine::Centre);
-  const double left = c1 - b1 / 2, right = left + b1, wormTop = wormY - da1 / 2, wormBottom = wormTop + da1;
-  sh.Rect({left, wormTop}, b1, da1, PairFill::Worm);
-  // thread flanks along the worm, one per axial pitch, when the pitch is wide enough to show
-  const double pitch = r.P1 > 0 ? r.P1 : 0;
-  if (pitch > 3 * u)
-    for (double x = left + pitch / 2; x < right; x += pitch)
-      sh.Line({x, wormTop}, {std::min(x + pitch * 0.35, right), wormBottom}, PairLine::Thread);
-  sh.Line({left - 30 * u, wormY}, {right + 30 * u, wormY}, PairLine::Centre);
-  sh.Line({c1 - dam2 / 2 - 20 * u, wheelY}, {c1 + dam2 / 2 + 20 * u, wheelY}, PairLine::Centre);
-  sh.Line({c1, wormTop - 20 * u}, {c1, wheelY + dam2 / 2 + 20 * u}, PairLine::Centre);
+  TitleData title;
+  title.designation = FirstLine(st.SubjectCalc);
+  if (title.designation.empty()) title.designation = "—";
+  switch (sheet) {
+    case DrawingSheet::Pair:
+      title.name = TranslateText("Передача червячная");
+      title.material = TrimSpace(st.Mater_Gears).empty() ? "—"
+                                                         : TranslateText("венец колеса — ") + TrimSpace(st.Mater_Gears);
+      break;
+    case DrawingSheet::Worm:
+      title.name = TranslateText("Червяк");
+      title.material = "*";
+      footnote = true;
+      break;
+    case DrawingSheet::Wheel:
+      title.name = TranslateText("Колесо червячное");
+      title.material = TrimSpace(st.Mater_Gears).empty() ? "*" : TrimSpace(st.Mater_Gears);
+      break;
+  }
 
-  // b1 above the worm
-  const double yB1 = wormTop - 34 * u;
-  sh.Dimension({left, wormTop}, {right, wormTop}, {left, yB1}, {right, yB1}, "b1", b1);
-  // da1 at the left end of the worm
-  const double xDa1 = left - 44 * u;
-  sh.Dimension({left, wormTop}, {left, wormBottom}, {xDa1, wormTop}, {xDa1, wormBottom}, "da1", da1,
-               PairSide::Left);
-  // aw between the axes, right of the wheel
-  const double xAw = c1 + std::max(b1 / 2, dam2 / 2) + 40 * u;
-  sh.Dimension({right, wormY}, {c1 + dam2 / 2, wheelY}, {xAw, wormY}, {xAw, wheelY}, "aw", aw);
-  // daM2 below the wheel, the other wheel diameters as leaders from the left
-  const double yd = wheelY + dam2 / 2 + 30 * u;
-  sh.Dimension({c1 - dam2 / 2, wheelY}, {c1 + dam2 / 2, wheelY}, {c1 - dam2 / 2, yd}, {c1 + dam2 / 2, yd},
-               "daM2", dam2);
-  auto leader = [&](double diameter, double angleDeg, const char* name) {
-    const double a = angleDeg * std::numbers::pi / 180;
-    const PairPoint on{c1 + diameter / 2 * std::cos(a), wheelY + diameter / 2 * std::sin(a)};
-    sh.Leader(wheel, on, {c1 - (dam2 / 2 + 28 * u), on.y}, name, diameter);
-  };
-  leader(da2, 155, "da2");
-  leader(d2, 135, "d2");
-
-  // --- view along the worm axis: the worm as circles, the wheel rim in section ---
-  const double rimLeft = c2 - b2 / 2, rimRight = rimLeft + b2, rimBottom = wheelY - dam2 / 2 + dam2;
-  sh.Rect({rimLeft, wheelY - dam2 / 2}, b2, dam2, PairFill::Wheel);
-  const PairPoint worm{c2, wormY};
-  sh.Circle(worm, da1 / 2, PairLine::Outline, PairFill::Paper);
-  sh.Circle(worm, da1 / 2, PairLine::Outline, PairFill::Worm);
-  sh.Circle(worm, d1 / 2, PairLine::Centre);
-  sh.Line({c2 - view2W / 2 - 20 * u, wormY}, {c2 + view2W / 2 + 20 * u, wormY}, PairLine::Centre);
-  sh.Line({c2 - b2 / 2 - 20 * u, wheelY}, {c2 + b2 / 2 + 20 * u, wheelY}, PairLine::Centre);
-  sh.Line({c2, wormY - da1 / 2 - 20 * u}, {c2, rimBottom + 20 * u}, PairLine::Centre);
-
-  const double yB2 = rimBottom + 30 * u;
-  sh.Dimension({rimLeft, rimBottom}, {rimRight, rimBottom}, {rimLeft, yB2}, {rimRight, yB2}, "b2", b2);
-  const double xD1 = c2 + view2W / 2 + 36 * u;
-  sh.Dimension({c2, wormY - d1 / 2}, {c2, wormY + d1 / 2}, {xD1, wormY - d1 / 2}, {xD1, wormY + d1 / 2}, "d1",
-               d1);
-
-  // the captions of the views and the title line
-  const double captionY = d.Height - 12 * u;
-  // Texts of the interface, through the dictionary as the sheets' own.
-  sh.Text({c1, captionY}, TranslateText("Вид вдоль оси колеса"), PairAlign::Centre, PairTextStyle::Caption);
-  sh.Text({c2, captionY}, TranslateText("Вид вдоль оси червяка"), PairAlign::Centre, PairTextStyle::Caption);
-  sh.Text({14 * u, 26 * u},
-          TranslateText("Червяк") + " " + TrimSpace(st.TypeWormText) + ", z1 = " + std::to_string(st.Z1) +
-              ", z2 = " + std::to_string(st.Z2) + ", m = " + Mm(st.M),
-          PairAlign::Left, PairTextStyle::Plain);
-  return d;
+  for (const DrawingScale& s : StandardScales()) {
+    for (const SheetFormat& f : kFormats) {
+      const bool last = &s == &StandardScales().back() && &f == &kFormats[1];
+      const double fx0 = kFrameLeft, fy0 = kFrameOther, fx1 = f.w - kFrameOther, fy1 = f.h - kFrameOther;
+      const bool wide = f.w > f.h;
+      // the area of the views (paper mm): A3 left of the table, A4 below it; above the title
+      // block and the notes
+      const double noteX0 = wide ? fx1 - kTitleW : fx0 + 3;
+      const double noteW = wide ? kTitleW : fx1 - fx0 - 6;
+      std::vector<std::string> lines;
+      for (const std::string& n : notes)
+        for (const std::string& l : WrapText(n, kTextMm, noteW)) lines.push_back(l);
+      const double notesH = lines.empty() ? 0 : 4 + 5 * double(lines.size());
+      double ax0 = fx0 + 3, ay0 = fy0 + 3, ax1 = fx1 - 3, ay1 = fy1 - kTitleH - 3 - notesH;
+      if (!table.empty()) {
+        if (wide)
+          ax1 = fx1 - kTableMm - 5;
+        else
+          ay0 = fy0 + tableH + 5;
+      }
+      Builder b(1 / s.factor);
+      if (sheet == DrawingSheet::Pair) PairViews(b, *z, r.P1);
+      if (sheet == DrawingSheet::Worm) {
+        WormViews(b, *z);
+      }
+      if (sheet == DrawingSheet::Wheel) WheelViews(b, *z);
+      const Extent e = ExtentOf(b.shapes);
+      const double needW = e.W() * s.factor, needH = e.H() * s.factor;
+      if (!last && (needW > ax1 - ax0 || needH > ay1 - ay0)) continue;
+      // the views in the middle of their area
+      const double cx = b.P((ax0 + ax1) / 2), cy = b.P((ay0 + ay1) / 2);
+      MoveShapes(b.shapes, b.slots, 0, cx - (e.x0 + e.x1) / 2, cy - (e.y0 + e.y1) / 2);
+      // frame, table, title block, notes
+      b.Rect({b.P(fx0), b.P(fy0)}, b.P(fx1 - fx0), b.P(fy1 - fy0), PairLine::Outline, PairFill::None);
+      if (!table.empty()) Table(b, {b.P(fx1), b.P(fy0)}, table, footnote);
+      title.scale = s.text;
+      title.format = f.name;
+      TitleBlock(b, {b.P(fx1), b.P(fy1)}, title);
+      if (!lines.empty()) {
+        double y = fy1 - kTitleH - 3 - 5 * double(lines.size() - 1);
+        for (const std::string& l : lines) {
+          b.FixedText({b.P(noteX0), b.P(y)}, l, kTextMm);
+          y += 5;
+        }
+        b.keepOut.push_back({b.P(noteX0), b.P(fy1 - kTitleH - 4 - 5 * double(lines.size())), b.P(noteX0 + noteW),
+                             b.P(fy1 - kTitleH)});
+      }
+      PlaceTexts(b, {b.P(fx0), b.P(fy0), b.P(fx1), b.P(fy1)});
+      PairDrawing d;
+      d.Sheet = sheet;
+      d.Format = f.name;
+      d.PaperWidth = f.w;
+      d.PaperHeight = f.h;
+      d.Width = b.P(f.w);
+      d.Height = b.P(f.h);
+      for (const TablePart& p : table) d.Table.insert(d.Table.end(), p.rows.begin(), p.rows.end());
+      Finish(d, b, s.factor, s.text);
+      return d;
+    }
+  }
+  return Empty();
 }
 
 }  // namespace korvex

@@ -18,8 +18,8 @@ namespace korvex {
 
 namespace {
 
-// Linetype patterns in mm (dash, gap as a negative length, dot as 0), sized for a drawing of a
-// few hundred millimetres: dash-dotted axes with 15 mm dashes, hidden lines with 6 mm dashes.
+// Linetype patterns in paper mm (dash, gap as a negative length, dot as 0), scaled to the model
+// by $LTSCALE: dash-dotted axes with 15 mm dashes, hidden lines with 6 mm dashes.
 constexpr double kCentrePattern[] = {15, -3, 1.5, -3};
 constexpr double kHiddenPattern[] = {6, -2};
 
@@ -40,16 +40,29 @@ constexpr LayerDef kLayers[] = {
 // stands at the given point), and the diameter dimension.
 constexpr int kDimLinear = 32 | 128;
 constexpr int kDimDiameter = 3 | 32 | 128;
+constexpr int kDimRadius = 4 | 32 | 128;
 
-// Advance of a character in text heights (a DXF text height is the capital letters' height), to
-// place a text whose width matters: Arial's digits, 0.556 of its em with capitals of 0.716.
-constexpr double kCharWidth = 0.78;
 
-/// DXF text: Windows-1251, one line, no control characters.
+/// DXF text: Windows-1251, one line, no control characters; a character Windows-1251 has no
+/// byte for (a Greek letter of a symbol) as the escape \U+XXXX that CAD programs read.
 std::string DxfText(const std::string& utf8) {
-  std::string s = Utf8ToCp1251(utf8);
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  std::string s;
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const char32_t c = NextUtf8(utf8, pos);
+    if (c < 0x20) {
+      s += ' ';
+      continue;
+    }
+    const int byte = Cp1251ByteOf(c);
+    if (byte >= 0) {
+      s += char(byte);
+    } else {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "\\U+%04X", unsigned(c));
+      s += buf;
+    }
+  }
   return s;
 }
 
@@ -160,7 +173,7 @@ class Groups {
 class DxfShapes {
  public:
   DxfShapes(const PairDrawing& d, Groups& entities, Groups& blocks)
-      : d_(d), e_(entities), b_(blocks), text_(d.TextUnits * d.Unit), arrow_(d.ArrowUnits * d.Unit) {}
+      : d_(d), e_(entities), b_(blocks), arrow_(PairDrawing::kArrowMm * d.Unit) {}
 
   /// Writes the shapes in the drawing's order; the filled bodies listed after a shape hide its
   /// lines inside them, as they cover them on the sheet.
@@ -211,6 +224,36 @@ class DxfShapes {
       e_.Real(51, Degrees(-from));
     }
   }
+  void operator()(const PairArc& a) {
+    std::vector<double> cuts;
+    for (const Occluder* o : Above()) CircleCuts(*o, a.centre, a.radius, cuts);
+    const double from = a.from * kPi / 180, to = a.to * kPi / 180;
+    std::vector<double> ts{from, to};
+    for (double c : cuts)
+      for (double k = -2; k <= 2; ++k) {
+        const double t = c + k * 2 * kPi;
+        if (t > from && t < to) ts.push_back(t);
+      }
+    std::sort(ts.begin(), ts.end());
+    std::vector<std::pair<double, double>> spans;
+    for (size_t k = 0; k + 1 < ts.size(); ++k) {
+      const double mid = (ts[k] + ts[k + 1]) / 2;
+      if (ts[k + 1] - ts[k] < 1e-12 ||
+          Hidden({a.centre.x + a.radius * std::cos(mid), a.centre.y + a.radius * std::sin(mid)}))
+        continue;
+      if (!spans.empty() && spans.back().second == ts[k])
+        spans.back().second = ts[k + 1];
+      else
+        spans.emplace_back(ts[k], ts[k + 1]);
+    }
+    for (const auto& [t0, t1] : spans) {
+      e_.Entity("ARC", LayerOf(a.line));
+      e_.Point(10, At(a.centre));
+      e_.Real(40, a.radius);
+      e_.Real(50, Degrees(-t1));
+      e_.Real(51, Degrees(-t0));
+    }
+  }
   void operator()(const PairRect& r) {
     const PairPoint tl = r.topLeft, tr{tl.x + r.width, tl.y}, br{tr.x, tl.y + r.height}, bl{tl.x, br.y};
     const PairPoint corners[] = {tl, tr, br, bl};
@@ -242,38 +285,19 @@ class DxfShapes {
     // extension lines from the measured points on past the dimension line, as on the sheet
     Line(b_, "0", 0, from1, Beyond(from1, a));
     Line(b_, "0", 0, from2, Beyond(from2, b));
-    Line(b_, "0", 0, a, b);
+    Line(b_, "0", 0, At(m.lineA), At(m.lineB));
     Arrow(a, b);
     Arrow(b, a);
-    const std::string text = DxfText(m.text);
-    const double width = kCharWidth * text_ * double(text.size());
-    const double gap = 0.3 * text_;
-    Pt textMiddle;
-    if (vertical) {  // the text turned along the line, on its side of it
-      const double midY = (a.y + b.y) / 2;
-      const double baseX = m.textSide == PairSide::Left ? a.x - gap : a.x + gap + text_;
-      Text(b_, "0", 0, {baseX, midY}, text, 1, 90);
-      textMiddle = {baseX - text_ / 2, midY};               // the text's up is to the left
-    } else if (width + 2 * arrow_ < std::abs(b.x - a.x)) {  // above the middle of the line
-      const Pt base{(a.x + b.x) / 2, a.y + gap};
-      Text(b_, "0", 0, base, text, 1, 0);
-      textMiddle = {base.x, base.y + text_ / 2};
-    } else {  // a short span: the line runs on to the right and the text stands over it
-      const double right = std::max(a.x, b.x);
-      Line(b_, "0", 0, {right, a.y}, {right + width + arrow_, a.y});
-      const Pt base{right + arrow_ * 0.6, a.y + gap};
-      Text(b_, "0", 0, base, text, 0, 0);
-      textMiddle = {base.x + width / 2, base.y + text_ / 2};
-    }
+    LabelText(b_, "0", 0, m.label);
     EndBlock();
 
     e_.Entity("DIMENSION", kDxfLayerDimensions);
     e_.Str(2, name);
     e_.Str(3, "STANDARD");
     e_.Point(10, b);
-    e_.Point(11, textMiddle);
+    e_.Point(11, LabelMiddle(m.label));
     e_.Int(70, kDimLinear);
-    e_.Str(1, Override(m.text));
+    e_.Str(1, Override(m.label.text));
     e_.Point(13, from1);
     e_.Point(14, from2);
     e_.Real(50, vertical ? 90 : 0);
@@ -282,26 +306,23 @@ class DxfShapes {
     const Pt tip = At(l.tip), knee = At(l.knee), centre = At(l.centre);
     const std::string name = BeginBlock();
     Line(b_, "0", 0, tip, knee);
+    Line(b_, "0", 0, knee, At(l.shelfEnd));
     Arrow(tip, knee);
-    const std::string text = DxfText(l.text);
-    const double width = kCharWidth * text_ * double(text.size());
-    const Pt end{knee.x - 6 * d_.Unit, knee.y - text_ / 3};
-    Text(b_, "0", 0, end, text, 2, 0);
+    LabelText(b_, "0", 0, l.label);
     EndBlock();
 
     e_.Entity("DIMENSION", kDxfLayerDimensions);
     e_.Str(2, name);
     e_.Str(3, "STANDARD");
-    e_.Point(10, {2 * centre.x - tip.x, 2 * centre.y - tip.y});  // the far end of the diameter
-    e_.Point(11, {end.x - width / 2, end.y + text_ / 2});
-    e_.Int(70, kDimDiameter);
-    e_.Str(1, Override(l.text));
+    // a diameter: the far end of the diameter through the tip; a radius: the centre
+    e_.Point(10, l.radius ? centre : Pt{2 * centre.x - tip.x, 2 * centre.y - tip.y});
+    e_.Point(11, LabelMiddle(l.label));
+    e_.Int(70, l.radius ? kDimRadius : kDimDiameter);
+    e_.Str(1, Override(l.label.text));
     e_.Point(15, tip);
     e_.Real(40, std::hypot(knee.x - tip.x, knee.y - tip.y));
   }
-  void operator()(const PairText& t) {
-    Text(e_, kDxfLayerText, -1, At(t.at), DxfText(t.text), t.align == PairAlign::Centre ? 1 : 0, 0);
-  }
+  void operator()(const PairText& t) { LabelText(e_, kDxfLayerText, -1, t.label); }
 
  private:
   Pt At(PairPoint p) const { return {p.x, d_.Height - p.y}; }
@@ -364,7 +385,7 @@ class DxfShapes {
   /// The point `beyond` the end `to` of a line from `from`, as far as extension lines run on.
   Pt Beyond(Pt from, Pt to) const {
     const double dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
-    const double k = len > 0 ? PairDrawing::kExtensionBeyondUnits * d_.Unit / len : 0;
+    const double k = len > 0 ? PairDrawing::kExtensionBeyondMm * d_.Unit / len : 0;
     return {to.x + dx * k, to.y + dy * k};
   }
 
@@ -380,19 +401,19 @@ class DxfShapes {
     g.Point(11, b);
   }
 
-  /// `align`: 0 left, 1 centre, 2 right of the point `at` on the baseline; `angle` in degrees.
-  void Text(Groups& g, const char* layer, int colour, Pt at, const std::string& text, int align,
-            double angle) {
+  /// A label as a TEXT entity: left on its baseline, turned a quarter turn when vertical.
+  void LabelText(Groups& g, const char* layer, int colour, const PairLabel& l) {
     g.Entity("TEXT", layer, colour);
-    g.Point(10, at);
-    g.Real(40, text_);
-    g.Str(1, text);
-    if (angle != 0) g.Real(50, angle);
+    g.Point(10, At(l.at));
+    g.Real(40, l.height);
+    g.Str(1, DxfText(l.text));
+    if (l.vertical) g.Real(50, 90);
     g.Str(7, "STANDARD");
-    if (align != 0) {
-      g.Int(72, align);
-      g.Point(11, at);
-    }
+  }
+  /// The middle of a label's box in the file's coordinates.
+  Pt LabelMiddle(const PairLabel& l) const {
+    const PairBox b = LabelBox(l);
+    return At({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2});
   }
 
   /// A filled arrow head at `tip`, pointing away from `from`.
@@ -428,7 +449,6 @@ class DxfShapes {
   const PairDrawing& d_;
   Groups& e_;
   Groups& b_;
-  double text_;   // text height, mm
   double arrow_;  // arrow length, mm
   int blocks_ = 0;
   size_t current_ = 0;               // index of the shape being written
@@ -436,7 +456,7 @@ class DxfShapes {
 };
 
 void Header(Groups& g, const PairDrawing& d) {
-  const double text = d.TextUnits * d.Unit, arrow = d.ArrowUnits * d.Unit;
+  const double text = 3.5 * d.Unit, arrow = PairDrawing::kArrowMm * d.Unit;
   g.Str(0, "SECTION");
   g.Str(2, "HEADER");
   g.Str(9, "$ACADVER");
@@ -463,6 +483,8 @@ void Header(Groups& g, const PairDrawing& d) {
   g.Int(70, 2);  // decimal
   g.Str(9, "$LUPREC");
   g.Int(70, 3);
+  g.Str(9, "$LTSCALE");  // line type patterns in paper mm, at the drawing's scale
+  g.Real(40, d.Unit);
   g.Str(9, "$TEXTSIZE");
   g.Real(40, text);
   g.Str(9, "$DIMASZ");
@@ -475,7 +497,7 @@ void Header(Groups& g, const PairDrawing& d) {
 }
 
 void Tables(Groups& g, const PairDrawing& d) {
-  const double text = d.TextUnits * d.Unit, arrow = d.ArrowUnits * d.Unit;
+  const double text = 3.5 * d.Unit, arrow = PairDrawing::kArrowMm * d.Unit;
   g.Str(0, "SECTION");
   g.Str(2, "TABLES");
 
@@ -535,7 +557,7 @@ void Tables(Groups& g, const PairDrawing& d) {
   g.Real(40, 1);            // DIMSCALE
   g.Real(41, arrow);        // DIMASZ
   g.Real(42, 0);            // DIMEXO: extension lines start at the measured points
-  g.Real(44, 6 * d.Unit);   // DIMEXE
+  g.Real(44, PairDrawing::kExtensionBeyondMm * d.Unit);  // DIMEXE
   g.Real(140, text);        // DIMTXT
   g.Int(77, 1);             // DIMTAD: text above the dimension line
   g.Int(78, 0);             // DIMZIN: trailing zeros kept

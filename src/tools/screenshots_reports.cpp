@@ -80,7 +80,7 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
   {
     TfrSCalcReport w;
     w.SetReport(&geomReport);
-    w.AddDrawingExport(BuildPairDrawing(st, geom));  // as the geometry window shows its sheet
+    w.AddDrawingExport([&st, &geom](DrawingSheet sheet) { return BuildSheetDrawing(st, geom, sheet); });  // as the geometry window shows its sheet
     w.resize(900, 640);
     w.ShowReport();
     SaveWindow(&w, dir, "frSCalcReport");

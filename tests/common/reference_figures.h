@@ -71,6 +71,7 @@ inline constexpr ReferenceFigure<GeomResult> kReferenceGeometry[] = {
     {"Da1", &GeomResult::Da1, 60.0, "60.000"},
     {"Da2", &GeomResult::Da2, 210.0, "210.000"},
     {"Df1", &GeomResult::Df1, 38.0, "38.000"},
+    {"Df2", &GeomResult::Df2, 188.0, "188.000"},
     {"Dam2", &GeomResult::Dam2, 217.5, "217.500"},
     {"Ra2", &GeomResult::Ra2, 20.0, "20.000"},
     {"Rf2", &GeomResult::Rf2, 31.0, "31.000"},

@@ -294,9 +294,9 @@ class TestEnglish : public QObject {
     const PairDrawing d = BuildPairDrawing(st, r);
     QVERIFY(!d.Empty());
     for (const PairShape& shape : d.Shapes) {
-      if (const auto* t = std::get_if<PairText>(&shape)) texts << QString::fromStdString(t->text);
-      if (const auto* t = std::get_if<PairDimension>(&shape)) texts << QString::fromStdString(t->text);
-      if (const auto* t = std::get_if<PairLeader>(&shape)) texts << QString::fromStdString(t->text);
+      if (const auto* t = std::get_if<PairText>(&shape)) texts << QString::fromStdString(t->label.text);
+      if (const auto* t = std::get_if<PairDimension>(&shape)) texts << QString::fromStdString(t->label.text);
+      if (const auto* t = std::get_if<PairLeader>(&shape)) texts << QString::fromStdString(t->label.text);
     }
     texts << QString::fromStdString(BuildPairDrawing(CalcState{}, GeomResult{}).Message);
     QVERIFY(texts.join(" ").contains("View along the wheel axis"));

@@ -238,6 +238,7 @@ TEST(GeometryIndependentCheck, ReportVariablesInSheetOrderAndForm) {
       {"Ha1", "6.300"},
       {"Da1", "91.350"},
       {"Da2", "333.850"},
+      {"Df2", "306.130"},
       {"Dam2", "340.150"},
       {"B1", "143.000"},
       {"B2", "61.205"},

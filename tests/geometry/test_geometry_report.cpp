@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -94,7 +95,9 @@ TEST(GeometryReport, NamesAreExactAndComplete) {
     EXPECT_FALSE(GeomReportValue(st, r, foreign).has_value()) << foreign;
 
   auto names = GeomReportNames();
-  ASSERT_EQ(names.size(), 44u);
+  // the variables of the sheet and, beside them, the wheel's root diameter Df2
+  ASSERT_EQ(names.size(), 45u);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Df2"), names.end());
   EXPECT_EQ(names.front(), "Z1");
   EXPECT_EQ(names.back(), "Lmin");
   std::set<std::string_view> unique(names.begin(), names.end());

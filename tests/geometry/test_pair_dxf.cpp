@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,7 @@ Drawn Reference() {
   Drawn p{korvex::testing::ReferenceGeometryInputs(), {}, {}};
   p.st.DllDir = (fs::path(KORVEX_TEST_TMP) / "pair_dxf_norollers").string() + "/";
   p.r = CalcGeometry(p.st, AcceptProposedLengths);
-  p.d = BuildPairDrawing(p.st, p.r);
+  p.d = BuildSheetDrawing(p.st, p.r, DrawingSheet::Pair);
   return p;
 }
 
@@ -150,24 +151,15 @@ TEST(PairDxf, EveryShapeOnItsLayer) {
   std::map<std::string, int> count;  // "TYPE LAYER"
   for (const Entity& x : e)
     if (x.type != "VERTEX" && x.type != "SEQEND") ++count[x.type + " " + x.Str(8)];
-  int threads = 0;
-  for (const PairShape& s : p.d.Shapes)
-    if (auto* l = std::get_if<PairSegment>(&s); l && l->line == PairLine::Thread) ++threads;
-  ASSERT_GT(threads, 0);
-  const std::map<std::string, int> expected = {
-      {"ARC CONTOUR", 1},           // the wheel's tip circle, behind the worm
-      {"ARC HIDDEN", 1},            // the wheel's outside diameter, behind the worm
-      {"ARC CENTER", 1},            // the wheel's reference circle d2, behind the worm
-      {"POLYLINE CONTOUR", 1},      // the worm lengthwise
-      {"CIRCLE CONTOUR", 1},        // the worm's tip circle in view 2
-      {"CIRCLE CENTER", 1},         // the worm's reference circle d1
-      {"LINE CONTOUR", 3},          // the rim in section, its top behind the worm
-      {"LINE THIN", threads},       // the thread flanks
-      {"LINE CENTER", 6},           // three axes in each view
-      {"DIMENSION DIMENSIONS", 8},  // six sizes and the two wheel diameters
-      {"TEXT TEXT", 3},             // the captions of the views and the title line
-  };
-  EXPECT_EQ(count, expected);
+  const std::set<std::string> allowed = {"ARC CONTOUR",  "ARC HIDDEN",       "ARC CENTER",  "CIRCLE CONTOUR",
+                                         "CIRCLE HIDDEN", "CIRCLE CENTER",   "CIRCLE THIN", "POLYLINE CONTOUR",
+                                         "LINE CONTOUR",  "LINE THIN",       "LINE CENTER", "DIMENSION DIMENSIONS",
+                                         "TEXT TEXT"};
+  for (const auto& [kind, n] : count) EXPECT_TRUE(allowed.count(kind)) << kind << " x" << n;
+  // b1, da1, df1, aw, daM2, da2, d2, df2 in view 1; b2, d1 and the throat radius in view 2
+  EXPECT_EQ(count["DIMENSION DIMENSIONS"], 11);
+  EXPECT_GT(count["LINE THIN"], 10);  // root lines, hatching
+  EXPECT_GE(count["TEXT TEXT"], 10);  // captions, title block
 }
 
 // The worm's outline lengthwise is one closed polyline (flag 70 = 1, vertices follow) of four
@@ -212,8 +204,9 @@ TEST(PairDxf, BodiesHideWhatLiesBehindThemAsOnTheSheet) {
   const double wyTop = p.d.Height - worm.topLeft.y, wyBottom = wyTop - worm.height;
   const double eps = 1e-9;
   int arcs = 0;
+  const double wheelX = wx0 + worm.width / 2;
   for (const Entity& x : e) {
-    if (x.type != "ARC") continue;
+    if (x.type != "ARC" || std::abs(x.Num(10) - wheelX) > 1e-9) continue;  // view 1's wheel
     ++arcs;
     const double cx = x.Num(10), cy = x.Num(20), r = x.Num(40);
     double from = x.Num(50), to = x.Num(51);
@@ -257,8 +250,8 @@ TEST(PairDxf, DimensionsMeasureThePointsOfThePairAndReferToTheirBlocks) {
     if (b.type == "TEXT") blockText[block] = b.Str(1);
   }
   const std::map<std::string, double> sizes = {
-      {"b1", p.st.B1},  {"da1", p.r.Da1}, {"aw", p.st.Aw}, {"daM2", p.r.Dam2},
-      {"da2", p.r.Da2}, {"d2", p.st.D2},  {"b2", p.st.B2}, {"d1", p.st.D1},
+      {"b1", p.st.B1},  {"da1", p.r.Da1}, {"aw", p.st.Aw}, {"daM2", p.r.Dam2}, {"da2", p.r.Da2}, {"d2", p.st.D2},
+      {"b2", p.st.B2},  {"d1", p.st.D1},  {"df1", p.r.Df1}, {"df2", p.r.Df2},  {"ra2", p.r.Ra2},
   };
   std::map<std::string, double> measured;
   for (const Entity& x : Entities(g, "ENTITIES")) {
@@ -271,8 +264,8 @@ TEST(PairDxf, DimensionsMeasureThePointsOfThePairAndReferToTheirBlocks) {
     if (type == 0) {  // linear: the span of its two points along its direction
       const bool vertical = x.Num(50) == 90;
       measured[name] = std::abs(vertical ? x.Num(24) - x.Num(23) : x.Num(14) - x.Num(13));
-    } else {  // diameter: the distance of its two points on the circle
-      EXPECT_EQ(type, 3);
+    } else {  // diameter (3) or radius (4): the distance of its two points
+      EXPECT_TRUE(type == 3 || type == 4) << type;
       measured[name] = std::hypot(x.Num(15) - x.Num(10), x.Num(25) - x.Num(20));
     }
     char shown[32];
@@ -296,7 +289,7 @@ TEST(PairDxf, SameBytesInEveryLocaleAndTextsInWindows1251) {
 
   // A text with a line break stays one line of the file.
   PairDrawing d = p.d;
-  d.Shapes.push_back(PairText{{10, 10}, "Привод\r\nконвейера"});
+  d.Shapes.push_back(PairText{PairLabel{{10, 10}, "Привод\r\nконвейера", 3.5, false}});
   EXPECT_NE(PairDrawingDxf(d).find("\r\n" + Utf8ToCp1251("Привод  конвейера") + "\r\n"), std::string::npos);
 }
 

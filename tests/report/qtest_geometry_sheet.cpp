@@ -4,7 +4,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -217,13 +221,89 @@ class GeometrySheetTest : public QObject {
     QVERIFY(enabled);
     QFile dxf(base + ".dxf");
     QVERIFY(dxf.open(QIODevice::ReadOnly));
-    QCOMPARE(dxf.readAll().toStdString(), PairDrawingDxf(BuildPairDrawing(ref.st, ref.r)));
+    QCOMPARE(dxf.readAll().toStdString(), PairDrawingDxf(BuildSheetDrawing(ref.st, ref.r, DrawingSheet::Pair)));
+  }
+
+  // The item's menu offers the three drawings in both formats; the worm's PDF is one page of
+  // its sheet with its table, the wheel's DXF the wheel drawing.
+  void drawingsOfTheMenuSavedAsDxfAndPdf() {
+    Reference ref;
+    TCalcReport report;
+    const QString base = QDir(KORVEX_TEST_TMP).filePath(QString("menu_drawing_%1").arg(QCoreApplication::applicationPid()));
+    QFile::remove(base + "-worm.pdf");
+    QFile::remove(base + "-wheel.dxf");
+    QStringList names;
+    WhenModal<TfrSCalcReport>([&](TfrSCalcReport* w) {
+      if (auto* item = w->findChild<QAction*>("SaveDxf"); item && item->menu()) {
+        for (QAction* a : item->menu()->actions()) names << a->objectName();
+        AnswerFileDialog(base + "-worm");
+        w->findChild<QAction*>("SaveDrawingWormPdf")->trigger();
+        AnswerFileDialog(base + "-wheel");
+        w->findChild<QAction*>("SaveDrawingWheelDxf")->trigger();
+      }
+      w->reject();
+    });
+    TheCalcState().DllDir = std::string(KORVEX_BIN_DIR) + "/";
+    QVERIFY(ShowGeometryReport(nullptr, report, ref.st, ref.r));
+    QCOMPARE(names, QStringList({"SaveDrawingPairDxf", "SaveDrawingPairPdf", "SaveDrawingWormDxf", "SaveDrawingWormPdf",
+                                 "SaveDrawingWheelDxf", "SaveDrawingWheelPdf"}));
+    const PairDrawing worm = BuildSheetDrawing(ref.st, ref.r, DrawingSheet::Worm);
+    const QString text = PdfText(base + "-worm.pdf");
+    for (const char* s : {"Червяк", "Масштаб", "Модуль", "61.617", "ГОСТ 3675-81"})
+      QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+    QVERIFY(text.contains(QString::fromStdString(worm.ScaleText)));
+    QProcess info;
+    info.start("pdfinfo", {base + "-worm.pdf"});
+    info.waitForFinished(30000);
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(pages.contains(QRegularExpression("Pages:\\s+1\\b")), qPrintable(pages));
+    const QString size = worm.Format == "A3" ? "1191 x 842 pts" : "595 x 842 pts";
+    QVERIFY2(pages.contains(size), qPrintable(pages));
+    QFile dxf(base + "-wheel.dxf");
+    QVERIFY(dxf.open(QIODevice::ReadOnly));
+    QCOMPARE(dxf.readAll().toStdString(), PairDrawingDxf(BuildSheetDrawing(ref.st, ref.r, DrawingSheet::Wheel)));
+  }
+
+  // The picture on the sheet's PDF is at its stated scale whatever the screen's resolution
+  // (this test runs at 96 and at 192 dots per inch): two of its texts lie as far apart on the
+  // page as in the drawing at that scale.
+  void schemeOnThePdfIsAtItsScale() {
+    Reference ref;
+    TCalcReport report;
+    TheCalcState().DllDir = std::string(KORVEX_BIN_DIR) + "/";
+    report.LoadFromFile(QDir(QString::fromStdString(TheCalcState().DllDir)).filePath(kGeometryTemplate));
+    SetGeometryScheme(report, ref.st, ref.r);
+    report.Prepare([&](std::string_view n) { return GeometrySheetValue(ref.st, ref.r, n); });
+    const QString pdf = QDir(KORVEX_TEST_TMP).filePath(QString("scheme_scale_%1.pdf").arg(QCoreApplication::applicationPid()));
+    QVERIFY(report.SavePdf(pdf));
+    const PairDrawing d = BuildPairDrawing(ref.st, ref.r);
+    double b1 = 0, b2 = 0;
+    for (const PairShape& s : d.Shapes)
+      if (auto* m = std::get_if<PairDimension>(&s)) {
+        if (m->label.text.rfind("b1 =", 0) == 0) b1 = m->label.at.x;
+        if (m->label.text.rfind("b2 =", 0) == 0) b2 = m->label.at.x;
+      }
+    QProcess p;
+    p.start("pdftotext", {"-f", "1", "-l", "1", "-bbox", pdf, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    auto xOf = [&](const QString& word) {
+      const QRegularExpression re("<word xMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(word) + "</word>");
+      const QRegularExpressionMatch m = re.match(html);
+      return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    };
+    const double x1 = xOf("b1"), x2 = xOf("b2");
+    QVERIFY2(x1 > 0 && x2 > 0, qPrintable(html.left(2000)));
+    const double expectedPt = (b2 - b1) * d.Scale / 25.4 * 72;
+    qInfo("screen %.0f dpi: b1 to b2 %.2f pt on the page, %.2f pt at %s", QGuiApplication::primaryScreen()->logicalDotsPerInch(),
+          x2 - x1, expectedPt, d.ScaleText.c_str());
+    QVERIFY2(std::abs((x2 - x1) - expectedPt) < 0.6, qPrintable(QString::number(x2 - x1) + " vs " + QString::number(expectedPt)));
   }
 
   // Without a drawing (a pair not calculated) the item is there but does nothing.
   void drawingItemDisabledWithoutADrawing() {
     TfrSCalcReport w;
-    w.AddDrawingExport(PairDrawing{});
+    w.AddDrawingExport([](DrawingSheet) { return PairDrawing{}; });
     auto* item = w.findChild<QAction*>("SaveDxf");
     QVERIFY(item);
     QVERIFY(!item->isEnabled());

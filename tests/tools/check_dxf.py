@@ -9,6 +9,7 @@ the sizes korvex-calc geometry --json gives for the same data file.
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 
@@ -19,11 +20,11 @@ except ImportError:
 
 # name in the dimension's text -> member of the "geometry" object of korvex-calc geometry --json
 SIZES = {"aw": "Aw", "b1": "B1", "da1": "Da1", "daM2": "Dam2", "da2": "Da2", "d2": "D2",
-         "b2": "B2", "d1": "D1"}
+         "b2": "B2", "d1": "D1", "df1": "Df1", "df2": "Df2", "ra2": "Ra2"}
 # the layers with their line types, and the entity types each holds in model space
 LAYERS = {
     "CONTOUR": ("CONTINUOUS", {"CIRCLE", "ARC", "POLYLINE", "LINE"}),
-    "THIN": ("CONTINUOUS", {"LINE"}),
+    "THIN": ("CONTINUOUS", {"LINE", "CIRCLE"}),
     "HIDDEN": ("DASHED", {"CIRCLE", "ARC"}),
     "CENTER": ("CENTER", {"LINE", "CIRCLE", "ARC"}),
     "DIMENSIONS": ("CONTINUOUS", {"DIMENSION"}),
@@ -85,13 +86,93 @@ def check_file(calc, fixtures, out_dir, data):
             check(math.isclose(measured[name], geometry[member], rel_tol=0, abs_tol=1e-9),
                   f"{data}: {name} measures {measured[name]!r}, the geometry gives {geometry[member]!r}")
 
-    # The drawing is at 1:1: the wheel's outside circle has the radius daM2/2.
-    hidden = [e for e in msp if e.dxftype() in ("CIRCLE", "ARC") and e.dxf.layer == "HIDDEN"]
-    check(len(hidden) == 1 and math.isclose(hidden[0].dxf.radius, geometry["Dam2"] / 2, abs_tol=1e-9),
-          f"{data}: the wheel's outside circle is not at 1:1")
+    # The model is at 1:1: the wheel's outside circle, its visible contour, has the radius daM2/2.
+    contour = [e for e in msp if e.dxftype() in ("CIRCLE", "ARC") and e.dxf.layer == "CONTOUR"
+               and math.isclose(e.dxf.radius, geometry["Dam2"] / 2, abs_tol=1e-9)]
+    check(len(contour) >= 1, f"{data}: the wheel's outside circle is not on the contour layer at 1:1")
     texts = [e.dxf.text for e in msp if e.dxftype() == "TEXT"]
     check("Вид вдоль оси колеса" in texts and "Вид вдоль оси червяка" in texts,
           f"{data}: the captions of the views read {texts}")
+
+
+# symbol of a table row -> member of "geometry" (numbers with 3 decimals, counts as integers)
+TABLE = {"m": "M", "z1": "Z1", "z2": "Z2", "x": "X", "aw": "Aw", "d1": "D1", "d2": "D2", "pz1": "Pz1",
+         "sa1": "Sa1", "ha1": "Ha1_", "M1": "Mr", "D": "Dr"}
+
+
+def plain(text):
+    """A TEXT's characters, the escapes \\U+XXXX of those Windows-1251 has no byte for decoded."""
+    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
+
+
+def text_boxes(msp):
+    """The boxes of the TEXT entities (upright or turned a quarter turn), from their height and
+    an advance of one height per character: wider than any sans font writes them."""
+    boxes = []
+    for t in msp:
+        if t.dxftype() != "TEXT":
+            continue
+        x, y = t.dxf.insert.x, t.dxf.insert.y
+        h, w = t.dxf.height, 0.0
+        for c in plain(t.dxf.text):
+            w += 0.42 if c in " .,:'!|" else (0.8 if c.isdigit() or c.islower() else 1.0)
+        w *= h
+        if abs(t.dxf.get("rotation", 0) - 90) < 1e-9:
+            boxes.append((plain(t.dxf.text), x - h, y, x + 0.25 * h, y + w))
+        else:
+            boxes.append((plain(t.dxf.text), x, y - 0.25 * h, x + w, y + h))
+    return boxes
+
+
+def check_sheet(calc, fixtures, out_dir, data, sheet, geometry):
+    dxf = os.path.join(out_dir, os.path.splitext(data)[0] + "-" + sheet + ".dxf")
+    if os.path.exists(dxf):
+        os.remove(dxf)
+    run([calc, "drawing", data, "--module-dir", ".", "--sheet", sheet, "--dxf", dxf], fixtures)
+    doc = ezdxf.readfile(dxf)
+    auditor = doc.audit()
+    for e in auditor.errors + auditor.fixes:
+        failures.append(f"{data} {sheet}: audit: {e.message}")
+    msp = doc.modelspace()
+    for e in msp:
+        if e.dxftype() == "DIMENSION":
+            name = e.dxf.text[: -len(" = <>")]
+            check(name in SIZES or name == "p1", f"{data} {sheet}: dimension {name}")
+            member = SIZES.get(name, "P1")
+            check(math.isclose(e.get_measurement(), geometry[member], rel_tol=0, abs_tol=1e-9),
+                  f"{data} {sheet}: {name} measures {e.get_measurement()!r}, the geometry gives {geometry[member]!r}")
+    # the table: the texts of a row stand on one baseline; its symbol names the JSON member
+    rows = {}
+    for t in msp:
+        if t.dxftype() == "TEXT" and t.dxf.layer == "TEXT":
+            rows.setdefault(round(t.dxf.insert.y, 6), []).append((t.dxf.insert.x, plain(t.dxf.text)))
+    found = set()
+    for cells in rows.values():
+        cells.sort()
+        if len(cells) != 3 or cells[1][1] not in TABLE:
+            continue
+        symbol, value = cells[1][1], cells[2][1]
+        member = TABLE[symbol]
+        source = geometry if member in geometry else geometry_text["inputs"]
+        want = str(source[member]) if member in ("Z1", "Z2") else f"{source[member]:.3f}"
+        check(value == want, f"{data} {sheet}: table {symbol} = {value!r}, the geometry gives {want!r}")
+        found.add(symbol)
+    wanted = {"worm": {"m", "z1", "z2", "aw", "d1", "pz1", "sa1", "ha1", "M1", "D"},
+              "wheel": {"m", "z1", "z2", "x", "aw", "d2"}}[sheet]
+    check(found == wanted, f"{data} {sheet}: table rows {sorted(found)}")
+    for row in rows.values():
+        texts = [t for _, t in row]
+        if "Степень точности" in texts:
+            want = geometry_text[sheet]
+            check(want in texts, f"{data} {sheet}: accuracy {texts}")
+    boxes = text_boxes(msp)
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            if a[1] < b[3] and b[1] < a[3] and a[2] < b[4] and b[2] < a[4]:
+                failures.append(f"{data} {sheet}: text {a[0]!r} over {b[0]!r}")
+
+
+geometry_text = {}
 
 
 def main():
@@ -99,6 +180,13 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     for data in files:
         check_file(calc, fixtures, out_dir, data)
+        listing = json.loads(run([calc, "geometry", data, "--module-dir", ".", "--json"], fixtures))
+        geometry = listing["geometry"]
+        geometry_text["inputs"] = listing["inputs"]
+        geometry_text["worm"] = listing["inputs"]["DegreeOfAccuracy_1"]
+        geometry_text["wheel"] = listing["inputs"]["DegreeOfAccuracy_2"]
+        for sheet in ("worm", "wheel"):
+            check_sheet(calc, fixtures, out_dir, data, sheet, geometry)
     for f in failures:
         print("FAIL:", f)
     if failures:

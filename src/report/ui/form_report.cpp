@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,10 +17,14 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
 
 #include "data/calc_state.h"
 #include "geometry/pair_dxf.h"
+#include "report/ui/pair_painter.h"
 #include "support/errors.h"
 #include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"
@@ -274,8 +279,9 @@ void TfrSCalcReport::PrintReportClick() {
   if (dialog.exec() == QDialog::Accepted) report_->Render(&printer);
 }
 
-void TfrSCalcReport::AddDrawingExport(PairDrawing drawing) {
+void TfrSCalcReport::AddDrawingExport(std::function<PairDrawing(DrawingSheet)> drawing) {
   drawing_ = std::move(drawing);
+  drawable_ = drawing_ && !drawing_(DrawingSheet::Pair).Empty();
   if (!SaveDxf) {
     const QString caption = TranslateQText(QStringLiteral("Чертеж в DXF"));
     SaveDxf = new QAction(MakeIcon(Glyph::Drawing), caption, toolBar_);
@@ -283,32 +289,82 @@ void TfrSCalcReport::AddDrawingExport(PairDrawing drawing) {
     SaveDxf->setToolTip(caption);
     SaveDxf->setStatusTip(caption);
     connect(SaveDxf, &QAction::triggered, this, [this] { SaveDxfClick(); });
-    const QList<QAction*> items = toolBar_->actions();
-    const qsizetype after = items.indexOf(PrintReport);
-    toolBar_->insertAction(after + 1 < items.size() ? items[after + 1] : nullptr, SaveDxf);
+    // the three drawings in both formats
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("DrawingMenu"));
+    struct Item {
+      DrawingSheet sheet;
+      bool pdf;
+      const char* name;
+      const char* caption;
+    };
+    const Item items[] = {
+        {DrawingSheet::Pair, false, "SaveDrawingPairDxf", "Чертеж передачи в DXF"},
+        {DrawingSheet::Pair, true, "SaveDrawingPairPdf", "Чертеж передачи в PDF"},
+        {DrawingSheet::Worm, false, "SaveDrawingWormDxf", "Чертеж червяка в DXF"},
+        {DrawingSheet::Worm, true, "SaveDrawingWormPdf", "Чертеж червяка в PDF"},
+        {DrawingSheet::Wheel, false, "SaveDrawingWheelDxf", "Чертеж колеса в DXF"},
+        {DrawingSheet::Wheel, true, "SaveDrawingWheelPdf", "Чертеж колеса в PDF"},
+    };
+    for (const Item& it : items) {
+      QAction* a = menu->addAction(TranslateQText(QString::fromUtf8(it.caption)));
+      a->setObjectName(QString::fromLatin1(it.name));
+      connect(a, &QAction::triggered, this, [this, sheet = it.sheet, pdf = it.pdf] { SaveDrawingClick(sheet, pdf); });
+    }
+    SaveDxf->setMenu(menu);
+    const QList<QAction*> items2 = toolBar_->actions();
+    const qsizetype after = items2.indexOf(PrintReport);
+    toolBar_->insertAction(after + 1 < items2.size() ? items2[after + 1] : nullptr, SaveDxf);
+    if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(SaveDxf)))
+      button->setPopupMode(QToolButton::MenuButtonPopup);
   }
-  SaveDxf->setEnabled(!drawing_.Empty());
+  SaveDxf->setEnabled(drawable_);
+  for (QAction* a : SaveDxf->menu()->actions()) a->setEnabled(drawable_);
 }
 
-void TfrSCalcReport::SaveDxfClick() {
-  if (drawing_.Empty()) return;
-  // The same dialog as the report's save: the folder last used, the calculation's name, the
-  // question before a file is replaced.
-  QFileDialog dlg(this, TranslateQText(QStringLiteral("Чертеж в DXF")));
-  dlg.setObjectName(QStringLiteral("SaveDxfDialog"));
+void TfrSCalcReport::SaveDxfClick() { SaveDrawingClick(DrawingSheet::Pair, false); }
+
+void TfrSCalcReport::SaveDrawingClick(DrawingSheet sheet, bool pdf) {
+  if (!drawable_) return;
+  // The same dialog as the report's save: the folder last used, the calculation's name with the
+  // drawing's, the question before a file is replaced.
+  const QString title = TranslateQText(pdf ? QStringLiteral("Чертеж в PDF") : QStringLiteral("Чертеж в DXF"));
+  QFileDialog dlg(this, title);
+  dlg.setObjectName(pdf ? QStringLiteral("SavePdfDrawingDialog") : QStringLiteral("SaveDxfDialog"));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
-  dlg.setNameFilter(TranslateQText(QStringLiteral("Чертеж DXF (*.dxf)")));
-  dlg.setDefaultSuffix(QStringLiteral("dxf"));
+  dlg.setNameFilter(pdf ? TranslateQText(QStringLiteral("Документ PDF (*.pdf)"))
+                        : TranslateQText(QStringLiteral("Чертеж DXF (*.dxf)")));
+  const QString suffix = pdf ? QStringLiteral("pdf") : QStringLiteral("dxf");
+  dlg.setDefaultSuffix(suffix);
   PrepareFileDialog(dlg);
   dlg.setDirectory(UserFileFolder(TheCalcState().DllDir));
-  if (!ProposedName.isEmpty()) dlg.selectFile(ProposedName + QStringLiteral(".dxf"));
+  if (!ProposedName.isEmpty()) {
+    const QString part = sheet == DrawingSheet::Pair ? QString() : QStringLiteral(" ") +
+                                                                         QString::fromStdString(DrawingSheetTitle(sheet));
+    dlg.selectFile(ProposedName + part + QStringLiteral(".") + suffix);
+  }
   const QString path = ExecSaveDialog(dlg);
   if (path.isEmpty()) return;
+  const std::string target = QFile::encodeName(path).toStdString();
+  // the data file is never overwritten by a drawing
+  std::error_code ec;
+  const std::string data = TheCalcState().DataFileName;
+  if (!data.empty() && std::filesystem::equivalent(target, data, ec)) {
+    QMessageBox::critical(this, windowTitle(),
+                          TranslateQText(QStringLiteral("Файл чертежа совпадает с файлом исходных данных")));
+    return;
+  }
   try {
-    WritePairDrawingDxf(drawing_, QFile::encodeName(path).toStdString());
+    const PairDrawing d = drawing_(sheet);
+    if (pdf)
+      WritePairDrawingPdf(d, target);
+    else
+      WritePairDrawingDxf(d, target);
   } catch (const WriteError& e) {
     ShowWriteFailure(path, QString::fromStdString(e.reason()));
+  } catch (const std::invalid_argument& e) {
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
   }
 }
 

@@ -32,10 +32,11 @@ class TfrSCalcReport : public QDialog {
   QString ProposedName;
   void ShowReport();  ///< lays the prepared report out in the preview
 
-  /// Adds the tool item "Чертеж в DXF" (SaveDxf) after "Печать": it writes `drawing` into a DXF
-  /// file chosen in a save dialog. The geometry sheet's window has it; disabled for an empty
-  /// drawing.
-  void AddDrawingExport(PairDrawing drawing);
+  /// Adds the tool item "Чертеж в DXF" (SaveDxf) after "Печать": it writes the pair drawing
+  /// into a DXF file chosen in a save dialog; its menu offers the three drawings (pair, worm,
+  /// wheel) as DXF and as PDF (items SaveDrawing<Pair|Worm|Wheel><Dxf|Pdf>). The geometry
+  /// sheet's window has it; disabled for an empty drawing. `drawing` makes each sheet's drawing.
+  void AddDrawingExport(std::function<PairDrawing(DrawingSheet)> drawing);
 
   QPrintPreviewWidget* Preview() const { return preview_; }
   QComboBox* ScaleList() const { return cmbScale; }
@@ -47,6 +48,8 @@ class TfrSCalcReport : public QDialog {
   void LoadReportClick();
   void PrintReportClick();
   void SaveDxfClick();
+  /// Writes one drawing in one format to a file chosen in a save dialog.
+  void SaveDrawingClick(DrawingSheet sheet, bool pdf);
   void Scale100Click();        ///< whole page
   void ScaleWidthPageClick();  ///< page width
   void ScaleAllPageClick();    ///< 100 %
@@ -81,7 +84,8 @@ class TfrSCalcReport : public QDialog {
   QAction* LoadReport = nullptr;
   QAction* PrintReport = nullptr;
   QAction* SaveDxf = nullptr;  ///< only after AddDrawingExport
-  PairDrawing drawing_;
+  std::function<PairDrawing(DrawingSheet)> drawing_;
+  bool drawable_ = false;
   QAction* Scale100 = nullptr;
   QAction* ScaleWidthPage = nullptr;
   QAction* ScaleAllPage = nullptr;

@@ -1,42 +1,32 @@
 #include "report/ui/pair_painter.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+
+#include "support/dictionary.h"
+#include "support/replace_file.h"
 
 namespace korvex {
 
 namespace {
 
+// The sheet picture in colours; the drawings of their own sheets in black, as printed.
 const QColor kInk(20, 30, 60), kDimension(0, 70, 160), kAxis(150, 40, 40);
-
-// Arrow head at `tip` pointing away from `from`.
-void Arrow(QPainter& p, QPointF tip, QPointF from, double size) {
-  const QPointF d = tip - from;
-  const double len = std::hypot(d.x(), d.y());
-  if (len <= 0) return;
-  const QPointF u = d / len;
-  const QPointF n(-u.y(), u.x());
-  QPainterPath head;
-  head.moveTo(tip);
-  head.lineTo(tip - u * size + n * size * 0.3);
-  head.lineTo(tip - u * size - n * size * 0.3);
-  head.closeSubpath();
-  p.fillPath(head, p.pen().color());
-}
+// Line widths on paper, mm: the outline thick, thin lines about a third of it.
+constexpr double kThickMm = 0.6, kThinMm = 0.25;
+// DejaVu Sans: the capitals' height in its em.
+constexpr double kCapHeight = 0.729;
 
 class Painter {
  public:
-  Painter(QPainter& p, const PairDrawing& d, int width)
-      : p_(p), s_(width / d.Width), u_(width / PairDrawing::kUnitsAcross), arrow_(d.ArrowUnits * u_) {
-    font_ = QFont(QStringLiteral("DejaVu Sans"));
-    font_.setPixelSize(std::max(8, int(std::lround(d.TextUnits * u_))));
-    caption_ = font_;
-    caption_.setBold(true);
-  }
-
-  const QFont& Font() const { return font_; }
+  Painter(QPainter& p, const PairDrawing& d, const QRectF& target)
+      : p_(p), d_(d), origin_(target.topLeft()), k_(target.width() / d.Width), paper_(k_ * d.Unit),
+        colour_(d.Format.empty()) {}
 
   void operator()(const PairSegment& l) {
     p_.setPen(Pen(l.line));
@@ -46,78 +36,69 @@ class Painter {
     p_.setPen(Pen(c.line));
     p_.setBrush(Brush(c.fill));
     p_.drawEllipse(At(c.centre), Px(c.radius), Px(c.radius));
+    p_.setBrush(Qt::NoBrush);
+  }
+  void operator()(const PairArc& a) {
+    p_.setPen(Pen(a.line));
+    const QPointF c = At(a.centre);
+    const QRectF box(c.x() - Px(a.radius), c.y() - Px(a.radius), 2 * Px(a.radius), 2 * Px(a.radius));
+    // the sheet's angles run clockwise as seen, Qt's counter-clockwise
+    QPainterPath path;
+    path.arcMoveTo(box, -a.to);
+    path.arcTo(box, -a.to, a.to - a.from);
+    p_.drawPath(path);
   }
   void operator()(const PairRect& r) {
     p_.setPen(Pen(r.line));
     p_.setBrush(Brush(r.fill));
     p_.drawRect(QRectF(At(r.topLeft), QSizeF(Px(r.width), Px(r.height))));
+    p_.setBrush(Qt::NoBrush);
   }
-  // The dimension line with its arrows, the text beside its middle.
   void operator()(const PairDimension& dim) {
     p_.setPen(Pen(PairLine::Dimension));
-    p_.setFont(font_);
-    const QPointF a = At(dim.a), b = At(dim.b);
-    const QString text = QString::fromStdString(dim.text);
-    p_.drawLine(a, b);
-    Arrow(p_, a, b, arrow_);
-    Arrow(p_, b, a, arrow_);
-    const QPointF mid = (a + b) / 2;
-    const QFontMetricsF fm(font_);
-    const double w = fm.horizontalAdvance(text);
-    const double h = fm.height();
-    if (std::abs(a.x() - b.x()) < 1e-6) {  // vertical: the text turned along the line
-      p_.save();
-      p_.translate(mid.x() + (dim.textSide == PairSide::Left ? -h * 0.25 : h * 0.95), mid.y() + w / 2);
-      p_.rotate(-90);
-      p_.drawText(QPointF(0, 0), text);
-      p_.restore();
-    } else if (w + 2 * arrow_ < std::abs(b.x() - a.x())) {
-      p_.drawText(QPointF(mid.x() - w / 2, mid.y() - h * 0.3), text);
-    } else {  // a short span: the text goes beyond its right end
-      p_.drawLine(b, b + QPointF(w + arrow_, 0));
-      p_.drawText(QPointF(std::max(a.x(), b.x()) + arrow_ * 0.6, mid.y() - h * 0.3), text);
-    }
+    p_.drawLine(At(dim.lineA), At(dim.lineB));
+    Arrow(At(dim.a), At(dim.b));
+    Arrow(At(dim.b), At(dim.a));
+    Label(dim.label, DimColour());
   }
   void operator()(const PairLeader& l) {
     p_.setPen(Pen(PairLine::Dimension));
-    p_.setFont(font_);
-    const QPointF on = At(l.tip), knee = At(l.knee);
-    const QString text = QString::fromStdString(l.text);
-    const QFontMetricsF fm(font_);
-    p_.drawLine(on, knee);
-    Arrow(p_, on, knee, arrow_);
-    p_.drawText(QPointF(knee.x() - fm.horizontalAdvance(text) - 6 * u_, knee.y() + fm.ascent() / 3), text);
+    p_.drawLine(At(l.tip), At(l.knee));
+    p_.drawLine(At(l.knee), At(l.shelfEnd));
+    Arrow(At(l.tip), At(l.knee));
+    Label(l.label, DimColour());
   }
-  void operator()(const PairText& t) {
-    p_.setPen(kInk);
-    const QFont& font = t.style == PairTextStyle::Caption ? caption_ : font_;
-    p_.setFont(font);
-    const QString text = QString::fromStdString(t.text);
-    QPointF at = At(t.at);
-    if (t.align == PairAlign::Centre) at.rx() -= QFontMetricsF(font).horizontalAdvance(text) / 2;
-    p_.drawText(at, text);
-  }
+  void operator()(const PairText& t) { Label(t.label, colour_ ? kInk : Qt::black, t.style == PairTextStyle::Caption); }
 
  private:
-  double Px(double mm) const { return mm * s_; }
-  QPointF At(PairPoint pt) const { return QPointF(Px(pt.x), Px(pt.y)); }
+  double Px(double mm) const { return mm * k_; }
+  QPointF At(PairPoint pt) const { return origin_ + QPointF(Px(pt.x), Px(pt.y)); }
+  QColor DimColour() const { return colour_ ? kDimension : Qt::black; }
 
   QPen Pen(PairLine line) const {
+    const QColor ink = colour_ ? kInk : Qt::black;
+    QPen pen(ink, kThinMm * paper_);
+    pen.setCapStyle(Qt::FlatCap);
     switch (line) {
       case PairLine::Outline:
-        return QPen(kInk, 2.4 * u_);
+        pen.setWidthF(kThickMm * paper_);
+        pen.setCapStyle(Qt::SquareCap);
+        break;
       case PairLine::Hidden:
-        return QPen(kInk, 1.2 * u_, Qt::DashLine);
+        pen.setDashPattern({6 / kThinMm, 2 / kThinMm});  // 6 mm dashes, 2 mm gaps
+        break;
       case PairLine::Centre:
-        return QPen(kAxis, 1.2 * u_, Qt::DashDotLine);
+        pen.setColor(colour_ ? kAxis : Qt::black);
+        pen.setDashPattern({15 / kThinMm, 3 / kThinMm, 1.5 / kThinMm, 3 / kThinMm});
+        break;
       case PairLine::Thread:
-        return QPen(kInk, 1.0 * u_);
+        break;
       case PairLine::Dimension:
-        return QPen(kDimension, 1.4 * u_);
       case PairLine::Extension:
-        return QPen(kDimension, 1.4 * u_ * 0.6);
+        pen.setColor(DimColour());
+        break;
     }
-    return QPen(kInk);
+    return pen;
   }
 
   static QBrush Brush(PairFill fill) {
@@ -134,29 +115,65 @@ class Painter {
     return Qt::NoBrush;
   }
 
+  /// A filled arrow head at `tip` pointing away from `from`, as long as the paper's arrows.
+  void Arrow(QPointF tip, QPointF from) {
+    const QPointF dv = tip - from;
+    const double len = std::hypot(dv.x(), dv.y()), size = PairDrawing::kArrowMm * paper_;
+    if (len <= 0) return;
+    const QPointF u = dv / len, n(-u.y(), u.x());
+    QPainterPath head;
+    head.moveTo(tip);
+    head.lineTo(tip - u * size + n * size * 0.17);
+    head.lineTo(tip - u * size - n * size * 0.17);
+    head.closeSubpath();
+    p_.fillPath(head, p_.pen().color());
+  }
+
+  /// The text on its baseline, its capitals as high as the label says, compressed along the
+  /// line where the font would run past the label's box.
+  void Label(const PairLabel& l, const QColor& colour, bool bold = false) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, int(std::lround(Px(l.height) / kCapHeight))));
+    font.setBold(bold);
+    // the pixel size is whole: the text is scaled to the height exactly
+    const double exact = Px(l.height) / kCapHeight / font.pixelSize();
+    const QString text = QString::fromStdString(l.text);
+    const QFontMetricsF fm(font);
+    const double natural = fm.horizontalAdvance(text) * exact;
+    const double box = Px(LabelWidth(l.text, l.height));
+    const double squeeze = natural > box && natural > 0 ? box / natural : 1;
+    p_.save();
+    p_.setPen(colour);
+    p_.setFont(font);
+    p_.translate(At(l.at));
+    if (l.vertical) p_.rotate(-90);
+    p_.scale(exact * squeeze, exact);
+    p_.drawText(QPointF(0, 0), text);
+    p_.restore();
+  }
+
   QPainter& p_;
-  double s_;      // pixels per mm
-  double u_;      // pixels per sheet unit
-  double arrow_;  // arrow length, pixels
-  QFont font_, caption_;
+  const PairDrawing& d_;
+  QPointF origin_;
+  double k_;      // device units per model mm
+  double paper_;  // device units per paper mm
+  bool colour_;
 };
 
 }  // namespace
 
-void PaintPairDrawing(QPainter& p, const PairDrawing& d, int width, int height) {
+void PaintPairDrawing(QPainter& p, const PairDrawing& d, const QRectF& target) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   if (d.Empty()) {
-    const double u = width / PairDrawing::kUnitsAcross;
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(8, int(std::lround(d.TextUnits * u))));
+    font.setPixelSize(std::max(8, int(std::lround(target.width() / 60))));
     p.setFont(font);
     p.setPen(kInk);
-    p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, QString::fromStdString(d.Message));
+    p.drawText(target, Qt::AlignCenter, QString::fromStdString(d.Message));
     return;
   }
-  Painter painter(p, d, width);
-  p.setFont(painter.Font());
+  Painter painter(p, d, target);
   for (const PairShape& shape : d.Shapes) std::visit(painter, shape);
   p.setBrush(Qt::NoBrush);
 }
@@ -165,8 +182,34 @@ QImage PairDrawingImage(const PairDrawing& d, int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
-  PaintPairDrawing(p, d, width, height);
+  PaintPairDrawing(p, d, QRectF(0, 0, width, height));
   return image;
+}
+
+QByteArray PairDrawingPdf(const PairDrawing& d) {
+  if (d.Empty() || !(d.PaperWidth > 0) || !(d.PaperHeight > 0))
+    throw std::invalid_argument(d.Message.empty() ? TranslateText("Чертеж пуст") : d.Message);
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(1200);
+    pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(d.PaperWidth, d.PaperHeight), QPageSize::Millimeter),
+                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    pdf.setCreator(QStringLiteral("Korvex"));
+    pdf.setTitle(QString::fromStdString(DrawingSheetTitle(d.Sheet)));
+    QPainter p(&pdf);
+    const double w = d.PaperWidth / 25.4 * pdf.resolution(), h = d.PaperHeight / 25.4 * pdf.resolution();
+    PaintPairDrawing(p, d, QRectF(0, 0, w, h));
+    p.end();
+  }
+  return bytes;
+}
+
+void WritePairDrawingPdf(const PairDrawing& d, const std::string& path) {
+  const QByteArray bytes = PairDrawingPdf(d);
+  ReplaceFileContents(path, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 }  // namespace korvex

@@ -14,11 +14,13 @@
 #include <QTextFrame>
 #include <QTextFrameFormat>
 #include <QTextLayout>
+#include <QTextObjectInterface>
 #include <QTextTable>
 #include <QUrl>
 #include <cmath>
 
 #include "report/report_template.h"
+#include "report/ui/vector_pictures.h"
 #include "support/errors.h"
 #include "support/replace_file.h"
 #include "support/ui/translate_window.h"
@@ -120,6 +122,26 @@ bool KeepHeadingsWithNext(QTextDocument& doc, double pageHeight) {
   return any;
 }
 
+/// Puts the vector pictures in place of the images of their names.
+void ReplaceImagesByPictures(QTextDocument& doc, const VectorPictures::Map& pictures) {
+  if (pictures.isEmpty()) return;
+  doc.documentLayout()->registerHandler(kVectorObject, new VectorPictures(pictures, &doc));
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!f.isValid() || !f.charFormat().isImageFormat()) continue;
+      const QString name = f.charFormat().toImageFormat().name();
+      if (!name.startsWith(QStringLiteral("korvex:")) || !pictures.contains(name.mid(7))) continue;
+      QTextCharFormat object;
+      object.setObjectType(kVectorObject);
+      object.setProperty(kVectorName, name.mid(7));
+      QTextCursor c(&doc);
+      c.setPosition(f.position());
+      c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+      c.setCharFormat(object);
+    }
+}
+
 }  // namespace
 
 TCalcReport::TCalcReport() = default;
@@ -137,6 +159,10 @@ void TCalcReport::SetTemplate(const QString& html) { template_ = html; }
 void TCalcReport::SetImage(const QString& name, const QImage& image) {
   images_[name] = image;
   embedded_.reset();
+}
+
+void TCalcReport::SetVectorPicture(const QString& name, const QSizeF& sizeMm, PaintPicture paint) {
+  pictures_[name] = VectorPicture{sizeMm, std::move(paint)};
 }
 
 void TCalcReport::Prepare(const ReportGetValue& getValue) {
@@ -171,6 +197,10 @@ std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const Q
   // The page size first: setHtml then lays the document out once, at the page's width.
   doc->setPageSize(body);
   doc->setHtml(prepared_);
+  VectorPictures::Map pictures;
+  for (auto it = pictures_.cbegin(); it != pictures_.cend(); ++it)
+    pictures[it.key()] = {it->sizeMm, it->paint};
+  ReplaceImagesByPictures(*doc, pictures);
   // Each step can undo the other (a paragraph pushed past a page foot leaves its heading there),
   // so both run until neither moves anything.
   KeepLinesOnOnePage(*doc, body.height());
@@ -284,3 +314,4 @@ bool TCalcReport::LoadPrepared(const QString& path, QString* error) {
 void PrepareA4Printer(QPrinter& printer) { SetupA4(printer); }
 
 }  // namespace korvex
+

@@ -6,11 +6,15 @@
 #include <QImage>
 #include <QMap>
 #include <QString>
+#include <QRectF>
+#include <QSizeF>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "data/report_value.h"
 
+class QPainter;
 class QPrinter;
 class QTextDocument;
 
@@ -31,6 +35,11 @@ class TCalcReport {
 
   /// Images the template refers to as <img src="korvex:NAME">, drawn by the calculation window.
   void SetImage(const QString& name, const QImage& image);
+  /// A picture painted where the template shows the image `name`, `sizeMm` on the page at every
+  /// resolution of the printer or screen (the image of that name stays what a saved report
+  /// keeps). `paint` draws it into the rectangle given, in the painter's device units.
+  using PaintPicture = std::function<void(QPainter&, const QRectF&)>;
+  void SetVectorPicture(const QString& name, const QSizeF& sizeMm, PaintPicture paint);
 
   /// Expands the template through the window's get-value handler. Pictures stay references to
   /// the images set here until the report is saved or its self-contained text is asked for.
@@ -67,6 +76,11 @@ class TCalcReport {
   QString prepared_;                         ///< pictures as korvex:NAME references
   mutable std::optional<QString> embedded_;  ///< prepared_ with the pictures embedded
   QMap<QString, QImage> images_;
+  struct VectorPicture {
+    QSizeF sizeMm;
+    PaintPicture paint;
+  };
+  QMap<QString, VectorPicture> pictures_;
 };
 
 /// First line of a prepared-report file.
