@@ -70,7 +70,7 @@ std::vector<std::string> DesignInputProblems(const DesignInputs& in) {
   if (!positive(in.ratio)) why.push_back("передаточное число должно быть больше нуля");
   if (!(std::isfinite(in.ratioTolerance) && in.ratioTolerance >= 0 && in.ratioTolerance < 100))
     why.push_back("допуск передаточного числа должен лежать в пределах 0…100 %");
-  if (!in.materialAt) {
+  if (!in.materialAt && !in.catalogue) {
     if (in.material.group < 1 || in.material.group > 3)
       why.push_back("группа материала должна быть 1, 2 или 3");
     if (!positive(in.material.sigmaHd))
@@ -78,6 +78,10 @@ std::vector<std::string> DesignInputProblems(const DesignInputs& in) {
     if (!positive(in.material.sigmaFd))
       why.push_back("допускаемое напряжение изгиба должно быть больше нуля");
   }
+  if (in.catalogue && (in.catalogue->Group < 1 || in.catalogue->Group > 3))
+    why.push_back("группа материала должна быть 1, 2 или 3");
+  if (!(std::isfinite(in.lifeHours) && in.lifeHours >= 0))
+    why.push_back("срок службы должен быть больше нуля или не задан");
   if (in.hardness <= 0) why.push_back("твердость червяка должна быть больше нуля");
   if (!FindWormType(in.wormType)) why.push_back("вид червяка неизвестен");
   if (!ParseAccuracy(in.accuracy))
@@ -158,6 +162,18 @@ std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<C
     }
   }
   return out;
+}
+
+DesignMaterial CatalogueMaterialAt(const DesignInputs& in, const DesignPoint& p, double vs) {
+  const RimMaterial& row = *in.catalogue;
+  AllowableConditions c;
+  c.Vs = vs;
+  c.WormHrc = HardnessToHrc(in.hardness);
+  c.LifeHours = in.lifeHours;
+  c.WheelSpeed = p.Z2 > 0 ? in.speed * p.Z1 / p.Z2 : 0;
+  c.Duty = in.duty;
+  const AllowableStresses a = AllowableFor(row, c);
+  return DesignMaterial{row.Group, a.SigmaHd, a.SigmaFd, row.VsMax, row.Name};
 }
 
 const char* DesignRejectName(DesignReject r) {
@@ -271,7 +287,9 @@ PreparedEntry PrepareEntry(const DesignContext& ctx) {
   const DesignInputs& in = ctx.inputs;
   PreparedEntry e;
   e.typeWorm = std::string(FindWormType(in.wormType) ? FindWormType(in.wormType)->Item : "");
-  e.material = WithLimit(in.material);
+  e.material = WithLimit(in.catalogue ? DesignMaterial{in.catalogue->Group, 0, 0, in.catalogue->VsMax,
+                                                        in.catalogue->Name}
+                                      : in.material);
   CalcState& st = e.entered;
   st = ctx.base;
   // Any point stands in for every pair: each sets its own numbers.
@@ -302,9 +320,10 @@ PreparedEntry PrepareEntry(const DesignContext& ctx) {
 /// The strength window's ReadInputs after its fields have shown the state: the values prepared
 /// once where they are the same for every pair, this pair's own ones shown here.
 void PassStrengthFields(CalcState& st, const DesignInputs& in, const PreparedEntry& e) {
-  st.Mater_Group = in.materialAt ? RoundHalfEven(StrengthFieldAsShown(st.Mater_Group)) : e.group;
-  st.Sigma_Hd = in.materialAt ? StrengthFieldAsShown(st.Sigma_Hd) : e.sigmaHd;
-  st.Sigma_Fd = in.materialAt ? StrengthFieldAsShown(st.Sigma_Fd) : e.sigmaFd;
+  const bool perPair = in.materialAt || in.catalogue;
+  st.Mater_Group = perPair ? RoundHalfEven(StrengthFieldAsShown(st.Mater_Group)) : e.group;
+  st.Sigma_Hd = perPair ? StrengthFieldAsShown(st.Sigma_Hd) : e.sigmaHd;
+  st.Sigma_Fd = perPair ? StrengthFieldAsShown(st.Sigma_Fd) : e.sigmaFd;
   st.HRCHB = e.hardness;
   st.Th = in.power > 0 ? StrengthFieldAsShown(st.Th) : e.torque;
   st.NVed = e.speed;
@@ -353,8 +372,8 @@ DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared
 
   // The material at this pair's sliding speed, as a pick in the strength window would give it.
   c.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
-  if (in.materialAt) {
-    c.material = WithLimit(in.materialAt(c.Vs));
+  if (in.catalogue || in.materialAt) {
+    c.material = WithLimit(in.catalogue ? CatalogueMaterialAt(in, p, c.Vs) : in.materialAt(c.Vs));
     st.Mater_Group = c.material.group;
     st.Mater_Gears = c.material.name;
     st.Sigma_Hd = c.material.sigmaHd;

@@ -17,6 +17,8 @@
 
 #include "data/calc_state.h"
 #include "geometry/geometry_inputs.h"
+#include "materials/allowable_stress.h"
+#include "materials/material_catalogue.h"
 #include "session/calc_session.h"
 
 namespace korvex {
@@ -55,6 +57,13 @@ struct DesignInputs {
   double ratioTolerance = 4;   ///< allowed deviation of Z2/Z1 from the ratio, percent
   DesignMaterial material;     ///< the material typed (group and allowable stresses)
   MaterialAtSpeed materialAt;  ///< when set, the material at each pair's sliding speed instead
+  /// When set, a row of the rim-material catalogue in place of both: its group, name and largest
+  /// sliding speed, and its allowable stresses at each pair's sliding speed and wheel speed for
+  /// the worm hardness with the life factors of `lifeHours` and `duty`, as a pick of the row in
+  /// the strength window gives them (CatalogueMaterialAt).
+  std::optional<RimMaterial> catalogue;
+  double lifeHours = 0;  ///< required life of the pair, h; 0: not given (life factors 1)
+  DutyCycle duty;        ///< duty cycle over the life (a constant load unless given)
   int hardness = 45;           ///< worm flank hardness, HRC (<= 100) or HB
   TTypeWorm wormType = TTypeWorm::ZA;
   std::string accuracy = "7-C";  ///< accuracy of worm and wheel
@@ -100,6 +109,11 @@ struct DesignPoint {
   CentreDistance aw;
   double X = 0;  ///< Aw/M - (Z2 + Q)/2
 };
+/// The catalogue row of `in` (in.catalogue) at a pair's sliding speed `vs`: the row's group,
+/// name and largest sliding speed with AllowableFor at vs, the worm hardness in HRC, the life
+/// and duty cycle of the request and the pair's wheel speed n1 * Z1 / Z2.
+DesignMaterial CatalogueMaterialAt(const DesignInputs& in, const DesignPoint& p, double vs);
+
 /// Every point of the space, in the order the search visits them: modules, quotients, Z1, Z2,
 /// centre distances, kept when -1 <= X <= 1.
 std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<CentreDistance>& series);

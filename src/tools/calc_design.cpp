@@ -137,7 +137,7 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   if (opt.Has("--pick") && !o.dataFile) throw UsageError(TranslateText("--pick задается вместе с --write-datafile"));
   o.pick = static_cast<size_t>(WholeNumber(opt, "--pick", 1, 1));
   o.moduleDir = WithSeparator(opt.Value("--module-dir").value_or(defaultModuleDir));
-  if (o.material) in.materialAt = [](double) { return DesignMaterial{}; };  // the catalogue's, below
+  if (o.material) in.catalogue = RimMaterial{"", "", 1, 0, 0, 0};  // the catalogue's row, below
   const std::vector<std::string> problems = DesignInputProblems(in);
   if (!problems.empty()) throw UsageError(TranslateText(problems.front()));
   return o;
@@ -161,12 +161,8 @@ std::optional<RimMaterial> TakeCatalogueMaterial(DesignOptions& o, CommandContex
     return std::nullopt;
   }
   const RimMaterial row = cat.rows[*found.row];
-  const int hrc = HardnessToHrc(o.in.hardness);
   o.in.material = {row.Group, 0, 0, row.VsMax, row.Name};
-  o.in.materialAt = [row, hrc](double vs) {
-    const AllowableStresses a = AllowableFor(row, AllowableConditions{vs, hrc, 0, 0});
-    return DesignMaterial{row.Group, a.SigmaHd, a.SigmaFd, row.VsMax, row.Name};
-  };
+  o.in.catalogue = row;  // the search takes its allowables at each pair's sliding speed
   return row;
 }
 

@@ -3,6 +3,10 @@
 // window opened with that pair entered (variant by centre distance) and the load, speed and
 // material in the calculation; the geometry calculated there gives the search's figures.
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,10 @@
 #include "entry/ui/module_run.h"
 #include "geometry/ui/dlg_input_len_worm.h"
 #include "geometry/ui/form_geom.h"
+#include "materials/allowable_stress.h"
+#include "materials/material.h"
+#include "materials/material_catalogue.h"
+#include "strength/strength_calc.h"
 #include "qtest_modal.h"
 #include "search/ui/form_design.h"
 #include "support/numtext.h"
@@ -92,6 +100,82 @@ class TestDesignWindow : public QObject {
     QVERIFY(d.Choice());
     QCOMPARE(d.Choice()->pair.point.Z2, chosen->pair.point.Z2);
     QCOMPARE(d.Choice()->inputs.material.name, std::string("БрО10Ф1"));
+  }
+
+  // A catalogue material picked in the window: the window searches with the row's allowables at
+  // each pair's own sliding speed, as korvex-calc design --material does, and both list the same
+  // pairs in the same order with the same figures. Typing a stress afterwards takes it as typed.
+  void aPickedCatalogueMaterialSearchesAsTheCommandDoes() {
+    CalcState st;
+    st.DllDir = KORVEX_BIN_DIR "/";
+    TFormDesign d(st);
+    d.show();
+    TypeReferenceRequest(&d);
+    // The picker as a user who chooses "БрО10Ф1, в песок" and accepts the stresses it offers.
+    const MaterialCatalogue cat = LoadMaterialCatalogue(KORVEX_BIN_DIR "/" + std::string(kMaterialCatalogueFile));
+    const MaterialLookup found = FindMaterial(cat, "БрО10Ф1", "в песок");
+    QVERIFY(found.row);
+    const RimMaterial row = cat.rows[*found.row];
+    d.SetMaterialPicker([&row](MaterialExchange& ex) {
+      AllowableConditions c;
+      c.Vs = ex.PickVs;
+      c.WormHrc = HardnessToHrc(ex.Hardness);
+      const AllowableStresses a = AllowableFor(row, c);
+      ex.Flag = 1;
+      ex.Name = row.Name;
+      ex.Group = row.Group;
+      ex.SigmaHd = MaterialTextNumber(a.SigmaHd);
+      ex.SigmaFd = MaterialTextNumber(a.SigmaFd);
+      PickResult r;
+      r.status = PickStatus::Accepted;
+      return r;
+    });
+    d.sbMaterial_Answer->click();
+    QVERIFY(d.CatalogueRow());
+    QCOMPARE(d.CatalogueRow()->Casting, std::string("в песок"));
+    QVERIFY(d.lblMaterialLaw->text().contains(QString::fromUtf8("скольжения каждой пары")));
+    d.btnSearch->click();
+    const DesignAnswer& a = d.Answer();
+    QVERIFY(a.feasible > 5);
+
+    QProcess p;
+    p.start(KORVEX_BIN_DIR "/korvex-calc",
+            {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--hardness", "45", "--material",
+             QString::fromUtf8("БрО10Ф1"), "--casting", QString::fromUtf8("в песок"), "--top", "100000", "--json",
+             "--module-dir", KORVEX_BIN_DIR});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QJsonObject doc = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    QCOMPARE(doc["evaluated"].toInt(), static_cast<int>(a.evaluated));
+    QCOMPARE(doc["feasible"].toInt(), static_cast<int>(a.feasible));
+    const QJsonArray listed = doc["candidates"].toArray();
+    QCOMPARE(listed.size(), static_cast<qsizetype>(a.candidates.size()));
+    bool speedsDiffer = false;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+      const QJsonObject c = listed[i].toObject();
+      const DesignCandidate& w = a.candidates[static_cast<size_t>(i)];
+      const QByteArray where = "rank " + QByteArray::number(i + 1);
+      QVERIFY2(c["Aw"].toDouble() == w.point.aw.Aw && c["M"].toDouble() == w.point.M &&
+                   c["Q"].toDouble() == w.point.quotient.Q && c["Z1"].toInt() == w.point.Z1 &&
+                   c["Z2"].toInt() == w.point.Z2,
+               where);
+      QVERIFY2(c["Sigma_Hd"].toDouble() == w.material.sigmaHd && c["Sigma_Fd"].toDouble() == w.material.sigmaFd,
+               where);
+      QVERIFY2(c["Vs"].toDouble() == w.Vs && c["KHSave"].toDouble() == w.KHSave &&
+                   c["KFSave"].toDouble() == w.KFSave && c["Kpd"].toDouble() == w.Kpd && c["Tr"].toDouble() == w.Tr,
+               where);
+      QVERIFY2(c["Oil"].toString().toStdString() == w.Oil, where);
+      speedsDiffer = speedsDiffer || w.material.sigmaHd != a.candidates.front().material.sigmaHd;
+    }
+    QVERIFY2(speedsDiffer, "each pair's own sliding speed gives its own allowable contact stress");
+
+    // A stress typed over the pick: the typed values for every pair.
+    d.edtSigmaHd->setFocus();
+    QTest::keyClick(d.edtSigmaHd, Qt::Key_End);
+    QTest::keyClick(d.edtSigmaHd, Qt::Key_Backspace);
+    QVERIFY(!d.CatalogueRow());
+    d.btnSearch->click();
+    for (const DesignCandidate& c : d.Answer().candidates) QCOMPARE(c.material.sigmaHd, d.edtSigmaHd->Value());
   }
 
   void inputProblemsAreShownAndNothingIsSearched() {

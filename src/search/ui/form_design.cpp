@@ -21,7 +21,9 @@
 #include <cmath>
 
 #include "data/gear_types.h"
+#include "materials/material_catalogue.h"
 #include "session/calc_session.h"
+#include "strength/strength_calc.h"
 #include "support/numtext.h"
 #include "support/ui/tnumedit.h"
 #include "support/ui/translate_window.h"
@@ -136,6 +138,11 @@ void TFormDesign::BuildWindow() {
   edtHRCHB->setValue(st_.HRCHB > 0 ? st_.HRCHB : 45);
   addRow(label("lblHRCHB", "Твердость червяка, HRC или HB"), edtHRCHB);
 
+  lblMaterialLaw = new QLabel(inputs);
+  lblMaterialLaw->setObjectName("lblMaterialLaw");
+  lblMaterialLaw->setWordWrap(true);
+  grid->addWidget(lblMaterialLaw, row++, 4, 1, 4);
+
   const int secondBlockRows = row;
   block = 0;
   row = firstBlockRows;
@@ -207,6 +214,14 @@ void TFormDesign::BuildWindow() {
 
   connect(btnSearch, &QPushButton::clicked, this, &TFormDesign::btnSearchClick);
   connect(sbMaterial_Answer, &QToolButton::clicked, this, &TFormDesign::sbMaterial_AnswerClick);
+  // Typing into a material row takes the typed values as they stand.
+  for (QLineEdit* e : {edtMaterial, static_cast<QLineEdit*>(edtGroupMaterial), static_cast<QLineEdit*>(edtSigmaHd),
+                       static_cast<QLineEdit*>(edtSigmaFd)})
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      catalogueRow_.reset();
+      ShowMaterialLaw();
+    });
+  ShowMaterialLaw();
   connect(btnOk, &QPushButton::clicked, this, &TFormDesign::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(grdPairs, &QTableView::doubleClicked, this, [this] {
@@ -235,6 +250,12 @@ DesignInputs TFormDesign::Inputs() const {
   in.material.sigmaHd = edtSigmaHd->Value();
   in.material.sigmaFd = edtSigmaFd->Value();
   in.hardness = RoundHalfEven(edtHRCHB->Value());
+  if (catalogueRow_) {
+    // As korvex-calc design --material: the row's group, name and limit, its allowables at each
+    // pair's sliding speed.
+    in.catalogue = catalogueRow_;
+    in.material = {catalogueRow_->Group, 0, 0, catalogueRow_->VsMax, catalogueRow_->Name};
+  }
   in.wormType = WormTypeOfItem(cbTypeWorm->currentIndex()).value_or(TTypeWorm::ZA);
   in.accuracy = EditGearStep->text().trimmed().toStdString();
   in.fan = cbFan->isChecked();
@@ -350,7 +371,7 @@ void TFormDesign::sbMaterial_AnswerClick() {
   request.Vs = ExpectedSlidingSpeed(edtNved->Value(), torque);
   // The design window's own run mode: the pick touches neither the stage nor the result file.
   RunMode mode;
-  const PickResult pick = CalcSession(st_, mode).PickMaterial(request);
+  const PickResult pick = CalcSession(st_, mode).PickMaterial(request, picker_);
   if (pick.status == PickStatus::ConversionError) {
     QMessageBox box(QMessageBox::Critical, TranslateQText(U("Ошибка")), QString::fromStdString(pick.message),
                     QMessageBox::Ok, this);
@@ -363,6 +384,41 @@ void TFormDesign::sbMaterial_AnswerClick() {
   if (pick.picked.Group >= 1 && pick.picked.Group <= 3) edtGroupMaterial->setValue(pick.picked.Group);
   edtSigmaHd->setValue(pick.picked.SigmaHd);
   edtSigmaFd->setValue(pick.picked.SigmaFd);
+  // The catalogue row the pick took: a row of that designation whose allowables at the speed
+  // handed to the picker are the ones it gave (the picker writes them with 3 decimals). Stresses
+  // edited in the picker match no row and are used as typed.
+  catalogueRow_.reset();
+  std::string dir = st_.DllDir;
+  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+  const MaterialCatalogue cat = LoadMaterialCatalogue(dir + kMaterialCatalogueFile);
+  const int hrc = HardnessToHrc(request.Hardness);
+  for (const RimMaterial& row : cat.rows) {
+    if (!FindMaterial(MaterialCatalogue{{row}, {}}, pick.picked.Name).row) continue;
+    AllowableConditions c;
+    c.Vs = request.Vs;
+    c.WormHrc = hrc;
+    const AllowableStresses a = AllowableFor(row, c);
+    if (row.Group == pick.picked.Group && MaterialTextNumber(a.SigmaHd) == pick.picked.SigmaHd &&
+        MaterialTextNumber(a.SigmaFd) == pick.picked.SigmaFd) {
+      catalogueRow_ = row;
+      break;
+    }
+  }
+  ShowMaterialLaw();
+}
+
+void TFormDesign::ShowMaterialLaw() {
+  if (!catalogueRow_) {
+    lblMaterialLaw->setText(TranslateQText(U("Допускаемые напряжения — как заданы, для каждой пары.")));
+    return;
+  }
+  QString text = TranslateQText(U("Допускаемые напряжения — по каталогу материалов (%1%2) при скорости "
+                                  "скольжения каждой пары, до %3 м/с; срок службы не задан (KHL = KFL = 1)."))
+                     .arg(QString::fromStdString(catalogueRow_->Name),
+                          catalogueRow_->Casting.empty() ? QString()
+                                                         : ", " + QString::fromStdString(catalogueRow_->Casting),
+                          Fixed(catalogueRow_->VsMax, 1));
+  lblMaterialLaw->setText(text);
 }
 
 }  // namespace korvex

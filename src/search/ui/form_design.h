@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "materials/material.h"
 #include "search/design_search.h"
 
 class QCheckBox;
@@ -66,6 +67,7 @@ class TFormDesign : public QDialog {
   QComboBox* cbTypeWorm = nullptr;
   QLineEdit* EditGearStep = nullptr;
   QCheckBox* cbFan = nullptr;
+  QLabel* lblMaterialLaw = nullptr;  ///< where the allowable stresses come from, and the life used
   QPushButton* btnSearch = nullptr;
   QProgressBar* pbSearch = nullptr;
   QLabel* lblSummary = nullptr;
@@ -85,6 +87,14 @@ class TFormDesign : public QDialog {
   /// The pair of the selected row (the table may be sorted by any column).
   std::optional<DesignChoice> Selected() const;
 
+  /// The picker the material button calls (by default the picker library of the module's
+  /// folder; tests pass one that answers as a user would).
+  void SetMaterialPicker(MaterialPicker picker) { picker_ = std::move(picker); }
+  /// The catalogue row the last pick took and the fields still show: the search then takes its
+  /// allowable stresses at each pair's own sliding speed, as `korvex-calc design --material`
+  /// does; typing into the material rows returns to the typed stresses.
+  const std::optional<RimMaterial>& CatalogueRow() const { return catalogueRow_; }
+
   /// After OK: what was chosen.
   const std::optional<DesignChoice>& Choice() const { return choice_; }
   /// The answer of the last search.
@@ -101,11 +111,14 @@ class TFormDesign : public QDialog {
   void BuildWindow();
   void ShowAnswer();
   void UpdateOk();
+  void ShowMaterialLaw();
 
   CalcState& st_;
   DesignAnswer answer_;
   DesignInputs asked_;
   std::optional<DesignChoice> choice_;
+  MaterialPicker picker_;
+  std::optional<RimMaterial> catalogueRow_;
   QStandardItemModel* model_ = nullptr;
   QSortFilterProxyModel* sorted_ = nullptr;
 };
