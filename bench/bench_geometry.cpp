@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/catalogue_files.h"
 #include "geometry/geometry_calc.h"
 #include "reference_pair.h"
 

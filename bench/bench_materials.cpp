@@ -2,6 +2,7 @@
 // before its dialog shows, and what `korvex-calc --material` does.
 #include <benchmark/benchmark.h>
 
+#include "data/catalogue_files.h"
 #include "materials/material_catalogue.h"
 #include "materials/material_pick.h"
 

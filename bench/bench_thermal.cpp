@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "data/catalogue_files.h"
 #include "reference_pair.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
@@ -25,7 +26,7 @@ void BM_ThermalSetUpWithCatalogue(benchmark::State& state) {
   CalcState st = ReferencePair();
   for (auto _ : state) {
     st.DVent = 0;  // first set-up: defaults and the walk over the catalogue
-    ThermalSetup s = SetUpThermal(st, kCatalogue);
+    ThermalSetup s = SetUpThermal(st, ReadOilCatalogueRecords(kCatalogue));
     benchmark::DoNotOptimize(s);
   }
 }
@@ -33,7 +34,7 @@ BENCHMARK(BM_ThermalSetUpWithCatalogue);
 
 void BM_ThermalCalc(benchmark::State& state) {
   CalcState st = ReferencePair();
-  const ThermalSetup s = SetUpThermal(st, kCatalogue);
+  const ThermalSetup s = SetUpThermal(st, ReadOilCatalogueRecords(kCatalogue));
   st.Type_Cooling = static_cast<TTypeCooling>(state.range(0));
   for (auto _ : state) {
     ThermalResult r = s.result;

@@ -32,6 +32,7 @@
 #define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
 #endif
 
+#include "data/catalogue_files.h"
 #include "bare_chains.h"
 #include "geometry/geometry_calc.h"
 #include "reference_pair.h"
@@ -345,8 +346,7 @@ size_t BareDesignSearch(const std::vector<BarePoint>& points, std::span<const do
 bool BareChainsAgree() {
   auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); };
   CalcState g = korvex::testing::ReferenceGeometryInputs();
-  g.DllDir = kDir;
-  const GeomResult r = CalcGeometry(g, AcceptProposedLengths);
+  const GeomResult r = CalcGeometry(g, AcceptProposedLengths, {}, nullptr, LoadRollerCatalogue(kDir));
   const bare::GeometryOut b = bare::Geometry(BareGeometryIn(g), RollerDiameters());
   bool ok = r.Outcome.Completed() && near(r.Mr, b.mr) && near(r.E, b.e) && near(r.Fi2, b.fi2) &&
             near(r.Ha1_, b.ha1Chord) && near(r.B1, b.b1) && near(r.Db, b.db);
@@ -360,7 +360,7 @@ bool BareChainsAgree() {
   CalcState t = korvex::testing::ReferenceThermalPair();
   t.D2 = 320;
   t.Aw = 200;
-  const ThermalSetup setup = SetUpThermal(t, kCatalogue);
+  const ThermalSetup setup = SetUpThermal(t, ReadOilCatalogueRecords(kCatalogue));
   ThermalResult tr = setup.result;
   const bare::ThermalOut bt = bare::Thermal({setup.result.Vs, t.Dw1, t.Vw, t.NVed, t.Th, t.U, t.B1, t.Kpd_Op, t.Kt,
                                              t.Ssv, t.T0, t.Gr, t.Gm, t.KoefA, t.KoefB, t.KoefC, t.KoefD, t.KoefE,
@@ -411,7 +411,9 @@ int main() {
         },
         [&] { Keep(FloorGeometry(in)); });
   }
-  // Geometry with the installed roller table, against the chain with the table in memory.
+  // Geometry with the installed roller table handed in, against the chain with the table in
+  // memory; then with the table read from its file first, as the session does for each press of
+  // the calculate button.
   const std::vector<double> rollers = RollerDiameters();
   {
     CalcState st = korvex::testing::ReferenceGeometryInputs();
@@ -422,7 +424,7 @@ int main() {
     Compare(
         "geometry, roller table handed in", counter, 20000,
         [&] {
-          r = CalcGeometry(st, AcceptProposedLengths, r, nullptr, &table);
+          r = CalcGeometry(st, AcceptProposedLengths, r, nullptr, table);
           Keep(r.Mr);
         },
         [&] { Keep(bare::Geometry(in, rollers)); });
@@ -435,7 +437,7 @@ int main() {
     Compare(
         "geometry with the roller table", counter, 5000,
         [&] {
-          r = CalcGeometry(st, AcceptProposedLengths, r);
+          r = CalcGeometry(st, AcceptProposedLengths, r, nullptr, LoadRollerCatalogue(kDir));
           Keep(r.Mr);
         },
         [&] { Keep(bare::Geometry(in, rollers)); });
@@ -459,7 +461,7 @@ int main() {
     CalcState st = korvex::testing::ReferenceThermalPair();
     st.D2 = 320;
     st.Aw = 200;
-    const ThermalSetup setup = SetUpThermal(st, kCatalogue);
+    const ThermalSetup setup = SetUpThermal(st, ReadOilCatalogueRecords(kCatalogue));
     const bare::ThermalIn in{setup.result.Vs, st.Dw1,    st.Vw,    st.NVed,  st.Th,    st.U,
                              st.B1,           st.Kpd_Op, st.Kt,    st.Ssv,   st.T0,    st.Gr,
                              st.Gm,           st.KoefA,  st.KoefB, st.KoefC, st.KoefD, st.KoefE,
@@ -477,7 +479,7 @@ int main() {
         "thermal set-up with the catalogue", counter, 5000,
         [&] {
           fresh.DVent = 0;
-          Keep(SetUpThermal(fresh, kCatalogue).result.RecVt50);
+          Keep(SetUpThermal(fresh, ReadOilCatalogueRecords(kCatalogue)).result.RecVt50);
         },
         [&] {
           const double vs = std::numbers::pi * st.Dw1 * st.NVed / (6e4 * std::cos(st.Vw * bare::kDeg));
@@ -538,12 +540,16 @@ int main() {
         st.X = d.x;
         st.Th = d.th;
         st.NVed = d.nved;
-        g = CalcGeometry(st, AcceptProposedLengths, g, nullptr, rollerTable);
+        // Without tables handed in each calculation reads its table, as the session does.
+        if (rollerTable)
+          g = CalcGeometry(st, AcceptProposedLengths, g, nullptr, *rollerTable);
+        else
+          g = CalcGeometry(st, AcceptProposedLengths, g, nullptr, LoadRollerCatalogue(kDir));
         if (!g.Outcome.Completed()) continue;
         StrengthResult s;
         if (!CalcStrength(st, s).Completed()) continue;
         st.DVent = 0;
-        ThermalSetup setup = oilRecords ? SetUpThermal(st, *oilRecords) : SetUpThermal(st, kCatalogue);
+        ThermalSetup setup = oilRecords ? SetUpThermal(st, *oilRecords) : SetUpThermal(st, ReadOilCatalogueRecords(kCatalogue));
         ThermalResult t = setup.result;
         if (CalcThermal(st, t).Completed()) ++done;
         Keep(t.Tr);

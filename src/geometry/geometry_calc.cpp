@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "geometry/accuracy.h"
-#include "support/dbffile.h"
 #include "support/degmath.h"
 #include "support/dictionary.h"
 #include "support/numtext.h"
@@ -31,14 +30,6 @@ bool Finite(Values... values) {
   return ((values * 0.0) + ... + 0.0) == 0.0;
 }
 
-/// Path of the roller table: the module's directory (with or without its trailing separator)
-/// and the table name; empty when the module's directory is not known.
-std::string RollerTablePath(const std::string& dir) {
-  if (dir.empty()) return {};
-  const char last = dir.back();
-  return (last == '/' || last == '\\') ? dir + kRollerTableName : dir + "/" + kRollerTableName;
-}
-
 /// The shift coefficient of the variant by centre distance, Aw/m - (Z2 + q)/2, taken to 12
 /// decimals. Aw, m and q are entered with 3 decimals, and the binary quotient carries noise in the
 /// 15th digit: a zero shift comes out as -1.8e-15 (printed "-0.000") and a shift of exactly 1 as
@@ -48,19 +39,6 @@ double ShiftFromCentreDistance(double aw, double m, int z2, double q) {
   const double x = aw / m - (z2 + q) * 0.5;
   if (!(std::fabs(x) < 1e3)) return x;  // 1e15 steps stay exact integers in a double
   return std::round(x * 1e12) / 1e12 + 0.0;
-}
-
-/// RollerTablePath of the directory asked last on this thread, kept: a run of calculations asks
-/// for the same module directory every time.
-const std::string& LastRollerTablePath(const std::string& dir) {
-  static const std::string none;
-  if (dir.empty()) return none;  // the module's directory is not known: no table
-  thread_local std::string lastDir, lastPath;
-  if (lastPath.empty() || dir != lastDir) {
-    lastPath = RollerTablePath(dir);
-    lastDir = dir;
-  }
-  return lastPath;
 }
 
 /// A stop: the previous values stay, with the accuracy marks of this run; the outcome says why.
@@ -74,43 +52,6 @@ void Stopped(GeomResult& r, const GeomResult& previous, bool accuracy1Valid, boo
 }
 
 }  // namespace
-
-RollerCatalogue LoadRollerCatalogue(const std::string& dllDir) {
-  RollerCatalogue out;
-  const std::string path = RollerTablePath(dllDir);
-  if (path.empty()) return out;
-  dbffile table;
-  if (!OpenTable(table, path)) return out;
-  out.readable = true;
-  // The walk of LocateFloat: records in order, up to the first one that cannot be read.
-  for (uint32_t r = 1; r <= table.RecordCount() && r <= static_cast<uint32_t>(INT32_MAX); ++r) {
-    GoToRecord(table, static_cast<int32_t>(r));
-    if (table.currentRecord != static_cast<int32_t>(r)) break;
-    out.DIAM.push_back(FieldFloat(table, "DIAM"));
-  }
-  CloseTable(table);
-  return out;
-}
-
-/// Step 12 on the installed table, as one look-up: open, locate, read, close. The walk stops at
-/// the first record not thinner than the design diameter (LocateFloat), so a look-up reads no
-/// more of the table than it needs.
-static double RollerDiameterFromTable(const std::string& dllDir, double design) {
-  const std::string& path = LastRollerTablePath(dllDir);
-  if (path.empty()) return design;
-  // The calculation's own table object, kept on its thread from one look-up to the next (each
-  // look-up opens, reads and closes the file anew): its path and buffer need no allocation.
-  thread_local dbffile table;
-  if (!OpenTable(table, path)) return design;
-  double dr = design;
-  if (table.RecordCount() > 0) {  // an empty table offers no roller: the design value stays
-    const FieldRef diam = FindFieldRef(table, "DIAM");
-    LocateFloat(table, diam, false, design);
-    dr = FieldFloat(table, diam);
-  }
-  CloseTable(table);
-  return dr;
-}
 
 double RollerDiameter(const RollerCatalogue& rollers, double design) {
   if (!rollers.readable || rollers.DIAM.empty()) return design;
@@ -132,7 +73,7 @@ bool GeometryInputsComplete(const CalcState& st) {
 }
 
 GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous,
-                        const AccuracyEdits* edits, const RollerCatalogue* rollers) {
+                        const AccuracyEdits* edits, const RollerCatalogue& rollers) {
   // The record returned, whichever way the run ends (every return gives this one object). The
   // previous record is copied into it only when the run stops; a completed run fills it anew.
   GeomResult r;
@@ -333,7 +274,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
 
   // 12. Roller diameter from the catalogue.
   const double dr =
-      rollers ? RollerDiameter(*rollers, 1.67 * m) : RollerDiameterFromTable(st.DllDir, 1.67 * m);
+      RollerDiameter(rollers, 1.67 * m);
 
   // 13. Dimension over rollers; for ZA the roller profile angle is taken in the normal section.
   const bool rollerAngleInNormalSection = wormType && wormType->RollerAngleInNormalSection;

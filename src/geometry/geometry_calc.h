@@ -17,6 +17,7 @@
 
 #include "data/calc_outcome.h"
 #include "data/calc_state.h"
+#include "data/catalogues.h"
 
 namespace korvex {
 
@@ -128,18 +129,7 @@ struct GeomResult {
 /// that the page-1 key filter keeps out) makes the page incomplete: nothing is calculated.
 bool GeometryInputsComplete(const CalcState& st);
 
-/// The file name of the roller table in the module's directory.
-inline constexpr const char* kRollerTableName = "gear_b02.dbf";
-
-/// The roller table read once, for runs of many calculations (the design search): the DIAM of
-/// every readable record in file order. A table that cannot be opened is not readable.
-struct RollerCatalogue {
-  bool readable = false;
-  std::vector<double> DIAM;
-};
-/// Reads the roller table of the module's directory `dllDir` (see CalcGeometry).
-RollerCatalogue LoadRollerCatalogue(const std::string& dllDir);
-/// Step 12 on a table read before: the smallest roller not thinner than `design`, the thickest
+/// Step 12 on the roller table handed in: the smallest roller not thinner than `design`, the thickest
 /// one when all are thinner, `design` itself when the table is not readable or empty.
 double RollerDiameter(const RollerCatalogue& rollers, double design);
 
@@ -148,13 +138,13 @@ double RollerDiameter(const RollerCatalogue& rollers, double design);
 /// - `previous` is the record of the last calculation: a stopped run returns it with only the
 ///   outcome and (stop on |X| > 1) U and X changed;
 /// - `edits`, when given, are parsed first (worm, then wheel) into the state's accuracy values.
-/// The roller table is read from st.DllDir + "gear_b02.dbf"; a missing table is passed over.
+/// - `rollers` is the roller table (step 12), read by the caller (the session reads it from the
+///   module's directory for each calculation); a table that is not readable or empty is passed
+///   over: the roller keeps its design diameter.
 /// On a stop nothing but U and X (shift stop only) is written into the state; the state never
 /// receives an infinite or not-a-number value. The outcome is Completed only when every step ran;
 /// the caller then writes the result file and sets the stage.
-/// `rollers`, when given, stands for the roller table of st.DllDir (read before), which is then
-/// not opened again.
 GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous = {},
-                        const AccuracyEdits* edits = nullptr, const RollerCatalogue* rollers = nullptr);
+                        const AccuracyEdits* edits = nullptr, const RollerCatalogue& rollers = {});
 
 }  // namespace korvex

@@ -12,7 +12,6 @@
 
 #include "support/codepage.h"
 #include "support/dictionary.h"
-#include "support/replace_file.h"
 
 namespace korvex {
 
@@ -587,10 +586,6 @@ std::string PairDrawingDxf(const PairDrawing& d) {
   out.Str(0, "ENDSEC");
   out.Str(0, "EOF");
   return std::move(out.Text());
-}
-
-void WritePairDrawingDxf(const PairDrawing& d, const std::string& path) {
-  ReplaceFileContents(path, PairDrawingDxf(d));
 }
 
 }  // namespace korvex

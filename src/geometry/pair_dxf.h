@@ -27,9 +27,4 @@ inline constexpr char kDxfLayerText[] = "TEXT";              ///< the title line
 /// Fills are not written. An empty drawing throws std::invalid_argument with its message.
 std::string PairDrawingDxf(const PairDrawing& d);
 
-/// Writes PairDrawingDxf(d) to `path` in one step (a temporary file beside it, then renamed over
-/// it). Throws WriteError ("Unable to write to %s") when the file cannot be written; the old file
-/// then stays as it was.
-void WritePairDrawingDxf(const PairDrawing& d, const std::string& path);
-
 }  // namespace korvex

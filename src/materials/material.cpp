@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/dynlib.h"
 #include "support/codepage.h"
 #include "support/numtext.h"
 
@@ -149,34 +148,6 @@ std::string MaterialTextForHost(const CalcState& st) {
   return BuildMaterialText(st.Mater_Gears, st.HRCHB, st.Mater_Group, st.Sigma_Hd, st.Sigma_Fd, 0, 0, 0, 0, 0);
 }
 
-PickResult PickFromLibrary(MaterialExchange& ex, const std::string& moduleDir) {
-  PickResult result;
-  const std::string text = BuildMaterialText(ex.Name, ex.Hardness, ex.Group, ex.SigmaHd, ex.SigmaFd,
-                                             ex.Extra14, ex.Extra11, ex.Extra21, ex.Extra22, ex.Extra23);
-  if (moduleDir.empty()) return result;
-  std::string path = moduleDir;
-  if (path.back() != '/' && path.back() != '\\') path += '/';
-  path += ModuleFileName("material");
-
-  std::string returned;
-  {
-    std::unique_ptr<DynLib> lib = DynLib::OpenByFullPath(path);
-    if (!lib) return result;
-    auto fn = reinterpret_cast<ExpMaterialFn>(lib->Symbol("EXP_material"));
-    if (!fn) return result;
-    const std::string bytes = Utf8ToCp1251(text);
-    unsigned char flag = 0;  // only the picker's own answer may accept a pick
-    const char* answer = fn(ex.PickVs, ex.Mode, bytes.c_str(), &flag);
-    ex.Flag = flag;
-    if (!answer) return result;
-    // Copied before the library is released; a text without its end within the limit is refused.
-    const void* end = std::memchr(answer, '\0', kMaxPickedTextBytes + 1);
-    if (!end) return result;
-    returned.assign(answer, static_cast<const char*>(end));
-  }
-  return AcceptPickedText(ex, ex.Flag, returned);
-}
-
 PickResult AcceptPickedText(MaterialExchange& ex, unsigned char flag, const std::string& returned) {
   PickResult result;
   ex.Flag = flag;
@@ -198,10 +169,6 @@ PickResult AcceptPickedText(MaterialExchange& ex, unsigned char flag, const std:
   ex = std::move(parsed);
   result.status = PickStatus::Accepted;
   return result;
-}
-
-MaterialPicker LibraryPicker(std::string moduleDir) {
-  return [dir = std::move(moduleDir)](MaterialExchange& ex) { return PickFromLibrary(ex, dir); };
 }
 
 void TakeMaterialPick(StrengthFields& fields, const MaterialPick& pick) {

@@ -77,13 +77,6 @@ struct PickResult {
   int code() const { return status == PickStatus::Accepted ? 1 : 0; }  ///< 1 when accepted
 };
 
-/// Calls the external picker: the library "material.so" ("material.dll") loaded by its full path
-/// in `moduleDir` (which must be absolute) for this call only. The picker receives PickVs, Mode,
-/// the material text of the exchange and the address of Flag (cleared first). A pick with Flag 1
-/// and a text longer than 15 characters without spaces is accepted: PickedText and the parsed
-/// values go into the exchange. PickerUsed is the caller's to set.
-PickResult PickFromLibrary(MaterialExchange& ex, const std::string& moduleDir);
-
 /// What PickFromLibrary does with the picker's answer: `flag` goes into the exchange's Flag; with
 /// Flag 1 and a text (Windows-1251) longer than 15 characters without spaces, PickedText and the
 /// parsed values go into the exchange (Accepted); a text that does not convert changes nothing
@@ -94,9 +87,6 @@ PickResult AcceptPickedText(MaterialExchange& ex, unsigned char flag, const std:
 /// (korvex-calc --material, tests). It reads the exchange's values and PickVs, Mode and returns as
 /// PickFromLibrary does, the accepted values in the exchange.
 using MaterialPicker = std::function<PickResult(MaterialExchange&)>;
-
-/// The picker library in `moduleDir`, as a MaterialPicker.
-MaterialPicker LibraryPicker(std::string moduleDir);
 
 /// The one place where a pick reaches the strength inputs: group, name and the two allowable
 /// stresses of `pick` into the fields.

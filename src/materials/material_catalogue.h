@@ -9,32 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/catalogues.h"
+
 namespace korvex {
-
-/// File name of the catalogue beside the module.
-inline constexpr const char* kMaterialCatalogueFile = "materials.dbf";
-
-/// One material as the catalogue stores it.
-struct RimMaterial {
-  std::string Name;  ///< designation, UTF-8, trimmed
-  std::string Casting;  ///< casting method ("в песок", "в кокиль", "центробежное"), UTF-8, trimmed
-  int Group = 0;      ///< material group 1..3
-  double SigmaB = 0;  ///< ultimate tensile strength, MPa
-  double SigmaT = 0;  ///< yield strength, MPa; for cast iron the ultimate bending strength
-  double VsMax = 0;   ///< largest sliding speed the group is used for, m/s
-};
-
-struct MaterialCatalogue {
-  std::vector<RimMaterial> rows;
-  /// Empty when the whole table was read; otherwise a Russian message for the user (missing
-  /// file, missing field, a record that does not hold a material) and no rows at all.
-  std::string error;
-};
-
-/// Reads every record of the table (records flagged as deleted are skipped). A table that cannot
-/// be opened, lacks one of the six fields or holds a record with an empty name, a group outside
-/// 1..3 or a strength or speed that is not a positive number gives no rows and an error.
-MaterialCatalogue LoadMaterialCatalogue(const std::string& path);
 
 /// Result of looking a material up by its designation (and casting method).
 struct MaterialLookup {

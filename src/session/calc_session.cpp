@@ -1,6 +1,8 @@
 #include "session/calc_session.h"
 
+#include "data/catalogue_files.h"
 #include "session/datafile.h"
+#include "session/material_library.h"
 #include "session/result_file.h"
 #include "strength/strength_inputs.h"
 #include "support/errors.h"
@@ -24,7 +26,14 @@ ReadInputsResult CalcSession::ApplyGeometryFields(const GeomFields& fields) {
 }
 
 const GeomResult& CalcSession::CalculateGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits) {
-  geom_ = CalcGeometry(st_, dialog, geom_, edits, catalogues_ ? &catalogues_->rollers : nullptr);
+  // The roller table is read anew for each calculation, so a changed table is seen at the next
+  // press of the calculate button; a run of many calculations hands over the one it read.
+  if (catalogues_) {
+    geom_ = CalcGeometry(st_, dialog, geom_, edits, catalogues_->rollers);
+  } else {
+    const RollerCatalogue rollers = LoadRollerCatalogue(st_.DllDir);
+    geom_ = CalcGeometry(st_, dialog, geom_, edits, rollers);
+  }
   return geom_;
 }
 
@@ -99,8 +108,9 @@ void CalcSession::WriteHostData(const std::optional<std::string>& subjectText) {
 }
 
 ThermalSetup CalcSession::SetUpThermal() {
+  // The oil catalogue is read anew for each set-up, as the roller table for each geometry.
   ThermalSetup setup = catalogues_ ? korvex::SetUpThermal(st_, catalogues_->oils)
-                                   : korvex::SetUpThermal(st_, OilCataloguePath(st_));
+                                   : korvex::SetUpThermal(st_, ReadOilCatalogueRecords(OilCataloguePath(st_)));
   thermal_.Vs = setup.result.Vs;
   thermal_.RecVt50 = setup.result.RecVt50;
   catalogueError_ = setup.error;

@@ -58,8 +58,8 @@ class CalcSession {
   /// A run without a host result file (korvex-calc without --result-file): the geometry then
   /// only sets its stage.
   void SkipResultFile() { resultFile_ = false; }
-  /// Catalogues read before stand for the files beside the module (not owned; null: the files
-  /// are read by each calculation, as the windows do).
+  /// Catalogues read before stand for the files beside the module (not owned; null: each
+  /// calculation reads its catalogue from st.DllDir at its start, as the windows do).
   void UseCatalogues(const SessionCatalogues* catalogues) { catalogues_ = catalogues; }
 
   // --- the start of a run and the data file ---

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "support/codepage.h"
-#include "support/dbffile.h"
 #include "support/degmath.h"
 #include "support/errors.h"
 #include "support/numtext.h"
@@ -11,15 +10,6 @@
 namespace korvex {
 
 namespace {
-
-std::string CatalogueText(const dbffile& table, const char* name) {
-  const std::string raw = FieldText(table, name);
-  // Blanks and control bytes at the end are the same bytes in CP866 as in the text, and blanks
-  // to the trim: they are dropped before the rest is decoded.
-  size_t n = raw.size();
-  while (n > 0 && (static_cast<unsigned char>(raw[n - 1]) <= 0x20 || raw[n - 1] == 0x7F)) --n;
-  return TrimBlank(Cp866ToUtf8(std::string_view(raw).substr(0, n)));
-}
 
 /// True when the text holds anything besides blanks and NUL characters.
 bool HasContent(const std::string& s) {
@@ -29,20 +19,6 @@ bool HasContent(const std::string& s) {
 }
 
 }  // namespace
-
-OilRecord ReadOilRecord(const dbffile& table) {
-  OilRecord oil;
-  oil.MARK_OIL = CatalogueText(table, "MARK_OIL");
-  oil.VT_50 = FieldFloat(table, "VT_50");
-  oil.VT_100 = FieldFloat(table, "VT_100");
-  oil.NOTE = CatalogueText(table, "NOTE");
-  oil.KOEF_A_T = FieldFloat(table, "KOEF_A_T");
-  oil.KOEF_B_T = FieldFloat(table, "KOEF_B_T");
-  oil.KOEF_C_T = FieldFloat(table, "KOEF_C_T");
-  oil.KOEF_D_T = FieldFloat(table, "KOEF_D_T");
-  oil.KOEF_E_T = FieldFloat(table, "KOEF_E_T");
-  return oil;
-}
 
 OilLaw OilLawOf(const OilRecord& oil) {
   return {oil.KOEF_A_T * IntPower(10, -6), oil.KOEF_B_T, oil.KOEF_C_T, oil.KOEF_D_T * IntPower(10, -3),
@@ -60,29 +36,6 @@ void TakeOilCoefficients(CalcState& st, const OilRecord& oil) {
   st.KoefC = law.C;
   st.KoefD = law.D;
   st.KoefE = law.E;
-}
-
-OilTable LoadCatalogue(const std::string& path) {
-  OilTable out;
-  dbffile table;
-  if (OpenTable(table, path)) {
-    // The record count is taken as an unsigned 16-bit number.
-    const uint16_t count = static_cast<uint16_t>(table.RecordCount());
-    out.rows.reserve(count);
-    for (uint32_t n = 1; n <= count; ++n) {
-      GoToRecord(table, static_cast<int32_t>(n));
-      OilRecord oil = ReadOilRecord(table);
-      oil.MARK_OIL = Utf8Left(oil.MARK_OIL, kOilGradeChars);
-      oil.NOTE = Utf8Left(oil.NOTE, kOilNoteChars);
-      out.rows.push_back(std::move(oil));
-    }
-  }
-  try {
-    CloseTable(table);
-  } catch (const IoError& e) {
-    out.error = e.what();
-  }
-  return out;
 }
 
 size_t LocateCurrentOil(const OilTable& table, const std::string& grade) {

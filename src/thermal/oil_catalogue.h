@@ -10,23 +10,9 @@
 #include <vector>
 
 #include "data/calc_state.h"
+#include "data/catalogues.h"
 
 namespace korvex {
-
-struct dbffile;
-
-/// Longest grade and note the oil table holds, in characters; longer texts are cut.
-inline constexpr size_t kOilGradeChars = 25;
-inline constexpr size_t kOilNoteChars = 20;
-
-/// One oil as the catalogue stores it (coefficients unscaled).
-struct OilRecord {
-  std::string MARK_OIL;  ///< UTF-8, trimmed
-  double VT_50 = 0;      ///< mm2/s at 50 degC
-  double VT_100 = 0;     ///< mm2/s at 100 degC
-  std::string NOTE;      ///< UTF-8, trimmed
-  double KOEF_A_T = 0, KOEF_B_T = 0, KOEF_C_T = 0, KOEF_D_T = 0, KOEF_E_T = 0;
-};
 
 /// The catalogue's viscosity law with its coefficients scaled (A by 1e-6, D by 1e-3):
 /// nu(T) = exp(A*T^2 + B*ln T + C/T + D*T + E), mm2/s, T in degC.
@@ -38,21 +24,8 @@ OilLaw OilLawOf(const OilRecord& oil);
 /// The viscosity the law gives at T degC, mm2/s (not a number or infinite where the law is).
 double OilLawViscosity(const OilLaw& law, double T);
 
-/// The current record of an open catalogue, texts converted from CP866 and trimmed.
-OilRecord ReadOilRecord(const dbffile& table);
 /// The oil's coefficients into KoefA..KoefE, scaled (A by 1e-6, D by 1e-3).
 void TakeOilCoefficients(CalcState& st, const OilRecord& oil);
-
-/// The oil dialog's table: every record of the catalogue in file order, grade cut to 25 and note
-/// to 20 characters.
-struct OilTable {
-  std::vector<OilRecord> rows;
-  std::string error;  ///< "I/O error 103" when the catalogue could not be read, else empty
-};
-
-/// Reads the whole catalogue (records flagged as deleted included). A missing file gives an
-/// empty table and the error text for the user.
-OilTable LoadCatalogue(const std::string& path);
 
 /// 0-based row to select for the grade: the last row whose grade equals it exactly, or row 0
 /// when the grade is blank or occurs nowhere (also 0 for an empty table).

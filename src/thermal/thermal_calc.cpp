@@ -1,11 +1,9 @@
 #include "thermal/thermal_calc.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "strength/strength_calc.h"
 #include "support/codepage.h"
-#include "support/dbffile.h"
 #include "support/degmath.h"
 #include "support/dictionary.h"
 #include "support/errors.h"
@@ -125,39 +123,6 @@ double OilViscosity(const CalcState& st, double T) {
   return UsesOilLaw(st) ? OilLawViscosity(st, T) : GeneralLawViscosity(st, T);
 }
 
-std::string OilCataloguePath(const CalcState& st) {
-  namespace fs = std::filesystem;
-  const std::string exact = st.DllDir + kOilCatalogueFile;
-  std::error_code ec;
-  if (fs::exists(exact, ec)) return exact;
-  // The name is matched without regard to letter case, as on the file systems of Windows.
-  const fs::path dir = st.DllDir.empty() ? fs::path(".") : fs::path(st.DllDir);
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (EqualNoCase(name, kOilCatalogueFile)) return st.DllDir + name;
-  }
-  return exact;
-}
-
-OilCatalogueRecords ReadOilCatalogueRecords(const std::string& cataloguePath) {
-  OilCatalogueRecords out;
-  dbffile table;
-  out.opened = OpenTable(table, cataloguePath);
-  if (out.opened) {
-    out.records.reserve(table.RecordCount());
-    for (uint32_t n = 1; n <= table.RecordCount(); ++n) {
-      GoToRecord(table, static_cast<int32_t>(n));
-      out.records.push_back(ReadOilRecord(table));
-    }
-  }
-  try {
-    CloseTable(table);
-  } catch (const IoError& e) {
-    out.error = e.what();
-  }
-  return out;
-}
-
 namespace {
 
 /// The set-up over the records of an oil catalogue, whichever way they are held: `count`
@@ -211,33 +176,6 @@ ThermalSetup SetUpOver(CalcState& st, size_t count, Vt50 vt50, Record record) {
 }
 
 }  // namespace
-
-ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath) {
-  // The set-up's own table object, kept on its thread from one look-up to the next (each
-  // look-up opens, reads and closes the file anew): its path and buffer need no allocation.
-  thread_local dbffile kept;
-  dbffile& table = kept;
-  const bool opened = OpenTable(table, cataloguePath);
-  const size_t count = opened ? table.RecordCount() : 0;
-  auto go = [&table](size_t i) { GoToRecord(table, static_cast<int32_t>(i + 1)); };
-  const FieldRef vt50 = FindFieldRef(table, "VT_50");
-  ThermalSetup setup = SetUpOver(
-      st, count,
-      [&](size_t i) {
-        go(i);
-        return FieldFloat(table, vt50);
-      },
-      [&](size_t i) {
-        go(i);
-        return ReadOilRecord(table);
-      });
-  try {
-    CloseTable(table);
-  } catch (const IoError& e) {
-    setup.error = e.what();
-  }
-  return setup;
-}
 
 ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue) {
   const std::vector<OilRecord>& records = catalogue.records;

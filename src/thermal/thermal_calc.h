@@ -14,7 +14,6 @@
 namespace korvex {
 
 /// File name of the oil catalogue in the module's directory.
-inline constexpr const char* kOilCatalogueFile = "gear_b17.DBF";
 /// Limit oil temperature of the warm-up time, degC.
 inline constexpr double kThermalTmax = 90;
 /// Upper bound on the passes of the temperature iteration; the last temperature stands.
@@ -86,20 +85,10 @@ struct ThermalSetup {
   bool defaults = false;  ///< the defaults were applied (DVent was 0)
   std::string error;      ///< "I/O error 103" when the catalogue could not be read, else empty
 };
-ThermalSetup SetUpThermal(CalcState& st, const std::string& cataloguePath);
 
-/// The oil catalogue as the set-up walks it, read once for runs of many calculations (the
-/// design search): one record per record number 1..count (grades and notes not cut).
-struct OilCatalogueRecords {
-  bool opened = false;
-  std::vector<OilRecord> records;
-  std::string error;  ///< what closing the table said ("I/O error 103" when it was not opened)
-};
-OilCatalogueRecords ReadOilCatalogueRecords(const std::string& cataloguePath);
-/// The set-up on a catalogue read before; the same as SetUpThermal on its file.
+/// The set-up over the oil catalogue handed in (the session reads it from the module's directory
+/// at the start of each thermal stage).
 ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue);
-/// The catalogue beside the module: st.DllDir + "gear_b17.DBF" (or its lower-case twin).
-std::string OilCataloguePath(const CalcState& st);
 
 /// What filling the thermal window's 3-decimal fields and reading them back does to the state:
 /// every numeric thermal input rounded to 3 decimals, the mode text set from the mode (see

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/gear_types.h"
+#include "data/catalogue_files.h"
 #include "materials/allowable_stress.h"
 #include "materials/material_catalogue.h"
 #include "search/design_search.h"

@@ -13,6 +13,7 @@
 #include "geometry/pair_dxf.h"
 #include "platform/module_path.h"
 #include "platform/process.h"
+#include "session/drawing_file.h"
 #include "support/dictionary.h"
 #include "support/errors.h"
 #include "tools/calc_common.h"

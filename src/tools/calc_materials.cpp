@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "data/catalogue_files.h"
 #include "materials/material_pick.h"
 #include "materials/material.h"
 #include "support/codepage.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/numtext.h"

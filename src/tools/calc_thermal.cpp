@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "data/report_value.h"
+#include "data/catalogue_files.h"
 #include "session/calc_session.h"
 #include "support/dictionary.h"
 #include "support/errors.h"

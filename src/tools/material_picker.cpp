@@ -25,6 +25,7 @@
 #include <string>
 
 #include "materials/material_catalogue.h"
+#include "data/catalogue_files.h"
 #include "materials/material_pick.h"
 #include "materials/ui/dlg_choice_material.h"
 #include "platform/module_path.h"

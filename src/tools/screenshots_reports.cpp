@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/pair_drawing.h"
 #include "materials/material_pick.h"
@@ -51,7 +52,7 @@ CalcState ReferenceState(const QString& moduleDir, GeomResult& r) {
   st.DegreeOfAccuracy_1 = st.DegreeOfAccuracy_2 = "7-C";
   st.AccuracyWorm.KinematicDegree = st.AccuracyWheel.KinematicDegree = 7;
   st.SubjectCalc = TranslateText("Редуктор червячный РЧ-125\r\nПривод ленточного конвейера");
-  r = CalcGeometry(st, AcceptProposedLengths);
+  r = CalcGeometry(st, AcceptProposedLengths, {}, nullptr, LoadRollerCatalogue(st.DllDir));
   st.Th = 500;
   st.NVed = 1500;
   st.Mater_Gears = "БрА9Ж3Л";

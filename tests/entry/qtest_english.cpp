@@ -27,6 +27,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "data/catalogue_files.h"
 #include "data/calc_outcome.h"
 #include "data/calc_state.h"
 #include "data/run_mode.h"
@@ -288,7 +289,7 @@ class TestEnglish : public QObject {
   void theDrawingIsEnglish() {
     CalcState st = korvex::testing::ReferenceGeometryInputs();
     st.DllDir = kBin.toStdString();
-    const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+    const GeomResult r = CalcGeometry(st, AcceptProposedLengths, {}, nullptr, LoadRollerCatalogue(st.DllDir));
     QVERIFY(r.Outcome.Completed());
     QStringList texts;
     const PairDrawing d = BuildPairDrawing(st, r);

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "data/catalogue_files.h"
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
+#include "session/calc_session.h"
 #include "reference_figures.h"
 #include "reference_pair.h"
 #include "session/finding_text.h"
@@ -266,6 +268,14 @@ TEST(GeometryRules, RimWidthProposalByThreadCount) {
   }
 }
 
+/// The calculation as a press of the calculate button runs it: the session reads the roller
+/// table from the module's folder st.DllDir and hands it in.
+GeomResult CalculateReadingRollers(CalcState& st) {
+  RunMode mode;
+  CalcSession session(st, mode);
+  return session.CalculateGeometry(AcceptProposedLengths);
+}
+
 TEST(GeometryRollers, TableLookUp) {
   struct Case {
     std::vector<std::string> diameters;  // empty: no table file at all
@@ -283,7 +293,7 @@ TEST(GeometryRollers, TableLookUp) {
     const std::string dir = TestDir("rollers");
     if (c.writeTable) WriteRollerTable(dir, c.diameters);
     CalcState st = ReferenceState(dir);
-    GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+    GeomResult r = CalculateReadingRollers(st);
     ASSERT_TRUE(r.Outcome.Completed());
     EXPECT_EQ(F3(r.Dr), c.dr);
     if (c.mr) {
@@ -293,8 +303,8 @@ TEST(GeometryRollers, TableLookUp) {
   }
 }
 
-// The ends of the look-up, each on the table file (opened by the calculation) and on the same
-// table read before (the design search): with m = 5 the design diameter 1.67*m is 8.35 exactly.
+// The ends of the look-up, each on the table file (read by the session before the calculation)
+// and on the same table read once (the design search): with m = 5 the design diameter 1.67*m is 8.35 exactly.
 TEST(GeometryRollers, EndsOfTheLookUpOnTheFileAndOnTheTableReadBefore) {
   struct Case {
     std::vector<std::string> diameters;
@@ -312,13 +322,13 @@ TEST(GeometryRollers, EndsOfTheLookUpOnTheFileAndOnTheTableReadBefore) {
     const std::string dir = TestDir("roller_ends");
     WriteRollerTable(dir, c.diameters);
     CalcState st = ReferenceState(dir);
-    const GeomResult fromFile = CalcGeometry(st, AcceptProposedLengths);
+    const GeomResult fromFile = CalculateReadingRollers(st);
     ASSERT_TRUE(fromFile.Outcome.Completed());
     EXPECT_EQ(F3(fromFile.Dr), c.dr) << "file " << c.diameters.back();
     const RollerCatalogue catalogue = LoadRollerCatalogue(dir);
     ASSERT_TRUE(catalogue.readable);
     CalcState again = ReferenceState(dir);
-    const GeomResult fromCatalogue = CalcGeometry(again, AcceptProposedLengths, {}, nullptr, &catalogue);
+    const GeomResult fromCatalogue = CalcGeometry(again, AcceptProposedLengths, {}, nullptr, catalogue);
     EXPECT_EQ(F3(fromCatalogue.Dr), c.dr) << "read before " << c.diameters.back();
   }
   // The look-up on a table read before, at values on both sides of each roller.
@@ -338,7 +348,7 @@ TEST(GeometryRollers, ModuleFolderWithoutTrailingSeparator) {
   WriteRollerTable(dir, {"5", "8", "8.5", "10"});
   dir.pop_back();
   CalcState st = ReferenceState(dir);
-  GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  GeomResult r = CalculateReadingRollers(st);
   ASSERT_TRUE(r.Outcome.Completed());
   EXPECT_EQ(F3(r.Dr), "8.500");  // from the table, not the design diameter 8.350
 }
@@ -354,7 +364,7 @@ TEST(GeometryRollers, InstalledCatalogue) {
   for (const Case& c : {Case{1, "1.750"}, Case{5, "9.000"}, Case{10, "18.000"}, Case{20, "30.000"}}) {
     CalcState st = ReferenceState(dir);
     st.M = c.m;
-    GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+    GeomResult r = CalculateReadingRollers(st);
     ASSERT_TRUE(r.Outcome.Completed());
     EXPECT_EQ(F3(r.Dr), c.dr) << "m " << c.m;
   }

@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "data/catalogue_files.h"
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "geometry/geometry_report.h"
@@ -192,7 +194,7 @@ TEST(GeometryIndependentCheck, FiguresOfTheFormulas) {
   };
   for (const Case& c : cases) {
     CalcState st = c.st;
-    const GeomResult r = CalcGeometry(st, c.dialog);
+    const GeomResult r = CalcGeometry(st, c.dialog, {}, nullptr, LoadRollerCatalogue(st.DllDir));
     ASSERT_TRUE(r.Outcome.Completed()) << c.name;
     testing::ExpectFigures(r, c.figures, c.name);
     EXPECT_EQ(r.Flag_1, c.flag1) << c.name;
@@ -207,7 +209,7 @@ TEST(GeometryIndependentCheck, ReportVariablesInSheetOrderAndForm) {
   st.TypeMachining = "шлифование";
   st.DegreeOfAccuracy_1 = "7-C";
   st.DegreeOfAccuracy_2 = "8-7-7-Ba";
-  const GeomResult r = CalcGeometry(st, ConfirmAsShown);
+  const GeomResult r = CalcGeometry(st, ConfirmAsShown, {}, nullptr, LoadRollerCatalogue(st.DllDir));
   ASSERT_TRUE(r.Outcome.Completed());
   // Printed by reference_geometry.py for the case "zi_by_aw", in the order of the sheet.
   const std::pair<std::string_view, std::string_view> expected[] = {
@@ -291,7 +293,7 @@ TEST(GeometryShiftByCentreDistance, DecimalEntriesGiveTheDecimalShift) {
   for (const Case& c : cases) {
     CalcState st =
         GeometryPair().Teeth(c.z2).Module(c.m).Quotient(c.q).CentreDistance(c.aw).Folder(NoTableDir());
-    const GeomResult r = CalcGeometry(st, ConfirmAsShown);
+    const GeomResult r = CalcGeometry(st, ConfirmAsShown, {}, nullptr, LoadRollerCatalogue(st.DllDir));
     ASSERT_TRUE(r.Outcome.Completed()) << "Aw " << c.aw;
     EXPECT_NEAR(st.X, c.x, 1e-12) << "Aw " << c.aw;
     EXPECT_FALSE(std::signbit(st.X) && c.x == 0) << "Aw " << c.aw << ": " << st.X;
@@ -303,7 +305,7 @@ TEST(GeometryShiftByCentreDistance, OverflowingQuotientStops) {
   // pins: Aw/m beyond the double range no longer puts an infinite X into the state
   CalcState st = GeometryPair().Module(0.5).CentreDistance(1e308).Folder(NoTableDir());
   st.X = 0.25;
-  const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  const GeomResult r = CalcGeometry(st, AcceptProposedLengths, {}, nullptr, LoadRollerCatalogue(st.DllDir));
   EXPECT_FALSE(r.Outcome.Completed());
   EXPECT_EQ(r.Outcome.FirstCode({}), FindingCode::GeomShiftUndefined);
   EXPECT_EQ(st.X, 0.25);
@@ -327,7 +329,7 @@ TEST(GeometryReportAngles, TypedProfileAngleShowsAsTyped) {
   for (const Case& c : cases) {
     CalcState st = GeometryPair().Folder(NoTableDir());
     st.Alfx = c.deg + c.min / 60.0 + c.sec / 3600.0;  // as the window's three angle fields give it
-    const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+    const GeomResult r = CalcGeometry(st, AcceptProposedLengths, {}, nullptr, LoadRollerCatalogue(st.DllDir));
     ASSERT_TRUE(r.Outcome.Completed());
     EXPECT_EQ(SheetText(st, r, "Alfx"), c.text);
     // Computed angles keep whole seconds truncated: V = 11.3099325 deg is 11 deg 18 min 35.75 s.
@@ -340,7 +342,7 @@ TEST(GeometryReportAngles, TypedProfileAngleShowsAsTyped) {
 TEST(GeometryGuards, LargestThreadCountFromAFile) {
   // pins: the outside diameter 6m/(Z1 + 2) + Da2 is taken in double, so Z1 = INT_MAX does not wrap
   CalcState st = GeometryPair().Threads(INT_MAX).Worm(TTypeWorm::ZN1).Folder(NoTableDir());
-  const GeomResult r = CalcGeometry(st, AcceptProposedLengths);
+  const GeomResult r = CalcGeometry(st, AcceptProposedLengths, {}, nullptr, LoadRollerCatalogue(st.DllDir));
   ASSERT_TRUE(r.Outcome.Completed());
   // Da2 = m*(Z2 + 2) = 210; 30/(2147483647 + 2) = 1.3969838e-8
   EXPECT_EQ(r.Da2, 210.0);

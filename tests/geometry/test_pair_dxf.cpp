@@ -22,6 +22,7 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/pair_drawing.h"
 #include "geometry/pair_dxf.h"
+#include "session/drawing_file.h"
 #include "reference_pair.h"
 #include "support/codepage.h"
 #include "support/errors.h"

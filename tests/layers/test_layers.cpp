@@ -40,6 +40,39 @@ std::optional<int> Rank(const std::string& layer) {
   return std::nullopt;
 }
 
+// The calculations are physics over values handed in: they open no file, load no library and
+// keep no cache, so they include none of the headers that do such things, and no thread_local.
+const std::vector<std::string> kCalculationLayers = {"geometry", "strength", "thermal", "materials"};
+// (<cstdio> stays allowed: its snprintf formats numbers.)
+const std::vector<std::string> kFileHeaders = {"fstream", "filesystem", "dlfcn.h", "fcntl.h", "unistd.h", "windows.h"};
+const std::vector<std::string> kFileIncludes = {"support/dbffile.h",      "support/dbfwriter.h",
+                                                "support/profile_file.h", "support/replace_file.h",
+                                                "platform/dynlib.h",      "platform/module_path.h",
+                                                "data/catalogue_files.h"};
+
+bool IsCalculation(const std::string& layer) {
+  return std::find(kCalculationLayers.begin(), kCalculationLayers.end(), layer) != kCalculationLayers.end();
+}
+
+template <class List>
+bool Contains(const List& list, const std::string& s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+/// The lines of a file that declare a thread_local (a comment naming the word does not count).
+std::vector<int> ThreadLocalLines(const fs::path& file) {
+  static const std::regex re(R"(^[^/]*\bthread_local\b)");
+  std::vector<int> out;
+  std::ifstream in(file);
+  std::string s;
+  int n = 0;
+  while (std::getline(in, s)) {
+    ++n;
+    if (std::regex_search(s, re)) out.push_back(n);
+  }
+  return out;
+}
+
 bool IsCore(const std::string& layer) {
   return std::find(kCoreOrder.begin(), kCoreOrder.end(), layer) != kCoreOrder.end();
 }
@@ -97,10 +130,20 @@ std::vector<Violation> Check(const fs::path& src) {
       v.push_back({rel, "folder '" + layer + "' has no place in the layer order"});
       continue;
     }
+    const bool calculation = IsCalculation(layer);
+    if (calculation)
+      for (int line : ThreadLocalLines(e.path()))
+        v.push_back({rel + ":" + std::to_string(line), "a calculation keeps a thread_local"});
     for (const auto& inc : IncludesOf(e.path())) {
       const std::string where = rel + ":" + std::to_string(inc.line);
       if (inc.angled) {
         if (IsCore(layer) && IsQtHeader(inc.target)) v.push_back({where, "core file includes Qt header <" + inc.target + ">"});
+        if (calculation && Contains(kFileHeaders, inc.target))
+          v.push_back({where, "a calculation includes the file header <" + inc.target + ">"});
+        continue;
+      }
+      if (calculation && Contains(kFileIncludes, inc.target)) {
+        v.push_back({where, "a calculation includes the file or catalogue reader \"" + inc.target + "\""});
         continue;
       }
       const std::string tl = LayerOf(inc.target);
@@ -154,10 +197,20 @@ TEST_F(LayerTree, FindsEveryKindOfBreach) {
   Write("strength/ui/w.h", "#include \"support/ui/tnumedit.h\"\n#include \"report/ui/frame.h\"\n");
   Write("extras/x.cpp", "\n");
   Write("strength/sheet.cpp", "#include \"data/value_table.h\"\n#include \"report/report_template.h\"\n");
+  Write("thermal/setup.cpp",
+        "#include <cmath>\n#include <filesystem>\n#include \"support/dbffile.h\"\n#include \"data/catalogues.h\"\n"
+        "// no thread_local here\nstatic double f() {\n  thread_local double kept = 0;\n  return kept;\n}\n");
+  Write("materials/pick.cpp", "#include \"platform/dynlib.h\"\n#include \"data/catalogue_files.h\"\n");
+  Write("session/reads.cpp", "#include <fstream>\n#include \"data/catalogue_files.h\"\n#include \"support/dbffile.h\"\n");
   const auto v = Check(root);
   std::map<std::string, std::string> got;
   for (const auto& x : v) got[x.where] = x.what;
-  EXPECT_EQ(v.size(), 6u) << Describe(v);
+  EXPECT_EQ(v.size(), 11u) << Describe(v);
+  EXPECT_TRUE(got.count("thermal/setup.cpp:2")) << "a file header in a calculation";
+  EXPECT_TRUE(got.count("thermal/setup.cpp:3")) << "the dBase reader in a calculation";
+  EXPECT_TRUE(got.count("thermal/setup.cpp:7")) << "a thread_local cache in a calculation";
+  EXPECT_TRUE(got.count("materials/pick.cpp:1")) << "a library load in a calculation";
+  EXPECT_TRUE(got.count("materials/pick.cpp:2")) << "a catalogue reader in a calculation";
   EXPECT_TRUE(got.count("geometry/calc.cpp:2")) << "a core file above its layer";
   EXPECT_TRUE(got.count("thermal/oil.h:1")) << "Qt in the core";
   EXPECT_TRUE(got.count("thermal/oil.h:2")) << "a window header in the core";

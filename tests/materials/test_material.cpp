@@ -10,6 +10,7 @@
 #include "file_bytes.h"
 #include "materials/material.h"
 #include "session/calc_session.h"
+#include "session/material_library.h"
 #include "support/codepage.h"
 
 using namespace korvex;

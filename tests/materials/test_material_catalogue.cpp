@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/catalogue_files.h"
 #include "material_fixture.h"
 #include "materials/material_catalogue.h"
 #include "support/codepage.h"

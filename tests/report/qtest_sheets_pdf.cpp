@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "data/catalogue_files.h"
 #include "data/calc_state.h"
 #include "geometry/geometry_calc.h"
 #include "qtest_pdf.h"
@@ -41,12 +42,12 @@ struct Pair {
     st.DegreeOfAccuracy_1 = st.DegreeOfAccuracy_2 = "7-C";
     st.AccuracyWorm.KinematicDegree = st.AccuracyWheel.KinematicDegree = 7;
     st.SubjectCalc = subject;
-    geom = CalcGeometry(st, AcceptProposedLengths);
+    geom = CalcGeometry(st, AcceptProposedLengths, {}, nullptr, LoadRollerCatalogue(st.DllDir));
     st.Th = 500, st.NVed = 1500, st.Sigma_Hd = 200, st.Sigma_Fd = 70, st.HRCHB = 45;
     st.Mater_Gears = "БрА9Ж3Л";
     CalcStrength(st, strength);
     st.Gr = 120, st.Gm = 6;
-    const ThermalSetup setup = SetUpThermal(st, OilCataloguePath(st));
+    const ThermalSetup setup = SetUpThermal(st, ReadOilCatalogueRecords(OilCataloguePath(st)));
     thermal = setup.result;
     st.Type_Cooling = TTypeCooling::thByArtificialCooling;
     PassThermalInputsThroughFields(st);

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "data/catalogue_files.h"
 #include "file_bytes.h"
 #include "session/calc_session.h"
 #include "session/datafile.h"
@@ -66,7 +67,7 @@ std::string FileOfTheSteps(const std::string& path, bool host, int stages) {
   const GeomFields f = ReadDataFile(st, kDataFile);
   ApplyGeomFields(st, f);
   const AccuracyEdits edits{f.Accuracy1, f.Accuracy2};
-  const GeomResult g = CalcGeometry(st, AcceptProposedLengths, {}, &edits);
+  const GeomResult g = CalcGeometry(st, AcceptProposedLengths, {}, &edits, LoadRollerCatalogue(st.DllDir));
   CompleteGeometryRun(st, g, mode, f.SubjectText);
   if (stages >= 2) {
     ApplyStrengthFields(st, StrengthFieldsFromState(st));
@@ -75,7 +76,7 @@ std::string FileOfTheSteps(const std::string& path, bool host, int stages) {
     if (host) WriteDataFile(st, path);
   }
   if (stages >= 3) {
-    ThermalResult t = SetUpThermal(st, OilCataloguePath(st)).result;
+    ThermalResult t = SetUpThermal(st, ReadOilCatalogueRecords(OilCataloguePath(st))).result;
     PassThermalInputsThroughFields(st);
     EXPECT_TRUE(CalcThermal(st, t).Completed());
     if (host) WriteDataFile(st, path);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/catalogue_files.h"
 #include "data/calc_state.h"
 #include "support/codepage.h"
 #include "support/dbfwriter.h"
@@ -118,7 +119,7 @@ CalcState FastPair() {
 
 TEST(ThermalSetUp, DefaultsTakeTheEarlierOfTwoEquallyNearOils) {
   CalcState st = FastPair();
-  const ThermalSetup s = SetUpThermal(st, WriteFixture("oils_setup.dbf"));
+  const ThermalSetup s = SetUpThermal(st, ReadOilCatalogueRecords(WriteFixture("oils_setup.dbf")));
   EXPECT_EQ(s.error, "");
   EXPECT_TRUE(s.defaults);
   EXPECT_GT(s.result.Vs, 25);
@@ -157,7 +158,7 @@ TEST(ThermalSetUp, SetUpDataKeepTheirValuesAndFindTheirOilsCoefficients) {
   st.Mark_Oil = "И-20А";
   st.rVt50 = 21.3;
   st.rVt100 = 5.22;
-  SetUpThermal(st, path);
+  SetUpThermal(st, ReadOilCatalogueRecords(path));
   EXPECT_EQ(st.DVent, 180);
   EXPECT_EQ(st.Ssv, 0.5);
   EXPECT_EQ(st.Kt, 17.5);
@@ -166,18 +167,18 @@ TEST(ThermalSetUp, SetUpDataKeepTheirValuesAndFindTheirOilsCoefficients) {
 
   st.rVt50 = 22.0;
   st.rVt100 = 5.3;
-  SetUpThermal(st, path);
+  SetUpThermal(st, ReadOilCatalogueRecords(path));
   EXPECT_DOUBLE_EQ(st.KoefA, 24.0e-6);  // the second one
 
   st.Mark_Oil = "Нет такого";
-  SetUpThermal(st, path);
+  SetUpThermal(st, ReadOilCatalogueRecords(path));
   EXPECT_DOUBLE_EQ(st.KoefA, 24.0e-6);  // no match: kept
   EXPECT_EQ(st.KoefE, 12.5);
 
   st.Mark_Oil = kLongGrade;  // the catalogue's last row
   st.rVt50 = 300;
   st.rVt100 = 30;
-  SetUpThermal(st, path);
+  SetUpThermal(st, ReadOilCatalogueRecords(path));
   EXPECT_DOUBLE_EQ(st.KoefA, 40.0e-6);
   EXPECT_EQ(st.KoefE, 20.0);
 }
@@ -187,7 +188,7 @@ TEST(ThermalSetUp, MissingCatalogueReportsTheErrorAndLeavesAConsistentState) {
   st.Mark_Oil = "старое";
   st.Vt50 = st.rVt50 = 99;
   st.KoefE = 3;
-  const ThermalSetup s = SetUpThermal(st, std::string(KORVEX_TEST_TMP) + "/no_such_oils.dbf");
+  const ThermalSetup s = SetUpThermal(st, ReadOilCatalogueRecords(std::string(KORVEX_TEST_TMP) + "/no_such_oils.dbf"));
   EXPECT_EQ(s.error, "I/O error 103");
   EXPECT_FALSE(st.FieldLoading);
   EXPECT_EQ(st.DVent, 224);
@@ -199,7 +200,7 @@ TEST(ThermalSetUp, MissingCatalogueReportsTheErrorAndLeavesAConsistentState) {
   // Set up before: the data stay, the coefficients too.
   st.Mark_Oil = "И-20А";
   st.KoefE = 12;
-  SetUpThermal(st, std::string(KORVEX_TEST_TMP) + "/no_such_oils.dbf");
+  SetUpThermal(st, ReadOilCatalogueRecords(std::string(KORVEX_TEST_TMP) + "/no_such_oils.dbf"));
   EXPECT_EQ(st.DVent, 224);
   EXPECT_EQ(st.KoefE, 12);
   EXPECT_FALSE(st.FieldLoading);
@@ -256,7 +257,7 @@ TEST_F(BuiltCatalogue, EveryRecommendedViscosityHasAnOilNearIt) {
 TEST_F(BuiltCatalogue, FastPairGetsTheEarlierOfTwoEquallyNearOils) {
   // И-40А and И-Г-С-68 share the class 68 viscosities (42.4 mm2/s at 50 degC).
   CalcState st = FastPair();
-  ASSERT_EQ(SetUpThermal(st, Path()).error, "");
+  ASSERT_EQ(SetUpThermal(st, ReadOilCatalogueRecords(Path())).error, "");
   EXPECT_EQ(st.RecVt50, 45);
   EXPECT_EQ(st.Mark_Oil, "И-40А");
   EXPECT_EQ(st.Vt50, 42.4);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/catalogue_files.h"
 #include "data/calc_state.h"
 #include "support/codepage.h"
 #include "support/dbfwriter.h"
@@ -82,7 +83,7 @@ TEST(ThermalSetUpIndependentCheck, SingleStartPairWithoutFanFromTheFirstSetUp) {
   st.Gr = 85;
   st.Gm = 4.5;
   st.Type_Cooling = TTypeCooling::thWithoutArtificialCooling;
-  const ThermalSetup setup = SetUpThermal(st, CataloguePath());
+  const ThermalSetup setup = SetUpThermal(st, ReadOilCatalogueRecords(CataloguePath()));
   ASSERT_EQ(setup.error, "");
   ASSERT_TRUE(setup.defaults);
   PassThermalInputsThroughFields(st);
@@ -134,7 +135,7 @@ TEST(ThermalSetUpIndependentCheck, FourStartPairWithFanAndItsOilLookedUp) {
   st.Mark_Oil = "ТСп-15К";
   st.Vt50 = st.rVt50 = 105.1;
   st.Vt100 = st.rVt100 = 16;
-  const ThermalSetup setup = SetUpThermal(st, CataloguePath());
+  const ThermalSetup setup = SetUpThermal(st, ReadOilCatalogueRecords(CataloguePath()));
   ASSERT_EQ(setup.error, "");
   ASSERT_FALSE(setup.defaults);
   PassThermalInputsThroughFields(st);
@@ -180,7 +181,7 @@ TEST(ThermalSetUpFields, FourthDecimalOfACatalogueViscositySwitchesToTheGeneralL
     CalcState st;
     Pair(st, 8, 10, 2, 40, 0);
     st.NVed = 1450;
-    ASSERT_EQ(SetUpThermal(st, path).error, "");
+    ASSERT_EQ(SetUpThermal(st, ReadOilCatalogueRecords(path)).error, "");
     PassThermalInputsThroughFields(st);
     EXPECT_EQ(UsesOilLaw(st), c.oilLaw) << c.vt50 << " / " << c.vt100;
     EXPECT_EQ(OilViscosity(st, 70), c.oilLaw ? OilLawViscosity(st, 70) : GeneralLawViscosity(st, 70));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/catalogue_files.h"
 #include "data/calc_state.h"
 #include "data/ui/form_read_data.h"
 #include "entry/ui/form_main.h"

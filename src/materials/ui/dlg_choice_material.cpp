@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "data/catalogue_files.h"
 #include "support/numtext.h"
 #include "support/ui/tnumedit.h"
 #include "support/ui/translate_window.h"

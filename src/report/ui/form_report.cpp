@@ -25,6 +25,7 @@
 #include "data/calc_state.h"
 #include "geometry/pair_dxf.h"
 #include "report/ui/pair_painter.h"
+#include "session/drawing_file.h"
 #include "support/errors.h"
 #include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"

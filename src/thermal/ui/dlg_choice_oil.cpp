@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/catalogue_files.h"
 #include "data/calc_state.h"
 #include "support/numtext.h"
 
