@@ -11,6 +11,7 @@
 
 #include "data/calc_state.h"
 #include "data/material_exchange.h"
+#include "platform/export.h"
 #include "strength/strength_inputs.h"
 
 namespace korvex {
@@ -37,13 +38,9 @@ bool ParseMaterialText(std::string_view text, MaterialValues& values, std::strin
 /// Sigma_Hd, Sigma_Fd, extras 0).
 std::string MaterialTextForHost(const CalcState& st);
 
-/// Signature of the picker's export "EXP_material" (C linkage; stdcall on 32-bit Windows).
-#if defined(_WIN32) && !defined(_WIN64)
-#define KORVEX_PICKER_CALL __stdcall
-#else
-#define KORVEX_PICKER_CALL
-#endif
-using ExpMaterialFn = const char*(KORVEX_PICKER_CALL*)(double vs, unsigned char mode, const char* text,
+/// Signature of the picker's export "EXP_material" (C linkage, the calling convention of
+/// platform/export.h).
+using ExpMaterialFn = const char*(KORVEX_CALL*)(double vs, unsigned char mode, const char* text,
                                                        unsigned char* flag);
 
 /// Largest text accepted back from the picker, in bytes; a longer one counts as no pick.

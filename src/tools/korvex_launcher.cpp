@@ -22,10 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/export.h"
+
 namespace {
 
-using RunFn = void (*)(uintptr_t);
-using HostRunFn = bool (*)(uintptr_t, char*, const char**);
+using RunFn = void(KORVEX_CALL*)(uintptr_t);
+using HostRunFn = bool(KORVEX_CALL*)(uintptr_t, char*, const char**);
 
 std::string OwnDirectory() {
   std::vector<char> buf(PATH_MAX + 1, '\0');

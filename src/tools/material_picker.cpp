@@ -28,17 +28,12 @@
 #include "data/catalogue_files.h"
 #include "materials/material_pick.h"
 #include "materials/ui/dlg_choice_material.h"
+#include "platform/export.h"
 #include "platform/module_path.h"
 #include "materials/material.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/language.h"
-
-#if defined(_WIN32)
-#define KORVEX_PICKER_EXPORT extern "C" __declspec(dllexport)
-#else
-#define KORVEX_PICKER_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
 
 namespace korvex {
 namespace {
@@ -89,7 +84,7 @@ const char* Pick(double vs, const char* text, unsigned char* flag) {
 }  // namespace
 }  // namespace korvex
 
-KORVEX_PICKER_EXPORT const char* KORVEX_PICKER_CALL EXP_material(double vs, unsigned char mode,
+KORVEX_EXPORT const char* KORVEX_CALL EXP_material(double vs, unsigned char mode,
                                                                  const char* text, unsigned char* flag) {
   (void)mode;  // every mode shows the same dialog (see above)
   try {

@@ -17,12 +17,11 @@
 #include "support/dictionary.h"
 #include "entry/ui/form_main.h"
 #include "entry/ui/module_run.h"
+#include "platform/export.h"
 #include "platform/module_path.h"
 #include "materials/material.h"
 #include "support/codepage.h"
 #include "support/language.h"
-
-#define KORVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace korvex {
 namespace {
@@ -96,7 +95,7 @@ void Guarded(F&& f) {
 using namespace korvex;
 
 /// The plain run: the engineer works with the module, nothing is handed back.
-KORVEX_EXPORT void Run_KorvexCalc(uintptr_t hostWindow) {
+KORVEX_EXPORT void KORVEX_CALL Run_KorvexCalc(uintptr_t hostWindow) {
   Guarded([&] {
     EnsureApplication();
     RunModule(TheCalcState(), hostWindow, std::nullopt);
@@ -106,7 +105,7 @@ KORVEX_EXPORT void Run_KorvexCalc(uintptr_t hostWindow) {
 /// The host run. `fileName`: a zero-terminated path buffer of at least PATH_MAX bytes holding the
 /// input-data file or a blank text; on true it receives the result file's path. `material`:
 /// receives a Windows-1251 material text owned by the module, valid until the next call.
-KORVEX_EXPORT bool PelvanRun_KorvexCalc(uintptr_t hostWindow, char* fileName, const char** material) {
+KORVEX_EXPORT bool KORVEX_CALL PelvanRun_KorvexCalc(uintptr_t hostWindow, char* fileName, const char** material) {
   if (!fileName || !material) return false;
   bool result = false;
   Guarded([&] {
