@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/catalogue_files.h"
 #include "materials/allowable_stress.h"
 #include "materials/material_catalogue.h"
 
