@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "data/catalogue_files.h"
 #include "data/calc_state.h"
 #include "entry/ui/form_main.h"
 #include "entry/ui/module_run.h"

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "data/catalogue_files.h"
 #include "data/gear_types.h"
 #include "materials/material_catalogue.h"
 #include "session/calc_session.h"
