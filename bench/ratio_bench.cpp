@@ -36,6 +36,7 @@
 #include "bare_chains.h"
 #include "geometry/geometry_calc.h"
 #include "reference_pair.h"
+#include "materials/material_catalogue.h"
 #include "search/design_search.h"
 #include "strength/strength_calc.h"
 #include "support/dbffile.h"
@@ -519,6 +520,25 @@ int main() {
     if (!RUNNING_ON_VALGRIND)
       std::printf("%-34s %10s %10s %8s   %10s %10s   per pair of %zu (%zu feasible)\n", "", "", "", "",
                   Time(d.first.ns / n).c_str(), Time(d.second.ns / n).c_str(), points.size(), answer.feasible);
+  }
+  // The same request with a catalogue material (each pair's allowables at its sliding speed and
+  // wheel speed) and a life of 10 000 h, against the request with the material typed: what the
+  // further checks of a request cost the search (both sides are the module's own search).
+  {
+    const DesignContext typed = PrepareDesignContext(DesignRequest(), kDir);
+    DesignInputs checked = DesignRequest();
+    const MaterialCatalogue cat = LoadMaterialCatalogue(kDir + kMaterialCatalogueFile);
+    const MaterialLookup found = FindMaterial(cat, "БрО10Ф1", "в песок");
+    if (found.row) {
+      checked.catalogue = cat.rows[*found.row];
+      checked.lifeHours = 10000;
+      const DesignContext withChecks = PrepareDesignContext(checked, kDir);
+      Compare(
+          "design search, catalogue and life", counter, 20,
+          [&] { Keep(RunDesignSearch(withChecks).feasible); }, [&] { Keep(RunDesignSearch(typed).feasible); });
+      if (!RUNNING_ON_VALGRIND)
+        std::printf("%-34s (the second figures: the same search with the material typed)\n", "");
+    }
   }
   // 100 000 random designs through the three calculations: the module's public functions
   // (files read as each calculation reads them) against the bare chains (tables in memory).
