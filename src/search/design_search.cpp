@@ -129,7 +129,11 @@ std::vector<SeriesQuotient> QuotientsFor(double module) {
 
 std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<CentreDistance>& series) {
   std::vector<DesignPoint> out;
+  out.reserve(1024);
   const double tol = in.ratio * in.ratioTolerance / 100;
+  const bool ascending = std::is_sorted(series.begin(), series.end(), [](const CentreDistance& a, const CentreDistance& b) {
+    return a.Aw < b.Aw;
+  });
   double awLargest = 0;
   for (const CentreDistance& aw : series)
     if (!(in.awMax > 0 && aw.Aw > in.awMax)) awLargest = std::max(awLargest, aw.Aw);
@@ -154,7 +158,10 @@ std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<C
             if (in.awMax > 0 && aw.Aw > in.awMax) continue;
             const double x = aw.Aw / m - (z2 + q.Q) / 2;
             // The geometry decides at its own rounding; points just outside are refused there.
-            if (std::fabs(x) > 1 + 1e-9) continue;
+            if (std::fabs(x) > 1 + 1e-9) {
+              if (ascending && x > 0) break;  // X grows with Aw: no larger one comes within 1
+              continue;
+            }
             out.push_back({static_cast<int>(item), m, q, z1, z2, aw, x});
           }
         }
