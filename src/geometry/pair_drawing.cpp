@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -939,6 +940,31 @@ PairDrawing Empty() {
   return d;
 }
 
+/// A pair that even the smallest standard scale cannot bring onto the paper (a shift
+/// coefficient of 10^100 gives sizes of 10^103 mm): an empty drawing that says so, rather than
+/// coordinates no sheet and no CAD program can use. `over` is how many times the drawing at that
+/// scale exceeds the paper.
+PairDrawing TooLarge(const char* scale, double over);
+
+/// TooLarge before any view is built, when the sizes of the pair alone, at the smallest
+/// standard scale, exceed `paperMm` by an order of magnitude (the views of such a pair would
+/// take hatching and thread lines beyond count).
+std::optional<PairDrawing> FarTooLarge(const Sizes& z, double paperMm) {
+  const DrawingScale& smallest = StandardScales().back();
+  const double extent = std::max(z.aw + (z.da1 + z.dam2) / 2, z.b1 + z.dam2 + z.b2) * smallest.factor;
+  if (extent <= 10 * paperMm) return std::nullopt;
+  return TooLarge(smallest.text, extent / paperMm);
+}
+
+PairDrawing TooLarge(const char* scale, double over) {
+  char times[32];
+  std::snprintf(times, sizeof times, "%.3g", over);
+  PairDrawing d;
+  d.Message = TranslateText("Передача не помещается на чертеж: в наименьшем масштабе ") + scale +
+              TranslateText(" она больше листа в ") + times + TranslateText(" раз");
+  return d;
+}
+
 void Finish(PairDrawing& d, Builder& b, double scale, const char* scaleText) {
   d.Scale = scale;
   d.Unit = b.u;
@@ -951,6 +977,7 @@ void Finish(PairDrawing& d, Builder& b, double scale, const char* scaleText) {
 PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double maxWidthMm, double maxHeightMm) {
   const std::optional<Sizes> z = SizesOf(st, r);
   if (!z || !(maxWidthMm > 0) || !(maxHeightMm > 0) || !std::isfinite(maxWidthMm + maxHeightMm)) return Empty();
+  if (std::optional<PairDrawing> refused = FarTooLarge(*z, std::max(maxWidthMm, maxHeightMm))) return *refused;
   const double margin = 3;
   // the largest scale that fits; where none does (texts outgrow a very unequal pair), the one
   // that overruns the least
@@ -973,6 +1000,9 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double ma
       if (over < least) least = over, chosen = &s;
       if (over > 1) continue;
     }
+    // An overrun by texts of a very unequal pair is drawn; one by an order of magnitude is no
+    // drawing of a real pair.
+    if (!(over <= 10)) return TooLarge(s.text, over);
     PairDrawing d;
     d.Sheet = DrawingSheet::Pair;
     d.Width = std::max(w, maxWidthMm / s.factor);
@@ -992,6 +1022,7 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double ma
 PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingSheet sheet) {
   const std::optional<Sizes> z = SizesOf(st, r);
   if (!z) return Empty();
+  if (std::optional<PairDrawing> refused = FarTooLarge(*z, 420)) return *refused;  // A3 across
   bool footnote = false;
   std::vector<TablePart> table;
   if (sheet == DrawingSheet::Worm) table = WormTable(st, r, footnote);
@@ -1053,6 +1084,9 @@ PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingS
       const Extent e = ExtentOf(b.shapes);
       const double needW = e.W() * s.factor, needH = e.H() * s.factor;
       if (!last && (needW > ax1 - ax0 || needH > ay1 - ay0)) continue;
+      // Not even the largest sheet at the smallest scale holds the views: no drawing.
+      if (!(needW <= ax1 - ax0) || !(needH <= ay1 - ay0))
+        return TooLarge(s.text, std::max(needW / (ax1 - ax0), needH / (ay1 - ay0)));
       // the views in the middle of their area
       const double cx = b.P((ax0 + ax1) / 2), cy = b.P((ay0 + ay1) / 2);
       MoveShapes(b.shapes, b.slots, 0, cx - (e.x0 + e.x1) / 2, cy - (e.y0 + e.y1) / 2);

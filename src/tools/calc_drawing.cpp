@@ -57,6 +57,11 @@ int RunDrawing(CommandContext& ctx) {
     return run.exitCode;
   }
   const PairDrawing d = BuildSheetDrawing(run.st, run.geom, sheet);
+  // A pair that no drawing can show says so, whichever file was asked for.
+  if (d.Empty()) {
+    ctx.err << "korvex-calc: " << d.Message << "\n";
+    return kExitStopped;
+  }
   if (dxf) {
     WritePairDrawingDxf(d, out);
   } else {

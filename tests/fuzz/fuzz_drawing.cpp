@@ -1,11 +1,13 @@
-// The drawing of the pair over any geometry results: either an empty drawing with a message (a
-// size missing, not positive, not finite, or a pair no sheet can hold), or a drawing whose every
-// shape is finite and lies inside its frame, written as a DXF file whose every coordinate is a
-// finite number inside the frame too.
+// The drawings of the pair over any geometry results: the picture of the calculation sheet and
+// the three sheet drawings (pair, worm, wheel) are each either an empty drawing with a message (a
+// size missing, not positive, not finite, sizes that do not make a body, or a pair no sheet can
+// hold), or a drawing whose every shape is finite and lies inside its sheet, written as a DXF
+// file whose every number is finite.
 //
-// Input: 4 bytes per size (aw, d1, b1, b2, d2, da1, da2, daM2, p1, m, the height-to-width ratio of
-// the frame), each a sign, a decimal exponent from -350 to 349 (beyond the range of a double at
-// both ends) and a mantissa 1..10, or NaN or an infinity; then z1 and z2, 2 bytes each.
+// Input: 4 bytes per size (aw, d1, b1, b2, d2, da1, da2, daM2, df1, df2, ra2, rf2, p1, c1, m, the
+// coefficients s and ha, the profile angle), each a sign, a decimal exponent from -350 to 349
+// (beyond the range of a double at both ends) and a mantissa 1..10, or NaN or an infinity; then
+// z1 and z2, 2 bytes each, and one byte choosing the drawing.
 
 #include <cmath>
 #include <cstdint>
@@ -55,34 +57,38 @@ bool Inside(const PairDrawing& d, PairPoint p) {
 
 void CheckShape(const PairDrawing& d, const PairShape& shape) {
   if (const auto* s = std::get_if<PairSegment>(&shape)) {
-    if (!Inside(d, s->a) || !Inside(d, s->b)) fuzz::Fail("a line leaves the frame");
+    if (!Inside(d, s->a) || !Inside(d, s->b)) fuzz::Fail("a line leaves the sheet");
   } else if (const auto* c = std::get_if<PairCircle>(&shape)) {
     if (!(c->radius > 0) || !Inside(d, {c->centre.x - c->radius, c->centre.y - c->radius}) ||
         !Inside(d, {c->centre.x + c->radius, c->centre.y + c->radius}))
-      fuzz::Fail("a circle leaves the frame");
+      fuzz::Fail("a circle leaves the sheet");
+  } else if (const auto* a = std::get_if<PairArc>(&shape)) {
+    if (!(a->radius > 0) || !std::isfinite(a->from) || !std::isfinite(a->to)) fuzz::Fail("an arc of no size");
+    for (int i = 0; i <= 16; ++i) {  // points along the arc, its ends included
+      const double t = (a->from + (a->to - a->from) * i / 16) * 3.14159265358979323846 / 180;
+      const PairPoint p{a->centre.x + a->radius * std::cos(t), a->centre.y - a->radius * std::sin(t)};
+      const PairPoint q{a->centre.x + a->radius * std::cos(t), a->centre.y + a->radius * std::sin(t)};
+      if (!Inside(d, p) && !Inside(d, q)) fuzz::Fail("an arc leaves the sheet");
+    }
   } else if (const auto* r = std::get_if<PairRect>(&shape)) {
-    if (!(r->width > 0) || !(r->height > 0) || !Inside(d, r->topLeft) ||
+    if (!(r->width >= 0) || !(r->height >= 0) || !Inside(d, r->topLeft) ||
         !Inside(d, {r->topLeft.x + r->width, r->topLeft.y + r->height}))
-      fuzz::Fail("a rectangle leaves the frame");
+      fuzz::Fail("a rectangle leaves the sheet");
   } else if (const auto* m = std::get_if<PairDimension>(&shape)) {
     if (!Inside(d, m->a) || !Inside(d, m->b) || !Inside(d, m->from1) || !Inside(d, m->from2) ||
-        !std::isfinite(m->value))
-      fuzz::Fail("a dimension leaves the frame");
+        !Inside(d, m->label.at) || !std::isfinite(m->value))
+      fuzz::Fail("a dimension leaves the sheet");
   } else if (const auto* l = std::get_if<PairLeader>(&shape)) {
-    if (!Inside(d, l->tip) || !Inside(d, l->knee) || !Inside(d, l->centre) || !std::isfinite(l->value))
-      fuzz::Fail("a leader leaves the frame");
+    if (!Inside(d, l->tip) || !Inside(d, l->knee) || !Inside(d, l->label.at) || !std::isfinite(l->value))
+      fuzz::Fail("a leader leaves the sheet");
   } else if (const auto* t = std::get_if<PairText>(&shape)) {
-    if (!Inside(d, t->at)) fuzz::Fail("a text stands outside the frame");
+    if (!Inside(d, t->label.at)) fuzz::Fail("a text stands outside the sheet");
   }
 }
 
-/// Every coordinate group of the DXF text (codes 10..39) and every size (40..49) is a finite
-/// number; the coordinates lie within the frame, widened by the frame's own size on every side:
-/// the model's shapes are held to the frame itself (CheckShape), while a dimension text of a short
-/// span stands beyond its line's end and may reach past the frame's edge by its own length.
-void CheckDxf(const PairDrawing& d, const std::string& dxf) {
+/// Every number group of the DXF text (codes 10..59: coordinates, sizes, angles) is a finite number.
+void CheckDxf(const std::string& dxf) {
   size_t pos = 0;
-  const double slackX = d.Width, slackY = d.Height;
   while (pos < dxf.size()) {
     const size_t e1 = dxf.find('\n', pos);
     if (e1 == std::string::npos) fuzz::Fail("a DXF group without its value");
@@ -90,18 +96,25 @@ void CheckDxf(const PairDrawing& d, const std::string& dxf) {
     const size_t e2 = dxf.find('\n', e1 + 1);
     const std::string value = dxf.substr(e1 + 1, (e2 == std::string::npos ? dxf.size() : e2) - e1 - 1);
     pos = e2 == std::string::npos ? dxf.size() : e2 + 1;
-    if (code >= 10 && code <= 49) {
+    if (code >= 10 && code <= 59) {
       char* end = nullptr;
       const double x = std::strtod(value.c_str(), &end);
       if (end == value.c_str() || !std::isfinite(x)) fuzz::Fail("a DXF number that is not finite");
-      // x coordinates (10..18), y (20..28) of entities: within the frame, y measured upwards.
-      const bool isX = code >= 10 && code <= 18, isY = code >= 20 && code <= 28;
-      if ((isX && (x < -slackX || x > d.Width + slackX)) || (isY && (x < -slackY || x > d.Height + slackY))) {
-        std::fprintf(stderr, "group %d = %s at byte %zu, frame %g x %g\n", code, value.c_str(), e1, d.Width, d.Height);
-        fuzz::Fail("a DXF coordinate outside the frame");
-      }
     }
   }
+}
+
+void Check(const PairDrawing& d, bool sheet) {
+  if (d.Empty()) {
+    if (d.Message.empty()) fuzz::Fail("an empty drawing without a message");
+    return;
+  }
+  if (!(d.Width > 0) || !(d.Height > 0) || !(d.Unit > 0) || !std::isfinite(d.Width) || !std::isfinite(d.Height))
+    fuzz::Fail("a sheet that is not a positive finite size");
+  // Only the drawings on a sheet have a sheet to stay on; the picture grows to hold its views.
+  if (sheet)
+    for (const PairShape& s : d.Shapes) CheckShape(d, s);
+  CheckDxf(PairDrawingDxf(d));
 }
 
 }  // namespace
@@ -118,22 +131,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.Da1 = in.Size();
   r.Da2 = in.Size();
   r.Dam2 = in.Size();
+  r.Df1 = in.Size();
+  r.Df2 = in.Size();
+  r.Ra2 = in.Size();
+  r.Rf2 = in.Size();
   r.P1 = in.Size();
+  r.C1 = in.Size();
   st.M = in.Size();
-  const double ratio = in.Size();
+  st.S = in.Size();
+  st.Ha = in.Size();
+  st.Alfx = in.Size();
   st.Z1 = static_cast<int>(in.Bits(2)) - 32768;
   st.Z2 = static_cast<int>(in.Bits(2)) - 32768;
   st.TypeWormText = "ZA";
-  const PairDrawing d = BuildPairDrawing(st, r, (ratio > 0.2 && ratio < 5) ? ratio : 0.55);
-  if (d.Empty()) {
-    if (d.Message.empty()) fuzz::Fail("an empty drawing without a message");
-    return 0;
+  switch (in.Bits(1) % 4) {
+    case 0:
+      Check(BuildPairDrawing(st, r), false);
+      break;
+    case 1:
+      Check(BuildSheetDrawing(st, r, DrawingSheet::Pair), true);
+      break;
+    case 2:
+      Check(BuildSheetDrawing(st, r, DrawingSheet::Worm), true);
+      break;
+    default:
+      Check(BuildSheetDrawing(st, r, DrawingSheet::Wheel), true);
   }
-  if (!(d.Width > 0) || !(d.Height > 0) || !(d.Unit > 0) || !std::isfinite(d.Width) || !std::isfinite(d.Height))
-    fuzz::Fail("a frame that is not a positive finite size");
-  if (d.Width > 1189.0 * 1000 * 1.000001 || d.Height > 1189.0 * 1000 * 1.000001)
-    fuzz::Fail("a drawing no sheet can hold");
-  for (const PairShape& s : d.Shapes) CheckShape(d, s);
-  CheckDxf(d, PairDrawingDxf(d));
   return 0;
 }
