@@ -16,6 +16,7 @@
 #include "fuzz_common.h"
 #include "materials/allowable_stress.h"
 #include "materials/material.h"
+#include "data/catalogue_files.h"
 #include "materials/material_catalogue.h"
 #include "materials/material_pick.h"
 #include "support/codepage.h"
