@@ -39,6 +39,7 @@
 #include "materials/material_catalogue.h"
 #include "search/design_search.h"
 #include "strength/strength_calc.h"
+#include "strength/strength_inputs.h"
 #include "support/dbffile.h"
 #include "support/degmath.h"
 #include "thermal/oil_catalogue.h"
@@ -520,6 +521,61 @@ int main() {
     if (!RUNNING_ON_VALGRIND)
       std::printf("%-34s %10s %10s %8s   %10s %10s   per pair of %zu (%zu feasible)\n", "", "", "", "",
                   Time(d.first.ns / n).c_str(), Time(d.second.ns / n).c_str(), points.size(), answer.feasible);
+  }
+  // The search against its floor: the same pairs through the module's calculations alone, each
+  // pair's numbers set on a state entered once, without the session, the stages and the
+  // candidates' records (the per-pair passes through the fields kept).
+  {
+    const DesignContext ctx = PrepareDesignContext(DesignRequest(), kDir);
+    const std::vector<DesignPoint> space = DesignSpace(ctx.inputs, ctx.series.values);
+    CalcState entered = ctx.base;
+    DesignMaterial material = ctx.inputs.material;
+    material.vsMax = GroupSlidingLimit(material.group);
+    ApplyGeomFields(entered, EnterDesignPair(entered, ctx.inputs, space.front(), material));
+    ApplyStrengthFields(entered, StrengthFieldsFromState(entered));
+    const auto asShown = [](const WormLengthProposal& w) -> std::optional<WormLengthAnswer> {
+      return WormLengthAnswer{FieldValueAsShown({w.B1Min, w.B1Max, 3}, w.B1),
+                              FieldValueAsShown({w.B2Min, w.B2Max, 3}, w.B2)};
+    };
+    const WormLengthDialog dialog = asShown;
+    CalcState st;
+    GeomResult g;
+    auto floor = [&] {
+      size_t feasible = 0;
+      for (const DesignPoint& p : space) {
+        st = entered;
+        st.Z1 = p.Z1;
+        st.Z2 = p.Z2;
+        st.M = p.M;
+        st.Q = FieldValueAsShown(kLimitsQ, p.quotient.Q);
+        st.Aw = FieldValueAsShown(kLimitsField7, p.aw.Aw);
+        g = CalcGeometry(st, dialog, g, nullptr, ctx.catalogues.rollers);
+        if (!g.Outcome.Completed() || !g.Flag_1 || !g.Flag_2 || g.Outcome.Has(FindingCode::GeomLowContactRatio))
+          continue;
+        if (!(MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw) <= material.vsMax)) continue;
+        StrengthResult s;
+        if (!CalcStrength(st, s).Completed() || !(s.KHSave >= 1) || !(s.KFSave >= 1)) continue;
+        ThermalSetup setup = SetUpThermal(st, ctx.catalogues.oils);
+        PassThermalInputsThroughFields(st);
+        ThermalResult t = setup.result;
+        if (CalcThermal(st, t).Completed() && t.Tr <= kDesignOilLimit) ++feasible;
+      }
+      return feasible;
+    };
+    DesignAnswer answer = RunDesignSearch(ctx);
+    const size_t floorFeasible = floor();
+    if (floorFeasible != answer.feasible) {
+      std::fprintf(stderr, "the search's floor finds %zu feasible pairs, the search %zu: figures withheld\n",
+                   floorFeasible, answer.feasible);
+      return 1;
+    }
+    Compare(
+        "design search against its floor", counter, 20,
+        [&] {
+          answer = RunDesignSearch(ctx);
+          Keep(answer.feasible);
+        },
+        [&] { Keep(floor()); });
   }
   // The same request with a catalogue material (each pair's allowables at its sliding speed and
   // wheel speed) and a life of 10 000 h, against the request with the material typed: what the
