@@ -18,10 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "data/catalogue_files.h"
 #include "geometry/geometry_inputs.h"
 #include "search/design_search.h"
 #include "session/calc_session.h"
+#include "materials/allowable_stress.h"
+#include "materials/material_catalogue.h"
 #include "strength/strength_calc.h"
+#include "strength/strength_inputs.h"
 
 namespace korvex {
 namespace {
@@ -725,6 +729,48 @@ TEST(DesignSearch, EnteringWhatPairsShareOnceGivesWhatEnteringEachPairWholeGives
   }
   EXPECT_GT(compared, 900u);
   EXPECT_GT(feasible, 200u);
+}
+
+
+// A catalogue row: each pair takes the row's allowables at its own sliding speed and wheel speed,
+// with the life factors of the request's life. With 10 000 h at n2 = 75 rev/min (Z2/Z1 = 20 at
+// 1500 rev/min) a tin bronze has NHE = 60*75*10^4 = 4.5*10^7 and KHL = (10^7/NHE)^(1/8) = 0.829.
+TEST(DesignSearch, ACatalogueRowTakesItsAllowablesAtEachPairsSpeedsWithTheLifeFactors) {
+  const MaterialCatalogue cat = LoadMaterialCatalogue(kModuleDir + kMaterialCatalogueFile);
+  const MaterialLookup found = FindMaterial(cat, "БрО10Ф1", "в песок");
+  ASSERT_TRUE(found.row);
+  const RimMaterial row = cat.rows[*found.row];
+  DesignInputs in = Reference();
+  in.modules = {5, 6.3, 8};
+  in.catalogue = row;
+  const DesignAnswer noLife = RunDesignSearch(in, kModuleDir);
+  in.lifeHours = 10000;
+  const DesignAnswer life = RunDesignSearch(in, kModuleDir);
+  ASSERT_FALSE(life.candidates.empty());
+  size_t atRatio = 0;
+  for (const DesignCandidate& c : life.candidates) {
+    SCOPED_TRACE("Aw " + Fixed3(c.point.aw.Aw) + " Z1 " + std::to_string(c.point.Z1) + " Z2 " +
+                 std::to_string(c.point.Z2));
+    AllowableConditions at;
+    at.Vs = c.Vs;
+    at.WormHrc = 45;
+    at.LifeHours = 10000;
+    at.WheelSpeed = 1500.0 * c.point.Z1 / c.point.Z2;
+    const AllowableStresses a = AllowableFor(row, at);
+    EXPECT_EQ(c.material.sigmaHd, StrengthFieldAsShown(a.SigmaHd));
+    EXPECT_EQ(c.material.sigmaFd, StrengthFieldAsShown(a.SigmaFd));
+    EXPECT_EQ(c.material.group, row.Group);
+    EXPECT_EQ(c.material.name, row.Name);
+    if (c.point.Z2 == 20 * c.point.Z1) {
+      ++atRatio;
+      EXPECT_NEAR(a.KHL, 0.829, 5e-4);
+      EXPECT_NEAR(a.NHE, 4.5e7, 1);
+    }
+  }
+  EXPECT_GT(atRatio, 0u);
+  // Without a life the factors are 1: the allowables are higher, fewer pairs fail.
+  EXPECT_GE(noLife.feasible, life.feasible);
+  EXPECT_GT(noLife.candidates.front().material.sigmaHd, 0);
 }
 
 }  // namespace
