@@ -30,6 +30,7 @@
 #include "materials/material.h"
 #include "materials/material_catalogue.h"
 #include "strength/strength_calc.h"
+#include "strength/strength_inputs.h"
 #include "qtest_modal.h"
 #include "search/ui/form_design.h"
 #include "support/numtext.h"
@@ -169,6 +170,34 @@ class TestDesignWindow : public QObject {
       speedsDiffer = speedsDiffer || w.material.sigmaHd != a.candidates.front().material.sigmaHd;
     }
     QVERIFY2(speedsDiffer, "each pair's own sliding speed gives its own allowable contact stress");
+
+    // A life: the row's allowables with the life factors at each pair's wheel speed, and the
+    // window says so.
+    d.edtLife->setText("10000");
+    QVERIFY(d.lblMaterialLaw->text().contains("10000"));
+    d.btnSearch->click();
+    QVERIFY(!d.Answer().candidates.empty());
+    for (const DesignCandidate& c : d.Answer().candidates) {
+      AllowableConditions at;
+      at.Vs = c.Vs;
+      at.WormHrc = 45;
+      at.LifeHours = 10000;
+      at.WheelSpeed = 1500.0 * c.point.Z1 / c.point.Z2;
+      QCOMPARE(c.material.sigmaHd, StrengthFieldAsShown(AllowableFor(row, at).SigmaHd));
+    }
+    // A duty cycle that does not read is named, and nothing is searched.
+    d.edtDuty->setText("1:0.5");
+    const size_t before = d.Answer().evaluated;
+    QString named;
+    WhenModal(Named("DesignInputMessage"), [&named](QWidget* w) {
+      named = static_cast<QMessageBox*>(w)->text();
+      static_cast<QMessageBox*>(w)->accept();
+    });
+    d.btnSearch->click();
+    QVERIFY2(!named.isEmpty(), "the duty cycle's problem is named");
+    QCOMPARE(d.Answer().evaluated, before);
+    d.edtDuty->clear();
+    d.edtLife->clear();
 
     // A stress typed over the pick: the typed values for every pair.
     d.edtSigmaHd->setFocus();

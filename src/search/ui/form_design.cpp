@@ -139,9 +139,21 @@ void TFormDesign::BuildWindow() {
   edtHRCHB->setValue(st_.HRCHB > 0 ? st_.HRCHB : 45);
   addRow(label("lblHRCHB", "Твердость червяка, HRC или HB"), edtHRCHB);
 
+  edtLife = MakeNum(inputs, "edtLife", 0, 1e7, 0);
+  edtLife->setText(QString());
+  edtLife->setToolTip(U("Пусто — срок службы не задан"));
+  addRow(label("lblLife", "Срок службы, ч"), edtLife);
+  edtDuty = new QLineEdit(inputs);
+  edtDuty->setObjectName("edtDuty");
+  edtDuty->setPlaceholderText(QStringLiteral("1:0.2;0.6:0.5;0.3:0.3"));
+  edtDuty->setToolTip(U("Ступени нагружения Ti/T:ti/t; пусто — постоянная нагрузка"));
+  addRow(label("lblDuty", "Режим нагружения"), edtDuty);
   lblMaterialLaw = new QLabel(inputs);
   lblMaterialLaw->setObjectName("lblMaterialLaw");
   lblMaterialLaw->setWordWrap(true);
+  // Up to three lines of the longest text; a wrapped label would otherwise get the height of one.
+  lblMaterialLaw->setMinimumHeight(3 * lblMaterialLaw->fontMetrics().lineSpacing() + 4);
+  lblMaterialLaw->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   grid->addWidget(lblMaterialLaw, row++, 4, 1, 4);
 
   const int secondBlockRows = row;
@@ -223,6 +235,8 @@ void TFormDesign::BuildWindow() {
       ShowMaterialLaw();
     });
   ShowMaterialLaw();
+  connect(edtLife, &QLineEdit::textChanged, this, [this] { ShowMaterialLaw(); });
+  connect(edtDuty, &QLineEdit::textChanged, this, [this] { ShowMaterialLaw(); });
   connect(btnOk, &QPushButton::clicked, this, &TFormDesign::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(grdPairs, &QTableView::doubleClicked, this, [this] {
@@ -251,6 +265,9 @@ DesignInputs TFormDesign::Inputs() const {
   in.material.sigmaHd = edtSigmaHd->Value();
   in.material.sigmaFd = edtSigmaFd->Value();
   in.hardness = RoundHalfEven(edtHRCHB->Value());
+  in.lifeHours = edtLife->Value();
+  std::string dutyError;
+  if (!ParseDutySteps(edtDuty->text().toStdString(), in.duty.Steps, dutyError)) in.duty.Steps.clear();
   if (catalogueRow_) {
     // As korvex-calc design --material: the row's group, name and limit, its allowables at each
     // pair's sliding speed.
@@ -266,7 +283,11 @@ DesignInputs TFormDesign::Inputs() const {
 
 void TFormDesign::btnSearchClick() {
   const DesignInputs in = Inputs();
-  const std::vector<std::string> problems = DesignInputProblems(in);
+  std::vector<std::string> problems;
+  std::vector<DutyStep> steps;
+  std::string dutyError;
+  if (!ParseDutySteps(edtDuty->text().toStdString(), steps, dutyError)) problems.push_back(dutyError);
+  for (std::string& p : DesignInputProblems(in)) problems.push_back(std::move(p));
   if (!problems.empty()) {
     QString text;
     for (const std::string& p : problems) text += TranslateQText(QString::fromStdString(p)) + "\n";
@@ -414,11 +435,27 @@ void TFormDesign::ShowMaterialLaw() {
     return;
   }
   QString text = TranslateQText(U("Допускаемые напряжения — по каталогу материалов (%1%2) при скорости "
-                                  "скольжения каждой пары, до %3 м/с; срок службы не задан (KHL = KFL = 1)."))
+                                  "скольжения каждой пары, до %3 м/с"))
                      .arg(QString::fromStdString(catalogueRow_->Name),
                           catalogueRow_->Casting.empty() ? QString()
                                                          : ", " + QString::fromStdString(catalogueRow_->Casting),
                           Fixed(catalogueRow_->VsMax, 1));
+  const double life = edtLife->Value();
+  std::vector<DutyStep> steps;
+  std::string error;
+  const bool stepsRead = ParseDutySteps(edtDuty->text().toStdString(), steps, error);
+  if (!(life > 0)) {
+    text += TranslateQText(U("; срок службы не задан (KHL = KFL = 1)."));
+  } else {
+    text += TranslateQText(U("; срок службы %1 ч, KHL и KFL по частоте вращения колеса каждой пары"))
+                .arg(Fixed(life, 0));
+    if (!stepsRead)
+      text += TranslateQText(U(", режим нагружения не прочитан."));
+    else if (steps.empty())
+      text += TranslateQText(U(", нагрузка постоянная."));
+    else
+      text += TranslateQText(U(", режим нагружения %1.")).arg(QString::fromStdString(DutyStepsText(steps)));
+  }
   lblMaterialLaw->setText(text);
 }
 

@@ -64,6 +64,8 @@ class TFormDesign : public QDialog {
   TNumEdit* edtSigmaHd = nullptr;
   TNumEdit* edtSigmaFd = nullptr;
   TNumEdit* edtHRCHB = nullptr;
+  TNumEdit* edtLife = nullptr;     ///< required life, h (blank: not given)
+  QLineEdit* edtDuty = nullptr;    ///< duty cycle steps "Ti/T:ti/t;..." (blank: a constant load)
   QComboBox* cbTypeWorm = nullptr;
   QLineEdit* EditGearStep = nullptr;
   QCheckBox* cbFan = nullptr;
@@ -76,7 +78,8 @@ class TFormDesign : public QDialog {
   QPushButton* btnCancel = nullptr;
 
   // --- handlers ---
-  /// The request as the fields hold it.
+  /// The request as the fields hold it (a duty cycle that does not read is left out: the
+  /// search button names it first).
   DesignInputs Inputs() const;
   /// Runs the search on the fields; a request that cannot be searched is named in a message.
   void btnSearchClick();
