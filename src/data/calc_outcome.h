@@ -89,6 +89,7 @@ enum class FindingCode : uint16_t {
   StrengthBendStressZero,
   StrengthKFSaveUndefined,
   StrengthNotFinite,
+  StrengthDutyCycleInvalid,  ///< args: the message of the duty cycle (text)
 
   // --- thermal: refusals ---
   ThermalMaterialGroupUnknown,  ///< args: the material group (integer)

@@ -15,6 +15,11 @@ void ResetCalcState(CalcState& st) {
   st.HRCHB = 45;
   st.Th = 0;
   st.NVed = 0;
+  st.LifeHours = 0;
+  st.DutyMode = 0;
+  st.DutySteps.clear();
+  st.PeakRatio = 0;
+  st.WormSpan = 0;
   st.Type_Cooling = TTypeCooling::thByArtificialCooling;
   st.Mark_Oil.clear();
   st.Gr = 0;

@@ -76,6 +76,12 @@ struct CalcState {
   double Sigma_Fd = 0;      ///< allowable bending stress, MPa
   int HRCHB = 0;            ///< worm flank hardness, HRC or HB
   int Hrc = 0;              ///< the same as HRC, derived by the strength calculation
+  // Service life, duty cycle and peak load, beside the design load; 0 or empty: not given (the
+  // life factors are then 1 and the peak check is not made).
+  double LifeHours = 0;   ///< required life Lh, h
+  int DutyMode = 0;       ///< typical load mode 0..5 (0: constant load)
+  std::string DutySteps;  ///< duty cycle as steps "Ti/T:ti/t;...", in place of the mode when given
+  double PeakRatio = 0;   ///< peak torque over the design torque, Tpk/T
 
   // --- thermal ---
   TTypeCooling Type_Cooling = TTypeCooling::thWithoutArtificialCooling;
@@ -95,6 +101,7 @@ struct CalcState {
   double Gm = 0;                                                 ///< mass of the oil, kg
   double SVent = 0;                                              ///< fan-blown part of the surface, m2
   double DVent = 0;  ///< fan diameter, mm; 0 = thermal data not set up yet
+  double WormSpan = 0;  ///< span between the worm's bearings, mm; 0: the proposal (wheel's outer diameter)
 };
 
 /// The module's one state. Lives from load to unload.

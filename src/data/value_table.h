@@ -83,6 +83,9 @@ struct ValueRow {
   std::optional<ValueFormat> listingFormat = {};  ///< the listing's, when not the report's
   bool named = true;                              ///< the listing shows the name after the text
   bool (*listed)(const CalcState&) = nullptr;     ///< when set: listed only while it answers true
+  /// When set: the value exists only while it answers true (a check that was not made); the
+  /// listing and the JSON leave it out otherwise.
+  bool (*present)(const CalcState&, const Result&) = nullptr;
   /// A listing text no format gives, the unit included.
   std::string (*listingText)(const ValueReading&) = nullptr;
 
@@ -169,6 +172,7 @@ std::optional<ReportValue> ReportValueOf(std::span<const ValueRow<Result>> table
                                          const Result& r, std::string_view name) {
   const ValueRow<Result>* row = FindValue(table, name);
   if (!row || row->at.report == 0) return std::nullopt;
+  if (row->present && !row->present(st, r)) return ReportValue::Text("");  // a check not made
   return ValueReport(row->format, row->read(st, r));
 }
 

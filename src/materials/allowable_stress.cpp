@@ -69,8 +69,8 @@ bool ParseDutySteps(std::string_view text, std::vector<DutyStep>& steps, std::st
     DutyStep step;
     if (colon == std::string_view::npos || !ReadShare(item.substr(0, colon), step.TorqueShare) ||
         !ReadShare(item.substr(colon + 1), step.TimeShare)) {
-      error = TranslateText("Ступени режима нагружения записываются как \"Ti/T:ti/t;...\", например "
-                            "\"1:0.2;0.6:0.5;0.3:0.3\"");
+      error = TranslateText("Ступени режима нагружения записываются как «Ti/T:ti/t;...», например "
+                            "«1:0.2;0.6:0.5;0.3:0.3»");
       return false;
     }
     if (!(step.TorqueShare > 0 && step.TorqueShare <= 1) || !(step.TimeShare > 0 && step.TimeShare <= 1)) {

@@ -1,6 +1,10 @@
 #include "session/calc_session.h"
 
+#include <cmath>
+
 #include "data/catalogue_files.h"
+#include "materials/allowable_stress.h"
+#include "materials/rim_checks.h"
 #include "session/datafile.h"
 #include "session/material_library.h"
 #include "session/result_file.h"
@@ -62,7 +66,80 @@ void CalcSession::PassStrengthInputsThroughFields() {
   ApplyStrengthFields(st_, StrengthFieldsFromState(st_));
 }
 
-CalcOutcome CalcSession::CalculateStrength() { return CalcStrength(st_, strength_); }
+namespace {
+
+// Two allowable stresses are the same as the fields and the material text carry them: to the
+// third decimal.
+bool SameStress(double a, double b) { return std::fabs(a - b) < 5e-4; }
+
+double ThreeDecimals(double x) { return std::round(x * 1000) / 1000; }
+
+}  // namespace
+
+void CalcSession::UseCatalogueMaterial(const std::optional<RimMaterial>& m) {
+  catalogueMaterial_ = m;
+  pickedHd_ = st_.Sigma_Hd;
+  pickedFd_ = st_.Sigma_Fd;
+  appliedHd_ = appliedFd_ = -1;
+}
+
+void CalcSession::IdentifyCatalogueMaterial() {
+  catalogueMaterial_.reset();
+  const MaterialExchange& ex = st_.Material;
+  const MaterialCatalogue cat = LoadMaterialCatalogue(st_.DllDir + kMaterialCatalogueFile);
+  const AllowableConditions at{ex.PickVs, HardnessToHrc(ex.Hardness), 0, 0, {}};
+  for (const RimMaterial& row : cat.rows) {
+    if (row.Name != ex.Name || row.Group != ex.Group) continue;
+    const AllowableStresses a = AllowableFor(row, at);
+    if (SameStress(a.SigmaHd, ex.SigmaHd) && SameStress(a.SigmaFd, ex.SigmaFd)) {
+      catalogueMaterial_ = row;
+      break;
+    }
+  }
+  pickedHd_ = ex.SigmaHd;
+  pickedFd_ = ex.SigmaFd;
+  appliedHd_ = appliedFd_ = -1;
+}
+
+const RimMaterial* CalcSession::CurrentCatalogueMaterial() const {
+  if (!catalogueMaterial_ || st_.Mater_Gears != catalogueMaterial_->Name ||
+      st_.Mater_Group != catalogueMaterial_->Group)
+    return nullptr;
+  const bool asPicked = SameStress(st_.Sigma_Hd, pickedHd_) && SameStress(st_.Sigma_Fd, pickedFd_);
+  const bool asApplied = SameStress(st_.Sigma_Hd, appliedHd_) && SameStress(st_.Sigma_Fd, appliedFd_);
+  return asPicked || asApplied ? &*catalogueMaterial_ : nullptr;
+}
+
+CalcOutcome CalcSession::CalculateStrength() {
+  const RimMaterial* material = CurrentCatalogueMaterial();
+  RimCheckInputs in;
+  std::string dutyError;
+  if (!RimCheckInputsOf(st_, material, in, dutyError)) {
+    CalcOutcome out;
+    out.status = CalcStatus::Stopped;
+    out.findings.push_back({FindingCode::StrengthDutyCycleInvalid, {dutyError}});
+    return out;
+  }
+  const LifeFactors life = LifeFactorsFor(in.LifeHours, in.WheelSpeed, in.Duty, 1);
+  if (!life.error.empty()) {
+    CalcOutcome out;
+    out.status = CalcStatus::Stopped;
+    out.findings.push_back({FindingCode::StrengthDutyCycleInvalid, {life.error}});
+    return out;
+  }
+  if (material) {
+    // The catalogue material's allowable stresses at this run's sliding speed with the life
+    // factors, as the fields hold them (3 decimals); without a life they are the picked ones.
+    const AllowableStresses a = CatalogueAllowables(in, MeshSlidingSpeed(st_.Dw1, st_.NVed, st_.Vw));
+    if (a.SigmaHd > 0 && a.SigmaFd > 0) {
+      st_.Sigma_Hd = appliedHd_ = ThreeDecimals(a.SigmaHd);
+      st_.Sigma_Fd = appliedFd_ = ThreeDecimals(a.SigmaFd);
+    }
+  }
+  const CalcOutcome out = CalcStrength(st_, strength_);
+  if (out.Completed()) AddRimChecks(strength_, in);
+  return out;
+}
 
 StageRun CalcSession::RunStrength(bool throughFields) {
   if (throughFields) PassStrengthInputsThroughFields();
@@ -85,6 +162,7 @@ PickResult CalcSession::PickMaterial(const MaterialRequest& request, const Mater
   if (r.status == PickStatus::Accepted) {
     ex.PickerUsed = true;
     r.picked = {ex.Group, ex.Name, ex.SigmaHd, ex.SigmaFd};
+    IdentifyCatalogueMaterial();
   }
   return r;
 }
@@ -117,7 +195,25 @@ ThermalSetup CalcSession::SetUpThermal() {
   return setup;
 }
 
-CalcOutcome CalcSession::CalculateThermal() { return CalcThermal(st_, thermal_); }
+CalcOutcome CalcSession::CalculateThermal() {
+  const CalcOutcome out = CalcThermal(st_, thermal_);
+  if (out.Completed()) AddWormStiffness();
+  return out;
+}
+
+void CalcSession::AddWormStiffness() {
+  ThermalResult& t = thermal_;
+  t.StiffnessChecked = false;
+  if (!geom_.Outcome.Completed()) return;
+  t.WormSpanProposed = !(st_.WormSpan > 0);
+  t.WormSpan = t.WormSpanProposed ? ProposedWormSpan(geom_.Dam2) : st_.WormSpan;
+  const WormStiffnessResult w =
+      WormShaftStiffness(t.WormSpan, geom_.Df1, geom_.Da1, t.Ft1, t.Fr, st_.M, HardnessToHrc(st_.HRCHB));
+  if (!w.valid) return;
+  t.StiffnessChecked = true;
+  t.WormDeflection = w.Deflection;
+  t.WormDeflectionLimit = w.Limit;
+}
 
 StageRun CalcSession::RunThermal(const OilDialog& dialog) {
   SetUpThermal();

@@ -17,9 +17,11 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "materials/material.h"
+#include "materials/material_catalogue.h"
 #include "strength/strength_calc.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
+#include "thermal/worm_stiffness.h"
 
 namespace korvex {
 
@@ -106,6 +108,12 @@ class CalcSession {
   /// not change from pair to pair).
   StageRun RunStrength(bool throughFields = true);
   const StrengthResult& Strength() const { return strength_; }
+  /// The catalogue material whose allowable stresses the strength check takes (with the life
+  /// factors), or none: typed allowable stresses are used as typed.
+  const RimMaterial* StrengthMaterial() const { return CurrentCatalogueMaterial(); }
+  /// Sets the catalogue material of the current strength inputs (the design window's pair, a
+  /// pick made without the picker); none clears it.
+  void UseCatalogueMaterial(const std::optional<RimMaterial>& m);
 
   // --- the wheel-rim material ---
 
@@ -145,8 +153,21 @@ class CalcSession {
 
  private:
   StageRun EndStage(CalcOutcome outcome, int stage);
+  /// After an accepted pick: the catalogue row whose allowable stresses at the pick's speed and
+  /// hardness are the ones picked (a row taken as the picker offers it), or none.
+  void IdentifyCatalogueMaterial();
+  /// The worm-shaft stiffness after a completed thermal check (the geometry's diameters, the
+  /// thermal check's forces, the span of the state or its proposal).
+  void AddWormStiffness();
+  /// The catalogue row of the current material, when the strength inputs still hold its
+  /// allowable stresses (as picked or as the last run applied them); none for typed ones.
+  const RimMaterial* CurrentCatalogueMaterial() const;
 
   CalcState& st_;
+  std::optional<RimMaterial> catalogueMaterial_;
+  double pickedHd_ = 0, pickedFd_ = 0;    ///< the allowables as picked
+  double appliedHd_ = -1, appliedFd_ = -1;  ///< as the last strength run applied them
+  std::string strengthCheckError_;
   RunMode& mode_;
   GeomResult geom_;
   StrengthResult strength_;

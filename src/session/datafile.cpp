@@ -1,5 +1,6 @@
 #include "session/datafile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -83,6 +84,10 @@ const std::vector<DataKey>& DataKeys() {
         {kSecStrength, "HRCHB", K::Integer},
         {kSecStrength, "Th", K::Real},
         {kSecStrength, "NVed", K::Real},
+        {kSecStrength, "LifeHours", K::Real},
+        {kSecStrength, "DutyMode", K::Integer},
+        {kSecStrength, "DutySteps", K::Text},
+        {kSecStrength, "PeakRatio", K::Real},
         {kSecResource, "Type_Cooling", K::Name, cooling},
         {kSecResource, "Gr", K::Real},
         {kSecResource, "Kpd_Op", K::Real},
@@ -97,6 +102,7 @@ const std::vector<DataKey>& DataKeys() {
         {kSecResource, "rVt100", K::Real},
         {kSecResource, "DVent", K::Real},
         {kSecResource, "SVent", K::Real},
+        {kSecResource, "WormSpan", K::Real},
     };
   }();
   return keys;
@@ -193,6 +199,15 @@ void WriteSections(const CalcState& st, ProfileFile& file) {
   file.WriteString(kSecStrength, "HRCHB", std::to_string(st.HRCHB));
   file.WriteString(kSecStrength, "Th", Fixed(10, 3, st.Th));
   file.WriteString(kSecStrength, "NVed", Fixed(10, 3, st.NVed));
+  // The life, duty cycle and peak load are written when given (or when the file holds them
+  // already): a file of a pair without them stays as an earlier version wrote it.
+  const auto optional = [&file](std::string_view sec, std::string_view key, bool given, const std::string& value) {
+    if (given || file.HasKey(sec, key)) file.WriteString(sec, key, value);
+  };
+  optional(kSecStrength, "LifeHours", st.LifeHours > 0, Fixed(10, 1, st.LifeHours));
+  optional(kSecStrength, "DutyMode", st.DutyMode != 0, std::to_string(st.DutyMode));
+  optional(kSecStrength, "DutySteps", !st.DutySteps.empty(), st.DutySteps);
+  optional(kSecStrength, "PeakRatio", st.PeakRatio > 0, Fixed(9, 3, st.PeakRatio));
 
   file.WriteString(kSecResource, "Type_Cooling", CoolingOf(st.Type_Cooling).Name);
   file.WriteString(kSecResource, "Gr", Fixed(9, 3, st.Gr));
@@ -208,6 +223,7 @@ void WriteSections(const CalcState& st, ProfileFile& file) {
   file.WriteString(kSecResource, "rVt100", Fixed(9, 3, st.rVt100));
   file.WriteString(kSecResource, "DVent", Fixed(9, 3, st.DVent));
   file.WriteString(kSecResource, "SVent", Fixed(9, 3, st.SVent));
+  optional(kSecResource, "WormSpan", st.WormSpan > 0, Fixed(9, 3, st.WormSpan));
 }
 
 GeomFields ReadSections(CalcState& st, const ProfileFile& file) {
@@ -268,6 +284,10 @@ GeomFields ReadSections(CalcState& st, const ProfileFile& file) {
   st.HRCHB = ReadInt(file, kSecStrength, "HRCHB", 45);
   st.Th = ReadReal(file, kSecStrength, "Th", "0.0");
   st.NVed = ReadReal(file, kSecStrength, "NVed", "0.0");
+  st.LifeHours = std::max(0.0, ReadReal(file, kSecStrength, "LifeHours", "0"));
+  st.DutyMode = ReadInt(file, kSecStrength, "DutyMode", 0);
+  st.DutySteps = TrimBlank(file.ReadString(kSecStrength, "DutySteps", ""));
+  st.PeakRatio = std::max(0.0, ReadReal(file, kSecStrength, "PeakRatio", "0"));
 
   // A mode the file does not name rightly is taken as the one without a fan.
   st.Type_Cooling = CoolingNamed(file.ReadString(kSecResource, "Type_Cooling", "thByArtificialCooling"))
@@ -285,6 +305,7 @@ GeomFields ReadSections(CalcState& st, const ProfileFile& file) {
   st.rVt100 = ReadReal(file, kSecResource, "rVt100", "0.0");
   st.DVent = ReadReal(file, kSecResource, "DVent", "0.0");
   st.SVent = ReadReal(file, kSecResource, "SVent", "0.0");
+  st.WormSpan = std::max(0.0, ReadReal(file, kSecResource, "WormSpan", "0"));
 
   st.VariantPending = false;
   return f;

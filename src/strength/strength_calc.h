@@ -32,6 +32,28 @@ struct StrengthResult {
   double YF2 = 0;      ///< form factor of the wheel teeth
   double Sigma_F = 0;  ///< bending stress of the wheel teeth, MPa
   double KFSave = 0;   ///< bending safety ratio Sigma_Fd / Sigma_F
+
+  // --- the checks beside the design load, added by the session (materials/rim_checks.h); a
+  // check that was not made keeps its flag false and its verdict is absent ---
+  /// The allowable stresses are the catalogue material's at this sliding speed (with the life
+  /// factors when a life is given); false: the typed ones, used as typed.
+  bool AllowablesFromCatalogue = false;
+  double Cv = 0;           ///< speed factor of a catalogue tin bronze (group 1), else 0
+  bool LifeGiven = false;  ///< a life was given: NHE, NFE, KHL, KFL hold its figures
+  double LifeHours = 0;    ///< Lh, h
+  double NHE = 0;          ///< equivalent contact load cycles of a wheel tooth
+  double NFE = 0;          ///< equivalent bending load cycles of a wheel tooth
+  double KHL = 1;          ///< contact life factor
+  double KFL = 1;          ///< bending life factor
+  bool SpeedChecked = false;  ///< the catalogue material's sliding-speed limit was checked
+  double VsMax = 0;           ///< that limit, m/s
+  bool PeakGiven = false;     ///< a peak ratio was given: SigmaHmax and SigmaFmax hold it
+  bool PeakChecked = false;   ///< and the catalogue material gave the limits
+  double PeakRatio = 0;       ///< Tpk/T
+  double SigmaHmax = 0;       ///< contact stress under the peak load, MPa
+  double SigmaFmax = 0;       ///< bending stress under the peak load, MPa
+  double SigmaHmaxLimit = 0;  ///< [σ]Hmax, MPa
+  double SigmaFmaxLimit = 0;  ///< [σ]Fmax, MPa
 };
 
 /// The inputs the calculate button needs: Th, NVed, Sigma_Hd, Sigma_Fd and HRCHB all positive.
@@ -61,6 +83,11 @@ inline constexpr double kRequiredSafety = 1.0;
 inline bool ContactStrengthMet(const StrengthResult& r) { return r.KHSave >= kRequiredSafety; }
 /// Bending strength met: KFSave = [sigma_F]/sigma_F >= 1.
 inline bool BendingStrengthMet(const StrengthResult& r) { return r.KFSave >= kRequiredSafety; }
+/// The sliding speed within the catalogue material's limit (when checked).
+inline bool SlidingSpeedMet(const StrengthResult& r) { return r.Vs <= r.VsMax; }
+/// The stresses under the peak load within their limits (when checked).
+inline bool PeakContactMet(const StrengthResult& r) { return r.SigmaHmax <= r.SigmaHmaxLimit; }
+inline bool PeakBendingMet(const StrengthResult& r) { return r.SigmaFmax <= r.SigmaFmaxLimit; }
 
 /// Form factor YF2 of the wheel teeth from the equivalent number of teeth Zv2.
 double FormFactor(double zv2);

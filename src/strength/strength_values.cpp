@@ -16,6 +16,51 @@ constexpr int kGeometry = kStrengthListingGeometry;
 constexpr int kResults = kStrengthListingResults;
 constexpr int kForces = kStrengthListingForces;
 
+bool LifeGiven(const CalcState&, const StrengthResult& r) { return r.LifeGiven; }
+bool CatalogueCv(const CalcState&, const StrengthResult& r) { return r.Cv > 0; }
+bool SpeedChecked(const CalcState&, const StrengthResult& r) { return r.SpeedChecked; }
+bool PeakGiven(const CalcState&, const StrengthResult& r) { return r.PeakGiven; }
+bool PeakChecked(const CalcState&, const StrengthResult& r) { return r.PeakChecked; }
+bool PeakUnchecked(const CalcState&, const StrengthResult& r) { return r.PeakGiven && !r.PeakChecked; }
+bool SourceShown(const CalcState&, const StrengthResult& r) { return r.LifeGiven || r.AllowablesFromCatalogue; }
+ValueReading AllowablesSource(const CalcState&, const StrengthResult& r) {
+  if (!r.AllowablesFromCatalogue) return TranslateText("заданные, без коэффициентов долговечности");
+  return TranslateText(r.LifeGiven ? "из каталога материалов при скорости скольжения, с коэффициентами долговечности"
+                                   : "из каталога материалов при скорости скольжения");
+}
+ValueReading DutyText(const CalcState& st, const StrengthResult&) {
+  if (!st.DutySteps.empty()) return TranslateText("ступени Ti/T:ti/t ") + st.DutySteps;
+  if (st.DutyMode == 0) return TranslateText("постоянная нагрузка (режим 0)");
+  return TranslateText("типовой режим ") + std::to_string(st.DutyMode);
+}
+ValueReading PeakNote(const CalcState&, const StrengthResult&) {
+  return TranslateText("не выполнена: пределы [σ]Hmax и [σ]Fmax задаются по материалу из каталога");
+}
+template <bool (*Pred)(const CalcState&, const StrengthResult&)>
+ValueReading Flag(const CalcState& st, const StrengthResult& r) {
+  return Pred(st, r);
+}
+// The verdict of a check that may not have been made: its text and advice, empty when not made.
+const Verdict* VerdictOf(const std::vector<Verdict>& v, std::string_view key) {
+  for (const Verdict& x : v)
+    if (x.key == key) return &x;
+  return nullptr;
+}
+template <const char* Key>
+ValueReading CheckMet(const CalcState&, const StrengthResult& r) {
+  const auto v = StrengthVerdicts(r);
+  const Verdict* x = VerdictOf(v, Key);
+  return x && x->met;
+}
+template <const char* Key, bool Advice>
+ValueReading CheckText(const CalcState&, const StrengthResult& r) {
+  const auto v = StrengthVerdicts(r);
+  const Verdict* x = VerdictOf(v, Key);
+  return x ? (Advice ? x->advice : x->text) : std::string();
+}
+constexpr char kSliding[] = "SlidingSpeed";
+constexpr char kPeakContact[] = "PeakContact";
+constexpr char kPeakBending[] = "PeakBending";
 ValueReading ContactMet(const CalcState&, const StrengthResult& r) { return ContactStrengthMet(r); }
 ValueReading BendingMet(const CalcState&, const StrengthResult& r) { return BendingStrengthMet(r); }
 ValueReading ContactText(const CalcState&, const StrengthResult& r) { return StrengthVerdicts(r)[0].text; }
@@ -118,6 +163,81 @@ constexpr StrengthValueRow kRows[] = {
     {.name = "KFSave", .description = "Коэффициент запаса по напряжениям изгиба [σF]/σF", .unit = "", .format = kFixed3,
      .read = Res<&StrengthResult::KFSave>, .at = {.report = 230, .listing = 120, .json = 110}, .section = kResults,
      .label = "Коэффициент запаса по изгибу"},
+    {.name = "AllowablesSource", .description = "Допускаемые напряжения", .unit = "", .format = kText,
+     .read = AllowablesSource, .at = {.report = 330, .listing = 130}, .section = kResults, .named = false,
+     .present = SourceShown},
+    {.name = "Cv", .description = "Коэффициент скорости скольжения оловянной бронзы", .unit = "", .format = kFixed3,
+     .read = Res<&StrengthResult::Cv>, .at = {.report = 340, .listing = 140, .json = 130}, .section = kResults,
+     .present = CatalogueCv},
+    {.name = "LifeHours", .description = "Требуемый ресурс", .unit = "ч", .format = FixedFormat(1, 10),
+     .read = Res<&StrengthResult::LifeHours>, .at = {.report = 350, .listing = 150}, .section = kResults,
+     .present = LifeGiven},
+    {.name = "Duty", .description = "Режим нагружения", .unit = "", .format = kText, .read = DutyText,
+     .at = {.report = 360, .listing = 160}, .section = kResults, .named = false, .present = LifeGiven},
+    {.name = "NHE", .description = "Эквивалентное число циклов по контакту", .unit = "", .format = FixedFormat(0, 14),
+     .read = Res<&StrengthResult::NHE>, .at = {.report = 370, .listing = 170, .json = 140}, .section = kResults,
+     .present = LifeGiven},
+    {.name = "NFE", .description = "Эквивалентное число циклов по изгибу", .unit = "", .format = FixedFormat(0, 14),
+     .read = Res<&StrengthResult::NFE>, .at = {.report = 380, .listing = 180, .json = 150}, .section = kResults,
+     .present = LifeGiven},
+    {.name = "KHL", .description = "Коэффициент долговечности по контакту", .unit = "", .format = kFixed3,
+     .read = Res<&StrengthResult::KHL>, .at = {.report = 390, .listing = 190, .json = 160}, .section = kResults,
+     .present = LifeGiven},
+    {.name = "KFL", .description = "Коэффициент долговечности по изгибу", .unit = "", .format = kFixed3,
+     .read = Res<&StrengthResult::KFL>, .at = {.report = 400, .listing = 200, .json = 170}, .section = kResults,
+     .present = LifeGiven},
+    {.name = "VsMax", .description = "Допустимая скорость скольжения материала", .unit = "м/с", .format = kFixed3,
+     .read = Res<&StrengthResult::VsMax>, .at = {.report = 410, .listing = 210}, .section = kResults,
+     .present = SpeedChecked},
+    {.name = "PeakRatio", .description = "Отношение пикового момента к расчетному Tpk/T", .unit = "", .format = kFixed3,
+     .read = Res<&StrengthResult::PeakRatio>, .at = {.report = 420, .listing = 220}, .section = kResults,
+     .present = PeakGiven},
+    {.name = "SigmaHmax", .description = "Контактное напряжение при пиковой нагрузке", .unit = "МПа", .format = kFixed3,
+     .read = Res<&StrengthResult::SigmaHmax>, .at = {.report = 430, .listing = 230, .json = 180}, .section = kResults,
+     .present = PeakGiven},
+    {.name = "SigmaHmaxLimit", .description = "Допускаемое контактное напряжение при пиковой нагрузке", .unit = "МПа",
+     .format = kFixed3, .read = Res<&StrengthResult::SigmaHmaxLimit>, .at = {.report = 440, .listing = 240},
+     .section = kResults, .present = PeakChecked},
+    {.name = "SigmaFmax", .description = "Напряжение изгиба при пиковой нагрузке", .unit = "МПа", .format = kFixed3,
+     .read = Res<&StrengthResult::SigmaFmax>, .at = {.report = 450, .listing = 250, .json = 190}, .section = kResults,
+     .present = PeakGiven},
+    {.name = "SigmaFmaxLimit", .description = "Допускаемое напряжение изгиба при пиковой нагрузке", .unit = "МПа",
+     .format = kFixed3, .read = Res<&StrengthResult::SigmaFmaxLimit>, .at = {.report = 460, .listing = 260},
+     .section = kResults, .present = PeakChecked},
+    {.name = "PeakNote", .description = "Проверка при пиковой нагрузке", .unit = "", .format = kText, .read = PeakNote,
+     .at = {.report = 470, .listing = 270}, .section = kResults, .named = false, .present = PeakUnchecked},
+    {.name = "isSourceShown", .description = "Сказано, откуда допускаемые напряжения", .unit = "", .format = kYesNo,
+     .read = Flag<SourceShown>, .at = {.report = 500}},
+    {.name = "isLife", .description = "Задан ресурс", .unit = "", .format = kYesNo, .read = Flag<LifeGiven>,
+     .at = {.report = 510}},
+    {.name = "isCv", .description = "Коэффициент Cv по каталогу", .unit = "", .format = kYesNo, .read = Flag<CatalogueCv>,
+     .at = {.report = 520}},
+    {.name = "isSpeedChecked", .description = "Скорость скольжения проверена", .unit = "", .format = kYesNo,
+     .read = Flag<SpeedChecked>, .at = {.report = 530}},
+    {.name = "isPeak", .description = "Задана пиковая нагрузка", .unit = "", .format = kYesNo, .read = Flag<PeakGiven>,
+     .at = {.report = 540}},
+    {.name = "isPeakChecked", .description = "Проверка при пиковой нагрузке выполнена", .unit = "", .format = kYesNo,
+     .read = Flag<PeakChecked>, .at = {.report = 550}},
+    {.name = "isPeakUnchecked", .description = "Проверка при пиковой нагрузке не выполнена", .unit = "",
+     .format = kYesNo, .read = Flag<PeakUnchecked>, .at = {.report = 560}},
+    {.name = "SlidingSpeed", .description = "Скорость скольжения не выше допустимой для материала", .unit = "",
+     .format = kYesNo, .read = CheckMet<kSliding>, .at = {.report = 570}},
+    {.name = "SlidingSpeedVerdict", .description = "Вывод по скорости скольжения", .unit = "", .format = kText,
+     .read = CheckText<kSliding, false>, .at = {.report = 580}},
+    {.name = "SlidingSpeedAdvice", .description = "Что изменить для скорости скольжения", .unit = "", .format = kText,
+     .read = CheckText<kSliding, true>, .at = {.report = 590}},
+    {.name = "PeakContact", .description = "Условие контактной прочности при пиковой нагрузке выполнено", .unit = "",
+     .format = kYesNo, .read = CheckMet<kPeakContact>, .at = {.report = 600}},
+    {.name = "PeakContactVerdict", .description = "Вывод по контактной прочности при пиковой нагрузке", .unit = "",
+     .format = kText, .read = CheckText<kPeakContact, false>, .at = {.report = 610}},
+    {.name = "PeakContactAdvice", .description = "Что изменить для контактной прочности при пиковой нагрузке",
+     .unit = "", .format = kText, .read = CheckText<kPeakContact, true>, .at = {.report = 620}},
+    {.name = "PeakBending", .description = "Условие прочности по изгибу при пиковой нагрузке выполнено", .unit = "",
+     .format = kYesNo, .read = CheckMet<kPeakBending>, .at = {.report = 630}},
+    {.name = "PeakBendingVerdict", .description = "Вывод по изгибу при пиковой нагрузке", .unit = "", .format = kText,
+     .read = CheckText<kPeakBending, false>, .at = {.report = 640}},
+    {.name = "PeakBendingAdvice", .description = "Что изменить для изгиба при пиковой нагрузке", .unit = "",
+     .format = kText, .read = CheckText<kPeakBending, true>, .at = {.report = 650}},
     {.name = "ContactStrength", .description = "Условие контактной прочности выполнено", .unit = "", .format = kYesNo,
      .read = ContactMet, .at = {.report = 270}},
     {.name = "BendingStrength", .description = "Условие прочности по напряжениям изгиба выполнено", .unit = "",
@@ -137,7 +257,7 @@ constexpr StrengthValueRow kRows[] = {
 
 std::span<const StrengthValueRow> StrengthValues() { return kRows; }
 
-std::vector<Verdict> StrengthVerdicts(const StrengthResult& r) {
+std::vector<Verdict> DesignLoadVerdicts(const StrengthResult& r) {
   const auto verdict = [](std::string_view key, bool met, const char* yes, const char* no,
                           const char* advice) {
     return Verdict{key, met, TranslateText(met ? yes : no), met ? std::string() : TranslateText(advice)};
@@ -151,6 +271,29 @@ std::vector<Verdict> StrengthVerdicts(const StrengthResult& r) {
               "Условие прочности по напряжениям изгиба не выполнено",
               "Увеличьте модуль либо выберите материал венца с большим допускаемым напряжением изгиба"),
   };
+}
+
+std::vector<Verdict> StrengthVerdicts(const StrengthResult& r) {
+  std::vector<Verdict> v = DesignLoadVerdicts(r);
+  const auto verdict = [](std::string_view key, bool met, const char* yes, const char* no, const char* advice) {
+    return Verdict{key, met, TranslateText(met ? yes : no), met ? std::string() : TranslateText(advice)};
+  };
+  if (r.SpeedChecked)
+    v.push_back(verdict("SlidingSpeed", SlidingSpeedMet(r), "Скорость скольжения не выше допустимой для материала венца",
+                        "Скорость скольжения выше допустимой для материала венца",
+                        "Уменьшите частоту вращения червяка или диаметр червяка либо выберите материал венца, "
+                        "допускающий большую скорость скольжения (оловянную бронзу)"));
+  if (r.PeakChecked) {
+    v.push_back(verdict("PeakContact", PeakContactMet(r), "Условие контактной прочности при пиковой нагрузке выполнено",
+                        "Условие контактной прочности при пиковой нагрузке не выполнено",
+                        "Увеличьте межосевое расстояние или ограничьте пиковый момент (муфта предельного момента) "
+                        "либо выберите материал венца с большим пределом текучести"));
+    v.push_back(verdict("PeakBending", PeakBendingMet(r), "Условие прочности по изгибу при пиковой нагрузке выполнено",
+                        "Условие прочности по изгибу при пиковой нагрузке не выполнено",
+                        "Увеличьте модуль или ограничьте пиковый момент либо выберите материал венца с большим "
+                        "пределом текучести"));
+  }
+  return v;
 }
 
 }  // namespace korvex

@@ -29,6 +29,11 @@ std::span<const StrengthValueRow> StrengthValues();
 /// The verdicts of a completed strength check, in words (through the dictionary): contact
 /// strength ("ContactStrength") and bending strength ("BendingStrength"), each met when its
 /// safety ratio is at least 1, with what to change when it is not.
+/// Then, when the checks were made (strength_calc.h: SpeedChecked, PeakChecked), the sliding speed
+/// within the catalogue material's limit ("SlidingSpeed") and the stresses under the peak load
+/// ("PeakContact", "PeakBending"); a check not made has no verdict.
 std::vector<Verdict> StrengthVerdicts(const StrengthResult& r);
+/// The two verdicts under the design load alone.
+std::vector<Verdict> DesignLoadVerdicts(const StrengthResult& r);
 
 }  // namespace korvex

@@ -55,7 +55,18 @@ struct ThermalResult {
   double P1 = 0;             ///< power on the worm shaft, kW: P2 / Kpd
   double P2 = 0;             ///< power on the wheel shaft, kW: T2 * n2 / 9550
   bool SelfLocking = false;  ///< the lead angle Vw does not exceed the friction angle rho'
+
+  // --- stiffness of the worm shaft (worm_stiffness.h), added by the session with the
+  // geometry's diameters; not checked without them ---
+  bool StiffnessChecked = false;
+  double WormSpan = 0;             ///< span between the worm's bearings used, mm
+  bool WormSpanProposed = false;   ///< the span is the proposal (no span given)
+  double WormDeflection = 0;       ///< f, mm
+  double WormDeflectionLimit = 0;  ///< [f], mm
 };
+
+/// The worm shaft deflects no more than allowed (when checked).
+inline bool WormStiffnessMet(const ThermalResult& r) { return r.WormDeflection <= r.WormDeflectionLimit; }
 
 /// The oil temperature stays within the limit: Tr <= 90 degC.
 inline bool OilTemperatureMet(const ThermalResult& r) { return r.Tr <= kThermalTmax; }

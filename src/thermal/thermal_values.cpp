@@ -7,6 +7,17 @@ namespace korvex {
 
 namespace {
 
+bool Stiffness(const CalcState&, const ThermalResult& r) { return r.StiffnessChecked; }
+ValueReading StiffnessFlag(const CalcState&, const ThermalResult& r) { return r.StiffnessChecked; }
+ValueReading StiffMet(const CalcState&, const ThermalResult& r) { return r.StiffnessChecked && WormStiffnessMet(r); }
+ValueReading StiffText(const CalcState& st, const ThermalResult& r) {
+  return r.StiffnessChecked ? ThermalVerdicts(st, r).back().text : std::string();
+}
+ValueReading StiffAdvice(const CalcState& st, const ThermalResult& r) {
+  return r.StiffnessChecked ? ThermalVerdicts(st, r).back().advice : std::string();
+}
+
+
 template <auto Member>
 constexpr ThermalValueRow::Read St = &ReadState<ThermalResult, Member>;
 template <auto Member>
@@ -206,6 +217,25 @@ constexpr ThermalValueRow kRows[] = {
     {.name = "SelfLocking", .description = "Передача самотормозящая (γw ≤ ρ′)", .unit = "", .format = kYesNo,
      .read = Res<&ThermalResult::SelfLocking>, .at = {.report = 460, .listing = 110, .forces = 90},
      .section = kForces, .label = "Передача самотормозящая", .named = false},
+    {.name = "WormSpan", .description = "Расстояние между опорами червяка", .unit = "мм", .format = kFixed3,
+     .read = Res<&ThermalResult::WormSpan>, .at = {.report = 500, .listing = 300, .json = 170}, .section = kResults,
+     .present = Stiffness},
+    {.name = "WormDeflection", .description = "Прогиб червяка", .unit = "мм", .format = FixedFormat(4),
+     .read = Res<&ThermalResult::WormDeflection>, .at = {.report = 510, .listing = 310, .json = 180},
+     .section = kResults, .present = Stiffness},
+    {.name = "WormDeflectionLimit", .description = "Допускаемый прогиб червяка", .unit = "мм", .format = FixedFormat(4),
+     .read = Res<&ThermalResult::WormDeflectionLimit>, .at = {.report = 520, .listing = 320, .json = 190},
+     .section = kResults, .present = Stiffness},
+    {.name = "isStiffness", .description = "Жесткость червяка проверена", .unit = "", .format = kYesNo,
+     .read = StiffnessFlag, .at = {.report = 530}},
+    {.name = "isWormSpanProposed", .description = "Расстояние между опорами червяка принято по предложению", .unit = "",
+     .format = kYesNo, .read = Res<&ThermalResult::WormSpanProposed>, .at = {.report = 540}},
+    {.name = "WormStiffness", .description = "Прогиб червяка не превышает допускаемый", .unit = "", .format = kYesNo,
+     .read = StiffMet, .at = {.report = 550}},
+    {.name = "WormStiffnessVerdict", .description = "Вывод по жесткости червяка", .unit = "", .format = kText,
+     .read = StiffText, .at = {.report = 560}},
+    {.name = "WormStiffnessAdvice", .description = "Что изменить для жесткости червяка", .unit = "", .format = kText,
+     .read = StiffAdvice, .at = {.report = 570}},
     {.name = "OilTemperature", .description = "Температура масла не превышает предельную", .unit = "",
      .format = kYesNo, .read = OilMet, .at = {.report = 470}},
     {.name = "OilTemperatureVerdict", .description = "Вывод по температуре масла", .unit = "", .format = kText,
@@ -219,6 +249,16 @@ constexpr ThermalValueRow kRows[] = {
 
 std::span<const ThermalValueRow> ThermalValues() { return kRows; }
 
+namespace {
+
+std::string DeflectionAdvice(const CalcState&, const ThermalResult& r) {
+  (void)r;
+  return "Уменьшите расстояние между опорами червяка или увеличьте коэффициент диаметра червяка q "
+         "(диаметр червяка)";
+}
+
+}  // namespace
+
 std::vector<Verdict> ThermalVerdicts(const CalcState& st, const ThermalResult& r) {
   const bool met = OilTemperatureMet(r);
   const char* advice =
@@ -226,10 +266,18 @@ std::vector<Verdict> ThermalVerdicts(const CalcState& st, const ThermalResult& r
                     "примените водяное охлаждение масла"
                   : "Установите вентилятор на валу червяка или увеличьте площадь поверхности охлаждения "
                     "корпуса";
-  return {Verdict{"OilTemperature", met,
-                  TranslateText(met ? "Температура масла не превышает предельную"
-                                    : "Температура масла превышает предельную"),
-                  met ? std::string() : TranslateText(advice)}};
+  std::vector<Verdict> v{Verdict{"OilTemperature", met,
+                                 TranslateText(met ? "Температура масла не превышает предельную"
+                                                   : "Температура масла превышает предельную"),
+                                 met ? std::string() : TranslateText(advice)}};
+  if (r.StiffnessChecked) {
+    const bool stiff = WormStiffnessMet(r);
+    v.push_back(Verdict{"WormStiffness", stiff,
+                        TranslateText(stiff ? "Прогиб червяка не превышает допускаемый"
+                                            : "Прогиб червяка превышает допускаемый"),
+                        stiff ? std::string() : TranslateText(DeflectionAdvice(st, r))});
+  }
+  return v;
 }
 
 }  // namespace korvex

@@ -147,7 +147,7 @@ template <class Result>
 void AddValueRows(JsonSection& s, std::span<const ValueRow<Result>> table, const CalcState& st,
                   const Result& r, int ValuePlaces::*place) {
   for (const ValueRow<Result>* row : RowsIn(table, place))
-    s.Reading(row->Symbol(), row->JsonRead()(st, r), JsonUnit(*row));
+    if (!row->present || row->present(st, r)) s.Reading(row->Symbol(), row->JsonRead()(st, r), JsonUnit(*row));
 }
 template <class Result>
 JsonSection ValueRowsSection(std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r,
@@ -216,7 +216,8 @@ template <class Result>
 void PrintListingSection(std::ostream& out, std::span<const ValueRow<Result>> table, int section,
                          const CalcState& st, const Result& r) {
   for (const ValueRow<Result>* row : RowsIn(table, &ValuePlaces::listing)) {
-    if (row->section != section || (row->listed && !row->listed(st))) continue;
+    if (row->section != section || (row->listed && !row->listed(st)) || (row->present && !row->present(st, r)))
+      continue;
     out << ListingLine(row->ListingLabel(), row->named ? row->Symbol() : std::string_view(),
                        ListingValueText(*row, st, r), row->listingText ? std::string_view() : row->unit)
         << "\n";

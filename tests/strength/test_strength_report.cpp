@@ -76,7 +76,9 @@ TEST(StrengthReport, NamesAreExactAndListed) {
   for (const char* foreign : {"vs", "SIGMA_H", "ft2", "Ft1", "Mater_Group", "D2", ""})
     EXPECT_FALSE(StrengthReportValue(st, r, foreign).has_value()) << foreign;
   const auto& names = StrengthReportNames();
-  EXPECT_EQ(names.size(), 32u);  // 23 and the forces, verdicts and advice
+  // 23 and the forces, verdicts and advice (32), then the life, peak-load and sliding-speed
+  // checks: 14 values, 7 flags of which was made and 9 verdict values
+  EXPECT_EQ(names.size(), 63u);
   EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size());
   for (std::string_view n : names) EXPECT_TRUE(StrengthReportValue(st, r, n).has_value()) << n;
 }

@@ -67,7 +67,8 @@ TEST(ThermalReport, VariablesCarryTheirOwnFormats) {
     EXPECT_TRUE(ThermalReportValue(st, r, name).has_value()) << name;
   // 39 and the forces, powers, verdict and advice, the two warm-up times the sheet states and
   // whether each is reached
-  EXPECT_EQ(ThermalReportNames().size(), 57u);
+  // (57), then the worm stiffness: 3 values, 2 flags and its verdict, text and advice
+  EXPECT_EQ(ThermalReportNames().size(), 65u);
 }
 
 }  // namespace

@@ -51,3 +51,30 @@ korvex_material_test(unknown_material 2 "thermal;${ref};--module-dir;${KORVEX_OU
 korvex_material_test(casting_alone 2 "strength;${ref};--casting;в песок" ERR_REGEX "--casting задается вместе с --material")
 korvex_material_test(no_catalogue_for_pick 1 "strength;${ref};--module-dir;.;--json;--material;СЧ18"
   OUT_REGEX "\"strength\": null,\n  \"material\": null," ERR_REGEX "materials\\.dbf не найден")
+# A life of 10 000 h at the wheel's 1500/20 = 75 rev/min, constant load (mode 0): NHE = NFE =
+# 60*75*10000 = 4.5e7, KHL = (1e7/4.5e7)^(1/8) = 0.829, KFL = (1e6/4.5e7)^(1/9) = 0.655, applied to
+# the catalogue allowables (252.102*0.829 = 208.9: KHSave 0.824; 72*0.655 = 47.17: KFSave 1.740);
+# the three steps 1:0.2;0.6:0.5;0.3:0.3 give NHE = 4.5e7*0.26723, NFE = 4.5e7*0.2050448;
+# the same request without a life gives the figures of tin_bronze above.
+korvex_material_test(life_factors 0
+  "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--json;--material;БрО10Ф1;--casting;в кокиль;--set;IniStrengthData.LifeHours=10000"
+  OUT_REGEX "\"KHSave\": 0\\.8239[0-9]*,.*\"KFSave\": 1\\.740[0-9]*,\n    \"Hrc\": 47,\n    \"Cv\": 1\\.0185[0-9]*,\n    \"NHE\": 4\\.5e\\+07,\n    \"NFE\": 4\\.5e\\+07,\n    \"KHL\": 0\\.8286[0-9]*,\n    \"KFL\": 0\\.6551[0-9]*\n  },.*\"verdicts\": {\n    \"ContactStrength\": false,\n    \"BendingStrength\": true,\n    \"SlidingSpeed\": true\n  },")
+# Typed allowables: used as typed; the life figures are shown, not applied; no sliding-speed or
+# peak verdict (the check needs the catalogue material), the peak stresses still given.
+korvex_material_test(life_typed 0
+  "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--set;IniStrengthData.LifeHours=10000;--set;IniStrengthData.PeakRatio=2"
+  OUT_REGEX "KHSave = 0\\.789\n.*KFSave = 2\\.582\n  Допускаемые напряжения [.]+ = заданные, без коэффициентов долговечности\n.*KHL = 0\\.829\n.*KFL = 0\\.655\n.*SigmaHmax = 358\\.519 МПа\n.*SigmaFmax = 54\\.211 МПа\n  Проверка при пиковой нагрузке [.]+ = не выполнена: пределы.*Заключение\n----------\n  Условие контактной прочности не выполнено\n  Условие прочности по напряжениям изгиба выполнено\n  Увеличьте")
+# --check exits 3 on each check made that fails: a tin-free bronze at 5.34 m/s (limit 5), a peak
+# of 20 times the design torque (σFmax = 542 MPa against 0.8*230 = 184), a duty cycle in steps.
+korvex_material_test(check_sliding_speed 3
+  "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--check;--json;--material;БрА9Ж3Л;--casting;в кокиль;--set;IniStrengthData.NVed=2000;--set;IniStrengthData.Sigma_Hd=1"
+  OUT_REGEX "\"SlidingSpeed\": false")
+korvex_material_test(check_peak 3
+  "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--check;--json;--material;БрА9Ж3Л;--casting;в кокиль;--set;IniStrengthData.PeakRatio=20;--set;IniStrengthData.HRCHB=50"
+  OUT_REGEX "\"SigmaHmax\": [0-9.]+,\n    \"SigmaFmax\": 542\\.11[0-9]*\n  },.*\"verdicts\": {\n    \"ContactStrength\": [a-z]+,\n    \"BendingStrength\": true,\n    \"SlidingSpeed\": true,\n    \"PeakContact\": false,\n    \"PeakBending\": false\n  },")
+korvex_material_test(duty_steps 0
+  "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--json;--material;БрО10Ф1;--casting;в кокиль;--set;IniStrengthData.LifeHours=10000;--set;IniStrengthData.DutySteps=1:0.2\\;0.6:0.5\\;0.3:0.3"
+  OUT_REGEX "\"NHE\": 12025350\\.[0-9]*,\n    \"NFE\": 9227013\\.[0-9]+,")
+korvex_material_test(duty_mode_unsourced 1
+  "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--set;IniStrengthData.LifeHours=10000;--set;IniStrengthData.DutyMode=2"
+  ERR_REGEX "Режим нагружения не принят: Коэффициенты типовых режимов")

@@ -49,15 +49,20 @@ korvex_thermal_test(surface_through_field 0
 # allowable bending stress of 10 MPa (sigma_F = 13.235 MPa) it does not meet the bending
 # condition, so a completed run exits with 3.
 korvex_thermal_test(check_not_met 3 "thermal;first.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--check;--set;IniStrengthData.Sigma_Fd=10"
-  OUT_REGEX "Температура масла не превышает предельную\n  Увеличьте модуль")
+  OUT_REGEX "Температура масла не превышает предельную\n  Прогиб червяка не превышает допускаемый\n  Увеличьте модуль")
 # The oil temperature over its limit: the fan's pair without its fan and with a smaller housing
 # surface (and a rim material strong enough in bending); the conclusion says what to change.
 korvex_thermal_test(oil_too_hot 3
   "thermal;fan.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--check;--set;IniResourceData.Type_Cooling=thWithoutArtificialCooling;--set;IniResourceData.Ssv=0.6;--set;IniStrengthData.Sigma_Fd=400"
-  OUT_REGEX "Заключение\n----------\n  Условие контактной прочности выполнено\n  Условие прочности по напряжениям изгиба выполнено\n  Температура масла превышает предельную\n  Установите вентилятор на валу червяка или увеличьте площадь поверхности охлаждения корпуса\\.\n$")
+  OUT_REGEX "Заключение\n----------\n  Условие контактной прочности выполнено\n  Условие прочности по напряжениям изгиба выполнено\n  Температура масла превышает предельную\n  Прогиб червяка не превышает допускаемый\n  Установите вентилятор на валу червяка или увеличьте площадь поверхности охлаждения корпуса\\.\n$")
 # The oil catalogue listed with both viscosities, in the catalogue's order.
 korvex_calc_test(oils_listing 0 "oils;--module-dir;${KORVEX_OUT_DIR}"
   OUT_REGEX "Марка масла +ν50, мм²/с +ν100, мм²/с +Примечание\n  И-20А +21\\.3 +5\\.22 +ГОСТ 20799-88\n.*  И-Т-Д-220 +125\\.6 +18\\.13 ")
 korvex_calc_test(oils_json 0 "oils;--module-dir;${KORVEX_OUT_DIR};--json"
   OUT_REGEX "\"format\": \"korvex-calc/3\",\n  \"command\": \"oils\",.*{\"Mark_Oil\": \"И-Т-Д-220\", \"Vt50\": 125\\.6, \"Vt100\": 18\\.13, \"Note\": \"ГОСТ 17479\\.4-87\"}.*\"units\": {\n    \"oils\": {\n      \"Vt50\": \"mm²/s\",")
 korvex_calc_test(oils_no_catalogue 1 "oils;--module-dir;." ERR_REGEX "каталог масел .*: I/O error 103")
+# The worm-shaft stiffness: with the proposed span (the wheel's outer diameter, 348 mm) the first
+# pair's worm deflects 0.0122 mm against 0.04 mm; a span of 1000 mm (f grows with l^3: 0.289 mm)
+# fails the check, and --check exits 3.
+korvex_thermal_test(worm_too_slender 3 "thermal;first.korvex_dat;--module-dir;${KORVEX_OUT_DIR};--check;--json;--set;IniResourceData.WormSpan=1000"
+  OUT_REGEX "\"WormSpan\": 1000,\n    \"WormDeflection\": 0\\.28[0-9]+,\n    \"WormDeflectionLimit\": 0\\.04\n.*\"OilTemperature\": true,\n    \"WormStiffness\": false\n")
