@@ -91,6 +91,8 @@ void ArcChords(PairPoint c, double r, double from, double to, int owner, std::ve
 struct Place {
   PairPoint at;
   PairPoint p1, p2, p3;  // dimension: line ends; leader: tip, knee, shelf end
+  bool shelf = false;    // dimension: the text horizontal on a shelf from p3 to p4
+  PairPoint p4;
 };
 
 struct Slot {
@@ -129,8 +131,8 @@ class Builder {
     shapes.emplace_back(PairText{l, style});
   }
   /// A caption centred over `centreX` with its baseline near `y`; moved up or down where taken.
-  void Caption(double centreX, double y, std::string text) {
-    PairLabel l = Label(std::move(text), kCaptionMm);
+  void Caption(double centreX, double y, std::string text, double height = kCaptionMm) {
+    PairLabel l = Label(std::move(text), height);
     const double w = LabelWidth(l.text, l.height);
     Slot s{shapes.size(), {}};
     for (double dy : {0.0, 3.0, -3.0, 6.0, -6.0, 9.0, 12.0})
@@ -188,6 +190,17 @@ class Builder {
         const double yt = a.y - arrow - P(1 + extra);
         s.places.push_back({{base, yt}, {a.x, yt - w - P(1)}, b, {}});
       }
+      // a shelf from either end of the line, away from the part, the text upright on it
+      for (bool top : {true, false})
+        for (double out : {4.0, 9.0}) {
+          const PairPoint end = top ? a : b;
+          const double dy = top ? -P(out) : P(out);
+          const PairPoint knee{left ? end.x - P(out) : end.x + P(out), end.y + dy};
+          const double shelfEnd = left ? knee.x - w - P(2) : knee.x + w + P(2);
+          const double textX = left ? shelfEnd + P(1) : knee.x + P(1);
+          Place pl{{textX, knee.y - gap}, a, b, knee, true, {shelfEnd, knee.y}};
+          s.places.push_back(pl);
+        }
       const double other = left ? a.x + gap + h : a.x - gap;
       for (double t : {0.5, 0.3, 0.7})
         if (a.y + t * span - w / 2 >= a.y + arrow && a.y + t * span + w / 2 <= b.y - arrow)
@@ -195,7 +208,7 @@ class Builder {
     }
     if (s.places.empty()) s.places.push_back({{b.x + arrow, vertical ? b.y + w : a.y - gap}, a, b, {}});
     l.at = s.places.front().at;
-    PairDimension d{a, b, value, l, from1, from2, s.places.front().p1, s.places.front().p2};
+    PairDimension d{a, b, value, l, from1, from2, s.places.front().p1, s.places.front().p2, false, {}, {}};
     shapes.emplace_back(d);
     slots.push_back(std::move(s));
   }
@@ -282,7 +295,8 @@ void MoveShapes(std::vector<PairShape>& shapes, std::vector<Slot>& slots, size_t
           if constexpr (std::is_same_v<T, PairCircle> || std::is_same_v<T, PairArc>) mv(s.centre);
           if constexpr (std::is_same_v<T, PairRect>) mv(s.topLeft);
           if constexpr (std::is_same_v<T, PairDimension>)
-            mv(s.a), mv(s.b), mv(s.from1), mv(s.from2), mv(s.lineA), mv(s.lineB), mv(s.label.at);
+            mv(s.a), mv(s.b), mv(s.from1), mv(s.from2), mv(s.lineA), mv(s.lineB), mv(s.label.at), mv(s.shelfKnee),
+                mv(s.shelfEnd);
           if constexpr (std::is_same_v<T, PairLeader>)
             mv(s.tip), mv(s.knee), mv(s.shelfEnd), mv(s.centre), mv(s.label.at);
           if constexpr (std::is_same_v<T, PairText>) mv(s.label.at);
@@ -290,7 +304,7 @@ void MoveShapes(std::vector<PairShape>& shapes, std::vector<Slot>& slots, size_t
         shapes[i]);
   for (Slot& s : slots)
     if (s.shape >= from)
-      for (Place& p : s.places) mv(p.at), mv(p.p1), mv(p.p2), mv(p.p3);
+      for (Place& p : s.places) mv(p.at), mv(p.p1), mv(p.p2), mv(p.p3), mv(p.p4);
 }
 
 struct Extent {
@@ -319,8 +333,10 @@ Extent ExtentOf(const std::vector<PairShape>& shapes, size_t from = 0) {
           }
           if constexpr (std::is_same_v<T, PairRect>)
             e.Add(s.topLeft), e.Add(PairPoint{s.topLeft.x + s.width, s.topLeft.y + s.height});
-          if constexpr (std::is_same_v<T, PairDimension>)
+          if constexpr (std::is_same_v<T, PairDimension>) {
             e.Add(s.lineA), e.Add(s.lineB), e.AddBox(LabelBox(s.label));
+            if (s.shelf) e.Add(s.shelfKnee), e.Add(s.shelfEnd);
+          }
           if constexpr (std::is_same_v<T, PairLeader>)
             e.Add(s.tip), e.Add(s.knee), e.Add(s.shelfEnd), e.AddBox(LabelBox(s.label));
           if constexpr (std::is_same_v<T, PairText>) e.AddBox(LabelBox(s.label));
@@ -347,13 +363,27 @@ void Obstacles(const std::vector<PairShape>& shapes, std::vector<Seg>& out) {
             const PairPoint a = s.topLeft, b{a.x + s.width, a.y}, c{b.x, a.y + s.height}, d{a.x, c.y};
             out.insert(out.end(), {{a, b, -1}, {b, c, -1}, {c, d, -1}, {d, a, -1}});
           }
-          if constexpr (std::is_same_v<T, PairDimension>) out.push_back({s.lineA, s.lineB, owner});
+          if constexpr (std::is_same_v<T, PairDimension>) {
+            out.push_back({s.lineA, s.lineB, owner});
+            if (s.shelf) out.push_back({ShelfStart(s), s.shelfKnee, owner}), out.push_back({s.shelfKnee, s.shelfEnd, owner});
+          }
           if constexpr (std::is_same_v<T, PairLeader>)
             out.push_back({s.tip, s.knee, owner}), out.push_back({s.knee, s.shelfEnd, owner});
         },
         shapes[i]);
   }
 }
+
+}  // namespace
+
+PairPoint ShelfStart(const PairDimension& d) {
+  return std::hypot(d.shelfKnee.x - d.a.x, d.shelfKnee.y - d.a.y) <
+                 std::hypot(d.shelfKnee.x - d.b.x, d.shelfKnee.y - d.b.y)
+             ? d.a
+             : d.b;
+}
+
+namespace {
 
 PairLabel* LabelOf(PairShape& s) {
   if (auto* d = std::get_if<PairDimension>(&s)) return &d->label;
@@ -365,6 +395,9 @@ PairLabel* LabelOf(PairShape& s) {
 void Apply(PairShape& s, const Place& p) {
   if (auto* d = std::get_if<PairDimension>(&s)) {
     d->label.at = p.at, d->lineA = p.p1, d->lineB = p.p2;
+    d->shelf = p.shelf;
+    d->label.vertical = !p.shelf && std::abs(d->a.x - d->b.x) < std::abs(d->a.y - d->b.y);
+    if (p.shelf) d->shelfKnee = p.p3, d->shelfEnd = p.p4;
   } else if (auto* l = std::get_if<PairLeader>(&s)) {
     l->label.at = p.at, l->tip = p.p1, l->knee = p.p2, l->shelfEnd = p.p3;
   } else if (auto* t = std::get_if<PairText>(&s)) {
@@ -372,7 +405,9 @@ void Apply(PairShape& s, const Place& p) {
   }
 }
 
-void PlaceTexts(Builder& b, const PairBox& area) {
+/// Returns how many texts were left touching something (0: all free).
+int PlaceTexts(Builder& b, const PairBox& area) {
+  int left = 0;
   const double clear = b.P(kClearMm);
   std::vector<bool> movable(b.shapes.size(), false);
   for (const Slot& s : b.slots) movable[s.shape] = true;
@@ -408,8 +443,10 @@ void PlaceTexts(Builder& b, const PairBox& area) {
       if (score < bestScore) bestScore = score, best = int(k);
     }
     if (best >= 0) Apply(shape, slot.places[size_t(best)]);
+    if (bestScore > 0) ++left;
     placed.push_back(LabelBox(*LabelOf(shape)));
   }
+  return left;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -630,7 +667,7 @@ void WheelViews(Builder& b, const Sizes& z) {
   b.Dimension({0, -z.df2 / 2}, {0, z.df2 / 2}, {x0 - 3 * next, -z.df2 / 2}, {x0 - 3 * next, z.df2 / 2}, "df2",
               z.df2);
   // the throat radius, from inside the throat toward its centre above the rim
-  b.Leader({0, -z.aw}, z.ra2, {100, 80, 110, 70, 120, 60}, (z.ra2 - (z.aw - z.dam2 / 2)) / b.u + 6, "ra2", z.ra2,
+  b.Leader({0, z.aw}, z.ra2, {260, 280, 250, 290, 240, 300}, (z.ra2 - (z.aw - z.dam2 / 2)) / b.u + 6, "ra2", z.ra2,
            true, true);
 }
 
@@ -776,7 +813,7 @@ std::vector<TablePart> WormTable(const CalcState& st, const GeomResult& r, bool&
         row(TranslateText("Направление витка"), "", mark, true),
         row(TranslateText("Угол профиля"), "αx", TrimBlank(DegToDmsText(st.Alfx))),
         row(TranslateText("Коэф. высоты головки"), "h*a", Fixed3(st.Ha)),
-        row(TranslateText("Степень точности"), "", accuracy),
+        row(TranslateText("Степень точности"), "", accuracy.empty() ? mark : accuracy, accuracy.empty()),
         row(TranslateText("Стандарт норм точности"), "", "ГОСТ 3675-81")}},
       {{row(TranslateText("Толщина витка по хорде"), "sa1", Fixed3(r.Sa1)),
         row(TranslateText("Высота до хорды"), "ha1", Fixed3(r.Ha1_)),
@@ -805,7 +842,7 @@ std::vector<TablePart> WheelTable(const CalcState& st, const GeomResult& r, bool
         row(TranslateText("Направление линии зуба"), "", mark, true),
         row(TranslateText("Коэф. смещения червяка"), "x", Fixed3(st.X)),
         row(TranslateText("Угол профиля"), "αx", TrimBlank(DegToDmsText(st.Alfx))),
-        row(TranslateText("Степень точности"), "", accuracy),
+        row(TranslateText("Степень точности"), "", accuracy.empty() ? mark : accuracy, accuracy.empty()),
         row(TranslateText("Стандарт норм точности"), "", "ГОСТ 3675-81")}},
       {{row(TranslateText("Нормы точности колеса"), "", mark, true)}},
       {{row(TranslateText("Межосевое расстояние"), "aw", Fixed3(st.Aw)),
@@ -919,7 +956,7 @@ std::string DrawingSheetTitle(DrawingSheet sheet) {
 namespace {
 
 /// The two views of the pair with their captions, the first view's worm axis at y 0.
-void PairViews(Builder& b, const Sizes& z, double pitch) {
+void PairViews(Builder& b, const Sizes& z, double pitch, double captionMm = kCaptionMm) {
   const size_t first = b.shapes.size();
   PairWheelAxisView(b, z, pitch);
   const Extent e1 = ExtentOf(b.shapes, first);
@@ -930,8 +967,8 @@ void PairViews(Builder& b, const Sizes& z, double pitch) {
   const Extent all = ExtentOf(b.shapes, first);
   const Extent e2now = ExtentOf(b.shapes, second);
   const double captionY = all.y1 + b.P(9);
-  b.Caption((e1.x0 + e1.x1) / 2, captionY, TranslateText("Вид вдоль оси колеса"));
-  b.Caption(0.5 * (e2now.x0 + e2now.x1), captionY, TranslateText("Вид вдоль оси червяка"));
+  b.Caption((e1.x0 + e1.x1) / 2, captionY, TranslateText("Вид вдоль оси колеса"), captionMm);
+  b.Caption(0.5 * (e2now.x0 + e2now.x1), captionY, TranslateText("Вид вдоль оси червяка"), captionMm);
 }
 
 PairDrawing Empty() {
@@ -981,41 +1018,56 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double ma
   const double margin = 3;
   // the largest scale that fits; where none does (texts outgrow a very unequal pair), the one
   // that overruns the least
-  const DrawingScale* chosen = nullptr;
+  // The largest scale that fits with every text free; failing that, of the scales that fit the
+  // one with the fewest texts touching something; where none fits (texts outgrow a very unequal
+  // pair), the one that overruns the least.
+  std::optional<PairDrawing> best;
+  int bestLeft = std::numeric_limits<int>::max();
   double least = std::numeric_limits<double>::infinity();
-  for (int pass = 0; pass < 2; ++pass)
+  std::optional<PairDrawing> leastOver;
   for (const DrawingScale& s : StandardScales()) {
-    if (pass == 1 && &s != chosen) continue;
     Builder b(1 / s.factor);
     b.FixedText({}, TranslateText("Червяк") + " " + TrimSpace(st.TypeWormText) + ", z1 = " + std::to_string(st.Z1) +
                         ", z2 = " + std::to_string(st.Z2) + ", m = " + Mm(st.M),
                 kTextMm);
     const size_t views = b.shapes.size();
-    PairViews(b, *z, r.P1);
+    PairViews(b, *z, r.P1, kTextMm);  // the sheet's own captions are of its text's height
     Extent e = ExtentOf(b.shapes, views);
     const double titleH = b.P(kTextMm + 4);
     const double w = e.W() + b.P(2 * margin), h = e.H() + titleH + b.P(2 * margin);
     const double over = std::max(w * s.factor / maxWidthMm, h * s.factor / maxHeightMm);
-    if (pass == 0) {
-      if (over < least) least = over, chosen = &s;
-      if (over > 1) continue;
-    }
-    // An overrun by texts of a very unequal pair is drawn; one by an order of magnitude is no
-    // drawing of a real pair.
-    if (!(over <= 10)) return TooLarge(s.text, over);
+    if (over > 1 && (best || over >= least)) continue;
+    // the texts placed where they are free, anywhere round the views; then the picture is
+    // the extent of it all
+    const double inf = std::numeric_limits<double>::infinity();
+    const int stuck = PlaceTexts(b, {-inf, -inf, inf, inf});
+    const Extent all = ExtentOf(b.shapes, views);
+    const double w2 = all.W() + b.P(2 * margin), h2 = all.H() + titleH + b.P(2 * margin);
+    const double over2 = std::max(w2 * s.factor / maxWidthMm, h2 * s.factor / maxHeightMm);
+    if (over <= 1 && over2 > 1) continue;  // the texts need more room than the sheet has here
     PairDrawing d;
     d.Sheet = DrawingSheet::Pair;
-    d.Width = std::max(w, maxWidthMm / s.factor);
-    const double left = (d.Width - w) / 2;
-    MoveShapes(b.shapes, b.slots, views, left + b.P(margin) - e.x0, b.P(margin) + titleH - e.y0);
+    d.Width = std::max(w2, maxWidthMm / s.factor);
+    d.Height = h2;
+    const double left = (d.Width - w2) / 2;
+    MoveShapes(b.shapes, b.slots, views, left + b.P(margin) - all.x0, b.P(margin) + titleH - all.y0);
     std::get<PairText>(b.shapes[0]).label.at = {left + b.P(margin), b.P(margin + kTextMm)};
-    d.Height = h;
     d.PaperWidth = d.Width * s.factor;
     d.PaperHeight = d.Height * s.factor;
-    PlaceTexts(b, {0, 0, d.Width, d.Height});
     Finish(d, b, s.factor, s.text);
-    return d;
+    if (over > 1) {
+      least = over;
+      leastOver = std::move(d);
+      continue;
+    }
+    if (stuck < bestLeft) bestLeft = stuck, best = std::move(d);
+    if (bestLeft == 0) break;
   }
+  if (best) return *best;
+  // An overrun by texts of a very unequal pair is drawn; one by an order of magnitude is no
+  // drawing of a real pair.
+  if (leastOver && !(least <= 10)) return TooLarge(leastOver->ScaleText.c_str(), least);
+  if (leastOver) return *leastOver;
   return Empty();
 }
 

@@ -107,7 +107,14 @@ struct PairDimension {
   PairLabel label;   ///< e.g. "aw = 125.000"
   PairPoint from1, from2;
   PairPoint lineA, lineB;
+  /// A text too long for a short dimension line stands on a shelf: a line from the end of the
+  /// dimension line to `shelfKnee`, then the shelf to `shelfEnd` under the text.
+  bool shelf = false;
+  PairPoint shelfKnee, shelfEnd;
 };
+
+/// The end of the dimension line its shelf starts from.
+PairPoint ShelfStart(const PairDimension& d);
 
 /// A diameter or radius named by a leader: an arrow at `tip` on the circle (or arc) about
 /// `centre`, a line to `knee` and a shelf from the knee to `shelfEnd` with the text on it.

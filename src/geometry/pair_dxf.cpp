@@ -285,6 +285,10 @@ class DxfShapes {
     Line(b_, "0", 0, from1, Beyond(from1, a));
     Line(b_, "0", 0, from2, Beyond(from2, b));
     Line(b_, "0", 0, At(m.lineA), At(m.lineB));
+    if (m.shelf) {
+      Line(b_, "0", 0, At(ShelfStart(m)), At(m.shelfKnee));
+      Line(b_, "0", 0, At(m.shelfKnee), At(m.shelfEnd));
+    }
     Arrow(a, b);
     Arrow(b, a);
     LabelText(b_, "0", 0, m.label);

@@ -116,7 +116,10 @@ std::vector<Seg> Lines(const PairDrawing& d) {
       const PairPoint p0 = r->topLeft, p1{p0.x + r->width, p0.y}, p2{p1.x, p0.y + r->height}, p3{p0.x, p2.y};
       out.insert(out.end(), {{p0, p1, none}, {p1, p2, none}, {p2, p3, none}, {p3, p0, none}});
     }
-    if (auto* m = std::get_if<PairDimension>(&s)) out.push_back({m->lineA, m->lineB, i});
+    if (auto* m = std::get_if<PairDimension>(&s)) {
+      out.push_back({m->lineA, m->lineB, i});
+      if (m->shelf) out.push_back({ShelfStart(*m), m->shelfKnee, i}), out.push_back({m->shelfKnee, m->shelfEnd, i});
+    }
     if (auto* l = std::get_if<PairLeader>(&s)) out.push_back({l->tip, l->knee, i}), out.push_back({l->knee, l->shelfEnd, i});
   }
   return out;
@@ -234,13 +237,8 @@ TEST(PairDrawing, RandomPairsOfEveryWormTypeFitTheirSheetsWithFreeTexts) {
           << d.Format;
       EXPECT_NEAR(d.Width, d.PaperWidth * d.Unit, 1e-9);
       EXPECT_NEAR(d.Unit * d.Scale, 1, 1e-12);
-      // The worm's drawing keeps every text free over all the pairs; the pair's and the wheel's
-      // do not yet for every one of them (their dimension texts crowd at small scales), so they
-      // are held to it for the reference pair (below) only.
-      if (sheet == DrawingSheet::Worm) {
-        ExpectOnTheSheet(d);
-        ExpectTextsFree(d);
-      }
+      ExpectOnTheSheet(d);
+      ExpectTextsFree(d);
       // text heights of the standard series
       for (const Labelled& l : Labels(d)) {
         const double h = l.label.height / d.Unit;
@@ -262,7 +260,10 @@ TEST(PairDrawing, RandomPairsOfEveryWormTypeFitTheirSheetsWithFreeTexts) {
     }
     const PairDrawing picture = BuildPairDrawing(p.st, p.r);
     ASSERT_FALSE(picture.Empty());
-    EXPECT_GT(picture.Scale, 0);
+    EXPECT_LE(picture.PaperWidth, 175 + 1e-9);
+    EXPECT_LE(picture.PaperHeight, 130 + 1e-9);
+    ExpectOnTheSheet(picture);
+    ExpectTextsFree(picture);
   }
 }
 
@@ -278,6 +279,7 @@ TEST(PairDrawing, ReferencePairsTextsAreFreeOnEveryDrawing) {
   EXPECT_LE(picture.PaperWidth, 175 + 1e-9);
   EXPECT_LE(picture.PaperHeight, 130 + 1e-9);
   ExpectOnTheSheet(picture);
+  ExpectTextsFree(picture);
 }
 
 TEST(PairDrawing, TheWheelsOutsideCircleIsItsVisibleContour) {

@@ -57,6 +57,10 @@ class Painter {
   void operator()(const PairDimension& dim) {
     p_.setPen(Pen(PairLine::Dimension));
     p_.drawLine(At(dim.lineA), At(dim.lineB));
+    if (dim.shelf) {
+      p_.drawLine(At(ShelfStart(dim)), At(dim.shelfKnee));
+      p_.drawLine(At(dim.shelfKnee), At(dim.shelfEnd));
+    }
     Arrow(At(dim.a), At(dim.b));
     Arrow(At(dim.b), At(dim.a));
     Label(dim.label, DimColour());
