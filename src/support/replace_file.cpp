@@ -288,8 +288,10 @@ void Replace(const std::string& path, const std::function<bool(Temporary&)>& fil
   // The permissions are set before the sync, so that they are as durable as the contents.
   ok = ok && step(CopyPermissions(t.fd, target));
   ok = ok && step(Allowed(ReplaceStep::SyncFile) && fsync(t.fd) == 0);
-  ok = ok && step(NameTemporary(t, folder, prefix));
+  // The folder is opened before the temporary file gets its name, so that the named span is
+  // the link and the rename alone.
   const int folderFd = ok ? OpenFolder(folder) : -1;
+  ok = ok && step(NameTemporary(t, folder, prefix));
   ok = ok && step(Allowed(ReplaceStep::Rename) && rename(t.path.c_str(), target.c_str()) == 0);
   if (!ok) {
     CloseFolder(folderFd);

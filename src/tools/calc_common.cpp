@@ -333,6 +333,13 @@ void RefuseOutputOverInput(const std::string& output, std::string_view what, con
     throw UsageError(TranslateText(std::string(what) + " совпадает с файлом исходных данных"));
 }
 
+void RefuseOutputOverInput(const std::string& output, std::string_view what, const std::string& input,
+                           std::string_view inputWhat) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(output, input, ec))
+    throw UsageError(TranslateText(std::string(what) + " совпадает " + std::string(inputWhat)) + input);
+}
+
 CheckedOutput::Buffer::Buffer(int fd) : fd_(fd) { setp(bytes_, bytes_ + sizeof bytes_); }
 
 bool CheckedOutput::Buffer::Drain() {

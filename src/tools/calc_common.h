@@ -231,6 +231,10 @@ void PrintListingSection(std::ostream& out, std::span<const ValueRow<Result>> ta
 /// under a second hard link. A save there would replace the data it was made from. `what` names
 /// the option ("файл чертежа --dxf"); it goes through the dictionary.
 void RefuseOutputOverInput(const std::string& output, std::string_view what, const std::string& input);
+/// The same for another input: "`what` совпадает `inputWhat`" followed by the input's path
+/// ("с каталогом " and a catalogue the command reads).
+void RefuseOutputOverInput(const std::string& output, std::string_view what, const std::string& input,
+                           std::string_view inputWhat);
 
 // --- checked output ---
 

@@ -138,6 +138,10 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   if (opt.Has("--pick") && !o.dataFile) throw UsageError(TranslateText("--pick задается вместе с --write-datafile"));
   o.pick = static_cast<size_t>(WholeNumber(opt, "--pick", 1, 1));
   o.moduleDir = WithSeparator(opt.Value("--module-dir").value_or(defaultModuleDir));
+  // The search reads these catalogues; a data file written over one would replace it.
+  if (o.dataFile)
+    for (const char* table : {kCentreDistanceTable, kRollerTableName, kOilCatalogueFile, kMaterialCatalogueFile})
+      RefuseOutputOverInput(*o.dataFile, "файл --write-datafile", o.moduleDir + table, "с каталогом ");
   if (o.material) in.catalogue = RimMaterial{"", "", 1, 0, 0, 0};  // the catalogue's row, below
   const std::vector<std::string> problems = DesignInputProblems(in);
   if (!problems.empty()) throw UsageError(TranslateText(problems.front()));

@@ -86,11 +86,24 @@ for how, target in spellings.items():
     for command, option, message in [("geometry", "--result-file", "файл результатов --result-file"),
                                      ("strength", "--result-file", "файл результатов --result-file"),
                                      ("thermal", "--result-file", "файл результатов --result-file"),
-                                     ("drawing", "--dxf", "файл чертежа --dxf")]:
+                                     ("drawing", "--dxf", "файл чертежа --dxf"),
+                                     ("drawing", "--pdf", "файл чертежа --pdf")]:
         r = run([command, data, option, target] + md)
         check(f"same: {command} {option} on {how}",
               r.returncode == 2 and message + " совпадает с файлом исходных данных" in err_text(r)
               and open(data, "rb").read() == original, f"exit {r.returncode}, stderr {err_text(r)!r}")
+# The design search reads its catalogues from the module folder: a data file is never written
+# over one of them.
+catalogues = os.path.join(scratch, "catalogues")
+shutil.copytree(module_dir, catalogues, ignore=shutil.ignore_patterns("*.so", "korvex*", "help", "translations"))
+for table in ("gear_aw.dbf", "gear_b02.dbf", "gear_b17.DBF", "materials.dbf"):
+    path = os.path.join(catalogues, table)
+    before = open(path, "rb").read()
+    r = run(commands["design"][:-2] + ["--module-dir", catalogues, "--write-datafile", path])
+    check(f"same: design --write-datafile on {table}",
+          r.returncode == 2 and "файл --write-datafile совпадает с каталогом " + path in err_text(r)
+          and open(path, "rb").read() == before, f"exit {r.returncode}, stderr {err_text(r)!r}")
+
 # With --host the result file is the data file on purpose: CalcData first, the initial data kept.
 host = fresh_copy("host.korvex_dat")
 r = run(["thermal", host, "--result-file", host, "--host"] + md)
