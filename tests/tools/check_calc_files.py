@@ -99,7 +99,7 @@ shutil.copytree(module_dir, catalogues, ignore=shutil.ignore_patterns("*.so", "k
 for table in ("gear_aw.dbf", "gear_b02.dbf", "gear_b17.DBF", "materials.dbf"):
     path = os.path.join(catalogues, table)
     before = open(path, "rb").read()
-    r = run(commands["design"][:-2] + ["--module-dir", catalogues, "--write-datafile", path])
+    r = run(["design"] + commands["design"][:-2] + ["--module-dir", catalogues, "--write-datafile", path])
     check(f"same: design --write-datafile on {table}",
           r.returncode == 2 and "файл --write-datafile совпадает с каталогом " + path in err_text(r)
           and open(path, "rb").read() == before, f"exit {r.returncode}, stderr {err_text(r)!r}")
