@@ -282,6 +282,50 @@ TEST(PairDrawing, ReferencePairsTextsAreFreeOnEveryDrawing) {
   ExpectTextsFree(picture);
 }
 
+// The scales of drawings of ГОСТ 2.302-68 in their order, each as its text states it (a:b with
+// a decimal comma, paper over model), none left out; and every sheet of the reference pair
+// framed as ГОСТ 2.301-68 frames a format: 20 mm from the left edge for the binding and 5 mm
+// from the others, with the title block 185 mm wide (ГОСТ 2.104) in the frame's bottom right
+// corner.
+TEST(PairDrawing, ScalesFrameAndTitleBlockOfTheStandards) {
+  const std::pair<const char*, double> gost2302[] = {
+      {"10:1", 10},     {"5:1", 5},       {"4:1", 4},       {"2,5:1", 2.5},   {"2:1", 2},       {"1:1", 1},
+      {"1:2", 1 / 2.0}, {"1:2,5", 1 / 2.5}, {"1:4", 1 / 4.0}, {"1:5", 1 / 5.0}, {"1:10", 1 / 10.0}, {"1:15", 1 / 15.0},
+      {"1:20", 1 / 20.0}, {"1:25", 1 / 25.0}, {"1:40", 1 / 40.0}, {"1:50", 1 / 50.0}, {"1:75", 1 / 75.0},
+      {"1:100", 1 / 100.0}};
+  const std::vector<DrawingScale>& scales = StandardScales();
+  ASSERT_EQ(scales.size(), std::size(gost2302));
+  for (size_t i = 0; i < scales.size(); ++i) {
+    EXPECT_STREQ(scales[i].text, gost2302[i].first);
+    EXPECT_NEAR(scales[i].factor, gost2302[i].second, 1e-15) << gost2302[i].first;
+  }
+
+  const Pair p = Reference();
+  for (DrawingSheet sheet : {DrawingSheet::Pair, DrawingSheet::Worm, DrawingSheet::Wheel}) {
+    SCOPED_TRACE(DrawingSheetTitle(sheet));
+    const PairDrawing d = BuildSheetDrawing(p.st, p.r, sheet);
+    ASSERT_FALSE(d.Empty());
+    // the frame: the largest rectangle of the sheet
+    const std::vector<PairRect> rects = All<PairRect>(d);
+    ASSERT_FALSE(rects.empty());
+    const PairRect* frame = &rects.front();
+    for (const PairRect& r : rects)
+      if (r.width * r.height > frame->width * frame->height) frame = &r;
+    EXPECT_NEAR(frame->topLeft.x / d.Unit, 20, 1e-9);
+    EXPECT_NEAR(frame->topLeft.y / d.Unit, 5, 1e-9);
+    EXPECT_NEAR(frame->width / d.Unit, d.PaperWidth - 25, 1e-9);
+    EXPECT_NEAR(frame->height / d.Unit, d.PaperHeight - 10, 1e-9);
+    // the title block's top line: 185 mm long, ending on the frame's right side
+    const double right = frame->topLeft.x + frame->width;
+    bool title = false;
+    for (const PairSegment& s : All<PairSegment>(d))
+      if (std::abs(s.a.y - s.b.y) < 1e-9 && std::abs(std::abs(s.b.x - s.a.x) / d.Unit - 185) < 1e-9 &&
+          std::abs(std::max(s.a.x, s.b.x) - right) < 1e-9)
+        title = true;
+    EXPECT_TRUE(title) << "no line of 185 mm ends on the frame's right side";
+  }
+}
+
 TEST(PairDrawing, TheWheelsOutsideCircleIsItsVisibleContour) {
   const Pair p = Reference();
   const PairDrawing d = BuildSheetDrawing(p.st, p.r, DrawingSheet::Pair);

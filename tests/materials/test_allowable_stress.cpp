@@ -223,3 +223,30 @@ TEST(AllowableStress, PeakLimitsByGroup) {
     EXPECT_NEAR(p.SigmaFmax, c.f, 1e-9) << c.m.Group;
   }
 }
+
+// The ends of the duty cycle's rules: the time shares add up to 1 within 0.001, five steps are
+// the most, a step's torque and time shares lie in (0, 1].
+TEST(AllowableStress, DutyStepsAtTheEndsOfTheirRules) {
+  const struct {
+    const char* text;
+    bool ok;
+    size_t steps;
+  } cases[] = {
+      {"1:0.2;0.8:0.2;0.6:0.2;0.4:0.2;0.2:0.2", true, 5},  // five steps
+      {"1:0.5;0.5:0.4995", true, 2},                       // 0.9995: within 0.001 of 1
+      {"1:0.5;0.5:0.5005", true, 2},                       // 1.0005
+      {"1:0.5;0.5:0.498", false, 0},                       // 0.998
+      {"1:0.5;0.5:0.502", false, 0},                       // 1.002
+      {"1:0.5;0.5:0.45", false, 0},                        // 0.95
+      {"1:0.5;1:0.5", true, 2},                            // torque share 1 twice
+      {"1.0001:1", false, 0},                              // just above 1
+      {"0.0001:1", true, 1},                               // just above 0
+      {"1:0", false, 0},                                   // no time
+  };
+  for (const auto& c : cases) {
+    std::vector<DutyStep> steps;
+    std::string error;
+    EXPECT_EQ(ParseDutySteps(c.text, steps, error), c.ok) << c.text << ": " << error;
+    EXPECT_EQ(steps.size(), c.steps) << c.text;
+  }
+}
