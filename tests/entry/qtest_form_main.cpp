@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "data/calc_state.h"
 #include "support/dictionary.h"
@@ -303,6 +304,38 @@ class TestFormMain : public QObject {
     f->miReadClick();
     QVERIFY(!timedOut);
     QCOMPARE(shown, QString::fromStdString("Файл не найден: " + missing));
+    QVERIFY(!read);
+    QCOMPARE(st.HRCHB, 12);
+    QCOMPARE(st.DataFileName, std::string("mine.korvex_dat"));
+    QCOMPARE(st.CalcStage, 1);
+  }
+
+  // A file that cannot be read whole (here a FIFO of the test's own) is "Cannot open file" and
+  // keeps the data, as a missing one does; never a file without keys.
+  void readOfAFileThatCannotBeReadKeepsTheData() {
+    auto f = MakeForm();
+    f->btnGeomCalcClick();
+    st.HRCHB = 12;
+    st.DataFileName = "mine.korvex_dat";
+    const std::string fifo = std::string(KORVEX_TEST_TMP) + "/form-main-fifo.korvex_dat";
+    QFile::remove(QString::fromStdString(fifo));
+    QCOMPARE(mkfifo(fifo.c_str(), 0644), 0);
+    bool read = false;
+    f->Links.ChooseDataFile = [&] { return std::optional<std::string>(fifo); };
+    f->Links.ReadDataFile = [&](const std::string&) { read = true; };
+    QString shown;
+    bool timedOut = false;
+    WhenModal(
+        Named("ErrorMessage"),
+        [&](QWidget* w) {
+          shown = static_cast<QMessageBox*>(w)->text();
+          static_cast<QMessageBox*>(w)->accept();
+        },
+        &timedOut);
+    f->miReadClick();
+    QFile::remove(QString::fromStdString(fifo));
+    QVERIFY(!timedOut);
+    QCOMPARE(shown, QString::fromStdString("Cannot open file " + fifo));
     QVERIFY(!read);
     QCOMPARE(st.HRCHB, 12);
     QCOMPARE(st.DataFileName, std::string("mine.korvex_dat"));

@@ -230,3 +230,39 @@ TEST(SessionFileFaults, SubjectLinesAreKeptExactly) {
   WriteDataFile(st, path);
   EXPECT_FALSE(ProfileFile(path).HasSection("SubjectCalc"));
 }
+
+#ifdef __unix__
+// A data file that exists but cannot be read whole (a FIFO, a folder, a file beyond 64 MiB) is
+// refused with "Cannot open file %s" and leaves the state as it was: it is never taken as a file
+// without keys. A missing file still reads as empty; /dev/stdin redirected from a regular file
+// is a regular file and reads.
+TEST(SessionFileFaults, DataFilesThatCannotBeReadWholeAreRefused) {
+  const std::string dir = Dir("unreadable");
+  const std::string fifo = dir + "/fifo.korvex_dat";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string folder = dir + "/folder.korvex_dat";
+  fs::create_directories(folder);
+  const std::string big = dir + "/big.korvex_dat";
+  WriteBytes(big, "[IniData]\r\nZ1=4\r\n");
+  fs::resize_file(big, kMaxProfileFileSize + 1);  // sparse: nothing of the size written
+  for (const std::string& path : {fifo, folder, big}) {
+    CalcState st = FreshState();
+    st.Z2 = 77;
+    try {
+      ReadDataFile(st, path);
+      ADD_FAILURE() << path << ": read";
+    } catch (const ReadError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+    }
+    EXPECT_THROW(CheckDataFileReadable(path), ReadError) << path;
+    EXPECT_EQ(st.Z2, 77) << path;
+    EXPECT_FALSE(st.FieldLoading) << path;
+  }
+  EXPECT_NO_THROW(CheckDataFileReadable(dir + "/missing.korvex_dat"));
+  CalcState st = FreshState();
+  EXPECT_NO_THROW(ReadDataFile(st, dir + "/missing.korvex_dat"));
+  // A file of exactly the limit is read.
+  fs::resize_file(big, kMaxProfileFileSize);
+  EXPECT_NO_THROW(CheckDataFileReadable(big));
+}
+#endif
