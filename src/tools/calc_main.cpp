@@ -9,6 +9,7 @@
 
 #include "support/codepage.h"
 #include "support/dictionary.h"
+#include "support/errors.h"
 #include "tools/calc_common.h"
 
 namespace {
@@ -115,6 +116,10 @@ static int Run(int argc, char** argv) {
     std::cerr << "korvex-calc: " << e.what() << "\n";
     std::cerr << Tr("Использование:") << " korvex-calc " << Tr(it->second.synopsis) << "\n";
     return kExitUsage;
+  } catch (const korvex::WriteError& e) {
+    // The system's text, and the system's reason beside it.
+    std::cerr << "korvex-calc: " << e.what() << (e.reason().empty() ? "" : ": " + e.reason()) << "\n";
+    return kExitStopped;
   } catch (const std::exception& e) {
     std::cerr << "korvex-calc: " << e.what() << "\n";
     return kExitStopped;
