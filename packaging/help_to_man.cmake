@@ -57,7 +57,7 @@ set(page ".TH KORVEX\\-CALC 1 \"\" \"korvex ${VERSION}\" \"${manual}\"\n")
 next_line()
 set(title "${line}")
 # "korvex-calc — what it does." gives the NAME line.
-string(REGEX REPLACE "^korvex-calc *[—:-] *" "" what "${title}")
+string(REGEX REPLACE "^korvex-calc *(—|:|-) *" "" what "${title}")
 string(REGEX REPLACE "\\.$" "" what "${what}")
 roff(what "${what}")
 string(APPEND page ".SH ${sec_name}\nkorvex\\-calc \\- ${what}\n")

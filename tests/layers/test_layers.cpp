@@ -1,7 +1,7 @@
 // The layer check: every file under src/ includes only headers of its own layer and of the
 // layers below it, and no core file includes a Qt header or a window header. The order is the
-// one of the README's layout table; a folder that is not in it fails the check, so a new
-// subsystem has to be given its place.
+// one of the layout table in docs/development.md; a folder that is not in it fails the check, so
+// a new subsystem has to be given its place.
 
 #include <gtest/gtest.h>
 
