@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <sys/stat.h>
@@ -31,11 +32,13 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-/// A data file that exists (empty), in the test's scratch folder.
+/// A data file that exists (empty), in a folder of this test program's own: the shared scratch
+/// folder may be made unwritable for a moment by a test running beside this one.
 std::string ExistingFile(const char* name) {
-  const QString path = QDir(KORVEX_TEST_TMP).filePath(QString::fromLatin1(name));
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QString::fromLatin1(name));
   QFile f(path);
-  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot make %s", qPrintable(path));
   return path.toStdString();
 }
 }  // namespace
@@ -287,8 +290,8 @@ class TestFormMain : public QObject {
     f->btnGeomCalcClick();
     st.HRCHB = 12;
     st.DataFileName = "mine.korvex_dat";
-    const std::string missing = std::string(KORVEX_TEST_TMP) + "/no-such-file.korvex_dat";
-    QFile::remove(QString::fromStdString(missing));
+    const std::string missing = ExistingFile("missing.korvex_dat");
+    QVERIFY(QFile::remove(QString::fromStdString(missing)));
     bool read = false;
     f->Links.ChooseDataFile = [&] { return std::optional<std::string>(missing); };
     f->Links.ReadDataFile = [&](const std::string&) { read = true; };
