@@ -20,6 +20,7 @@ constexpr double kPi = std::numbers::pi;
 
 // Paper sizes of the drawings, mm.
 constexpr double kTextMm = 3.5;     // dimension texts, tables, notes (standard height 3.5)
+constexpr double kSheetTextMm = 2.5;  // dimension texts of the calculation sheet's picture
 constexpr double kCaptionMm = 5;    // captions of the views, values of the title block
 constexpr double kTitleMm = 7;      // the part's name in the title block
 constexpr double kFirstDimMm = 10;  // first dimension line from the contour
@@ -102,9 +103,10 @@ struct Slot {
 
 class Builder {
  public:
-  explicit Builder(double unit) : u(unit) {}
+  explicit Builder(double unit, double textMm = kTextMm) : u(unit), textMm(textMm) {}
 
-  const double u;  // model mm per paper mm
+  const double u;       // model mm per paper mm
+  const double textMm;  // height of the dimension texts on paper
   std::vector<PairShape> shapes;
   std::vector<Slot> slots;
   std::vector<PairBox> keepOut;  // areas no movable text may enter (table, title block)
@@ -150,7 +152,7 @@ class Builder {
     Extension(from2, b);
     const bool vertical = std::abs(a.x - b.x) < std::abs(a.y - b.y);
     if (vertical ? a.y > b.y : a.x > b.x) std::swap(a, b), std::swap(from1, from2);
-    PairLabel l = Label(std::string(name) + " = " + Mm(value), kTextMm, vertical);
+    PairLabel l = Label(std::string(name) + " = " + Mm(value), textMm, vertical);
     const double w = LabelWidth(l.text, l.height), h = l.height, gap = P(kTextGapMm) + 0.25 * h;
     const double arrow = P(PairDrawing::kArrowMm);
     Slot s{shapes.size(), {}};
@@ -218,7 +220,7 @@ class Builder {
   /// circle along the radius, the shelf and text toward the outside.
   void Leader(PairPoint centre, double r, const std::vector<double>& angles, double outMm, const char* name,
               double value, bool radius, bool inward = false) {
-    PairLabel l = Label(std::string(name) + " = " + Mm(value), kTextMm);
+    PairLabel l = Label(std::string(name) + " = " + Mm(value), textMm);
     const double w = LabelWidth(l.text, l.height), gap = P(kTextGapMm) + 0.25 * l.height;
     Slot s{shapes.size(), {}};
     for (double outStep : {0.0, 6.0, 12.0})
@@ -1026,12 +1028,13 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double ma
   double least = std::numeric_limits<double>::infinity();
   std::optional<PairDrawing> leastOver;
   for (const DrawingScale& s : StandardScales()) {
-    Builder b(1 / s.factor);
+    // the texts of the calculation sheet's own size (its table text is about 2.5 mm high)
+    Builder b(1 / s.factor, kSheetTextMm);
     b.FixedText({}, TranslateText("Червяк") + " " + TrimSpace(st.TypeWormText) + ", z1 = " + std::to_string(st.Z1) +
                         ", z2 = " + std::to_string(st.Z2) + ", m = " + Mm(st.M),
                 kTextMm);
     const size_t views = b.shapes.size();
-    PairViews(b, *z, r.P1, kTextMm);  // the sheet's own captions are of its text's height
+    PairViews(b, *z, r.P1, kTextMm);  // the captions as high as the sheet's headings
     Extent e = ExtentOf(b.shapes, views);
     const double titleH = b.P(kTextMm + 4);
     const double w = e.W() + b.P(2 * margin), h = e.H() + titleH + b.P(2 * margin);

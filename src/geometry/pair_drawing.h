@@ -178,7 +178,8 @@ const std::vector<DrawingScale>& StandardScales();
 /// lengthwise with b1, da1, df1, the wheel circles d2, da2, df2, daM2, the centre distance aw)
 /// and along the worm axis (the worm circles da1, d1, df1 and the wheel's rim in section with
 /// its throat radius ra2 and width b2), at the largest standard scale at which it fits
-/// `maxWidthMm` x `maxHeightMm` of paper. Dimension texts in mm with 3 decimals. A pair with a
+/// `maxWidthMm` x `maxHeightMm` of paper with every text free. Dimension texts in mm with 3
+/// decimals, 2.5 mm high as the sheet's own text (the drawings on sheets of their own take 3.5). A pair with a
 /// size missing, not positive or not finite gives an empty drawing with its message.
 PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double maxWidthMm = 175,
                              double maxHeightMm = 130);

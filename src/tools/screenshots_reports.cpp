@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -15,6 +16,7 @@
 #include "materials/ui/dlg_choice_material.h"
 #include "report/ui/form_report.h"
 #include "report/ui/geometry_sheet.h"
+#include "report/ui/pair_painter.h"
 #include "report/ui/report_engine.h"
 #include "strength/strength_calc.h"
 #include "strength/strength_report.h"
@@ -81,11 +83,17 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
   {
     TfrSCalcReport w;
     w.SetReport(&geomReport);
-    w.AddDrawingExport([&st, &geom](DrawingSheet sheet) { return BuildSheetDrawing(st, geom, sheet); });  // as the geometry window shows its sheet
+    // as the geometry window shows its sheet
+    w.AddDrawingExport([&st, &geom](DrawingSheet sheet) { return BuildSheetDrawing(st, geom, sheet); });
     w.resize(900, 640);
     w.ShowReport();
     SaveWindow(&w, dir, "frSCalcReport");
   }
+  // The three drawings of the pair, each a PDF page of its sheet, as the window's menu writes them.
+  for (const auto& [sheet, name] : {std::pair{DrawingSheet::Pair, "Drawing_pair"}, std::pair{DrawingSheet::Worm, "Drawing_worm"},
+                                    std::pair{DrawingSheet::Wheel, "Drawing_wheel"}})
+    WritePairDrawingPdf(BuildSheetDrawing(st, geom, sheet),
+                        QFile::encodeName(QDir(dir).filePath(QString::fromLatin1(name) + ".pdf")).toStdString());
 
   // The strength window and its sheet.
   TFormStrength strength(st, run);

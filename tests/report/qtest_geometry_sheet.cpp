@@ -265,7 +265,8 @@ class GeometrySheetTest : public QObject {
   }
 
   // The picture on the sheet's PDF is at its stated scale whatever the screen's resolution
-  // (this test runs at 96 and at 192 dots per inch): two of its texts lie as far apart on the
+  // (this test runs at 96 and, with QT_FONT_DPI=192, at 192 dots per inch: Qt 6 keeps 96
+  // logical dots and doubles the device pixel ratio): two of its texts lie as far apart on the
   // page as in the drawing at that scale.
   void schemeOnThePdfIsAtItsScale() {
     Reference ref;
@@ -295,8 +296,10 @@ class GeometrySheetTest : public QObject {
     const double x1 = xOf("b1"), x2 = xOf("b2");
     QVERIFY2(x1 > 0 && x2 > 0, qPrintable(html.left(2000)));
     const double expectedPt = (b2 - b1) * d.Scale / 25.4 * 72;
-    qInfo("screen %.0f dpi: b1 to b2 %.2f pt on the page, %.2f pt at %s", QGuiApplication::primaryScreen()->logicalDotsPerInch(),
-          x2 - x1, expectedPt, d.ScaleText.c_str());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    qInfo("screen %.0f dpi (%.0f logical, pixel ratio %.2f): b1 to b2 %.2f pt on the page, %.2f pt at %s",
+          screen->logicalDotsPerInch() * screen->devicePixelRatio(), screen->logicalDotsPerInch(),
+          screen->devicePixelRatio(), x2 - x1, expectedPt, d.ScaleText.c_str());
     QVERIFY2(std::abs((x2 - x1) - expectedPt) < 0.6, qPrintable(QString::number(x2 - x1) + " vs " + QString::number(expectedPt)));
   }
 

@@ -9,6 +9,7 @@ the sizes korvex-calc geometry --json gives for the same data file.
 import json
 import math
 import os
+import random
 import re
 import subprocess
 import sys
@@ -105,6 +106,12 @@ def plain(text):
     return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
 
 
+# Advances in capital heights of the characters narrower or wider than the rest, after Arial's
+# widths (the font the drawing's text style names), rounded up.
+ADVANCE = {**{c: 0.42 for c in " .,:;'!|"}, **{c: 0.6 for c in "-°\"()*"}, "=": 0.85, "+": 0.85,
+           **{c: 1.36 for c in "ЖШЩЫЮМMW"}, **{c: 1.15 for c in "жшщыюмmw"}}
+
+
 def text_boxes(msp):
     """The boxes of the TEXT entities (upright or turned a quarter turn), from their height and
     an advance of one height per character: wider than any sans font writes them."""
@@ -115,7 +122,7 @@ def text_boxes(msp):
         x, y = t.dxf.insert.x, t.dxf.insert.y
         h, w = t.dxf.height, 0.0
         for c in plain(t.dxf.text):
-            w += 0.42 if c in " .,:'!|" else (0.8 if c.isdigit() or c.islower() else 1.0)
+            w += ADVANCE.get(c, 0.8 if c.isdigit() or c.islower() else 1.0)
         w *= h
         if abs(t.dxf.get("rotation", 0) - 90) < 1e-9:
             boxes.append((plain(t.dxf.text), x - h, y, x + 0.25 * h, y + w))
@@ -158,12 +165,12 @@ def check_sheet(calc, fixtures, out_dir, data, sheet, geometry):
         check(value == want, f"{data} {sheet}: table {symbol} = {value!r}, the geometry gives {want!r}")
         found.add(symbol)
     wanted = {"worm": {"m", "z1", "z2", "aw", "d1", "pz1", "sa1", "ha1", "M1", "D"},
-              "wheel": {"m", "z1", "z2", "x", "aw", "d2"}}[sheet]
+              "wheel": {"m", "z1", "z2", "x", "aw", "d2"}, "pair": set()}[sheet]
     check(found == wanted, f"{data} {sheet}: table rows {sorted(found)}")
     for row in rows.values():
         texts = [t for _, t in row]
         if "Степень точности" in texts:
-            want = geometry_text[sheet]
+            want = geometry_text.get(sheet, "")
             check(want in texts, f"{data} {sheet}: accuracy {texts}")
     boxes = text_boxes(msp)
     for i, a in enumerate(boxes):
@@ -175,9 +182,36 @@ def check_sheet(calc, fixtures, out_dir, data, sheet, geometry):
 geometry_text = {}
 
 
+WORM_TYPES = ["ZA", "ZI", "ZN1", "ZN2", "ZK1", "ZK2", "ZK3"]
+
+
+def random_pairs(out_dir, count=16, seed=20270101):
+    """Data files of `count` pairs drawn at random, the worm types in turn (every one of the
+    seven at least twice), written into out_dir; their names."""
+    rng = random.Random(seed)
+    names = []
+    for i in range(count):
+        name = f"random-{i:02d}.korvex_dat"
+        text = ("[SubjectCalc]\r\nS1=Random pair %d\r\n[IniData]\r\nVariantCalc=vcX\r\n"
+                "Z1=%d\r\nZ2=%d\r\nM=%s\r\nQ=%s\r\nX=%.3f\r\nTypeWorm=%s\r\nTypeMach=tmToch\r\n"
+                "Alfx=20.000000\r\nHa=1.000\r\nS=1.571\r\nC2=0.200\r\nRof1=0.300\r\n"
+                "DegreeOfAccuracy_1=%s\r\nDegreeOfAccuracy_2=%s\r\n") % (
+            i, rng.choice([1, 2, 4]), rng.randint(28, 77), rng.choice(["1.6", "2", "2.5", "3.15", "4", "5", "6.3", "8", "10"]),
+            rng.choice(["8", "10", "12.5", "16"]), rng.uniform(-0.6, 0.6), WORM_TYPES[i % 7],
+            rng.choice(["7-C", "8-B", "8-7-6-Ba"]), rng.choice(["7-C", "8-B", "9-D"]))
+        with open(os.path.join(out_dir, name), "wb") as f:
+            f.write(text.encode("cp1251"))
+        names.append(name)
+    return names
+
+
 def main():
     calc, fixtures, out_dir, *files = sys.argv[1:]
     os.makedirs(out_dir, exist_ok=True)
+    randoms, drawn = [], 0
+    if files and files[0] == "--random":
+        files = files[1:]
+        randoms = random_pairs(out_dir, count=40)
     for data in files:
         check_file(calc, fixtures, out_dir, data)
         listing = json.loads(run([calc, "geometry", data, "--module-dir", ".", "--json"], fixtures))
@@ -185,13 +219,35 @@ def main():
         geometry_text["inputs"] = listing["inputs"]
         geometry_text["worm"] = listing["inputs"]["DegreeOfAccuracy_1"]
         geometry_text["wheel"] = listing["inputs"]["DegreeOfAccuracy_2"]
-        for sheet in ("worm", "wheel"):
+        for sheet in ("pair", "worm", "wheel"):
             check_sheet(calc, fixtures, out_dir, data, sheet, geometry)
+    # the random pairs: read from the output folder, the module's catalogues from the fixtures
+    drawn, types = 0, set()
+    for data in randoms:
+        if drawn == 16:
+            break
+        path = os.path.join(out_dir, data)
+        p = subprocess.run([calc, "geometry", path, "--module-dir", ".", "--json"], cwd=fixtures,
+                           capture_output=True, text=True)
+        if p.returncode != 0:
+            continue  # a pair the geometry stops at: no drawing to read
+        listing = json.loads(p.stdout)
+        drawn += 1
+        types.add(listing["inputs"]["TypeWorm"])
+        geometry_text["inputs"] = listing["inputs"]
+        geometry_text["worm"] = listing["inputs"]["DegreeOfAccuracy_1"]
+        geometry_text["wheel"] = listing["inputs"]["DegreeOfAccuracy_2"]
+        for sheet in ("pair", "worm", "wheel"):
+            check_sheet(calc, fixtures, out_dir, path, sheet, listing["geometry"])
+    if randoms:
+        check(drawn == 16, f"only {drawn} random pairs completed")
+        check(types == set(WORM_TYPES), f"worm types drawn: {sorted(types)}")
     for f in failures:
         print("FAIL:", f)
     if failures:
         sys.exit(1)
-    print(f"{len(files)} drawings read back: audit clean, layers, dimensions and scale as calculated")
+    print(f"{len(files)} pairs' drawings and {drawn} random pairs' (every worm type) read back: audit "
+          "clean, layers, dimensions, table cells as calculated, no text over another")
 
 
 if __name__ == "__main__":
