@@ -239,6 +239,17 @@ def main():
         geometry_text["wheel"] = listing["inputs"]["DegreeOfAccuracy_2"]
         for sheet in ("pair", "worm", "wheel"):
             check_sheet(calc, fixtures, out_dir, path, sheet, listing["geometry"])
+    # the PDF of the wheel's drawing: one page of its sheet, its table's values in its text
+    pdf = os.path.join(out_dir, "reference-wheel.pdf")
+    if os.path.exists(pdf):
+        os.remove(pdf)
+    run([calc, "drawing", "reference.korvex_dat", "--module-dir", ".", "--sheet", "wheel", "--pdf", pdf], fixtures)
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+    check(re.search(r"Pages:\s+1\n", info) and ("1191 x 842 pts" in info or "595 x 842 pts" in info),
+          f"wheel PDF: {info}")
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True).stdout
+    for want in ("Колесо червячное", "Масштаб", "Модуль", "5.000", "40", "125.000", "200.000", "ГОСТ 3675-81"):
+        check(want in text, f"wheel PDF: no {want!r}")
     if randoms:
         check(drawn == 16, f"only {drawn} random pairs completed")
         check(types == set(WORM_TYPES), f"worm types drawn: {sorted(types)}")
