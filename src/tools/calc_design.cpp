@@ -29,7 +29,7 @@ namespace {
 const char* const kSynopsis =
     "design (--torque NM | --power KW) --speed RPM --ratio U [--ratio-tolerance PCT] "
     "(--material NAME [--casting METHOD] | --group G --sigma-h MPA --sigma-f MPA) [--hardness HRC_OR_HB] "
-    "[--worm-type ZA…ZK3] [--accuracy 7-C] [--fan] [--top N] [--json] "
+    "[--worm-type ZA…ZK3] [--accuracy 7-C] [--life H [--duty MODE|STEPS]] [--fan] [--top N] [--json] "
     "[--write-datafile PATH [--pick K]] [--module-dir DIR]";
 
 const char* const kHelp =
@@ -57,6 +57,10 @@ const char* const kHelp =
     "  --hardness HRC_OR_HB твердость червяка (по умолчанию 45)\n"
     "  --worm-type TYPE     вид червяка ZA, ZI, ZN1, ZN2, ZK1, ZK2, ZK3 (по умолчанию ZA)\n"
     "  --accuracy TEXT      степень точности червяка и колеса (по умолчанию 7-C)\n"
+    "  --life H             требуемый ресурс, ч: коэффициенты долговечности KHL и KFL к\n"
+    "                       допускаемым напряжениям материала из каталога\n"
+    "  --duty MODE|STEPS    режим нагружения: 0 (постоянная нагрузка) или ступени\n"
+    "                       «Ti/T:ti/t;...», например «1:0.2;0.6:0.5;0.3:0.3»\n"
     "  --fan                с вентилятором на валу червяка\n"
     "  --top N              сколько пар вывести (по умолчанию 10)\n"
     "  --json               вывод одним объектом JSON\n"
@@ -131,6 +135,26 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
     in.wormType = *t;
   }
   in.accuracy = opt.Value("--accuracy").value_or("7-C");
+  if (opt.Has("--life")) {
+    in.lifeHours = *opt.Number("--life");
+    if (!(in.lifeHours > 0)) throw UsageError(TranslateText("ресурс --life должен быть больше нуля"));
+  }
+  if (auto duty = opt.Value("--duty")) {
+    if (!opt.Has("--life")) throw UsageError(TranslateText("--duty задается вместе с --life"));
+    std::string error;
+    int mode = 0;
+    if (duty->find(':') == std::string::npos && TextToInt(*duty, mode)) {
+      in.duty.Mode = mode;
+      double muH = 1, muF = 1;
+      if (mode < 0 || mode > 5) throw UsageError(TranslateText("Типовой режим нагружения задается числом от 0 до 5 (DutyMode)"));
+      if (!DutyFactors(in.duty, muH, muF))
+        throw UsageError(TranslateText(
+            "Коэффициенты типовых режимов нагружения I–V для червячных передач в модуле не заданы: задайте "
+            "режим ступенями Ti/T:ti/t"));
+    } else if (!ParseDutySteps(*duty, in.duty.Steps, error)) {
+      throw UsageError(error);
+    }
+  }
   in.fan = opt.Has("--fan");
   in.top = static_cast<size_t>(WholeNumber(opt, "--top", 10, 1));
   o.json = opt.Has("--json");
@@ -321,7 +345,7 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const std::optional
 int RunDesign(CommandContext& ctx) {
   Options opt(ctx.args, {"--json", "--fan"},
               {"--torque", "--power", "--speed", "--ratio", "--ratio-tolerance", "--material", "--casting", "--group",
-               "--sigma-h", "--sigma-f", "--hardness", "--worm-type", "--accuracy", "--top",
+               "--sigma-h", "--sigma-f", "--hardness", "--worm-type", "--accuracy", "--top", "--life", "--duty",
                "--write-datafile", "--pick", "--module-dir"});
   DesignOptions o = ReadOptions(opt, ctx.moduleDir);
   LoadCalcDictionary(o.moduleDir);

@@ -61,3 +61,18 @@ korvex_design_test(usage_worm_type 2 "${design_request};--worm-type;ZX"
   ERR_REGEX "вид червяка \"ZX\" неизвестен")
 korvex_design_test(usage_accuracy 2 "${design_request};--accuracy;13-Q"
   ERR_REGEX "обозначение точности \"13-Q\" не распознано")
+# A required life: the catalogue material's allowables with KHL and KFL at each pair's wheel
+# speed; with 10 000 h the best pair moves from Aw 140 to Aw 160. The typical modes I..V are
+# not held (their factors for worm gears could not be sourced): a usage error names the steps.
+korvex_design_test(life 0
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--top;1;--life;10000;--module-dir;${KORVEX_OUT_DIR}"
+  OUT_REGEX "\n  1    160 +3\.15 +20\.0 +4 +83 +-0\.706 +20\.75 +1\.016 +1\.766 ")
+korvex_design_test(duty_steps 0
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--top;1;--life;10000;--duty;1:0.2\\;0.6:0.5\\;0.3:0.3;--module-dir;${KORVEX_OUT_DIR}"
+  OUT_REGEX "\n  1    140\\* +3\.15 +8\.0 +4 +81 +-0\.056 +20\.25 +1\.001 +1\.046 ")
+korvex_design_test(duty_mode_unsourced 2
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--life;10000;--duty;2;--module-dir;${KORVEX_OUT_DIR}"
+  ERR_REGEX "задайте режим ступенями")
+korvex_design_test(duty_without_life 2
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--duty;0;--module-dir;${KORVEX_OUT_DIR}"
+  ERR_REGEX "--duty задается вместе с --life")
