@@ -504,6 +504,11 @@ class TestEnglish : public QObject {
         {"drawing stopped", {"drawing", calc + "shift_stop.korvex_dat", "--dxf", tmp + "s.dxf"}, 1},
         {"drawing unwritable", {"drawing", ref, "--dxf", tmp + "no-such-dir/x.dxf"}, 1},
         {"drawing", {"drawing", ref, "--dxf", tmp + "x.dxf"}, 0},
+        {"drawing sheet pdf", {"drawing", ref, "--sheet", "worm", "--pdf", tmp + "w.pdf"}, 0},
+        {"drawing unknown sheet", {"drawing", ref, "--sheet", "nonesuch", "--dxf", tmp + "y.dxf"}, 2},
+        {"drawing dxf and pdf", {"drawing", ref, "--dxf", tmp + "a.dxf", "--pdf", tmp + "b.pdf"}, 2},
+        {"set duty mode", {"strength", ref, "--set", "IniStrengthData.DutyMode=zz"}, 2},
+        {"negative life", {"strength", ref, "--set", "IniStrengthData.LifeHours=-5"}, 1},
     };
     for (const Run& r : runs) {
       QStringList args = r.args;
