@@ -30,7 +30,7 @@ void BM_MaterialTextBuildAndParse(benchmark::State& state) {
   MaterialExchange ex;
   std::string err;
   for (auto _ : state) {
-    std::string text = BuildMaterialText("БрО10Ф1", 45, 1, 200, 70, 0, 0, 0, 0, 0);
+    std::string text = BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45});
     bool ok = ParseMaterialText(text, ex, err);
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(ex);
@@ -43,14 +43,14 @@ BENCHMARK(BM_MaterialTextBuildAndParse);
 namespace {
 void BM_MaterialTextBuild(benchmark::State& state) {
   for (auto _ : state) {
-    std::string text = BuildMaterialText("БрО10Ф1", 45, 1, 200, 70, 0, 0, 0, 0, 0);
+    std::string text = BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45});
     benchmark::DoNotOptimize(text);
   }
 }
 BENCHMARK(BM_MaterialTextBuild);
 
 void BM_MaterialTextParse(benchmark::State& state) {
-  const std::string text = BuildMaterialText("БрО10Ф1", 45, 1, 200, 70, 0, 0, 0, 0, 0);
+  const std::string text = BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45});
   MaterialExchange ex;
   std::string err;
   for (auto _ : state) {

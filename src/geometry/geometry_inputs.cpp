@@ -121,9 +121,9 @@ ReadInputsResult ApplyGeomFields(CalcState& st, const GeomFields& f) {
   st.Rof1 = f.Rof;
 
   if (st.VariantCalc == TVariantCalc::vcAw) {
-    st.Aw = f.Field7;
+    st.Aw = f.ShiftOrCentreDistance;
   } else {
-    st.X = f.Field7;
+    st.X = f.ShiftOrCentreDistance;
   }
 
   if (const std::optional<TTypeWorm> worm = WormTypeOfItem(f.WormTypeItem)) {

@@ -38,7 +38,7 @@ struct FieldLimits {
 inline constexpr FieldLimits kLimitsZ1{0, 0, 0};        ///< worm threads
 inline constexpr FieldLimits kLimitsZ2{0, 0, 0};        ///< wheel teeth
 inline constexpr FieldLimits kLimitsQ{0, 0, 3};         ///< diameter quotient
-inline constexpr FieldLimits kLimitsField7{0, 0, 3};    ///< shift coefficient or centre distance
+inline constexpr FieldLimits kLimitsShiftOrCentreDistance{0, 0, 3};    ///< shift coefficient or centre distance
 inline constexpr FieldLimits kLimitsAlfDeg{10, 40, 0};  ///< profile angle, degrees
 inline constexpr FieldLimits kLimitsAlfMin{0, 60, 0};   ///< profile angle, minutes
 inline constexpr FieldLimits kLimitsAlfSec{0, 60, 0};   ///< profile angle, seconds
@@ -70,7 +70,7 @@ struct GeomFields {
   double Q = 10;                        ///< edtQ
   int WormTypeItem = 0;                 ///< cbTypeWorm item, -1 when none
   int MachiningItem = 0;                ///< cbTypeMach item, -1 when none
-  double Field7 = 0;                    ///< edtX: X in variant vcX, Aw in variant vcAw
+  double ShiftOrCentreDistance = 0;     ///< edtX (field 7): X in variant vcX, Aw in variant vcAw
   double AlfDeg = 20;                   ///< edtAlf_Deg
   double AlfMin = 0;                    ///< edtAlf_Min
   double AlfSec = 0;                    ///< edtAlf_Sec

@@ -70,31 +70,29 @@ double MaterialTextNumber(double x) {
   return v;
 }
 
-std::string BuildMaterialText(std::string_view name, int hardness, int group, double sigmaHd, double sigmaFd,
-                              double extra14, double extra11, double extra21, double extra22,
-                              double extra23) {
+std::string BuildMaterialText(const MaterialValues& v) {
   // Positions in the order of the text; every position not set here holds its cleared value
   // (an empty text, which becomes "_", or the number 0).
   std::array<double, kPositions + 1> number{};  // index 0 unused
-  number[11] = extra11;
-  number[14] = extra14;
-  number[16] = sigmaFd;
-  number[20] = sigmaHd;
-  number[21] = extra21;
-  number[22] = extra22;
-  number[23] = extra23;
+  number[11] = v.Extra11;
+  number[14] = v.Extra14;
+  number[16] = v.SigmaFd;
+  number[20] = v.SigmaHd;
+  number[21] = v.Extra21;
+  number[22] = v.Extra22;
+  number[23] = v.Extra23;
 
   std::string text;
-  text.reserve(160 + name.size());
+  text.reserve(160 + v.Name.size());
   for (int p = 1; p <= kPositions; ++p) {
     if (p == 1) {
-      text += IsBlankText(name) ? std::string_view("_") : name;
+      text += IsBlankText(v.Name) ? std::string_view("_") : std::string_view(v.Name);
     } else if (p == 24) {
-      text += std::to_string(group);  // never empty, so never "0" by the empty-text rule
+      text += std::to_string(v.Group);  // never empty, so never "0" by the empty-text rule
     } else if (IsTextPosition(p)) {
       text += '_';
     } else if (p == 4) {
-      text += std::to_string(hardness);
+      text += std::to_string(v.Hardness);
     } else if (p == 27) {
       text += '0';
     } else {
@@ -145,7 +143,7 @@ bool ParseMaterialText(std::string_view text, MaterialValues& values, std::strin
 
 std::string MaterialTextForHost(const CalcState& st) {
   if (st.Material.PickerUsed) return st.Material.PickedText;
-  return BuildMaterialText(st.Mater_Gears, st.HRCHB, st.Mater_Group, st.Sigma_Hd, st.Sigma_Fd, 0, 0, 0, 0, 0);
+  return BuildMaterialText({.Name = st.Mater_Gears, .Group = st.Mater_Group, .SigmaHd = st.Sigma_Hd, .SigmaFd = st.Sigma_Fd, .Hardness = st.HRCHB});
 }
 
 PickResult AcceptPickedText(MaterialExchange& ex, unsigned char flag, const std::string& returned) {

@@ -18,9 +18,10 @@ namespace korvex {
 
 /// Material text of the given values: designation in position 1 ("_" when empty or blank),
 /// hardness in 4, extras in 11, 14, 21..23, bending stress in 16, contact stress in 20, the
-/// group as decimal text in 24; numbers as FormatFixed(10, 3, x) without blanks.
-std::string BuildMaterialText(std::string_view name, int hardness, int group, double sigmaHd, double sigmaFd,
-                              double extra14, double extra11, double extra21, double extra22, double extra23);
+/// group as decimal text in 24; numbers as FormatFixed(10, 3, x) without blanks. Name the values
+/// given, the others are 0: BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200,
+/// .SigmaFd = 70, .Hardness = 45}).
+std::string BuildMaterialText(const MaterialValues& v);
 
 /// The number a number position of a material text carries for x: x as the text writes it
 /// (FormatFixed(10, 3, x) without blanks) and read back.

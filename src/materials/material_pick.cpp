@@ -37,8 +37,7 @@ std::optional<size_t> RequestedRow(const MaterialCatalogue& cat, const PickReque
 
 std::string PickedMaterialText(const RimMaterial& m, const PickRequest& r, double sigmaHd, double sigmaFd) {
   const MaterialValues& v = r.values;
-  return BuildMaterialText(m.Name, v.Hardness, m.Group, sigmaHd, sigmaFd, v.Extra14, v.Extra11, v.Extra21,
-                           v.Extra22, v.Extra23);
+  return BuildMaterialText({.Name = m.Name, .Group = m.Group, .SigmaHd = sigmaHd, .SigmaFd = sigmaFd, .Hardness = v.Hardness, .Extra11 = v.Extra11, .Extra14 = v.Extra14, .Extra21 = v.Extra21, .Extra22 = v.Extra22, .Extra23 = v.Extra23});
 }
 
 std::string AcceptedRowText(const RimMaterial& m, const PickRequest& r, AllowableStresses* stresses) {

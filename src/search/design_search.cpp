@@ -244,7 +244,7 @@ GeomFields EnterPair(CalcState& st, const DesignInputs& in, const DesignPoint& p
   f.ModuleItem = p.moduleItem;
   f.Q = FieldValueAsShown(kLimitsQ, p.quotient.Q);
   ChooseWormType(f, static_cast<int>(in.wormType));
-  f.Field7 = FieldValueAsShown(kLimitsField7, p.aw.Aw);
+  f.ShiftOrCentreDistance = FieldValueAsShown(kLimitsShiftOrCentreDistance, p.aw.Aw);
   f.Accuracy1 = in.accuracy;
   f.Accuracy2 = in.accuracy;
   f.SubjectText = subject;
@@ -320,7 +320,7 @@ PreparedEntry PrepareEntry(const DesignContext& ctx) {
         e.quotientShown.emplace_back(q.Q, FieldValueAsShown(kLimitsQ, q.Q));
   }
   for (const CentreDistance& aw : ctx.series.values)
-    e.centreShown.emplace_back(aw.Aw, FieldValueAsShown(kLimitsField7, aw.Aw));
+    e.centreShown.emplace_back(aw.Aw, FieldValueAsShown(kLimitsShiftOrCentreDistance, aw.Aw));
   return e;
 }
 
@@ -354,7 +354,7 @@ DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared
   st.Z2 = p.Z2;
   st.M = TextToFloat(kModuleItems[static_cast<size_t>(p.moduleItem)]);
   st.Q = PreparedEntry::Lookup(prepared.quotientShown, p.quotient.Q, kLimitsQ);
-  st.Aw = PreparedEntry::Lookup(prepared.centreShown, p.aw.Aw, kLimitsField7);
+  st.Aw = PreparedEntry::Lookup(prepared.centreShown, p.aw.Aw, kLimitsShiftOrCentreDistance);
   st.Th = PairTorque(in, p);
   RunMode mode;
   CalcSession session(st, mode);

@@ -263,7 +263,7 @@ GeomFields ReadSections(CalcState& st, const ProfileFile& file) {
   f.S = FieldValueAsShown(kLimitsS, ReadReal(file, kSecIniData, "S", "1.571"));
   f.C = FieldValueAsShown(kLimitsC, ReadReal(file, kSecIniData, "C2", "0.2"));
   f.Rof = FieldValueAsShown(kLimitsRof, ReadReal(file, kSecIniData, "Rof1", "0.3"));
-  f.Field7 = FieldValueAsShown(kLimitsField7, st.VariantCalc == TVariantCalc::vcAw
+  f.ShiftOrCentreDistance = FieldValueAsShown(kLimitsShiftOrCentreDistance, st.VariantCalc == TVariantCalc::vcAw
                                                   ? ReadReal(file, kSecIniData, "Aw", "0.0")
                                                   : ReadReal(file, kSecIniData, "X", "0.0"));
 

@@ -10,8 +10,7 @@ namespace korvex {
 
 PickResult PickFromLibrary(MaterialExchange& ex, const std::string& moduleDir) {
   PickResult result;
-  const std::string text = BuildMaterialText(ex.Name, ex.Hardness, ex.Group, ex.SigmaHd, ex.SigmaFd,
-                                             ex.Extra14, ex.Extra11, ex.Extra21, ex.Extra22, ex.Extra23);
+  const std::string text = BuildMaterialText(ex);
   if (moduleDir.empty()) return result;
   std::string path = moduleDir;
   if (path.back() != '/' && path.back() != '\\') path += '/';

@@ -122,7 +122,7 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
   // cast iron chosen, whose sliding speed limit the pair exceeds.
   {
     const PickRequest request = ReadPickRequest(
-        BuildMaterialText(st.Mater_Gears, 450, st.Mater_Group, st.Sigma_Hd, st.Sigma_Fd, 0, 0, 0, 0, 0),
+        BuildMaterialText({.Name = st.Mater_Gears, .Group = st.Mater_Group, .SigmaHd = st.Sigma_Hd, .SigmaFd = st.Sigma_Fd, .Hardness = 450}),
         MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw));
     TdlgChoiceMaterial picker(st.DllDir + kMaterialCatalogueFile, request);
     SaveWindow(&picker, dir, "dlgChoiceMaterial");

@@ -245,7 +245,7 @@ class TestEnglish : public QObject {
     // The material picker at a sliding speed above the limit of the cast irons and tin-free
     // bronzes: every casting method in the grid and the finding of the selected cast iron.
     const PickRequest request =
-        ReadPickRequest(BuildMaterialText(QString::fromUtf8("СЧ18").toStdString(), 450, 3, 200, 70, 0, 0, 0, 0, 0), 6.5);
+        ReadPickRequest(BuildMaterialText({.Name = QString::fromUtf8("СЧ18").toStdString(), .Group = 3, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 450}), 6.5);
     TdlgChoiceMaterial material((kBin + "materials.dbf").toStdString(), request, &main);
     QVERIFY(material.grdMaterials->model()->rowCount() > 0);
     check(&material);

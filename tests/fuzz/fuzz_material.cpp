@@ -13,8 +13,7 @@ using namespace korvex;
 namespace {
 
 std::string Build(const MaterialExchange& ex) {
-  return BuildMaterialText(ex.Name, ex.Hardness, ex.Group, ex.SigmaHd, ex.SigmaFd, ex.Extra14, ex.Extra11,
-                           ex.Extra21, ex.Extra22, ex.Extra23);
+  return BuildMaterialText(ex);
 }
 
 }  // namespace

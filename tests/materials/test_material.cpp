@@ -40,12 +40,12 @@ const char* const kReferenceText =
 }  // namespace
 
 TEST(MaterialText, BuildsTheReferenceText) {
-  EXPECT_EQ(BuildMaterialText("БрО10Ф1", 45, 1, 200, 70, 0, 0, 0, 0, 0), kReferenceText);
+  EXPECT_EQ(BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45}), kReferenceText);
   EXPECT_EQ(Positions(kReferenceText).size(), 29u);
 }
 
 TEST(MaterialText, PlacesEveryValueAndFillsBlankTexts) {
-  const auto p = Positions(BuildMaterialText("   ", -3, 2, -5, 12.3456, 14.5, 11.25, 21, 22, -23));
+  const auto p = Positions(BuildMaterialText({.Name = "   ", .Group = 2, .SigmaHd = -5, .SigmaFd = 12.3456, .Hardness = -3, .Extra11 = 11.25, .Extra14 = 14.5, .Extra21 = 21, .Extra22 = 22, .Extra23 = -23}));
   ASSERT_EQ(p.size(), 29u);
   EXPECT_EQ(p[0], "_");
   EXPECT_EQ(p[3], "-3");
@@ -57,14 +57,14 @@ TEST(MaterialText, PlacesEveryValueAndFillsBlankTexts) {
   EXPECT_EQ(p[21], "22.000");
   EXPECT_EQ(p[22], "-23.000");
   EXPECT_EQ(p[23], "2");
-  EXPECT_EQ(Positions(BuildMaterialText("", 0, 0, 0, 0, 0, 0, 0, 0, 0))[0], "_");
+  EXPECT_EQ(Positions(BuildMaterialText({.Name = ""}))[0], "_");
 }
 
 TEST(MaterialText, ParsesTheReferenceTextBack) {
   MaterialExchange ex;
   ex.Group = 3;
   std::string err;
-  ASSERT_TRUE(ParseMaterialText(BuildMaterialText("БрО10Ф1", 45, 1, 200, 70, 14, 11, 21, 22, 23), ex, err))
+  ASSERT_TRUE(ParseMaterialText(BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45, .Extra11 = 11, .Extra14 = 14, .Extra21 = 21, .Extra22 = 22, .Extra23 = 23}), ex, err))
       << err;
   EXPECT_EQ(ex.Name, "БрО10Ф1");
   EXPECT_EQ(ex.Hardness, 45);

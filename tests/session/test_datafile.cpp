@@ -130,7 +130,7 @@ TEST(DataFileRoundTrip, EveryVariantWormTypeAndMachining) {
         f.Q = FieldValueAsShown(kLimitsQ, 8 + 0.125 * n);
         f.WormTypeItem = worm;
         f.MachiningItem = mach;
-        f.Field7 = FieldValueAsShown(kLimitsField7,
+        f.ShiftOrCentreDistance = FieldValueAsShown(kLimitsShiftOrCentreDistance,
                                      variant == TVariantCalc::vcX ? -0.5 + 0.125 * (n % 9) : 100 + 1.5 * n);
         f.AlfDeg = 15 + n % 20;
         f.AlfMin = n % 60;
@@ -350,7 +350,7 @@ TEST(DataFileRead, HandEditedFile) {
   EXPECT_EQ(f.Z1, 2);
   EXPECT_EQ(f.Z2, 41);
   EXPECT_EQ(f.ModuleItem, 6);
-  EXPECT_EQ(f.Field7, 999) << "variant vcAw reads Aw into field 7";
+  EXPECT_EQ(f.ShiftOrCentreDistance, 999) << "variant vcAw reads Aw into field 7";
   EXPECT_EQ(f.Ha, 0);
   EXPECT_EQ(f.S, 0) << "a value too large to hold reads as 0";
   EXPECT_EQ(f.C, 0);
@@ -399,11 +399,11 @@ TEST(DataFileWrite, VariantKeyOfTheOtherVariantStays) {
   CalcState st = FreshState();
   GeomFields f = NewCalculationFields();
   f.Z2 = 40;
-  f.Field7 = 0.5;
+  f.ShiftOrCentreDistance = 0.5;
   ApplyGeomFields(st, f);
   WriteDataFile(st, path);
   st.VariantCalc = TVariantCalc::vcAw;
-  f.Field7 = 121.5;
+  f.ShiftOrCentreDistance = 121.5;
   ApplyGeomFields(st, f);
   WriteDataFile(st, path);
 
@@ -412,7 +412,7 @@ TEST(DataFileWrite, VariantKeyOfTheOtherVariantStays) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Aw=121.500"), lines.end());
   GeomFields back;
   ReadIntoFreshState(path, &back);
-  EXPECT_EQ(back.Field7, 121.5);
+  EXPECT_EQ(back.ShiftOrCentreDistance, 121.5);
 }
 
 // The subject section is rewritten whole: a shorter text leaves no surplus keys; an empty
@@ -485,7 +485,7 @@ TEST(GeomFieldsCopy, CopiesAndDecidesPageComplete) {
   f.AlfMin = 30;
   f.WormTypeItem = 1;
   f.MachiningItem = 2;
-  f.Field7 = -0.7;
+  f.ShiftOrCentreDistance = -0.7;
   ReadInputsResult r = ApplyGeomFields(st, f);
   EXPECT_TRUE(r.InputComplete);
   EXPECT_EQ(st.Alfx, 20.5);
@@ -497,7 +497,7 @@ TEST(GeomFieldsCopy, CopiesAndDecidesPageComplete) {
 
   // Field 7 follows the variant; no selected item leaves type and machining as they were.
   st.VariantCalc = TVariantCalc::vcAw;
-  f.Field7 = 125;
+  f.ShiftOrCentreDistance = 125;
   f.WormTypeItem = -1;
   f.MachiningItem = -1;
   ApplyGeomFields(st, f);
@@ -550,7 +550,7 @@ TEST(GeomFieldsCopy, IncompletePage) {
   CalcState st = FreshState();
   GeomFields f = NewCalculationFields();
   f.Z2 = 40;
-  f.Field7 = -1;
+  f.ShiftOrCentreDistance = -1;
   f.C = 0;
   EXPECT_TRUE(ApplyGeomFields(st, f).InputComplete);
 }

@@ -193,7 +193,7 @@ void TFormGeom::BuildPage1() {
     cbTypeMach->addItem(QString::fromUtf8(m.Text.data(), qsizetype(m.Text.size())));
   cbTypeMach->setCurrentIndex(0);
   lblXorAw = MakeLabel(tsPage1, "lblXorAw", kCaptionX);
-  edtX = MakeNum(tsPage1, "edtX", kLimitsField7, false, 0);
+  edtX = MakeNum(tsPage1, "edtX", kLimitsShiftOrCentreDistance, false, 0);
   edtAlf_Deg = MakeNum(tsPage1, "edtAlf_Deg", kLimitsAlfDeg, true, 20);
   edtAlf_Min = MakeNum(tsPage1, "edtAlf_Min", kLimitsAlfMin, true, 0);
   edtAlf_Sec = MakeNum(tsPage1, "edtAlf_Sec", kLimitsAlfSec, true, 0);
@@ -266,7 +266,7 @@ void TFormGeom::BuildPage1() {
   for (TNumEdit* e : {edtQ, edtHa, edtS}) e->setRangeHint(positive);
   for (TNumEdit* e : {edtRof, edtC}) e->setRangeHint(nonNegative);
   cbMn->setToolTip(QStringLiteral("Допустимые значения: больше 0 (стандартные модули в списке)"));
-  UpdateField7Hint();
+  UpdateShiftOrCentreDistanceHint();
 
   lblStatus = MakeLabel(tsPage1, "lblStatus", QString());
   lblStatus->setWordWrap(true);
@@ -281,7 +281,7 @@ void TFormGeom::BuildPage1() {
   grid->setRowStretch(row, 1);
 }
 
-void TFormGeom::UpdateField7Hint() {
+void TFormGeom::UpdateShiftOrCentreDistanceHint() {
   edtX->setRangeHint(st_.VariantCalc == TVariantCalc::vcAw ? QStringLiteral("больше 0, мм")
                                                           : QStringLiteral("любое число"));
 }
@@ -374,7 +374,7 @@ GeomFields TFormGeom::Fields() {
   f.Q = edtQ->Value();
   f.WormTypeItem = cbTypeWorm->currentIndex();
   f.MachiningItem = cbTypeMach->currentIndex();
-  f.Field7 = edtX->Value();
+  f.ShiftOrCentreDistance = edtX->Value();
   f.AlfDeg = edtAlf_Deg->Value();
   f.AlfMin = edtAlf_Min->Value();
   f.AlfSec = edtAlf_Sec->Value();
@@ -404,7 +404,7 @@ void TFormGeom::SetFields(const GeomFields& f) {
                                                                                           : -1);
   cbTypeMach->setCurrentIndex(f.MachiningItem >= 0 && f.MachiningItem < cbTypeMach->count() ? f.MachiningItem
                                                                                             : -1);
-  SetNum(edtX, kLimitsField7, f.Field7);
+  SetNum(edtX, kLimitsShiftOrCentreDistance, f.ShiftOrCentreDistance);
   SetNum(edtAlf_Deg, kLimitsAlfDeg, f.AlfDeg);
   SetNum(edtAlf_Min, kLimitsAlfMin, f.AlfMin);
   SetNum(edtAlf_Sec, kLimitsAlfSec, f.AlfSec);
@@ -513,7 +513,7 @@ void TFormGeom::pcMainChange() {
   if (PageSwitching) return;
   if (activePage_ == kPage1) {
     lblXorAw->setText(TranslateQText(st_.VariantCalc == TVariantCalc::vcAw ? kCaptionAw : kCaptionX));
-    UpdateField7Hint();
+    UpdateShiftOrCentreDistanceHint();
     edtZ1->setFocus();
   }
 }

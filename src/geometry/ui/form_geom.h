@@ -127,7 +127,7 @@ class TFormGeom : public QDialog {
   void UpdateStatus();      ///< page 1's status line from the page's findings
   /// The hint under page 1: these findings, one per line.
   void SetStatusLines(const CalcOutcome& findings);
-  void UpdateField7Hint();  ///< field 7's accepted values by the variant
+  void UpdateShiftOrCentreDistanceHint();  ///< field 7's accepted values by the variant
   void BuildPage1();
   void BuildPage2();
   void BuildSubjectPage();
