@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (byName.needsCasting && m.Casting.empty()) fuzz::Fail("a row of several without casting method");
 
     // The picker's request for the row, its allowable stresses and its answer read back.
-    const std::string handed = BuildMaterialText(m.Name, hardness, m.Group, 0, 0, 0, 0, 0, 0, 0);
+    const std::string handed = BuildMaterialText({.Name = m.Name, .Group = m.Group, .Hardness = hardness});
     const PickRequest r = ReadPickRequest(handed, vs);
     if (!r.error.empty()) fuzz::Fail("a built material text does not read");
     if (r.values.Name != m.Name) fuzz::Fail("the designation does not come back from the text");
