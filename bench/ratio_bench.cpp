@@ -548,7 +548,7 @@ int main() {
         st.Z2 = p.Z2;
         st.M = p.M;
         st.Q = FieldValueAsShown(kLimitsQ, p.quotient.Q);
-        st.Aw = FieldValueAsShown(kLimitsField7, p.aw.Aw);
+        st.Aw = FieldValueAsShown(kLimitsShiftOrCentreDistance, p.aw.Aw);
         g = CalcGeometry(st, dialog, g, nullptr, ctx.catalogues.rollers);
         if (!g.Outcome.Completed() || !g.Flag_1 || !g.Flag_2 || g.Outcome.Has(FindingCode::GeomLowContactRatio))
           continue;
