@@ -28,9 +28,19 @@ double FieldValueAsShown(const FieldLimits& lim, double v) {
 
 GeomFields NewCalculationFields() { return GeomFields{}; }
 
+double ModuleOfItem(size_t item) { return item < kModuleSeries.size() ? kModuleSeries[item] : 0.0; }
+
+std::string ModuleItemText(size_t item) {
+  if (item >= kModuleSeries.size()) return {};
+  const double m = kModuleSeries[item];
+  return TrimBlank(FormatFixed(8, m < 10 ? 2 : 1, m));
+}
+
+double ModuleFromText(std::string_view text) { return TextToFloat(text); }
+
 int ModuleItemFor(double m) {
-  for (size_t i = 0; i < kModuleItems.size(); ++i) {
-    if (TextToFloat(TrimBlank(kModuleItems[i])) == m) return static_cast<int>(i);
+  for (size_t i = 0; i < kModuleItemCount; ++i) {
+    if (ModuleOfItem(i) == m) return static_cast<int>(i);
   }
   return -1;
 }
@@ -110,7 +120,7 @@ ReadInputsResult ApplyGeomFields(CalcState& st, const GeomFields& f) {
 
   st.Z1 = RoundHalfEven(f.Z1);
   st.Z2 = RoundHalfEven(f.Z2);
-  st.M = TextToFloat(f.ModuleText);
+  st.M = ModuleFromText(f.ModuleText);
   st.Q = f.Q;
 
   st.Alfx = f.AlfDeg + f.AlfMin / 60 + f.AlfSec / 3600;

@@ -15,11 +15,22 @@ namespace korvex {
 
 // --- fixed items of the drop-down lists ---
 
-/// Standard modules of the module list (mm), in list order, and the empty item at the end.
-inline constexpr std::array<std::string_view, 16> kModuleItems = {
-    "1.00", "1.25", "1.60", "2.00", "2.50", "3.15", "4.00", "5.00",
-    "6.30", "8.00", "10.0", "12.5", "16.0", "20.0", "25.0", ""};
+/// Standard modules of the module list (mm), in list order; the list ends with an empty item.
+inline constexpr std::array<double, 15> kModuleSeries = {1.0, 1.25, 1.6, 2.0,  2.5,  3.15, 4.0, 5.0,
+                                                         6.3, 8.0,  10.0, 12.5, 16.0, 20.0, 25.0};
+/// Items of the module list: the standard modules and the empty item.
+inline constexpr size_t kModuleItemCount = kModuleSeries.size() + 1;
 inline constexpr int kDefaultModuleItem = 3;  ///< "2.00"
+
+/// The module of a list item; 0 for the empty item and an item outside the list.
+double ModuleOfItem(size_t item);
+/// The text of a module list item: the module with three significant figures, as the series is
+/// written ("1.00", "3.15", "10.0"); the empty item's text is empty.
+std::string ModuleItemText(size_t item);
+/// The one reading of a module's text (the module list's text, the data file's key M, a value
+/// given on the command line): read leniently as every number field is, a comma accepted and a
+/// text that is no number read as 0.
+double ModuleFromText(std::string_view text);
 
 // The worm types and machining types of the two lists, with the defaults choosing a worm type
 // sets, are the tables of data/gear_types.h (list item = value).

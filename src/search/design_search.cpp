@@ -137,8 +137,8 @@ std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<C
   double awLargest = 0;
   for (const CentreDistance& aw : series)
     if (!(in.awMax > 0 && aw.Aw > in.awMax)) awLargest = std::max(awLargest, aw.Aw);
-  for (size_t item = 0; item < kModuleItems.size(); ++item) {
-    const double m = TextToFloat(kModuleItems[item]);
+  for (size_t item = 0; item < kModuleItemCount; ++item) {
+    const double m = ModuleOfItem(item);
     if (!(m > 0)) continue;  // the empty item
     if (!in.modules.empty() && std::find(in.modules.begin(), in.modules.end(), m) == in.modules.end())
       continue;
@@ -240,7 +240,7 @@ GeomFields EnterPair(CalcState& st, const DesignInputs& in, const DesignPoint& p
   GeomFields f = NewCalculationFields();
   f.Z1 = p.Z1;
   f.Z2 = p.Z2;
-  f.ModuleText = std::string(kModuleItems[static_cast<size_t>(p.moduleItem)]);
+  f.ModuleText = ModuleItemText(static_cast<size_t>(p.moduleItem));
   f.ModuleItem = p.moduleItem;
   f.Q = FieldValueAsShown(kLimitsQ, p.quotient.Q);
   ChooseWormType(f, static_cast<int>(in.wormType));
@@ -312,8 +312,8 @@ PreparedEntry PrepareEntry(const DesignContext& ctx) {
   e.sigmaFd = shown.Sigma_Fd;
   e.torque = shown.Th;
   e.speed = shown.NVed;
-  for (size_t item = 0; item < kModuleItems.size(); ++item) {
-    const double m = TextToFloat(kModuleItems[item]);
+  for (size_t item = 0; item < kModuleItemCount; ++item) {
+    const double m = ModuleOfItem(item);
     if (!(m > 0)) continue;
     for (const SeriesQuotient& q : QuotientsFor(m))
       if (std::none_of(e.quotientShown.begin(), e.quotientShown.end(), [&](const auto& v) { return v.first == q.Q; }))
@@ -352,7 +352,7 @@ DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared
   st = prepared.entered;
   st.Z1 = p.Z1;
   st.Z2 = p.Z2;
-  st.M = TextToFloat(kModuleItems[static_cast<size_t>(p.moduleItem)]);
+  st.M = ModuleOfItem(static_cast<size_t>(p.moduleItem));
   st.Q = PreparedEntry::Lookup(prepared.quotientShown, p.quotient.Q, kLimitsQ);
   st.Aw = PreparedEntry::Lookup(prepared.centreShown, p.aw.Aw, kLimitsShiftOrCentreDistance);
   st.Th = PairTorque(in, p);

@@ -253,9 +253,9 @@ GeomFields ReadSections(CalcState& st, const ProfileFile& file) {
   // Module: the text goes into the list field as it stands; an item of the same value is
   // selected and then shows its own text.
   f.ModuleText = file.ReadString(kSecIniData, "M", "2.000");
-  st.M = TextToFloat(f.ModuleText);
+  st.M = ModuleFromText(f.ModuleText);
   f.ModuleItem = ModuleItemFor(st.M);
-  if (f.ModuleItem >= 0) f.ModuleText = std::string(kModuleItems[f.ModuleItem]);
+  if (f.ModuleItem >= 0) f.ModuleText = ModuleItemText(static_cast<size_t>(f.ModuleItem));
 
   f.Q = FieldValueAsShown(kLimitsQ, ReadReal(file, kSecIniData, "Q", "10.0"));
   SplitAngleIntoFields(f, ReadReal(file, kSecIniData, "Alfx", "20.0"));

@@ -175,7 +175,7 @@ void TFormGeom::BuildPage1() {
   cbMn->setObjectName("cbMn");
   cbMn->setEditable(true);
   cbMn->setInsertPolicy(QComboBox::NoInsert);
-  for (std::string_view m : kModuleItems) cbMn->addItem(QString::fromUtf8(m.data(), qsizetype(m.size())));
+  for (size_t item = 0; item < kModuleItemCount; ++item) cbMn->addItem(QString::fromStdString(ModuleItemText(item)));
   cbMn->setCurrentIndex(kDefaultModuleItem);
   edtQ = MakeNum(tsPage1, "edtQ", kLimitsQ, false, 10);
   sbQ_Answer = new QToolButton(tsPage1);
@@ -499,7 +499,7 @@ void TFormGeom::cbTypeWormChange(int item) {
 void TFormGeom::sbQ_AnswerClick() {
   TdlgInputQ dlg(this);
   SetNum(dlg.edtQ, kLimitsQ, edtQ->Value());
-  dlg.SetModule(TextToFloat(cbMn->currentText().toStdString()));
+  dlg.SetModule(ModuleFromText(cbMn->currentText().toStdString()));
   if (dlg.exec() == QDialog::Accepted) SetNum(edtQ, kLimitsQ, dlg.edtQ->Value());
 }
 
