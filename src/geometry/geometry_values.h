@@ -13,6 +13,12 @@ namespace korvex {
 
 using GeomValueRow = ValueRow<GeomResult>;
 
+/// Sections of the listing.
+enum GeomListingSection : int {
+  kGeomListingResults = 0,  ///< the results of the calculation
+  kGeomListingInputs = 1,   ///< the initial data, as the sheet names them
+};
+
 /// Every value of the geometry, one row each. The shared results are read from the state, the
 /// others from the result record; after a completed calculation both hold the same values.
 std::span<const GeomValueRow> GeomValues();

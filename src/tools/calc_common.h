@@ -212,15 +212,22 @@ void LoadCalcDictionary(const std::string& moduleDir);
 
 /// The listing lines of one section of a value table, in the listing's order: the row's label,
 /// its name (unless unnamed), its value and unit; rows whose condition fails are left out.
+/// One line of the listing from a row of a value table: its label, its symbol when named, its
+/// value text and its unit.
+template <class Result>
+void PrintListingRow(std::ostream& out, const ValueRow<Result>& row, const CalcState& st, const Result& r) {
+  out << ListingLine(row.ListingLabel(), row.named ? row.Symbol() : std::string_view(), ListingValueText(row, st, r),
+                     row.listingText ? std::string_view() : row.unit)
+      << "\n";
+}
+
 template <class Result>
 void PrintListingSection(std::ostream& out, std::span<const ValueRow<Result>> table, int section,
                          const CalcState& st, const Result& r) {
   for (const ValueRow<Result>* row : RowsIn(table, &ValuePlaces::listing)) {
     if (row->section != section || (row->listed && !row->listed(st)) || (row->present && !row->present(st, r)))
       continue;
-    out << ListingLine(row->ListingLabel(), row->named ? row->Symbol() : std::string_view(),
-                       ListingValueText(*row, st, r), row->listingText ? std::string_view() : row->unit)
-        << "\n";
+    PrintListingRow(out, *row, st, r);
   }
 }
 

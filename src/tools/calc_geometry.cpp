@@ -129,30 +129,21 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
                      in.VariantCalc == TVariantCalc::vcAw ? TranslateText("по межосевому расстоянию")
                                                           : TranslateText("по коэффициенту смещения червяка"))
       << "\n";
-  out << ListingLine("Число витков червяка", "Z1", std::to_string(in.Z1)) << "\n";
-  out << ListingLine("Число зубьев колеса", "Z2", std::to_string(in.Z2)) << "\n";
-  out << ListingLine("Модуль", "M", Fixed3(in.M), "мм") << "\n";
-  out << ListingLine("Коэффициент диаметра червяка", "Q", Fixed3(in.Q)) << "\n";
-  out << ListingLine("Вид червяка", "", TrimBlank(in.TypeWormText)) << "\n";
-  out << ListingLine("Вид обработки червяка", "", in.TypeMachining) << "\n";
-  if (in.VariantCalc == TVariantCalc::vcAw) {
-    out << ListingLine("Межосевое расстояние", "Aw", Fixed3(in.Aw), "мм") << "\n";
-  } else {
-    out << ListingLine("Коэффициент смещения червяка", "X", Fixed3(in.X)) << "\n";
+  // The initial data from the geometry's value table, as the sheet names them; the given member
+  // of X and Aw follows the machining, as on page 1.
+  const GeomResult none;
+  for (const GeomValueRow* row : RowsIn(GeomValues(), &ValuePlaces::listing)) {
+    if (row->section != kGeomListingInputs) continue;
+    PrintListingRow(out, *row, in, none);
+    if (row->name == "TypeMachining")
+      PrintListingRow(out, *FindValue(GeomValues(), in.VariantCalc == TVariantCalc::vcAw ? "Aw" : "X"), in, none);
   }
-  out << ListingLine("Угол профиля зацепления", "Alfx", TrimBlank(DegToDmsText(in.Alfx))) << "\n";
-  out << ListingLine("Коэффициент высоты головки зуба", "Ha", Fixed3(in.Ha)) << "\n";
-  out << ListingLine("Коэффициент расчетной толщины", "S", Fixed3(in.S)) << "\n";
-  out << ListingLine("Коэффициент радиуса кривизны переходной кривой", "Rof1", Fixed3(in.Rof1)) << "\n";
-  out << ListingLine("Коэффициент радиального зазора", "C2", Fixed3(in.C2)) << "\n";
-  out << ListingLine("Степень точности червяка", "", in.DegreeOfAccuracy_1) << "\n";
-  out << ListingLine("Степень точности колеса", "", in.DegreeOfAccuracy_2) << "\n";
   if (!page.Accuracy1Valid) out << TranslateText("  Обозначение точности червяка \"") << f.Accuracy1 << TranslateText("\" не распознано") << "\n";
   if (!page.Accuracy2Valid) out << TranslateText("  Обозначение точности колеса \"") << f.Accuracy2 << TranslateText("\" не распознано") << "\n";
 
   if (calculated && r.Outcome.Completed()) {
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
-    PrintListingSection(out, GeomValues(), 0, st, r);
+    PrintListingSection(out, GeomValues(), kGeomListingResults, st, r);
   }
   if (calculated) {
     out << "\n" << ListingHeading("Ход расчета") << "\n";
