@@ -21,7 +21,14 @@ StrengthFields StrengthFieldsFromState(const CalcState& st) {
   f.HRCHB = FieldValueAsShown(kStrengthField, st.HRCHB);
   f.Th = FieldValueAsShown(kStrengthField, st.Th);
   f.NVed = FieldValueAsShown(kStrengthField, st.NVed);
+  f.LifeHours = FieldValueAsShown(kStrengthField, st.LifeHours);
+  f.Duty = DutyFieldText(st);
+  f.PeakRatio = FieldValueAsShown(kStrengthField, st.PeakRatio);
   return f;
+}
+
+std::string DutyFieldText(const CalcState& st) {
+  return st.DutySteps.empty() ? std::to_string(st.DutyMode) : st.DutySteps;
 }
 
 bool ApplyStrengthFields(CalcState& st, const StrengthFields& f) {
@@ -33,6 +40,19 @@ bool ApplyStrengthFields(CalcState& st, const StrengthFields& f) {
   st.HRCHB = RoundHalfEven(f.HRCHB);
   st.Th = f.Th;
   st.NVed = f.NVed;
+  st.LifeHours = f.LifeHours > 0 ? f.LifeHours : 0;
+  st.PeakRatio = f.PeakRatio > 0 ? f.PeakRatio : 0;
+  // A whole number is the typical mode; anything else the steps (read, and refused with a
+  // message, by the calculation).
+  const std::string duty = TrimBlank(f.Duty);
+  int mode = 0;
+  if (duty.empty() || (duty.find(':') == std::string::npos && TextToInt(duty, mode))) {
+    st.DutyMode = mode;
+    st.DutySteps.clear();
+  } else {
+    st.DutyMode = 0;
+    st.DutySteps = duty;
+  }
   return StrengthDataComplete(st);
 }
 

@@ -17,7 +17,14 @@ struct StrengthFields {
   double HRCHB = 0;  ///< integer field
   double Th = 0;
   double NVed = 0;
+  // Beside the design load (0 or empty: not given).
+  double LifeHours = 0;  ///< required life, h
+  std::string Duty;      ///< the typical mode as a number ("0") or the steps "Ti/T:ti/t;..."
+  double PeakRatio = 0;  ///< Tpk/T
 };
+
+/// The duty cycle of the state as its field shows it: the steps when given, else the mode.
+std::string DutyFieldText(const CalcState& st);
 
 /// The fields after the show step has put the state into them: each number as its 3-decimal
 /// field shows it and reading the field gives it back (500.0004 becomes 500).

@@ -27,7 +27,8 @@ constexpr const char* kStrengthTemplate = "Forms/Report/Korvex_ST.frf";
 TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
     : TCalcWindow(st, runMode, "FormStrength",
                   QStringLiteral("Расчет на прочность при действии максимальной нагрузки"), kHelpContext,
-                  QSize(kClientWidth, kClientHeight), parent) {
+                  // three rows beside the design load below the seven of the method
+                  QSize(kClientWidth, kClientHeight + kExtraRowsHeight), parent) {
   QHBoxLayout* page = PageLayout();
 
   auto* grid = new QGridLayout;
@@ -68,6 +69,15 @@ TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
   AddFieldRow(grid, row, "lblHRCHB",
               QStringLiteral("7. Твердость активных поверхностей \n    витков червяка, HRC или HB"),
               edtHRCHB);
+  edtLifeHours = MakeNum(tsPage1, "edtLifeHours");
+  edtDuty = new QLineEdit(tsPage1);
+  edtDuty->setObjectName(QStringLiteral("edtDuty"));
+  edtDuty->setFixedWidth(150);
+  edtPeakRatio = MakeNum(tsPage1, "edtPeakRatio");
+  AddFieldRow(grid, row, "lblLifeHours", QStringLiteral("8. Требуемый ресурс, ч (0 — не задан)"), edtLifeHours);
+  AddFieldRow(grid, row, "lblDuty", QStringLiteral("9. Режим нагружения: 0 или ступени Ti/T:ti/t;..."), edtDuty);
+  AddFieldRow(grid, row, "lblPeakRatio", QStringLiteral("10. Пиковый момент к расчетному Tpk/T (0 — нет)"),
+              edtPeakRatio);
   grid->addWidget(StatusLine(), row++, 0, 1, 2);
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row, 1);
@@ -77,9 +87,13 @@ TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
   for (TNumEdit* e : {edtTh, edtNved, edtSigmaHd, edtSigmaFd}) e->setRangeHint(QStringLiteral("больше 0"));
   edtHRCHB->setRangeHint(QStringLiteral("целое число больше 0 (до 100 — HRC, свыше — HB)"));
   edtGroupMaterial->setRangeHint(QStringLiteral("1, 2 или 3 (по выбранному материалу)"));
+  edtLifeHours->setRangeHint(QStringLiteral("0 или больше 0"));
+  edtPeakRatio->setRangeHint(QStringLiteral("0 или больше 0"));
+  edtDuty->setToolTip(QStringLiteral("0 — постоянная нагрузка; ступени, например 1:0.2;0.6:0.5;0.3:0.3"));
 
-  for (TNumEdit* e : {edtTh, edtNved, edtGroupMaterial, edtSigmaHd, edtSigmaFd, edtHRCHB})
+  for (TNumEdit* e : {edtTh, edtNved, edtGroupMaterial, edtSigmaHd, edtSigmaFd, edtHRCHB, edtLifeHours, edtPeakRatio})
     connect(e, &TNumEdit::Change, this, &TFormStrength::viewMarkChainChange);
+  connect(edtDuty, &QLineEdit::textChanged, this, &TFormStrength::viewMarkChainChange);
   connect(siCalc, &QToolButton::clicked, this, &TFormStrength::btnCalcClick);
   connect(sbMaterial_1_Answer, &QToolButton::clicked, this, &TFormStrength::sbMaterial_1_AnswerClick);
   siCalc->setEnabled(false);
@@ -107,6 +121,9 @@ StrengthFields TFormStrength::Fields() {
   f.HRCHB = edtHRCHB->Value();
   f.Th = edtTh->Value();
   f.NVed = edtNved->Value();
+  f.LifeHours = edtLifeHours->Value();
+  f.Duty = edtDuty->text().toStdString();
+  f.PeakRatio = edtPeakRatio->Value();
   return f;
 }
 
@@ -118,6 +135,9 @@ void TFormStrength::SetFields(const StrengthFields& f) {
   edtHRCHB->setValue(f.HRCHB);
   edtTh->setValue(f.Th);
   edtNved->setValue(f.NVed);
+  edtLifeHours->setValue(f.LifeHours);
+  edtDuty->setText(QString::fromStdString(f.Duty));
+  edtPeakRatio->setValue(f.PeakRatio);
 }
 
 void TFormStrength::ReadInputs() {

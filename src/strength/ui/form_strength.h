@@ -18,6 +18,7 @@ class TFormStrength : public TCalcWindow {
   static constexpr int kHelpContext = 531;
   static constexpr int kClientWidth = 492;
   static constexpr int kClientHeight = 273;
+  static constexpr int kExtraRowsHeight = 96;  ///< the life, duty-cycle and peak rows
 
   TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent = nullptr);
 
@@ -35,6 +36,10 @@ class TFormStrength : public TCalcWindow {
   TNumEdit* edtSigmaHd = nullptr;
   TNumEdit* edtSigmaFd = nullptr;
   TNumEdit* edtHRCHB = nullptr;
+  // Beside the design load: the life, the duty cycle and the peak ratio (0 or blank: not given).
+  TNumEdit* edtLifeHours = nullptr;
+  QLineEdit* edtDuty = nullptr;
+  TNumEdit* edtPeakRatio = nullptr;
 
   // --- handlers ---
   void FormShow() override;
