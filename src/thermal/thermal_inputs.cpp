@@ -30,6 +30,7 @@ void CopyFields(CalcState& st, const ThermalFields& f) {
   st.Vt100 = f.Vt100;
   st.DVent = f.DVent;
   st.SVent = f.SVent;
+  st.WormSpan = f.WormSpan > 0 ? f.WormSpan : 0;
 }
 
 }  // namespace
@@ -48,6 +49,7 @@ ThermalFields ThermalFieldsFromState(const CalcState& st) {
   f.Vt100 = AsShown(st.Vt100);
   f.DVent = AsShown(st.DVent);
   f.SVent = AsShown(st.SVent);
+  f.WormSpan = AsShown(st.WormSpan);
   return f;
 }
 

@@ -23,6 +23,7 @@ struct ThermalFields {
   double Vt100 = 0;
   double DVent = 0;
   double SVent = 0;
+  double WormSpan = 0;  ///< span between the worm's bearings, mm; 0: the proposal
 
   bool operator==(const ThermalFields&) const = default;
 };

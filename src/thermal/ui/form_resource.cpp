@@ -17,6 +17,7 @@
 #include "thermal/thermal_inputs.h"
 #include "thermal/thermal_report.h"
 #include "thermal/ui/dlg_choice_oil.h"
+#include "thermal/worm_stiffness.h"
 
 namespace korvex {
 
@@ -40,7 +41,7 @@ QString ReadableUnits(QString caption) {
 
 TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oilDialog, QWidget* parent)
     : TCalcWindow(st, runMode, "FormResource", QStringLiteral("Расчет на выносливость."), kHelpContext,
-                  QSize(kClientWidth, kClientHeight), parent),
+                  QSize(kClientWidth, kClientHeight + kExtraRowsHeight), parent),
       oilDialog_(oilDialog) {
   QHBoxLayout* page = PageLayout();
 
@@ -90,6 +91,10 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
       grid, row, "lblSvent",
       QStringLiteral("12. Площадь части поверхности корпуса, \n      обдуваемой вентилятором, м**2"),
       edtSvent);
+  edtWormSpan = MakeNum(tsPage1, "edtWormSpan");
+  lblWormSpan = AddFieldRow(grid, row, "lblWormSpan",
+                            QStringLiteral("13. Расстояние между опорами червяка, мм (0 — по предложению)"),
+                            edtWormSpan);
   grid->addWidget(StatusLine(), row++, 0, 1, 2);
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(row, 1);
@@ -101,7 +106,7 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
   edtKpd_op->setRangeHint(QStringLiteral("больше 0, не больше 1"));
   edtT0->setRangeHint(QStringLiteral("любое число"));
 
-  for (TNumEdit* e : {edtGr, edtKpd_op, edtGm, edtVt50, edtVt100, edtT0, edtSsv, edtKt, edtDvent, edtSvent})
+  for (TNumEdit* e : {edtGr, edtKpd_op, edtGm, edtVt50, edtVt100, edtT0, edtSsv, edtKt, edtDvent, edtSvent, edtWormSpan})
     connect(e, &TNumEdit::Change, this, &TFormResource::viewMarkChainChange);
   connect(cbTypeCooling, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &TFormResource::cbTypeCoolingChange);
@@ -150,6 +155,7 @@ ThermalFields TFormResource::Fields() {
   f.Vt100 = edtVt100->Value();
   f.DVent = edtDvent->Value();
   f.SVent = edtSvent->Value();
+  f.WormSpan = edtWormSpan->Value();
   return f;
 }
 
@@ -167,6 +173,12 @@ void TFormResource::SetFields(const ThermalFields& f) {
   edtVt100->setValue(f.Vt100);
   edtDvent->setValue(f.DVent);
   edtSvent->setValue(f.SVent);
+  edtWormSpan->setValue(f.WormSpan);
+  // The handbook's proposal, the wheel's outer diameter, as the field's hint.
+  const double dam2 = session_.Geometry().Dam2;
+  edtWormSpan->setToolTip(dam2 > 0 ? TranslateQText(QStringLiteral("0 — предложение: наружный диаметр колеса %1 мм"))
+                                         .arg(QString::number(ProposedWormSpan(dam2), 'f', 1))
+                                   : TranslateQText(QStringLiteral("0 — предложение: наружный диаметр колеса")));
 }
 
 void TFormResource::ReadInputs() {

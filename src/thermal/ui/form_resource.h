@@ -22,6 +22,7 @@ class TFormResource : public TCalcWindow {
   static constexpr int kHelpContext = 561;
   static constexpr int kClientWidth = 609;
   static constexpr int kClientHeight = 416;
+  static constexpr int kExtraRowsHeight = 30;  ///< the row of the worm's bearing span
 
   /// `oilDialog` is the module's oil dialog (may be null: the oil button then does nothing).
   TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oilDialog, QWidget* parent = nullptr);
@@ -45,6 +46,8 @@ class TFormResource : public TCalcWindow {
   TNumEdit* edtDvent = nullptr;
   QLabel* lblSvent = nullptr;
   TNumEdit* edtSvent = nullptr;
+  QLabel* lblWormSpan = nullptr;     ///< beside the method: the span between the worm's bearings
+  TNumEdit* edtWormSpan = nullptr;   ///< 0: the proposal (the wheel's outer diameter)
 
   // --- handlers ---
   /// The show step: recommended viscosity, defaults or the oil's coefficients from the
