@@ -616,3 +616,18 @@ TEST(DataFileKeys, SubjectLinesAndKeysByName) {
   EXPECT_EQ(FindDataKey("SubjectCalc", "S7")->kind, DataKeyKind::Text);
   EXPECT_EQ(FindDataKey("IniData", "S")->kind, DataKeyKind::Real);
 }
+
+// A negative life, peak ratio or worm span in a hand-edited file reads as "not given" (0), as a
+// text that is not a number does; a positive one is kept.
+TEST(DataFileKeys, NegativeLifePeakAndSpanReadAsNotGiven) {
+  const std::string path = TmpPath("negative_life.korvex_dat");
+  for (const auto& [value, kept] : std::vector<std::pair<std::string, double>>{
+           {"-2", 0}, {"-0.001", 0}, {"abc", 0}, {"2.5", 2.5}}) {
+    WriteBytes(path, "[IniStrengthData]\r\nLifeHours=" + value + "\r\nPeakRatio=" + value +
+                         "\r\n[IniResourceData]\r\nWormSpan=" + value + "\r\n");
+    CalcState st = ReadIntoFreshState(path);
+    EXPECT_EQ(st.LifeHours, kept) << value;
+    EXPECT_EQ(st.PeakRatio, kept) << value;
+    EXPECT_EQ(st.WormSpan, kept) << value;
+  }
+}
