@@ -156,6 +156,13 @@ void TFormStrength::viewMarkChainChange() {
 void TFormStrength::btnCalcClick() {
   ReadInputs();
   const CalcOutcome out = session_.CalculateStrength();
+  if (session_.StrengthMaterial()) {
+    // A catalogue material: its allowable stresses at this run's sliding speed with the life
+    // factors, as the check took them, shown in their fields.
+    FieldLoadingGuard loading(st_);
+    edtSigmaHd->setValue(StrengthFieldAsShown(st_.Sigma_Hd));
+    edtSigmaFd->setValue(StrengthFieldAsShown(st_.Sigma_Fd));
+  }
   if (!out.Completed()) {
     ShowRefusal(out);
     return;
