@@ -13,6 +13,7 @@
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "thermal/thermal_calc.h"
+#include "thermal/worm_stiffness.h"
 
 namespace korvex {
 
@@ -80,6 +81,8 @@ std::vector<std::string> DesignInputProblems(const DesignInputs& in) {
   }
   if (in.catalogue && (in.catalogue->Group < 1 || in.catalogue->Group > 3))
     why.push_back("группа материала должна быть 1, 2 или 3");
+  if (!(std::isfinite(in.peakRatio) && (in.peakRatio == 0 || in.peakRatio >= 1)))
+    why.push_back("отношение пикового момента к расчетному должно быть не меньше 1 или не задано");
   if (!(std::isfinite(in.lifeHours) && in.lifeHours >= 0))
     why.push_back("срок службы должен быть больше нуля или не задан");
   if (in.hardness <= 0) why.push_back("твердость червяка должна быть больше нуля");
@@ -186,7 +189,8 @@ DesignMaterial CatalogueMaterialAt(const DesignInputs& in, const DesignPoint& p,
 const char* DesignRejectName(DesignReject r) {
   static const char* const names[kDesignRejectCount] = {
       "Geometry", "Undercut",      "PointedTeeth",  "ContactRatio", "SlidingSpeed",
-      "Strength", "ContactStress", "BendingStress", "Thermal",      "OilTemperature"};
+      "Strength", "ContactStress", "BendingStress", "Thermal",      "OilTemperature",
+      "PeakContact", "PeakBending", "WormStiffness"};
   return names[static_cast<size_t>(r)];
 }
 
@@ -200,7 +204,10 @@ const char* DesignRejectText(DesignReject r) {
                                                         "контактная прочность не обеспечена",
                                                         "прочность на изгиб не обеспечена",
                                                         "тепловой расчет невозможен",
-                                                        "температура масла выше 90 °C"};
+                                                        "температура масла выше 90 °C",
+                                                        "контактная прочность при пиковой нагрузке не обеспечена",
+                                                        "прочность на изгиб при пиковой нагрузке не обеспечена",
+                                                        "прогиб червяка больше допустимого"};
   return texts[static_cast<size_t>(r)];
 }
 
@@ -406,6 +413,16 @@ DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared
   c.KFSave = s.KFSave;
   if (!(s.KHSave >= 1)) return finish(DesignReject::ContactStress);
   if (!(s.KFSave >= 1)) return finish(DesignReject::BendingStress);
+  // The peak load against the limits of the row's group (allowable_stress.h).
+  if (in.peakRatio > 0) {
+    c.SigmaHmax = s.Sigma_H * std::sqrt(in.peakRatio);
+    c.SigmaFmax = s.Sigma_F * in.peakRatio;
+    if (in.catalogue) {
+      const PeakLimits limits = PeakLimitsFor(*in.catalogue);
+      if (!(c.SigmaHmax <= limits.SigmaHmax)) return finish(DesignReject::PeakContact);
+      if (!(c.SigmaFmax <= limits.SigmaFmax)) return finish(DesignReject::PeakBending);
+    }
+  }
 
   const StageRun thermal = session.RunThermal();
   const ThermalResult& t = session.Thermal();
@@ -414,6 +431,13 @@ DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared
   c.Kpd = t.Kpd;
   c.Tr = t.Tr;
   if (!(t.Tr <= kDesignOilLimit)) return finish(DesignReject::OilTemperature);
+  // The worm shaft between bearings at the handbooks' proposed span, under the mesh forces.
+  const WormStiffnessResult w = WormShaftStiffness(ProposedWormSpan(g.Dam2), g.Df1, g.Da1, t.Ft1, t.Fr, st.M,
+                                                   HardnessToHrc(in.hardness));
+  c.WormSpan = w.Span;
+  c.WormDeflection = w.Deflection;
+  c.WormDeflectionLimit = w.Limit;
+  if (!WormStiffnessMet(w)) return finish(DesignReject::WormStiffness);
   return finish(std::nullopt);
 }
 

@@ -64,6 +64,9 @@ struct DesignInputs {
   std::optional<RimMaterial> catalogue;
   double lifeHours = 0;  ///< required life of the pair, h; 0: not given (life factors 1)
   DutyCycle duty;        ///< duty cycle over the life (a constant load unless given)
+  /// Peak torque over the design torque, Tpk/T; 0: not given. Checked against the limits of a
+  /// catalogue row's group (typed allowables give no limit: the check needs the material).
+  double peakRatio = 0;
   int hardness = 45;           ///< worm flank hardness, HRC (<= 100) or HB
   TTypeWorm wormType = TTypeWorm::ZA;
   std::string accuracy = "7-C";  ///< accuracy of worm and wheel
@@ -130,8 +133,11 @@ enum class DesignReject : int {
   BendingStress,   ///< bending safety ratio below 1
   Thermal,         ///< the thermal check stopped
   OilTemperature,  ///< oil temperature above 90 degC
+  PeakContact,     ///< contact stress under the peak load above the material's limit
+  PeakBending,     ///< bending stress under the peak load above the material's limit
+  WormStiffness,   ///< the worm shaft deflects more than allowed (span: the proposal)
 };
-inline constexpr size_t kDesignRejectCount = 10;
+inline constexpr size_t kDesignRejectCount = 13;
 /// The reason's name in the JSON ("ContactStress") and in the listing ("контактная прочность").
 const char* DesignRejectName(DesignReject r);
 const char* DesignRejectText(DesignReject r);
@@ -151,6 +157,10 @@ struct DesignCandidate {
   double Vs = 0, Sigma_H = 0, KHSave = 0, Sigma_F = 0, KFSave = 0;
   double Kpd = 0, Tr = 0;
   std::string Oil;
+  double SigmaHmax = 0, SigmaFmax = 0;  ///< under the peak load, MPa (0: no peak ratio given)
+  /// The worm shaft: the span between its bearings (the proposal, the wheel's outer diameter),
+  /// its deflection and the allowed one, mm.
+  double WormSpan = 0, WormDeflection = 0, WormDeflectionLimit = 0;
   std::optional<DesignReject> reject;  ///< none: feasible
 };
 

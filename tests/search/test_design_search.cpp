@@ -26,6 +26,7 @@
 #include "materials/material_catalogue.h"
 #include "strength/strength_calc.h"
 #include "strength/strength_inputs.h"
+#include "thermal/worm_stiffness.h"
 
 namespace korvex {
 namespace {
@@ -156,7 +157,10 @@ Checked CheckByHand(const Pair& p, const DesignInputs& in) {
   c.Kpd = s.Thermal().Kpd;
   c.Tr = s.Thermal().Tr;
   c.Oil = st.Mark_Oil;
-  c.feasible = c.Tr <= 90;
+  // The worm shaft over the handbooks' proposed span, the wheel's outer diameter.
+  const WormStiffnessResult w = WormShaftStiffness(g.Dam2, g.Df1, g.Da1, s.Thermal().Ft1, s.Thermal().Fr, g.M,
+                                                   HardnessToHrc(in.hardness));
+  c.feasible = c.Tr <= 90 && w.valid && w.Deflection <= w.Limit;
   return c;
 }
 
@@ -338,11 +342,12 @@ TEST(DesignSearch, AFirstPreferenceQuotientComesBeforeABetterEfficiencyAtTheSame
   const DesignCandidate& second = a.candidates[other];
   ASSERT_EQ(second.point.aw.Aw, 180);
   EXPECT_FALSE(second.preferred);
-  // m 4, q 14, Z 4/78 (efficiency 0.864965) after four first-preference pairs, the last of
-  // them m 4, q 12.5, Z 4/77 (0.862025).
+  // m 4, q 14, Z 4/78 (efficiency 0.864965) after the one first-preference pair whose worm is
+  // stiff enough, m 8, q 8, Z 2/39 (0.864488); the slender worms of m 4, q 8..12.5 bend more than
+  // allowed.
   EXPECT_EQ(second.point.quotient.Q, 14);
   EXPECT_EQ(second.point.M, 4);
-  EXPECT_EQ(other, 4u);
+  EXPECT_EQ(other, 1u);
   EXPECT_LT(a.candidates[other - 1].Kpd, second.Kpd);
 }
 
@@ -403,11 +408,13 @@ DesignInputs SmallRequest() {
 TEST(DesignSearch, ASmallRequestGivesThePairsAndCountsWorkedOutForIt) {
   using R = DesignReject;
   const ByHand space[] = {
-      {160, 5, 8, 4, 54, {}}, {160, 5, 8, 4, 55, {}},
-      {160, 5, 8, 4, 56, {}}, {160, 5, 8, 4, 57, {}},
-      {160, 5, 8, 4, 58, {}}, {100, 5, 9, 2, 29, R::ContactStress},
-      {160, 5, 9, 4, 54, {}}, {160, 5, 9, 4, 55, {}},
-      {160, 5, 9, 4, 56, {}}, {160, 5, 9, 4, 57, {}},
+      // The worms of q 8 and 9 bend more than [f] = 0.005*m = 0.025 mm over the proposed span
+      // (the wheel's outer diameter, 290..295 mm): 0.071..0.093 and 0.037..0.044 mm.
+      {160, 5, 8, 4, 54, R::WormStiffness}, {160, 5, 8, 4, 55, R::WormStiffness},
+      {160, 5, 8, 4, 56, R::WormStiffness}, {160, 5, 8, 4, 57, R::WormStiffness},
+      {160, 5, 8, 4, 58, R::WormStiffness}, {100, 5, 9, 2, 29, R::ContactStress},
+      {160, 5, 9, 4, 54, R::WormStiffness}, {160, 5, 9, 4, 55, R::WormStiffness},
+      {160, 5, 9, 4, 56, R::WormStiffness}, {160, 5, 9, 4, 57, R::WormStiffness},
       {100, 5, 10, 2, 28, R::ContactStress}, {100, 5, 10, 2, 29, R::ContactStress},
       {160, 5, 10, 4, 54, {}}, {160, 5, 10, 4, 55, {}},
       {160, 5, 10, 4, 56, {}}, {100, 5, 11.2, 2, 28, R::ContactStress},
@@ -452,23 +459,22 @@ TEST(DesignSearch, ASmallRequestGivesThePairsAndCountsWorkedOutForIt) {
 
   const DesignAnswer a = RunDesignSearch(ctx);
   EXPECT_EQ(a.evaluated, 34u);
-  EXPECT_EQ(a.feasible, 13u);
-  const std::map<std::string, size_t> rejected = {{"Undercut", 3}, {"ContactStress", 7}, {"OilTemperature", 11}};
+  EXPECT_EQ(a.feasible, 4u);
+  const std::map<std::string, size_t> rejected = {
+      {"Undercut", 3}, {"ContactStress", 7}, {"OilTemperature", 11}, {"WormStiffness", 9}};
+  const std::map<std::string, size_t> atLargest = {{"OilTemperature", 1}, {"WormStiffness", 9}};
   for (size_t r = 0; r < kDesignRejectCount; ++r) {
     const char* name = DesignRejectName(static_cast<DesignReject>(r));
     EXPECT_EQ(a.rejected[r], rejected.count(name) ? rejected.at(name) : 0u) << name;
-    // At the largest centre distance, 160 mm, only the hot two-thread pair is rejected.
-    EXPECT_EQ(a.rejectedAtLargest[r], std::string(name) == "OilTemperature" ? 1u : 0u) << name;
+    // At the largest centre distance, 160 mm: the hot two-thread pair and the slender worms.
+    EXPECT_EQ(a.rejectedAtLargest[r], atLargest.count(name) ? atLargest.at(name) : 0u) << name;
   }
   EXPECT_EQ(a.largestAw, 160);
-  EXPECT_EQ(LargestPairsStoppedBy(a), DesignReject::OilTemperature);
-  // All 13 at 160 mm: the first-preference quotients 8 and 10 first, by falling efficiency
-  // (0.92896 for q 8, Z2 58 down to 0.92311 for q 8, Z2 54), then those of (9) and (11.2).
-  const ByHand ranked[] = {{160, 5, 8, 4, 58, {}},  {160, 5, 8, 4, 57, {}},  {160, 5, 10, 4, 56, {}},
-                           {160, 5, 8, 4, 56, {}},  {160, 5, 10, 4, 55, {}}, {160, 5, 8, 4, 55, {}},
-                           {160, 5, 10, 4, 54, {}}, {160, 5, 8, 4, 54, {}},  {160, 5, 9, 4, 57, {}},
-                           {160, 5, 9, 4, 56, {}},  {160, 5, 9, 4, 55, {}},  {160, 5, 11.2, 4, 54, {}},
-                           {160, 5, 9, 4, 54, {}}};
+  EXPECT_EQ(LargestPairsStoppedBy(a), DesignReject::WormStiffness);
+  // All 4 at 160 mm: the first-preference quotient 10 first, by falling efficiency (0.92660 for
+  // Z2 56 down to 0.92315 for Z2 54), then (11.2).
+  const ByHand ranked[] = {
+      {160, 5, 10, 4, 56, {}}, {160, 5, 10, 4, 55, {}}, {160, 5, 10, 4, 54, {}}, {160, 5, 11.2, 4, 54, {}}};
   ASSERT_EQ(a.candidates.size(), std::size(ranked));
   for (size_t i = 0; i < a.candidates.size(); ++i) {
     EXPECT_EQ(a.candidates[i].point.quotient.Q, ranked[i].Q) << "rank " << i + 1;
@@ -690,6 +696,9 @@ TEST(DesignSearch, EnteringWhatPairsShareOnceGivesWhatEnteringEachPairWholeGives
     if (!thermal) return c;
     c.Kpd = s.Thermal().Kpd;
     c.Tr = s.Thermal().Tr;
+    const WormStiffnessResult w =
+        WormShaftStiffness(g.Dam2, g.Df1, g.Da1, s.Thermal().Ft1, s.Thermal().Fr, g.M, HardnessToHrc(in.hardness));
+    if (!(w.valid && w.Deflection <= w.Limit)) c.reject = DesignReject::WormStiffness;
     return c;
   };
   DesignInputs torque = Reference();
@@ -714,7 +723,7 @@ TEST(DesignSearch, EnteringWhatPairsShareOnceGivesWhatEnteringEachPairWholeGives
       EXPECT_EQ(got.B2, want.B2);
       EXPECT_EQ(got.Vs, want.Vs);
       EXPECT_EQ(got.Th, want.Th);
-      EXPECT_EQ(got.reject.has_value(), want.Oil.empty() || !(want.Tr <= 90)) << "verdict";
+      EXPECT_EQ(got.reject.has_value(), want.reject || want.Oil.empty() || !(want.Tr <= 90)) << "verdict";
       EXPECT_EQ(got.material.group, want.material.group);
       EXPECT_EQ(got.material.sigmaHd, want.material.sigmaHd);
       EXPECT_EQ(got.material.sigmaFd, want.material.sigmaFd);

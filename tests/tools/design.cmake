@@ -37,10 +37,10 @@ korvex_design_test(catalogue_missing 1 "${design_request};--module-dir;."
 # A catalogue material: its group and speed limit, its allowable stresses at each pair's speed.
 korvex_design_test(catalogue_material 0
   "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--top;1;--module-dir;${KORVEX_OUT_DIR}"
-  OUT_REGEX "Материал венца [.]+ Mater_Gears = БрО10Ф1, в кокиль\n.*\n  1    140\\* +3\.15 +8\.0 +4 +81 +-0\.056 +20\.25 +1\.001 +1\.337 ")
+  OUT_REGEX "Материал венца [.]+ Mater_Gears = БрО10Ф1, в кокиль\n.*\n  1    160 +3\.15 +20\.0 +4 +83 +-0\.706 +20\.75 +1\.220 +2\.684 ")
 korvex_design_test(catalogue_material_json 0
   "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--top;1;--json;--module-dir;${KORVEX_OUT_DIR}"
-  OUT_REGEX "\"Casting\": \"в кокиль\".*\"Sigma_Hd\": 275, \"Sigma_Fd\": 72,")
+  OUT_REGEX "\"Casting\": \"в кокиль\".*\"Sigma_Hd\": 238\.222, \"Sigma_Fd\": 72,")
 korvex_design_test(usage_material_casting 2
   "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--module-dir;${KORVEX_OUT_DIR}"
   ERR_REGEX "несколько способов отливки.*--casting")
