@@ -44,6 +44,7 @@
 #include "support/degmath.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
+#include "thermal/worm_stiffness.h"
 
 namespace {
 
@@ -324,6 +325,10 @@ size_t BareDesignSearch(const std::vector<BarePoint>& points, std::span<const do
     const bare::ThermalOut t = bare::Thermal({s.vs, g.dw1, g.vw, 1500, 500, g.u, g.b1, 0.99, 13.1, ssv, 20, 0, 0,
                                               law.A, law.B, law.C, law.D, law.E, g.d2, 20});
     if (!(t.tr <= 90)) continue;
+    // The worm shaft over the span of the wheel's outer diameter, [f] = 0.005 m (45 HRC).
+    const double jpr = std::numbers::pi * std::pow(g.df1, 4) / 64 * (0.375 + 0.625 * g.da1 / g.df1);
+    const double f = std::pow(g.dam2, 3) * std::sqrt(t.ft1 * t.ft1 + t.fr * t.fr) / (48 * 2.1e5 * jpr);
+    if (!(f <= 0.005 * p.m)) continue;
     feasible.push_back({p.aw, p.x, p.m, p.q, t.kpd, p.z1, p.z2, p.first});
   }
   const size_t n = feasible.size();
@@ -558,7 +563,10 @@ int main() {
         ThermalSetup setup = SetUpThermal(st, ctx.catalogues.oils);
         PassThermalInputsThroughFields(st);
         ThermalResult t = setup.result;
-        if (CalcThermal(st, t).Completed() && t.Tr <= kDesignOilLimit) ++feasible;
+        if (!CalcThermal(st, t).Completed() || !(t.Tr <= kDesignOilLimit)) continue;
+        const WormStiffnessResult w =
+            WormShaftStiffness(ProposedWormSpan(g.Dam2), g.Df1, g.Da1, t.Ft1, t.Fr, st.M, HardnessToHrc(45));
+        if (WormStiffnessMet(w)) ++feasible;
       }
       return feasible;
     };

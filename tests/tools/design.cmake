@@ -69,7 +69,7 @@ korvex_design_test(life 0
   OUT_REGEX "\n  1    160 +3\.15 +20\.0 +4 +83 +-0\.706 +20\.75 +1\.016 +1\.766 ")
 korvex_design_test(duty_steps 0
   "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--top;1;--life;10000;--duty;1:0.2\\;0.6:0.5\\;0.3:0.3;--module-dir;${KORVEX_OUT_DIR}"
-  OUT_REGEX "\n  1    140\\* +3\.15 +8\.0 +4 +81 +-0\.056 +20\.25 +1\.001 +1\.046 ")
+  OUT_REGEX "\n  1    160 +3\.15 +20\.0 +4 +83 +-0\.706 +20\.75 +1\.198 +2\.105 ")
 korvex_design_test(duty_mode_unsourced 2
   "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--life;10000;--duty;2;--module-dir;${KORVEX_OUT_DIR}"
   ERR_REGEX "задайте режим ступенями")
