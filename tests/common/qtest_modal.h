@@ -92,8 +92,8 @@ inline std::function<bool(QWidget*)> Named(const QString& name) {
 /// itself on a thread of its own and may reset the name typed before. Once a question of the
 /// dialog (overwrite?) has come up, the name was taken. With `queued` the first try waits for the
 /// event loop, so that a watcher for that question can be set up first.
-inline void AcceptFileName(QFileDialog* d, const QString& name, const QString& dir = {},
-                           bool queued = false) {
+inline QTimer* AcceptFileName(QFileDialog* d, const QString& name, const QString& dir = {},
+                              bool queued = false) {
   auto* retry = new QTimer(d);
   auto answer = [d, name, dir, retry] {
     if (!d->isVisible() || QApplication::activeModalWidget() != d) {
@@ -109,11 +109,18 @@ inline void AcceptFileName(QFileDialog* d, const QString& name, const QString& d
   };
   retry->setInterval(100);
   QObject::connect(retry, &QTimer::timeout, d, answer);
+  // A dialog kept for the next use (the main window's save dialog is) would otherwise meet this
+  // retry again at its next showing and be answered with this name before its own watcher runs.
+  QObject::connect(d, &QDialog::finished, retry, [retry] {
+    retry->stop();
+    retry->deleteLater();
+  });
   retry->start();
   if (queued)
     QTimer::singleShot(0, d, answer);
   else
     answer();
+  return retry;
 }
 
 /// Answers the next file dialog with `path` (Cancel when empty).

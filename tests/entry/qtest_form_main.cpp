@@ -423,9 +423,14 @@ class TestFormMain : public QObject {
       bool asked = false;
       bool yesDefault = false;
       QString question;
-      WhenModal(Named("SaveDialog"), [&, replace](QWidget* w) {
+      // The dialog's retry must not accept the name again once the question came: after "Нет"
+      // the dialog is back, and a retry that beat the watcher below to it would ask again with
+      // nobody to answer (seen on a loaded machine).
+      auto retry = std::make_shared<QPointer<QTimer>>();
+      WhenModal(Named("SaveDialog"), [&, replace, retry](QWidget* w) {
         auto* d = static_cast<QFileDialog*>(w);
-        WhenModal(Named("OverwriteQuestion"), [&, replace](QWidget* m) {
+        WhenModal(Named("OverwriteQuestion"), [&, replace, retry](QWidget* m) {
+          if (*retry) (*retry)->stop();
           auto* box = static_cast<QMessageBox*>(m);
           asked = true;
           question = box->text();
@@ -435,7 +440,7 @@ class TestFormMain : public QObject {
             WhenModal(Named("SaveDialog"), [](QWidget* again) { static_cast<QDialog*>(again)->reject(); });
           box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
         });
-        AcceptFileName(d, "pair.korvex_dat", {}, true);
+        *retry = AcceptFileName(d, "pair.korvex_dat", {}, true);
       });
       f->miWriteClick();
       QVERIFY(asked);
