@@ -585,9 +585,10 @@ int main() {
         },
         [&] { Keep(floor()); });
   }
-  // The same request with a catalogue material (each pair's allowables at its sliding speed and
-  // wheel speed) and a life of 10 000 h, against the request with the material typed: what the
-  // further checks of a request cost the search (both sides are the module's own search).
+  // The same request with every check on: a catalogue material (each pair's allowables at its
+  // sliding speed and wheel speed), a life of 10 000 h and a peak ratio of 1.5, against the
+  // request with the material typed (no life, no peak check): what the further checks of a
+  // request cost the search (both sides are the module's own search).
   {
     const DesignContext typed = PrepareDesignContext(DesignRequest(), kDir);
     DesignInputs checked = DesignRequest();
@@ -596,9 +597,10 @@ int main() {
     if (found.row) {
       checked.catalogue = cat.rows[*found.row];
       checked.lifeHours = 10000;
+      checked.peakRatio = 1.5;
       const DesignContext withChecks = PrepareDesignContext(checked, kDir);
       Compare(
-          "design search, catalogue and life", counter, 20,
+          "design search, every check on", counter, 20,
           [&] { Keep(RunDesignSearch(withChecks).feasible); }, [&] { Keep(RunDesignSearch(typed).feasible); });
       if (!RUNNING_ON_VALGRIND)
         std::printf("%-34s (the second figures: the same search with the material typed)\n", "");
