@@ -29,7 +29,8 @@ namespace {
 const char* const kSynopsis =
     "design (--torque NM | --power KW) --speed RPM --ratio U [--ratio-tolerance PCT] "
     "(--material NAME [--casting METHOD] | --group G --sigma-h MPA --sigma-f MPA) [--hardness HRC_OR_HB] "
-    "[--worm-type ZA…ZK3] [--accuracy 7-C] [--life H [--duty MODE|STEPS]] [--fan] [--top N] [--json] "
+    "[--worm-type ZA…ZK3] [--accuracy 7-C] [--life H [--duty MODE|STEPS]] [--peak RATIO] [--fan] [--top N] "
+    "[--json] "
     "[--write-datafile PATH [--pick K]] [--module-dir DIR]";
 
 const char* const kHelp =
@@ -61,6 +62,8 @@ const char* const kHelp =
     "                       допускаемым напряжениям материала из каталога\n"
     "  --duty MODE|STEPS    режим нагружения: 0 (постоянная нагрузка) или ступени\n"
     "                       «Ti/T:ti/t;...», например «1:0.2;0.6:0.5;0.3:0.3»\n"
+    "  --peak RATIO         отношение пикового момента к расчетному Tпик/T (не меньше 1):\n"
+    "                       проверка напряжений при пиковой нагрузке (только с --material)\n"
     "  --fan                с вентилятором на валу червяка\n"
     "  --top N              сколько пар вывести (по умолчанию 10)\n"
     "  --json               вывод одним объектом JSON\n"
@@ -154,6 +157,14 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
     } else if (!ParseDutySteps(*duty, in.duty.Steps, error)) {
       throw UsageError(error);
     }
+  }
+  if (opt.Has("--peak")) {
+    in.peakRatio = *opt.Number("--peak");
+    if (!(in.peakRatio >= 1)) throw UsageError(TranslateText("отношение --peak должно быть не меньше 1"));
+    // The limits of the peak stresses are the material's (its yield and ultimate strengths), which
+    // typed allowable stresses do not carry.
+    if (!opt.Has("--material"))
+      throw UsageError(TranslateText("проверка пиковой нагрузки --peak требует материала каталога --material"));
   }
   in.fan = opt.Has("--fan");
   in.top = static_cast<size_t>(WholeNumber(opt, "--top", 10, 1));
@@ -346,7 +357,7 @@ int RunDesign(CommandContext& ctx) {
   Options opt(ctx.args, {"--json", "--fan"},
               {"--torque", "--power", "--speed", "--ratio", "--ratio-tolerance", "--material", "--casting", "--group",
                "--sigma-h", "--sigma-f", "--hardness", "--worm-type", "--accuracy", "--top", "--life", "--duty",
-               "--write-datafile", "--pick", "--module-dir"});
+               "--peak", "--write-datafile", "--pick", "--module-dir"});
   DesignOptions o = ReadOptions(opt, ctx.moduleDir);
   LoadCalcDictionary(o.moduleDir);
   std::optional<RimMaterial> row;

@@ -73,6 +73,17 @@ korvex_design_test(duty_steps 0
 korvex_design_test(duty_mode_unsourced 2
   "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--life;10000;--duty;2;--module-dir;${KORVEX_OUT_DIR}"
   ERR_REGEX "задайте режим ступенями")
+# A peak torque of 6 times the design torque: the peak bending stress of the slender pairs passes
+# the limit of the tin bronze's group (0.8 of its yield point), and the best pair is another one.
+korvex_design_test(peak 0
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--top;1;--peak;6;--json;--module-dir;${KORVEX_OUT_DIR}"
+  OUT_REGEX "\"PeakBending\": 26,.*\"rank\": 1, \"Aw\": 160, \"M\": 6.3, \"Q\": 10, \"Z1\": 2, \"Z2\": 41,")
+korvex_design_test(peak_below_one 2
+  "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--peak;0.5;--module-dir;${KORVEX_OUT_DIR}"
+  ERR_REGEX "отношение --peak должно быть не меньше 1")
+korvex_design_test(peak_needs_catalogue_material 2
+  "${design_request};--peak;2;--module-dir;${KORVEX_OUT_DIR}"
+  ERR_REGEX "--peak требует материала каталога --material")
 korvex_design_test(duty_without_life 2
   "design;--torque;500;--speed;1500;--ratio;20;--material;БрО10Ф1;--casting;в кокиль;--duty;0;--module-dir;${KORVEX_OUT_DIR}"
   ERR_REGEX "--duty задается вместе с --life")
