@@ -199,6 +199,35 @@ class TestDesignWindow : public QObject {
     d.edtDuty->clear();
     d.edtLife->clear();
 
+    // A peak ratio: the window rejects on the peak stresses as the command with --peak does.
+    d.edtPeak->setText("6");
+    QVERIFY(d.lblMaterialLaw->text().contains(QString::fromUtf8("Tпик/T = 6.00")));
+    QVERIFY(d.lblMaterialLaw->text().contains("daM2"));
+    d.btnSearch->click();
+    const DesignAnswer& peaked = d.Answer();
+    QProcess peak;
+    peak.start(KORVEX_BIN_DIR "/korvex-calc",
+               {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--hardness", "45", "--material",
+                QString::fromUtf8("БрО10Ф1"), "--casting", QString::fromUtf8("в песок"), "--peak", "6", "--top",
+                "100000", "--json", "--module-dir", KORVEX_BIN_DIR});
+    QVERIFY(peak.waitForFinished(60000));
+    QCOMPARE(peak.exitCode(), 0);
+    const QJsonObject peakDoc = QJsonDocument::fromJson(peak.readAllStandardOutput()).object();
+    QVERIFY(peaked.rejected[static_cast<size_t>(DesignReject::PeakBending)] > 0);
+    QCOMPARE(peakDoc["rejected"].toObject()["PeakBending"].toInt(),
+             static_cast<int>(peaked.rejected[static_cast<size_t>(DesignReject::PeakBending)]));
+    const QJsonArray peakListed = peakDoc["candidates"].toArray();
+    QCOMPARE(peakListed.size(), static_cast<qsizetype>(peaked.candidates.size()));
+    for (qsizetype i = 0; i < peakListed.size(); ++i) {
+      const QJsonObject c = peakListed[i].toObject();
+      const DesignCandidate& w = peaked.candidates[static_cast<size_t>(i)];
+      QVERIFY2(c["Aw"].toDouble() == w.point.aw.Aw && c["M"].toDouble() == w.point.M &&
+                   c["Q"].toDouble() == w.point.quotient.Q && c["Z2"].toInt() == w.point.Z2 &&
+                   c["KFSave"].toDouble() == w.KFSave,
+               QByteArray("rank ") + QByteArray::number(i + 1));
+    }
+    d.edtPeak->clear();
+
     // A stress typed over the pick: the typed values for every pair.
     d.edtSigmaHd->setFocus();
     QTest::keyClick(d.edtSigmaHd, Qt::Key_End);

@@ -148,11 +148,15 @@ void TFormDesign::BuildWindow() {
   edtDuty->setPlaceholderText(QStringLiteral("1:0.2;0.6:0.5;0.3:0.3"));
   edtDuty->setToolTip(U("Ступени нагружения Ti/T:ti/t; пусто — постоянная нагрузка"));
   addRow(label("lblDuty", "Режим нагружения"), edtDuty);
+  edtPeak = MakeNum(inputs, "edtPeak", 0, 100, 2);
+  edtPeak->setText(QString());
+  edtPeak->setToolTip(U("Пусто — пиковая нагрузка не проверяется"));
+  addRow(label("lblPeak", "Пиковый момент Tпик/T"), edtPeak);
   lblMaterialLaw = new QLabel(inputs);
   lblMaterialLaw->setObjectName("lblMaterialLaw");
   lblMaterialLaw->setWordWrap(true);
-  // Up to three lines of the longest text; a wrapped label would otherwise get the height of one.
-  lblMaterialLaw->setMinimumHeight(3 * lblMaterialLaw->fontMetrics().lineSpacing() + 4);
+  // Up to four lines of the longest text; a wrapped label would otherwise get the height of one.
+  lblMaterialLaw->setMinimumHeight(4 * lblMaterialLaw->fontMetrics().lineSpacing() + 4);
   lblMaterialLaw->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   grid->addWidget(lblMaterialLaw, row++, 4, 1, 4);
 
@@ -237,6 +241,7 @@ void TFormDesign::BuildWindow() {
   ShowMaterialLaw();
   connect(edtLife, &QLineEdit::textChanged, this, [this] { ShowMaterialLaw(); });
   connect(edtDuty, &QLineEdit::textChanged, this, [this] { ShowMaterialLaw(); });
+  connect(edtPeak, &QLineEdit::textChanged, this, [this] { ShowMaterialLaw(); });
   connect(btnOk, &QPushButton::clicked, this, &TFormDesign::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(grdPairs, &QTableView::doubleClicked, this, [this] {
@@ -268,6 +273,9 @@ DesignInputs TFormDesign::Inputs() const {
   in.lifeHours = edtLife->Value();
   std::string dutyError;
   if (!ParseDutySteps(edtDuty->text().toStdString(), in.duty.Steps, dutyError)) in.duty.Steps.clear();
+  // The peak limits are the catalogue row's (its yield and ultimate strengths): with typed stresses
+  // the check is not made, and the line under the material says so.
+  if (catalogueRow_) in.peakRatio = edtPeak->Value();
   if (catalogueRow_) {
     // As korvex-calc design --material: the row's group, name and limit, its allowables at each
     // pair's sliding speed.
@@ -430,8 +438,15 @@ void TFormDesign::sbMaterial_AnswerClick() {
 }
 
 void TFormDesign::ShowMaterialLaw() {
+  // The worm shaft's deflection is checked over the span the handbooks propose for each pair.
+  const QString span = " " + TranslateQText(U("Прогиб червяка — при расстоянии между опорами, равном наибольшему "
+                                              "диаметру колеса daM2 каждой пары."));
+  const double peak = edtPeak->Value();
   if (!catalogueRow_) {
-    lblMaterialLaw->setText(TranslateQText(U("Допускаемые напряжения — как заданы, для каждой пары.")));
+    QString text = TranslateQText(U("Допускаемые напряжения — как заданы, для каждой пары."));
+    if (peak > 0)
+      text += " " + TranslateQText(U("Пиковая нагрузка не проверяется: ее пределы даются по материалу каталога."));
+    lblMaterialLaw->setText(text + span);
     return;
   }
   QString text = TranslateQText(U("Допускаемые напряжения — по каталогу материалов (%1%2) при скорости "
@@ -456,7 +471,9 @@ void TFormDesign::ShowMaterialLaw() {
     else
       text += TranslateQText(U(", режим нагружения %1.")).arg(QString::fromStdString(DutyStepsText(steps)));
   }
-  lblMaterialLaw->setText(text);
+  if (peak > 0)
+    text += " " + TranslateQText(U("Пиковая нагрузка Tпик/T = %1 — по пределам группы материала.")).arg(Fixed(peak, 2));
+  lblMaterialLaw->setText(text + span);
 }
 
 }  // namespace korvex
