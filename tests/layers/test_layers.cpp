@@ -25,6 +25,8 @@ namespace {
 // expansion) sits above the calculations and no calculation reaches it.
 const std::vector<std::string> kCoreOrder = {"support",  "platform",  "data",   "geometry", "strength",
                                              "thermal",  "materials", "report", "session",  "search"};
+// The solid model: above the core, which never includes it, below the windows; free of Qt.
+const std::vector<std::string> kModelOrder = {"model"};
 const std::vector<std::string> kUiOrder = {"support/ui", "data/ui",      "report/ui",  "geometry/ui", "strength/ui",
                                            "thermal/ui", "materials/ui", "session/ui", "search/ui",   "entry/ui"};
 const std::vector<std::string> kTopOrder = {"entry", "tools"};
@@ -32,7 +34,7 @@ const std::vector<std::string> kTopOrder = {"entry", "tools"};
 /// The rank of a layer named like "geometry" or "geometry/ui"; nothing for an unknown one.
 std::optional<int> Rank(const std::string& layer) {
   int r = 0;
-  for (const auto* order : {&kCoreOrder, &kUiOrder, &kTopOrder})
+  for (const auto* order : {&kCoreOrder, &kModelOrder, &kUiOrder, &kTopOrder})
     for (const auto& name : *order) {
       if (layer == name) return r;
       ++r;
@@ -76,6 +78,9 @@ std::vector<int> ThreadLocalLines(const fs::path& file) {
 bool IsCore(const std::string& layer) {
   return std::find(kCoreOrder.begin(), kCoreOrder.end(), layer) != kCoreOrder.end();
 }
+
+/// Layers that must not include a Qt header: the core and the model.
+bool IsQtFree(const std::string& layer) { return IsCore(layer) || layer == "model"; }
 
 /// The layer of a path relative to src/: "geometry/ui/form_geom.h" -> "geometry/ui".
 std::string LayerOf(const std::string& rel) {
@@ -137,7 +142,8 @@ std::vector<Violation> Check(const fs::path& src) {
     for (const auto& inc : IncludesOf(e.path())) {
       const std::string where = rel + ":" + std::to_string(inc.line);
       if (inc.angled) {
-        if (IsCore(layer) && IsQtHeader(inc.target)) v.push_back({where, "core file includes Qt header <" + inc.target + ">"});
+        if (IsQtFree(layer) && IsQtHeader(inc.target))
+          v.push_back({where, std::string(IsCore(layer) ? "core" : "model") + " file includes Qt header <" + inc.target + ">"});
         if (calculation && Contains(kFileHeaders, inc.target))
           v.push_back({where, "a calculation includes the file header <" + inc.target + ">"});
         continue;
@@ -227,4 +233,17 @@ TEST_F(LayerTree, AllowsOwnLayerAndBelow) {
   Write("tools/calc.cpp", "#include \"entry/x.h\"\n#include \"thermal/ui/f.h\"\n");
   const auto v = Check(root);
   EXPECT_TRUE(v.empty()) << Describe(v);
+}
+
+TEST_F(LayerTree, KeepsTheModelOutOfTheCoreAndQtOutOfTheModel) {
+  Write("model/pair.cpp", "#include <TopoDS_Shape.hxx>\n#include \"geometry/calc.h\"\n#include <QString>\n");
+  Write("geometry/calc.cpp", "#include \"model/pair.h\"\n");
+  Write("report/ui/form.cpp", "#include <QDialog>\n#include \"model/spec.h\"\n");
+  Write("tools/calc_model.cpp", "#include \"model/pair.h\"\n");
+  const auto v = Check(root);
+  std::map<std::string, std::string> got;
+  for (const auto& x : v) got[x.where] = x.what;
+  EXPECT_EQ(v.size(), 2u) << Describe(v);
+  EXPECT_TRUE(got.count("model/pair.cpp:3")) << "Qt in the model";
+  EXPECT_TRUE(got.count("geometry/calc.cpp:1")) << "the model in the core";
 }

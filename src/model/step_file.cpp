@@ -1,0 +1,109 @@
+#include "model/step_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_StepModelType.hxx>
+#include <Standard_Failure.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <TDF_Label.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopLoc_Location.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include "platform/module_path.h"
+#include "support/replace_file.h"
+
+namespace korvex::model {
+
+namespace {
+
+void Name(const TDF_Label& label, const std::string& utf8) {
+  TDataStd_Name::Set(label, TCollection_ExtendedString(utf8.c_str(), Standard_True));
+}
+
+/// The kernel's messages (statistics of the transfer) go to standard output by default; the
+/// programs print their own.
+void QuietKernel() {
+  static const bool done = [] {
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+    return true;
+  }();
+  (void)done;
+}
+
+/// A file name in the user's own temporary folder that no other run chooses.
+std::string ScratchPath() {
+  const std::string dir = PrivateTempDirectory({});
+  if (dir.empty()) throw ModelError("Нет временной папки для записи модели");
+  std::random_device rd;
+  char name[64];
+  std::snprintf(name, sizeof name, "/korvex-step-%08x%08x.stp", rd(), rd());
+  return dir + name;
+}
+
+}  // namespace
+
+std::string StepText(const PairModel& m, const ModelSpec& s, ModelPart part) {
+  QuietKernel();
+  const std::string scratch = ScratchPath();
+  struct Remove {
+    std::string path;
+    ~Remove() {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
+  } remove{scratch};
+  try {
+    Handle(TDocStd_Document) doc;
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    auto add = [&](const TopoDS_Shape& shape, const std::string& name) {
+      const TDF_Label l = shapes->AddShape(shape, Standard_False);
+      Name(l, name);
+      return l;
+    };
+    if (part == ModelPart::Pair) {
+      const TDF_Label pair = shapes->NewShape();
+      Name(pair, "Червячная передача aw=" + std::to_string(s.Aw).substr(0, std::to_string(s.Aw).find('.') + 4));
+      const TDF_Label worm = add(m.worm, m.wormName), wheel = add(m.wheel, m.wheelName);
+      Name(shapes->AddComponent(pair, wheel, TopLoc_Location()), m.wheelName);
+      Name(shapes->AddComponent(pair, worm, TopLoc_Location(WormPlacement(s))), m.wormName);
+      shapes->UpdateAssemblies();
+    } else {
+      add(part == ModelPart::Worm ? m.worm : m.wheel, part == ModelPart::Worm ? m.wormName : m.wheelName);
+    }
+    Interface_Static::SetCVal("write.step.unit", "MM");
+    Interface_Static::SetCVal("write.step.schema", "AP214IS");
+    STEPCAFControl_Writer writer;
+    writer.SetNameMode(Standard_True);
+    if (!writer.Transfer(doc, STEPControl_AsIs)) throw ModelError("Не удалось передать модель в STEP");
+    if (writer.Write(scratch.c_str()) != IFSelect_RetDone) throw ModelError("Не удалось записать STEP");
+  } catch (const Standard_Failure& e) {
+    throw ModelError(std::string("Ошибка геометрического ядра: ") + e.GetMessageString());
+  }
+  std::ifstream in(scratch, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) throw ModelError("Не удалось прочитать записанный STEP");
+  return text.str();
+}
+
+void WriteStepFile(const PairModel& m, const ModelSpec& s, ModelPart part, const std::string& path) {
+  const std::string text = StepText(m, s, part);
+  ReplaceFileContents(path, text);
+}
+
+}  // namespace korvex::model
