@@ -332,7 +332,13 @@ PairModel BuildPairModel(const ModelSpec& s, const ModelOptions& o, const ModelP
     if (!m.exactProfile) m.wormName += " (профиль ZA вместо " + typeTrim + ")";
     m.wheelName = "Колесо червячное m" + Num(s.M) + " z2=" + std::to_string(s.Z2);
 
+    const auto w0 = std::chrono::steady_clock::now();
     m.worm = BuildWorm(s);
+    m.wormSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    if (!o.wheel) {
+      if (progress && !progress(1, 1)) throw ModelCancelled();
+      return m;
+    }
 
     // The cutting worm: the worm's threads up to the wheel's root surface (the clearance C2*M
     // beyond the worm's tip), each flank the allowance off, a segment long enough for the one
@@ -401,7 +407,9 @@ PairModel BuildPairModel(const ModelSpec& s, const ModelOptions& o, const ModelP
     // The wheel: the tooth pitch repeated around the axis. The pitches meet on their planar
     // sides (through the middle of a tooth), which are the same in every pitch: the faces of all
     // pitches but those sides are sewn into one closed skin.
+    const auto r0 = std::chrono::steady_clock::now();
     m.wheel = Checked(SewnAround(sector, s.Z2), "колесо");
+    m.rimSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
     if (progress && !progress(total + 1, total + 1)) throw ModelCancelled();
     return m;
   } catch (const Standard_Failure& e) {

@@ -23,6 +23,7 @@ namespace korvex::model {
 struct ModelOptions {
   int stepsPerTooth = kDefaultStepsPerTooth;  ///< hobbing positions while the wheel turns one tooth
   double boreDiameter = 0;                    ///< hub bore, mm; 0: the default (BoreDiameter)
+  bool wheel = true;                          ///< false: the worm alone (no hobbing)
 };
 
 /// Told after each hobbing position: positions done, positions in all. False cancels the build.
@@ -48,7 +49,9 @@ struct PairModel {
   int stepsPerTooth = 0;   ///< hobbing positions per tooth pitch
   int hobbingSteps = 0;    ///< hobbing positions cut in all
   double boreDiameter = 0;
+  double wormSeconds = 0;     ///< time of the worm
   double hobbingSeconds = 0;  ///< time of the cuts
+  double rimSeconds = 0;      ///< time of sewing the pitches into the wheel
 };
 
 /// The default hub bore: a quarter of the wheel's reference diameter, in whole mm. It is a

@@ -7,7 +7,11 @@
 #include <sstream>
 #include <system_error>
 
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
 #include <Interface_Static.hxx>
+#include <StlAPI_Writer.hxx>
+#include <TopoDS_Compound.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
@@ -104,6 +108,42 @@ std::string StepText(const PairModel& m, const ModelSpec& s, ModelPart part) {
 void WriteStepFile(const PairModel& m, const ModelSpec& s, ModelPart part, const std::string& path) {
   const std::string text = StepText(m, s, part);
   ReplaceFileContents(path, text);
+}
+
+void WriteStlFile(const PairModel& m, const ModelSpec& s, ModelPart part, const std::string& path,
+                  double deflection) {
+  QuietKernel();
+  const std::string scratch = ScratchPath();
+  struct Remove {
+    std::string path;
+    ~Remove() {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
+  } remove{scratch};
+  try {
+    TopoDS_Shape shape;
+    if (part == ModelPart::Pair) {
+      TopoDS_Compound c;
+      BRep_Builder b;
+      b.MakeCompound(c);
+      b.Add(c, m.wheel);
+      b.Add(c, m.worm.Moved(TopLoc_Location(WormPlacement(s))));
+      shape = c;
+    } else {
+      shape = part == ModelPart::Worm ? m.worm : m.wheel;
+    }
+    BRepMesh_IncrementalMesh mesh(shape, deflection, Standard_False, 0.3, Standard_False);
+    StlAPI_Writer writer;
+    writer.ASCIIMode() = Standard_False;
+    if (!writer.Write(shape, scratch.c_str())) throw ModelError("Не удалось записать STL");
+  } catch (const Standard_Failure& e) {
+    throw ModelError(std::string("Ошибка геометрического ядра: ") + e.GetMessageString());
+  }
+  std::ifstream in(scratch, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  ReplaceFileContents(path, bytes.str());
 }
 
 }  // namespace korvex::model

@@ -18,4 +18,9 @@ std::string StepText(const PairModel& m, const ModelSpec& s, ModelPart part);
 /// ModelError when the kernel cannot write it, WriteError when the file cannot be replaced.
 void WriteStepFile(const PairModel& m, const ModelSpec& s, ModelPart part, const std::string& path);
 
+/// Writes `part` of the model tessellated (chordal deviation `deflection` mm) as a binary STL
+/// file `path`, in the frame the STEP file gives it (replaced only when complete).
+void WriteStlFile(const PairModel& m, const ModelSpec& s, ModelPart part, const std::string& path,
+                  double deflection = 0.05);
+
 }  // namespace korvex::model

@@ -20,7 +20,7 @@ namespace korvex::calc {
 namespace {
 
 const char* const kSynopsis =
-    "model DATAFILE --step OUT.step [--part worm|wheel|pair] [--steps N] [--bore MM] [--b1 MM --b2 MM] "
+    "model DATAFILE --step OUT.step [--stl OUT.stl] [--part worm|wheel|pair] [--steps N] [--bore MM] [--b1 MM --b2 MM] "
     "[--module-dir DIR]";
 
 const char* const kHelp =
@@ -33,6 +33,7 @@ const char* const kHelp =
     "  червяком в относительном движении передачи (обкатка булевыми вычитаниями).\n"
     "  --step OUT.step     файл модели (заменяется целиком; при ошибке прежний сохраняется)\n"
     "  --part worm|wheel|pair   что записать (по умолчанию pair — сборка из двух деталей)\n"
+    "  --stl OUT.stl       то же еще и как сетка треугольников STL (для просмотра и печати)\n"
     "  --steps N           положений обкатки на один зуб колеса (по умолчанию 3, от 1 до 200)\n"
     "  --bore MM           диаметр отверстия ступицы (по умолчанию d2/4, целые мм — условный)\n"
     "  --b1 MM --b2 MM     длина червяка B1 и ширина венца B2, введенные вместо предложенных\n"
@@ -46,7 +47,7 @@ model::ModelPart ReadPart(const std::optional<std::string>& v) {
 }
 
 int RunModel(CommandContext& ctx) {
-  const Options opt(ctx.args, {}, {"--step", "--part", "--steps", "--bore", "--b1", "--b2", "--module-dir"});
+  const Options opt(ctx.args, {}, {"--step", "--stl", "--part", "--steps", "--bore", "--b1", "--b2", "--module-dir"});
   const std::optional<std::string> step = opt.Value("--step");
   if (!step || step->empty()) throw UsageError(TranslateText("не задан файл модели --step"));
   const model::ModelPart part = ReadPart(opt.Value("--part"));
@@ -59,6 +60,7 @@ int RunModel(CommandContext& ctx) {
     if (!(*b > 0)) throw UsageError(TranslateText("--bore: диаметр больше нуля"));
     mo.boreDiameter = *b;
   }
+  mo.wheel = part != model::ModelPart::Worm;
   const ChainOptions o = ReadChainOptions(opt, ctx.moduleDir);
   std::error_code ec;
   if (std::filesystem::equivalent(*step, o.dataFile, ec))
@@ -78,6 +80,7 @@ int RunModel(CommandContext& ctx) {
   try {
     m = model::BuildPairModel(spec, mo);
     model::WriteStepFile(m, spec, part, *step);
+    if (const auto stl = opt.Value("--stl"); stl && !stl->empty()) model::WriteStlFile(m, spec, part, *stl);
   } catch (const model::ModelError& e) {
     ctx.err << "korvex-calc: " << TranslateText(e.what()) << "\n";
     return kExitStopped;
@@ -87,8 +90,10 @@ int RunModel(CommandContext& ctx) {
     ctx.out << TranslateText("Профиль витка построен как у червяка ZA: точный профиль этого типа не выводится.")
             << "\n";
   char figures[160];
-  std::snprintf(figures, sizeof figures, "%d × %d, %.1f", m.stepsPerTooth, m.hobbingSteps, seconds);
-  ctx.out << TranslateText("Обкатка: положений на зуб × всего, время, с: ") << figures << "\n";
+  if (mo.wheel) {
+    std::snprintf(figures, sizeof figures, "%d × %d, %.1f", m.stepsPerTooth, m.hobbingSteps, seconds);
+    ctx.out << TranslateText("Обкатка: положений на зуб × всего, время, с: ") << figures << "\n";
+  }
   ctx.out << TranslateText("Модель записана: ") << *step << "\n";
   return kExitCompleted;
 }

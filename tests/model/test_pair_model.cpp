@@ -56,9 +56,10 @@ struct PairCase {
 std::vector<PairCase> Cases() {
   return {
       {"ZA_reference", GeometryPair(), model::kDefaultStepsPerTooth},
-      {"ZA_single_start_shifted", GeometryPair().Threads(1).Teeth(32).Module(4).Shift(0.5), 2},
+      {"ZA_single_start_shifted", GeometryPair().Threads(1).Teeth(32).Module(4).Shift(0.5), model::kDefaultStepsPerTooth},
       {"ZI_four_starts_negative_shift",
-       GeometryPair().Worm(TTypeWorm::ZI).Threads(4).Teeth(30).Module(3).Quotient(10).Shift(-0.3), 2},
+       GeometryPair().Worm(TTypeWorm::ZI).Threads(4).Teeth(30).Module(3).Quotient(10).Shift(-0.3),
+       model::kDefaultStepsPerTooth},
   };
 }
 

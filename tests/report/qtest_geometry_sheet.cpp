@@ -215,7 +215,7 @@ class GeometrySheetTest : public QObject {
     });
     TheCalcState().DllDir = std::string(KORVEX_BIN_DIR) + "/";
     QVERIFY(ShowGeometryReport(nullptr, report, ref.st, ref.r));
-    QCOMPARE(items.mid(0, 5), QStringList({"SaveReport", "LoadReport", "PrintReport", "SaveDxf", "|"}));
+    QCOMPARE(items.mid(0, 6), QStringList({"SaveReport", "LoadReport", "PrintReport", "SaveDxf", "SaveStep", "|"}));
     QCOMPARE(caption, QString("Чертеж в DXF"));
     QCOMPARE(tip, QString("Чертеж в DXF"));
     QVERIFY(enabled);

@@ -62,6 +62,8 @@ commands = {
 usage = err_text(run([]))
 listed = {line.split()[1] for line in usage.splitlines()
           if line.startswith("  korvex-calc ") and not line.split()[1].startswith("--")}
+if "model" in listed:  # built with the CAD kernel only
+    commands["model"] = [reference, "--step", os.path.join(scratch, "full.step"), "--steps", "1"] + md
 check("full: every command has a case", listed <= set(commands), f"no case for {sorted(listed - set(commands))}")
 with open("/dev/full", "wb") as full:
     for name, args in list(commands.items()) + [("--version", []), ("--help", [])]:
@@ -87,7 +89,8 @@ for how, target in spellings.items():
                                      ("strength", "--result-file", "файл результатов --result-file"),
                                      ("thermal", "--result-file", "файл результатов --result-file"),
                                      ("drawing", "--dxf", "файл чертежа --dxf"),
-                                     ("drawing", "--pdf", "файл чертежа --pdf")]:
+                                     ("drawing", "--pdf", "файл чертежа --pdf")] + \
+            ([("model", "--step", "файл модели --step")] if "model" in listed else []):
         r = run([command, data, option, target] + md)
         check(f"same: {command} {option} on {how}",
               r.returncode == 2 and message + " совпадает с файлом исходных данных" in err_text(r)

@@ -26,6 +26,7 @@
 #include "geometry/pair_dxf.h"
 #include "report/ui/pair_painter.h"
 #include "session/drawing_file.h"
+#include "report/ui/model_export.h"
 #include "support/errors.h"
 #include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"
@@ -34,7 +35,7 @@ namespace korvex {
 
 namespace {
 
-enum class Glyph { Save, Open, Print, Drawing, WholePage, PageWidth, Actual, First, Prior, Next, Last };
+enum class Glyph { Save, Open, Print, Drawing, Solid, WholePage, PageWidth, Actual, First, Prior, Next, Last };
 
 // Small tool bar pictures drawn here, so the window needs no icon theme.
 QIcon MakeIcon(Glyph g) {
@@ -88,6 +89,18 @@ QIcon MakeIcon(Glyph g) {
       p.drawLine(QPointF(5, 12), QPointF(19, 12));
       p.drawLine(QPointF(12, 5), QPointF(12, 19));
       break;
+    case Glyph::Solid: {  // a block seen from above and aside
+      const QPointF front[] = {{4, 9}, {15, 9}, {15, 20}, {4, 20}};
+      const QPointF top[] = {{4, 9}, {9, 4}, {20, 4}, {15, 9}};
+      const QPointF side[] = {{15, 9}, {20, 4}, {20, 15}, {15, 20}};
+      p.setBrush(QColor(200, 210, 230));
+      p.drawPolygon(front, 4);
+      p.setBrush(Qt::white);
+      p.drawPolygon(top, 4);
+      p.setBrush(QColor(150, 165, 200));
+      p.drawPolygon(side, 4);
+      break;
+    }
     case Glyph::WholePage:
       page(QRectF(6, 3, 12, 18));
       break;
@@ -321,6 +334,21 @@ void TfrSCalcReport::AddDrawingExport(std::function<PairDrawing(DrawingSheet)> d
   }
   SaveDxf->setEnabled(drawable_);
   for (QAction* a : SaveDxf->menu()->actions()) a->setEnabled(drawable_);
+}
+
+void TfrSCalcReport::AddModelExport(model::ModelSpec spec) {
+  modelSpec_ = spec;
+  if (!SaveStep) {
+    const QString caption = TranslateQText(QStringLiteral("Модель в STEP"));
+    SaveStep = new QAction(MakeIcon(Glyph::Solid), caption, toolBar_);
+    SaveStep->setObjectName(QStringLiteral("SaveStep"));
+    SaveStep->setToolTip(caption);
+    SaveStep->setStatusTip(caption);
+    connect(SaveStep, &QAction::triggered, this, [this] { SaveModelStepClick(this, modelSpec_, ProposedName); });
+    const QList<QAction*> items = toolBar_->actions();
+    const qsizetype after = items.indexOf(SaveDxf ? SaveDxf : PrintReport);
+    toolBar_->insertAction(after + 1 < items.size() ? items[after + 1] : nullptr, SaveStep);
+  }
 }
 
 void TfrSCalcReport::SaveDxfClick() { SaveDrawingClick(DrawingSheet::Pair, false); }

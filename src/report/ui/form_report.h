@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "geometry/pair_drawing.h"
+#include "model/model_spec.h"
 #include "report/ui/report_engine.h"
 
 class QAction;
@@ -37,6 +38,9 @@ class TfrSCalcReport : public QDialog {
   /// wheel) as DXF and as PDF (items SaveDrawing<Pair|Worm|Wheel><Dxf|Pdf>). The geometry
   /// sheet's window has it; disabled for an empty drawing. `drawing` makes each sheet's drawing.
   void AddDrawingExport(std::function<PairDrawing(DrawingSheet)> drawing);
+  /// Adds the tool item "Модель в STEP" (SaveStep) after the drawing's: the solid model of the
+  /// pair built from `spec` by KorvexModel.so, written as a STEP file (the pair or one part).
+  void AddModelExport(model::ModelSpec spec);
 
   QPrintPreviewWidget* Preview() const { return preview_; }
   QComboBox* ScaleList() const { return cmbScale; }
@@ -86,6 +90,8 @@ class TfrSCalcReport : public QDialog {
   QAction* SaveDxf = nullptr;  ///< only after AddDrawingExport
   std::function<PairDrawing(DrawingSheet)> drawing_;
   bool drawable_ = false;
+  QAction* SaveStep = nullptr;  ///< only after AddModelExport
+  model::ModelSpec modelSpec_;
   QAction* Scale100 = nullptr;
   QAction* ScaleWidthPage = nullptr;
   QAction* ScaleAllPage = nullptr;
