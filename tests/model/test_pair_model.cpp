@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -218,8 +219,17 @@ TEST_P(PairModelTest, MeasuredSizesAreThoseOfTheGeometry) {
   // On the reference circle d2 the wheel's tooth is as thick as the worm's space is wide on the
   // line that rolls on it (the working cylinder dw1) less the cutting allowance on both flanks:
   // in the mid-plane the worm is a rack and the wheel its rolling gear.
-  const double rackSpace = s.P1 - (s.S * s.M - 2 * s.X * s.M * std::tan(s.Alfx * kPi / 180));
-  EXPECT_NEAR(ArcInside(b.model.wheel, s.D2 / 2) / s.Z2, rackSpace - 2 * 0.01, kSize) << "tooth on d2";
+  // The cuts at discrete positions leave ridges on the flanks: a rack flank carried by t along
+  // the pitch line between two cuts leaves at most (t*cos(alpha))^2 / (8*r2*sin(alpha)), the
+  // height of the ridge between two tangents of a curve of radius r2*sin(alpha).
+  const double alfa = s.Alfx * kPi / 180, travel = s.P1 / b.model.stepsPerTooth;
+  const double ridge = std::pow(travel * std::cos(alfa), 2) / (8 * s.D2 / 2 * std::sin(alfa));
+  const double rackSpace = s.P1 - (s.S * s.M - 2 * s.X * s.M * std::tan(alfa));
+  const double tooth = ArcInside(b.model.wheel, s.D2 / 2) / s.Z2;
+  std::cout << "[ model    ] tooth on d2 " << tooth << " mm, rack space less the allowances "
+            << rackSpace - 2 * 0.01 << " mm, ridge bound " << ridge << " mm\n";
+  EXPECT_GE(tooth, rackSpace - 2 * 0.01 - kSize) << "tooth on d2";
+  EXPECT_LE(tooth, rackSpace - 2 * 0.01 + 2 * ridge + kSize) << "tooth on d2";
 }
 
 TEST_P(PairModelTest, WormAndWheelDoNotInterfereInMesh) {
@@ -230,6 +240,8 @@ TEST_P(PairModelTest, WormAndWheelDoNotInterfereInMesh) {
   // Phase 0 (a hobbing position), then between positions, over one pitch.
   for (double phi1 : {0.0, 0.5 * step, pitch / 3 + 0.27 * step, pitch + 0.5 * step}) {
     const double v = CommonVolume(b, phi1);
+    std::cout << "[ model    ] worm turned by " << phi1 << " rad: common volume " << v << " mm3 of the wheel's "
+              << wheelVolume << " mm3\n";
     EXPECT_LT(v, 1e-4 * wheelVolume) << "worm turned by " << phi1 << " rad";
   }
 }
