@@ -89,7 +89,7 @@ inline GeometryOut Geometry(const GeometryIn& in, std::span<const double> roller
 struct StrengthIn {
   double d2, dw1, vw, v, fi2, th, nved, q, m, sigmaHd, sigmaFd;
   int z2, group;
-  double alfx = 20;  ///< profile angle, degrees
+  double alfx = 20;   ///< profile angle, degrees
   int hardness = 45;  ///< HRC, or HB above 100
 };
 
@@ -101,9 +101,10 @@ struct StrengthOut {
 
 /// HB to HRC by the nearer row of the usual conversion table (HRC 67..20); HRC as it is.
 inline int Hrc(int hardness) {
-  static constexpr int hb[] = {700, 685, 670, 655, 643, 630, 617, 605, 592, 580, 565, 553, 541, 530, 518, 504,
-                               493, 482, 470, 460, 447, 434, 423, 413, 402, 392, 382, 373, 363, 353, 343, 333,
-                               324, 315, 306, 298, 290, 285, 276, 269, 262, 255, 250, 243, 236, 230, 225, 220};
+  static constexpr int hb[] = {700, 685, 670, 655, 643, 630, 617, 605, 592, 580, 565, 553,
+                               541, 530, 518, 504, 493, 482, 470, 460, 447, 434, 423, 413,
+                               402, 392, 382, 373, 363, 353, 343, 333, 324, 315, 306, 298,
+                               290, 285, 276, 269, 262, 255, 250, 243, 236, 230, 225, 220};
   if (hardness <= 100) return hardness;
   if (hardness >= hb[0]) return 67;
   for (int i = 1; i <= 46; ++i)

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "data/calc_state.h"
-#include "session/datafile.h"
 #include "geometry/geometry_inputs.h"
+#include "session/datafile.h"
 
 extern char** environ;
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "support/profile_file.h"
-#include "support/dictionary.h"
 #include "support/dbffile.h"
 #include "support/dbfwriter.h"
+#include "support/dictionary.h"
+#include "support/profile_file.h"
 
 using namespace korvex;
 

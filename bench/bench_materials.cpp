@@ -24,7 +24,8 @@ BENCHMARK(BM_MaterialCatalogueLoad);
 /// sliding speed, and the text of one row.
 void BM_PickerAnswer(benchmark::State& state) {
   const MaterialCatalogue cat = LoadMaterialCatalogue(kCatalogue);
-  const std::string handed = BuildMaterialText({.Name = "БрА9Ж3Л", .Group = 2, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 450});
+  const std::string handed =
+      BuildMaterialText({.Name = "БрА9Ж3Л", .Group = 2, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 450});
   for (auto _ : state) {
     const PickRequest r = ReadPickRequest(handed, 4.004760561103524);
     double sum = 0;

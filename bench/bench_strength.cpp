@@ -1,8 +1,8 @@
 // Strength calculation and material text figures (nothing asserted).
 #include <benchmark/benchmark.h>
 
-#include "reference_pair.h"
 #include "materials/material.h"
+#include "reference_pair.h"
 #include "strength/strength_calc.h"
 
 using namespace korvex;
@@ -30,7 +30,8 @@ void BM_MaterialTextBuildAndParse(benchmark::State& state) {
   MaterialExchange ex;
   std::string err;
   for (auto _ : state) {
-    std::string text = BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45});
+    std::string text =
+        BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45});
     bool ok = ParseMaterialText(text, ex, err);
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(ex);
@@ -43,14 +44,16 @@ BENCHMARK(BM_MaterialTextBuildAndParse);
 namespace {
 void BM_MaterialTextBuild(benchmark::State& state) {
   for (auto _ : state) {
-    std::string text = BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45});
+    std::string text =
+        BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45});
     benchmark::DoNotOptimize(text);
   }
 }
 BENCHMARK(BM_MaterialTextBuild);
 
 void BM_MaterialTextParse(benchmark::State& state) {
-  const std::string text = BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45});
+  const std::string text =
+      BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45});
   MaterialExchange ex;
   std::string err;
   for (auto _ : state) {

@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     const model::PairModel m = model::BuildPairModel(spec, o);
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%8d %10d %9.2f %11.2f %14.3f %9.2f %9.2f\n", n, m.hobbingSteps, m.wormSeconds, m.hobbingSeconds,
-                m.hobbingSeconds / m.hobbingSteps, m.rimSeconds, total);
+    std::printf("%8d %10d %9.2f %11.2f %14.3f %9.2f %9.2f\n", n, m.hobbingSteps, m.wormSeconds,
+                m.hobbingSeconds, m.hobbingSeconds / m.hobbingSteps, m.rimSeconds, total);
   }
   return 0;
 }

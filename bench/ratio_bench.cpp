@@ -17,10 +17,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <span>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,11 +32,11 @@
 #define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
 #endif
 
-#include "data/catalogue_files.h"
 #include "bare_chains.h"
+#include "data/catalogue_files.h"
 #include "geometry/geometry_calc.h"
-#include "reference_pair.h"
 #include "materials/material_catalogue.h"
+#include "reference_pair.h"
 #include "search/design_search.h"
 #include "strength/strength_calc.h"
 #include "strength/strength_inputs.h"
@@ -309,8 +309,8 @@ struct BareFeasible {
 /// The design search as its bare chains: every pair of the space through the geometry, the
 /// sliding-speed limit, the strength check, the oil and the thermal check, each limit of the
 /// search on the way, then the ranking.
-size_t BareDesignSearch(const std::vector<BarePoint>& points, std::span<const double> rollers, const OilTable& oils,
-                        double sZa, double rofZa, std::vector<BareFeasible>& feasible) {
+size_t BareDesignSearch(const std::vector<BarePoint>& points, std::span<const double> rollers,
+                        const OilTable& oils, double sZa, double rofZa, std::vector<BareFeasible>& feasible) {
   feasible.clear();
   for (const BarePoint& p : points) {
     const bare::GeometryOut g = bare::Geometry({p.z1, p.z2, p.m, p.q, 20, 1, sZa, 0.2, rofZa, p.x}, rollers);
@@ -322,8 +322,9 @@ size_t BareDesignSearch(const std::vector<BarePoint>& points, std::span<const do
     if (!oil) continue;
     const OilLaw law = OilLawOf(*oil);
     const double ssv = 25 * (1e-3 * p.aw) * (1e-3 * p.aw);
-    const bare::ThermalOut t = bare::Thermal({s.vs, g.dw1, g.vw, 1500, 500, g.u, g.b1, 0.99, 13.1, ssv, 20, 0, 0,
-                                              law.A, law.B, law.C, law.D, law.E, g.d2, 20});
+    const bare::ThermalOut t =
+        bare::Thermal({s.vs, g.dw1, g.vw, 1500,  500,   g.u,   g.b1,  0.99,  13.1, ssv,
+                       20,   0,     0,    law.A, law.B, law.C, law.D, law.E, g.d2, 20});
     if (!(t.tr <= 90)) continue;
     // The worm shaft over the span of the wheel's outer diameter, [f] = 0.005 m (45 HRC).
     const double jpr = std::numbers::pi * std::pow(g.df1, 4) / 64 * (0.375 + 0.625 * g.da1 / g.df1);
@@ -359,9 +360,8 @@ bool BareChainsAgree() {
             near(r.Ha1_, b.ha1Chord) && near(r.B1, b.b1) && near(r.Db, b.db);
   CalcState st = korvex::testing::ReferenceStrengthPair();
   StrengthResult s;
-  const bare::StrengthOut bs = bare::Strength(
-      {st.D2, st.Dw1, st.Vw, st.V, st.Fi2, st.Th, st.NVed, st.Q, st.M, st.Sigma_Hd, st.Sigma_Fd, st.Z2, 1, st.Alfx,
-       st.HRCHB});
+  const bare::StrengthOut bs = bare::Strength({st.D2, st.Dw1, st.Vw, st.V, st.Fi2, st.Th, st.NVed, st.Q, st.M,
+                                               st.Sigma_Hd, st.Sigma_Fd, st.Z2, 1, st.Alfx, st.HRCHB});
   ok = ok && CalcStrength(st, s).Completed() && near(s.KHSave, bs.khSave) && near(s.KFSave, bs.kfSave) &&
        near(s.Fr, bs.fr) && st.Hrc == bs.hrc;
   CalcState t = korvex::testing::ReferenceThermalPair();
@@ -369,12 +369,12 @@ bool BareChainsAgree() {
   t.Aw = 200;
   const ThermalSetup setup = SetUpThermal(t, ReadOilCatalogueRecords(kCatalogue));
   ThermalResult tr = setup.result;
-  const bare::ThermalOut bt = bare::Thermal({setup.result.Vs, t.Dw1, t.Vw, t.NVed, t.Th, t.U, t.B1, t.Kpd_Op, t.Kt,
-                                             t.Ssv, t.T0, t.Gr, t.Gm, t.KoefA, t.KoefB, t.KoefC, t.KoefD, t.KoefE,
-                                             t.D2, t.Alfx});
-  ok = ok && CalcThermal(t, tr).Completed() && near(tr.Tr, bt.tr) && near(tr.Kpd, bt.kpd) && tr.passes == bt.passes &&
-       near(tr.Ft1, bt.ft1) && near(tr.Fr, bt.fr) && near(tr.P1, bt.p1) && near(tr.T1, bt.t1) &&
-       tr.SelfLocking == bt.selfLocking;
+  const bare::ThermalOut bt = bare::Thermal({setup.result.Vs, t.Dw1,   t.Vw,    t.NVed,  t.Th, t.U,   t.B1,
+                                             t.Kpd_Op,        t.Kt,    t.Ssv,   t.T0,    t.Gr, t.Gm,  t.KoefA,
+                                             t.KoefB,         t.KoefC, t.KoefD, t.KoefE, t.D2, t.Alfx});
+  ok = ok && CalcThermal(t, tr).Completed() && near(tr.Tr, bt.tr) && near(tr.Kpd, bt.kpd) &&
+       tr.passes == bt.passes && near(tr.Ft1, bt.ft1) && near(tr.Fr, bt.fr) && near(tr.P1, bt.p1) &&
+       near(tr.T1, bt.t1) && tr.SelfLocking == bt.selfLocking;
   return ok;
 }
 
@@ -405,8 +405,9 @@ int main() {
     GeomResult r = CalcGeometry(st, AcceptProposedLengths);
     const bare::GeometryIn in = BareGeometryIn(st);
     const FloorGeometryOut f = FloorGeometry(in);
-    if (!(SameBits(f.v, r.V) && SameBits(f.vb, r.Vb) && SameBits(f.db, r.Db) && SameBits(f.ha1Chord, r.Ha1_) &&
-          SameBits(f.mr, r.Mr) && SameBits(f.e, r.E) && SameBits(f.fi2, r.Fi2))) {
+    if (!(SameBits(f.v, r.V) && SameBits(f.vb, r.Vb) && SameBits(f.db, r.Db) &&
+          SameBits(f.ha1Chord, r.Ha1_) && SameBits(f.mr, r.Mr) && SameBits(f.e, r.E) &&
+          SameBits(f.fi2, r.Fi2))) {
       std::fprintf(stderr, "the floor does not compute what the module computes: figures withheld\n");
       return 1;
     }
@@ -451,9 +452,8 @@ int main() {
   }
   {
     CalcState st = korvex::testing::ReferenceStrengthPair();
-    const bare::StrengthIn in{st.D2, st.Dw1, st.Vw,       st.V,        st.Fi2, st.Th,         st.NVed,
-                              st.Q,  st.M,   st.Sigma_Hd, st.Sigma_Fd, st.Z2,  st.Mater_Group,
-                              st.Alfx, st.HRCHB};
+    const bare::StrengthIn in{st.D2, st.Dw1,      st.Vw,       st.V,  st.Fi2,         st.Th,   st.NVed, st.Q,
+                              st.M,  st.Sigma_Hd, st.Sigma_Fd, st.Z2, st.Mater_Group, st.Alfx, st.HRCHB};
     Compare(
         "strength", counter, 50000,
         [&] {
@@ -469,10 +469,9 @@ int main() {
     st.D2 = 320;
     st.Aw = 200;
     const ThermalSetup setup = SetUpThermal(st, ReadOilCatalogueRecords(kCatalogue));
-    const bare::ThermalIn in{setup.result.Vs, st.Dw1,    st.Vw,    st.NVed,  st.Th,    st.U,
-                             st.B1,           st.Kpd_Op, st.Kt,    st.Ssv,   st.T0,    st.Gr,
-                             st.Gm,           st.KoefA,  st.KoefB, st.KoefC, st.KoefD, st.KoefE,
-                             st.D2,           st.Alfx};
+    const bare::ThermalIn in{setup.result.Vs, st.Dw1,   st.Vw,    st.NVed,  st.Th, st.U,   st.B1,
+                             st.Kpd_Op,       st.Kt,    st.Ssv,   st.T0,    st.Gr, st.Gm,  st.KoefA,
+                             st.KoefB,        st.KoefC, st.KoefD, st.KoefE, st.D2, st.Alfx};
     Compare(
         "thermal", counter, 50000,
         [&] {
@@ -511,7 +510,8 @@ int main() {
              p.Z1 == bareTop[i].z1 && p.Z2 == bareTop[i].z2;
     }
     if (!same) {
-      std::fprintf(stderr, "the bare design search ranks other pairs (%zu feasible against %zu): figures withheld\n",
+      std::fprintf(stderr,
+                   "the bare design search ranks other pairs (%zu feasible against %zu): figures withheld\n",
                    bareFeasible, answer.feasible);
       return 1;
     }
@@ -525,7 +525,8 @@ int main() {
         [&] { Keep(BareDesignSearch(points, rollers, oils, za->Thickness, za->Fillet, bareTop)); });
     if (!RUNNING_ON_VALGRIND)
       std::printf("%-34s %10s %10s %8s   %10s %10s   per pair of %zu (%zu feasible)\n", "", "", "", "",
-                  Time(d.first.ns / n).c_str(), Time(d.second.ns / n).c_str(), points.size(), answer.feasible);
+                  Time(d.first.ns / n).c_str(), Time(d.second.ns / n).c_str(), points.size(),
+                  answer.feasible);
   }
   // The search against its floor: the same pairs through the module's calculations alone, each
   // pair's numbers set on a state entered once, without the session, the stages and the
@@ -555,7 +556,8 @@ int main() {
         st.Q = FieldValueAsShown(kLimitsQ, p.quotient.Q);
         st.Aw = FieldValueAsShown(kLimitsShiftOrCentreDistance, p.aw.Aw);
         g = CalcGeometry(st, dialog, g, nullptr, ctx.catalogues.rollers);
-        if (!g.Outcome.Completed() || !g.Flag_1 || !g.Flag_2 || g.Outcome.Has(FindingCode::GeomLowContactRatio))
+        if (!g.Outcome.Completed() || !g.Flag_1 || !g.Flag_2 ||
+            g.Outcome.Has(FindingCode::GeomLowContactRatio))
           continue;
         if (!(MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw) <= material.vsMax)) continue;
         StrengthResult s;
@@ -600,8 +602,8 @@ int main() {
       checked.peakRatio = 1.5;
       const DesignContext withChecks = PrepareDesignContext(checked, kDir);
       Compare(
-          "design search, every check on", counter, 20,
-          [&] { Keep(RunDesignSearch(withChecks).feasible); }, [&] { Keep(RunDesignSearch(typed).feasible); });
+          "design search, every check on", counter, 20, [&] { Keep(RunDesignSearch(withChecks).feasible); },
+          [&] { Keep(RunDesignSearch(typed).feasible); });
       if (!RUNNING_ON_VALGRIND)
         std::printf("%-34s (the second figures: the same search with the material typed)\n", "");
     }
@@ -635,7 +637,8 @@ int main() {
         StrengthResult s;
         if (!CalcStrength(st, s).Completed()) continue;
         st.DVent = 0;
-        ThermalSetup setup = oilRecords ? SetUpThermal(st, *oilRecords) : SetUpThermal(st, ReadOilCatalogueRecords(kCatalogue));
+        ThermalSetup setup = oilRecords ? SetUpThermal(st, *oilRecords)
+                                        : SetUpThermal(st, ReadOilCatalogueRecords(kCatalogue));
         ThermalResult t = setup.result;
         if (CalcThermal(st, t).Completed()) ++done;
         Keep(t.Tr);
@@ -655,8 +658,8 @@ int main() {
         if (!oil) continue;
         const double kpdOp = 0.99, kt = 13.1, ssv = 25 * (1e-3 * g.aw) * (1e-3 * g.aw);
         const OilLaw law = OilLawOf(*oil);
-        const bare::ThermalIn in{s.vs, g.dw1, g.vw, d.nved, d.th,  g.u,   g.b1,  kpdOp, kt,
-                                 ssv,  20,    120,  6,      law.A, law.B, law.C, law.D, law.E, g.d2, 20};
+        const bare::ThermalIn in{s.vs, g.dw1, g.vw, d.nved, d.th,  g.u,   g.b1,  kpdOp, kt,   ssv,
+                                 20,   120,   6,    law.A,  law.B, law.C, law.D, law.E, g.d2, 20};
         Keep(bare::Thermal(in));
       }
     };
@@ -668,8 +671,9 @@ int main() {
     const OilCatalogueRecords oilRecords = ReadOilCatalogueRecords(kCatalogue);
     size_t doneOnce = 0;
     auto projectOnce = [&] { sweep(doneOnce, &rollerTable, &oilRecords); };
-    const auto g = Compare(RUNNING_ON_VALGRIND ? "sweep of 5 000, catalogues read once" : "sweep, catalogues read once",
-                           counter, 1, projectOnce, bareSweep);
+    const auto g =
+        Compare(RUNNING_ON_VALGRIND ? "sweep of 5 000, catalogues read once" : "sweep, catalogues read once",
+                counter, 1, projectOnce, bareSweep);
     if (RUNNING_ON_VALGRIND) return 0;
     std::printf("%-34s %10.0f designs/s (module), %.0f designs/s (bare); %zu of 100 000 completed\n", "",
                 1e5 / (f.first.ns * 1e-9), 1e5 / (f.second.ns * 1e-9), done);

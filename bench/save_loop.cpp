@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   TCalcReport report[2];
   for (int k = 0; k < 2; ++k) {
     QString html = QString("<h1>Геометрический расчет, вариант %1</h1><table border=1>").arg(k + 1);
-    for (int i = 0; i < 400 + 200 * k; ++i) html += QString("<tr><td>Строка %1</td><td>[Aw]</td></tr>").arg(i + 1);
+    for (int i = 0; i < 400 + 200 * k; ++i)
+      html += QString("<tr><td>Строка %1</td><td>[Aw]</td></tr>").arg(i + 1);
     report[k].SetTemplate(html + "</table>");
     report[k].Prepare([](std::string_view n) -> std::optional<ReportValue> {
       if (n == "Aw") return ReportValue::Text("125.000");

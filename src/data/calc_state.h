@@ -100,7 +100,7 @@ struct CalcState {
   double Gr = 0;                                                 ///< mass of the gear unit, kg
   double Gm = 0;                                                 ///< mass of the oil, kg
   double SVent = 0;                                              ///< fan-blown part of the surface, m2
-  double DVent = 0;  ///< fan diameter, mm; 0 = thermal data not set up yet
+  double DVent = 0;     ///< fan diameter, mm; 0 = thermal data not set up yet
   double WormSpan = 0;  ///< span between the worm's bearings, mm; 0: the proposal (wheel's outer diameter)
 };
 

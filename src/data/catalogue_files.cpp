@@ -184,14 +184,16 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
     // "#": one there would shift every later position of the text the picker answers with.
     for (const std::string* text : {&m.Name, &m.Casting})
       if (!PlainCatalogueText(*text))
-        return Damaged(path, where + " (" + m.Name + TranslateText("): обозначение или способ отливки содержит «#» или управляющий символ"));
+        return Damaged(
+            path, where + " (" + m.Name +
+                      TranslateText("): обозначение или способ отливки содержит «#» или управляющий символ"));
     if (!Number(table, "GROUP", group) || (group != 1 && group != 2 && group != 3))
       return Damaged(path, where + " (" + m.Name + TranslateText("): группа материала не 1, 2 или 3"));
     m.Group = static_cast<int>(group);
     if (!Number(table, "SIGMA_B", m.SigmaB) || !(m.SigmaB > 0) || !Number(table, "SIGMA_T", m.SigmaT) ||
         !(m.SigmaT > 0) || !Number(table, "VS_MAX", m.VsMax) || !(m.VsMax > 0))
-      return Damaged(path,
-                     where + " (" + m.Name + TranslateText("): прочность или скорость скольжения не положительное число"));
+      return Damaged(path, where + " (" + m.Name +
+                               TranslateText("): прочность или скорость скольжения не положительное число"));
     out.rows.push_back(std::move(m));
     recordOf.push_back(n);
   }
@@ -207,8 +209,9 @@ MaterialCatalogue LoadMaterialCatalogue(const std::string& path) {
     if (!TrimBlank(out.rows[i].Casting).empty()) continue;
     for (size_t j = 0; j < out.rows.size(); ++j)
       if (j != i && Fold(out.rows[j].Name) == Fold(out.rows[i].Name))
-        return Damaged(path, TranslateText("запись ") + std::to_string(recordOf[i]) + " (" + out.rows[i].Name +
-                                 TranslateText("): у материала несколько записей, а у этой нет способа отливки"));
+        return Damaged(path,
+                       TranslateText("запись ") + std::to_string(recordOf[i]) + " (" + out.rows[i].Name +
+                           TranslateText("): у материала несколько записей, а у этой нет способа отливки"));
   }
   return out;
 }

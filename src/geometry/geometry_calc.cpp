@@ -273,8 +273,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   const double ha1Chord = 0.5 * sa1 * TanDeg(0.5 * ArcSinDeg(sa1 * sinV * sinV / d1)) + ha * m;
 
   // 12. Roller diameter from the catalogue.
-  const double dr =
-      RollerDiameter(rollers, 1.67 * m);
+  const double dr = RollerDiameter(rollers, 1.67 * m);
 
   // 13. Dimension over rollers; for ZA the roller profile angle is taken in the normal section.
   const bool rollerAngleInNormalSection = wormType && wormType->RollerAngleInNormalSection;

@@ -104,7 +104,8 @@ CalcOutcome PageOneFindings(const CalcState& st, const GeomFields& f) {
   if (notPositive(st.Ha)) o.Add(FindingCode::GeomHaNotPositive);
   if (notPositive(st.S)) o.Add(FindingCode::GeomSNotPositive);
   const double pairInput = byCentreDistance ? st.Aw : st.X;
-  if (!std::isfinite(st.Alfx) || !std::isfinite(st.C2) || !std::isfinite(st.Rof1) || !std::isfinite(pairInput))
+  if (!std::isfinite(st.Alfx) || !std::isfinite(st.C2) || !std::isfinite(st.Rof1) ||
+      !std::isfinite(pairInput))
     o.Add(FindingCode::GeomInputNotANumber);
   if (!o.findings.empty()) o.status = CalcStatus::Stopped;
   return o;

@@ -16,7 +16,7 @@ namespace korvex {
 // --- fixed items of the drop-down lists ---
 
 /// Standard modules of the module list (mm), in list order; the list ends with an empty item.
-inline constexpr std::array<double, 15> kModuleSeries = {1.0, 1.25, 1.6, 2.0,  2.5,  3.15, 4.0, 5.0,
+inline constexpr std::array<double, 15> kModuleSeries = {1.0, 1.25, 1.6,  2.0,  2.5,  3.15, 4.0, 5.0,
                                                          6.3, 8.0,  10.0, 12.5, 16.0, 20.0, 25.0};
 /// Items of the module list: the standard modules and the empty item.
 inline constexpr size_t kModuleItemCount = kModuleSeries.size() + 1;
@@ -46,18 +46,18 @@ struct FieldLimits {
   bool InRange(double v) const { return !Clamps() || (v >= MinValue && v <= MaxValue); }
 };
 
-inline constexpr FieldLimits kLimitsZ1{0, 0, 0};        ///< worm threads
-inline constexpr FieldLimits kLimitsZ2{0, 0, 0};        ///< wheel teeth
-inline constexpr FieldLimits kLimitsQ{0, 0, 3};         ///< diameter quotient
-inline constexpr FieldLimits kLimitsShiftOrCentreDistance{0, 0, 3};    ///< shift coefficient or centre distance
-inline constexpr FieldLimits kLimitsAlfDeg{10, 40, 0};  ///< profile angle, degrees
-inline constexpr FieldLimits kLimitsAlfMin{0, 60, 0};   ///< profile angle, minutes
-inline constexpr FieldLimits kLimitsAlfSec{0, 60, 0};   ///< profile angle, seconds
-inline constexpr FieldLimits kLimitsHa{0, 0, 3};        ///< addendum coefficient
-inline constexpr FieldLimits kLimitsS{0, 0, 3};         ///< thread thickness coefficient
-inline constexpr FieldLimits kLimitsRof{0, 0, 3};       ///< fillet radius coefficient
-inline constexpr FieldLimits kLimitsC{0, 0, 3};         ///< radial clearance coefficient
-inline constexpr FieldLimits kLimitsB{0, 0, 3};         ///< worm length and rim width (dialog)
+inline constexpr FieldLimits kLimitsZ1{0, 0, 0};                     ///< worm threads
+inline constexpr FieldLimits kLimitsZ2{0, 0, 0};                     ///< wheel teeth
+inline constexpr FieldLimits kLimitsQ{0, 0, 3};                      ///< diameter quotient
+inline constexpr FieldLimits kLimitsShiftOrCentreDistance{0, 0, 3};  ///< shift coefficient or centre distance
+inline constexpr FieldLimits kLimitsAlfDeg{10, 40, 0};               ///< profile angle, degrees
+inline constexpr FieldLimits kLimitsAlfMin{0, 60, 0};                ///< profile angle, minutes
+inline constexpr FieldLimits kLimitsAlfSec{0, 60, 0};                ///< profile angle, seconds
+inline constexpr FieldLimits kLimitsHa{0, 0, 3};                     ///< addendum coefficient
+inline constexpr FieldLimits kLimitsS{0, 0, 3};                      ///< thread thickness coefficient
+inline constexpr FieldLimits kLimitsRof{0, 0, 3};                    ///< fillet radius coefficient
+inline constexpr FieldLimits kLimitsC{0, 0, 3};                      ///< radial clearance coefficient
+inline constexpr FieldLimits kLimitsB{0, 0, 3};                      ///< worm length and rim width (dialog)
 
 /// Clamps v to the field's limits as writing a numeric field's value does.
 double ClampToField(const FieldLimits& lim, double v);

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "data/calc_state.h"
-#include "geometry/geometry_calc.h"
 #include "data/report_value.h"
+#include "geometry/geometry_calc.h"
 
 namespace korvex {
 

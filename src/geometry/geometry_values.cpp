@@ -10,7 +10,8 @@ template <auto Member>
 constexpr GeomValueRow::Read Res = &ReadResult<GeomResult, Member>;
 
 // Descriptions are those of the calculation sheet (Korvex_GM.frf); the listing's own texts are
-// the labels. The initial data are the listing's section of inputs, under the sheet's texts. Places: report variables, listing, JSON object "geometry", section CalcData.
+// the labels. The initial data are the listing's section of inputs, under the sheet's texts. Places: report
+// variables, listing, JSON object "geometry", section CalcData.
 // clang-format off
 constexpr GeomValueRow kRows[] = {
     {.name = "Z1", .description = "Число витков червяка", .unit = "", .format = kInt, .read = St<&CalcState::Z1>,

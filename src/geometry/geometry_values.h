@@ -6,8 +6,8 @@
 #include <span>
 
 #include "data/calc_state.h"
-#include "geometry/geometry_calc.h"
 #include "data/value_table.h"
+#include "geometry/geometry_calc.h"
 
 namespace korvex {
 

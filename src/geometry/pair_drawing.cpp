@@ -19,12 +19,12 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // Paper sizes of the drawings, mm.
-constexpr double kTextMm = 3.5;     // dimension texts, tables, notes (standard height 3.5)
+constexpr double kTextMm = 3.5;       // dimension texts, tables, notes (standard height 3.5)
 constexpr double kSheetTextMm = 2.5;  // dimension texts of the calculation sheet's picture
-constexpr double kCaptionMm = 5;    // captions of the views, values of the title block
-constexpr double kTitleMm = 7;      // the part's name in the title block
-constexpr double kFirstDimMm = 10;  // first dimension line from the contour
-constexpr double kNextDimMm = 8;    // between parallel dimension lines
+constexpr double kCaptionMm = 5;      // captions of the views, values of the title block
+constexpr double kTitleMm = 7;        // the part's name in the title block
+constexpr double kFirstDimMm = 10;    // first dimension line from the contour
+constexpr double kNextDimMm = 8;      // between parallel dimension lines
 constexpr double kAxisOverrunMm = 4;  // centre lines run past the contour
 constexpr double kHatchStepMm = 4;    // spacing of the section hatching
 constexpr double kTextGapMm = 0.8;    // a text's descenders above its dimension line or shelf
@@ -127,7 +127,8 @@ class Builder {
     return PairLabel{{}, std::move(text), P(paperHeight), vertical};
   }
   /// A fixed text (cells of tables and of the title block): its place is its own.
-  void FixedText(PairPoint at, std::string text, double paperHeight, PairTextStyle style = PairTextStyle::Plain) {
+  void FixedText(PairPoint at, std::string text, double paperHeight,
+                 PairTextStyle style = PairTextStyle::Plain) {
     PairLabel l = Label(std::move(text), paperHeight);
     l.at = at;
     shapes.emplace_back(PairText{l, style});
@@ -297,8 +298,8 @@ void MoveShapes(std::vector<PairShape>& shapes, std::vector<Slot>& slots, size_t
           if constexpr (std::is_same_v<T, PairCircle> || std::is_same_v<T, PairArc>) mv(s.centre);
           if constexpr (std::is_same_v<T, PairRect>) mv(s.topLeft);
           if constexpr (std::is_same_v<T, PairDimension>)
-            mv(s.a), mv(s.b), mv(s.from1), mv(s.from2), mv(s.lineA), mv(s.lineB), mv(s.label.at), mv(s.shelfKnee),
-                mv(s.shelfEnd);
+            mv(s.a), mv(s.b), mv(s.from1), mv(s.from2), mv(s.lineA), mv(s.lineB), mv(s.label.at),
+                mv(s.shelfKnee), mv(s.shelfEnd);
           if constexpr (std::is_same_v<T, PairLeader>)
             mv(s.tip), mv(s.knee), mv(s.shelfEnd), mv(s.centre), mv(s.label.at);
           if constexpr (std::is_same_v<T, PairText>) mv(s.label.at);
@@ -327,7 +328,8 @@ Extent ExtentOf(const std::vector<PairShape>& shapes, size_t from = 0) {
           using T = std::decay_t<decltype(s)>;
           if constexpr (std::is_same_v<T, PairSegment>) e.Add(s.a), e.Add(s.b);
           if constexpr (std::is_same_v<T, PairCircle>)
-            e.Add(PairPoint{s.centre.x - s.radius, s.centre.y - s.radius}), e.Add(PairPoint{s.centre.x + s.radius, s.centre.y + s.radius});
+            e.Add(PairPoint{s.centre.x - s.radius, s.centre.y - s.radius}),
+                e.Add(PairPoint{s.centre.x + s.radius, s.centre.y + s.radius});
           if constexpr (std::is_same_v<T, PairArc>) {
             std::vector<Seg> chords;
             ArcChords(s.centre, s.radius, s.from, s.to, -1, chords);
@@ -367,7 +369,9 @@ void Obstacles(const std::vector<PairShape>& shapes, std::vector<Seg>& out) {
           }
           if constexpr (std::is_same_v<T, PairDimension>) {
             out.push_back({s.lineA, s.lineB, owner});
-            if (s.shelf) out.push_back({ShelfStart(s), s.shelfKnee, owner}), out.push_back({s.shelfKnee, s.shelfEnd, owner});
+            if (s.shelf)
+              out.push_back({ShelfStart(s), s.shelfKnee, owner}),
+                  out.push_back({s.shelfKnee, s.shelfEnd, owner});
           }
           if constexpr (std::is_same_v<T, PairLeader>)
             out.push_back({s.tip, s.knee, owner}), out.push_back({s.knee, s.shelfEnd, owner});
@@ -459,8 +463,8 @@ struct Sizes {
 };
 
 std::optional<Sizes> SizesOf(const CalcState& st, const GeomResult& r) {
-  Sizes z{st.Aw, r.Da1, st.D1, r.Df1, st.B1, st.B2, st.D2, r.Da2, r.Df2, r.Dam2, r.Ra2, r.Rf2, r.P1,
-          st.S * st.M, st.M, st.Ha * st.M, r.C1, st.Alfx};
+  Sizes z{st.Aw,  r.Da1, st.D1, r.Df1, st.B1,       st.B2, st.D2,        r.Da2, r.Df2,
+          r.Dam2, r.Ra2, r.Rf2, r.P1,  st.S * st.M, st.M,  st.Ha * st.M, r.C1,  st.Alfx};
   const double all[] = {z.aw, z.da1, z.d1, z.df1, z.b1, z.b2, z.d2, z.da2, z.df2, z.dam2, z.ra2, z.rf2, z.m};
   for (double v : all)
     if (!(v > 0) || !std::isfinite(v)) return std::nullopt;
@@ -558,8 +562,8 @@ void PairWheelAxisView(Builder& b, const Sizes& z, double pitch) {
   b.Leader(wheel, z.da2 / 2, {150, 160, 140, 170, 130, 120, 110, 200}, reach, "da2", z.da2, false);
   b.Leader(wheel, z.d2 / 2, {135, 125, 145, 115, 155, 105, 165}, (z.dam2 - z.d2) / 2 / b.u + 5, "d2", z.d2,
            false);
-  b.Leader(wheel, z.df2 / 2, {120, 110, 130, 100, 140, 150, 160}, (z.dam2 - z.df2) / 2 / b.u + 5, "df2", z.df2,
-           false);
+  b.Leader(wheel, z.df2 / 2, {120, 110, 130, 100, 140, 150, 160}, (z.dam2 - z.df2) / 2 / b.u + 5, "df2",
+           z.df2, false);
 }
 
 /// The pair along the worm axis: the worm's circles over the wheel's rim in section. Worm axis
@@ -665,12 +669,13 @@ void WheelViews(Builder& b, const Sizes& z) {
   const double x0 = -half - first;
   b.Dimension({-half, -z.dam2 / 2}, {-half, z.dam2 / 2}, {x0, -z.dam2 / 2}, {x0, z.dam2 / 2}, "daM2", z.dam2);
   b.Dimension({0, -z.da2 / 2}, {0, z.da2 / 2}, {x0 - next, -z.da2 / 2}, {x0 - next, z.da2 / 2}, "da2", z.da2);
-  b.Dimension({0, -z.d2 / 2}, {0, z.d2 / 2}, {x0 - 2 * next, -z.d2 / 2}, {x0 - 2 * next, z.d2 / 2}, "d2", z.d2);
+  b.Dimension({0, -z.d2 / 2}, {0, z.d2 / 2}, {x0 - 2 * next, -z.d2 / 2}, {x0 - 2 * next, z.d2 / 2}, "d2",
+              z.d2);
   b.Dimension({0, -z.df2 / 2}, {0, z.df2 / 2}, {x0 - 3 * next, -z.df2 / 2}, {x0 - 3 * next, z.df2 / 2}, "df2",
               z.df2);
   // the throat radius, from inside the throat toward its centre above the rim
-  b.Leader({0, z.aw}, z.ra2, {260, 280, 250, 290, 240, 300}, (z.ra2 - (z.aw - z.dam2 / 2)) / b.u + 6, "ra2", z.ra2,
-           true, true);
+  b.Leader({0, z.aw}, z.ra2, {260, 280, 250, 290, 240, 300}, (z.ra2 - (z.aw - z.dam2 / 2)) / b.u + 6, "ra2",
+           z.ra2, true, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -729,7 +734,8 @@ std::vector<std::string> FootnoteLines() {
 
 /// The table of parameters with its top right corner at `corner`; returns its height (model mm).
 double Table(Builder& b, PairPoint corner, const std::vector<TablePart>& parts, bool footnote) {
-  const double x0 = corner.x - b.P(kTableMm), x1 = corner.x, xs = x0 + b.P(kColName), xv = xs + b.P(kColSymbol);
+  const double x0 = corner.x - b.P(kTableMm), x1 = corner.x, xs = x0 + b.P(kColName),
+               xv = xs + b.P(kColSymbol);
   double y = corner.y;
   const double row = b.P(kRowMm), base = b.P(kRowMm / 2 + kTextMm / 2);
   b.Line({x0, y}, {x1, y}, PairLine::Outline);
@@ -782,7 +788,8 @@ void TitleBlock(Builder& b, PairPoint corner, const TitleData& t) {
   b.Line({xFormat, yA}, {xFormat, yB}, PairLine::Outline);
   const double pad = b.P(2);
   b.FixedText({x0 + pad, y0 + b.P(5)}, TranslateText("Обозначение (предмет расчета)"), kTextMm);
-  b.FixedText({x0 + pad, y0 + b.P(12)}, FitText(t.designation, b.P(kCaptionMm), b.P(kTitleW - 4)), kCaptionMm);
+  b.FixedText({x0 + pad, y0 + b.P(12)}, FitText(t.designation, b.P(kCaptionMm), b.P(kTitleW - 4)),
+              kCaptionMm);
   b.FixedText({x0 + pad, yA + b.P(11)}, FitText(t.name, b.P(kTitleMm), b.P(kTitleW - 70 - 4)), kTitleMm,
               PairTextStyle::Caption);
   b.FixedText({xScale + pad, yA + b.P(5)}, TranslateText("Масштаб"), kTextMm);
@@ -790,7 +797,8 @@ void TitleBlock(Builder& b, PairPoint corner, const TitleData& t) {
   b.FixedText({xFormat + pad, yA + b.P(5)}, TranslateText("Формат"), kTextMm);
   b.FixedText({xFormat + pad, yA + b.P(12.5)}, t.format, kCaptionMm);
   b.FixedText({x0 + pad, yB + b.P(7)},
-              FitText(TranslateText("Материал: ") + t.material, b.P(kCaptionMm), b.P(kTitleW - 4)), kCaptionMm);
+              FitText(TranslateText("Материал: ") + t.material, b.P(kCaptionMm), b.P(kTitleW - 4)),
+              kCaptionMm);
   b.keepOut.push_back({x0, y0, x1, y1});
 }
 
@@ -809,7 +817,8 @@ std::vector<TablePart> WormTable(const CalcState& st, const GeomResult& r, bool&
   };
   const std::string accuracy = TrimSpace(st.DegreeOfAccuracy_1);
   return {
-      {{row(TranslateText("Модуль"), "m", Fixed3(st.M)), row(TranslateText("Число витков"), "z1", std::to_string(st.Z1)),
+      {{row(TranslateText("Модуль"), "m", Fixed3(st.M)),
+        row(TranslateText("Число витков"), "z1", std::to_string(st.Z1)),
         row(TranslateText("Вид червяка"), "", TrimSpace(st.TypeWormText)),
         row(TranslateText("Угол подъема витка"), "γ", TrimBlank(DegToDmsText(st.V))),
         row(TranslateText("Направление витка"), "", mark, true),
@@ -840,7 +849,8 @@ std::vector<TablePart> WheelTable(const CalcState& st, const GeomResult& r, bool
   (void)r;
   const std::string accuracy = TrimSpace(st.DegreeOfAccuracy_2);
   return {
-      {{row(TranslateText("Модуль"), "m", Fixed3(st.M)), row(TranslateText("Число зубьев"), "z2", std::to_string(st.Z2)),
+      {{row(TranslateText("Модуль"), "m", Fixed3(st.M)),
+        row(TranslateText("Число зубьев"), "z2", std::to_string(st.Z2)),
         row(TranslateText("Направление линии зуба"), "", mark, true),
         row(TranslateText("Коэф. смещения червяка"), "x", Fixed3(st.X)),
         row(TranslateText("Угол профиля"), "αx", TrimBlank(DegToDmsText(st.Alfx))),
@@ -929,17 +939,21 @@ const std::vector<DrawingScale>& StandardScales() {
   // 10:1, 5:1, 4:1, 2.5:1, 2:1, natural size 1:1, reduction 1:2, 1:2.5, 1:4, 1:5, 1:10, 1:15,
   // 1:20, 1:25, 1:40, 1:50, 1:75, 1:100.
   static const std::vector<DrawingScale> scales = {
-      {10, "10:1"},     {5, "5:1"},         {4, "4:1"},      {2.5, "2,5:1"},  {2, "2:1"},        {1, "1:1"},
-      {0.5, "1:2"},     {0.4, "1:2,5"},     {0.25, "1:4"},   {0.2, "1:5"},    {0.1, "1:10"},     {1 / 15.0, "1:15"},
-      {0.05, "1:20"},   {0.04, "1:25"},     {0.025, "1:40"}, {0.02, "1:50"},  {1 / 75.0, "1:75"}, {0.01, "1:100"}};
+      {10, "10:1"},   {5, "5:1"},     {4, "4:1"},      {2.5, "2,5:1"}, {2, "2:1"},         {1, "1:1"},
+      {0.5, "1:2"},   {0.4, "1:2,5"}, {0.25, "1:4"},   {0.2, "1:5"},   {0.1, "1:10"},      {1 / 15.0, "1:15"},
+      {0.05, "1:20"}, {0.04, "1:25"}, {0.025, "1:40"}, {0.02, "1:50"}, {1 / 75.0, "1:75"}, {0.01, "1:100"}};
   return scales;
 }
 
 bool ParseDrawingSheet(std::string_view word, DrawingSheet& sheet) {
-  if (word == "pair") sheet = DrawingSheet::Pair;
-  else if (word == "worm") sheet = DrawingSheet::Worm;
-  else if (word == "wheel") sheet = DrawingSheet::Wheel;
-  else return false;
+  if (word == "pair")
+    sheet = DrawingSheet::Pair;
+  else if (word == "worm")
+    sheet = DrawingSheet::Worm;
+  else if (word == "wheel")
+    sheet = DrawingSheet::Wheel;
+  else
+    return false;
   return true;
 }
 
@@ -1013,10 +1027,13 @@ void Finish(PairDrawing& d, Builder& b, double scale, const char* scaleText) {
 
 }  // namespace
 
-PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double maxWidthMm, double maxHeightMm) {
+PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double maxWidthMm,
+                             double maxHeightMm) {
   const std::optional<Sizes> z = SizesOf(st, r);
-  if (!z || !(maxWidthMm > 0) || !(maxHeightMm > 0) || !std::isfinite(maxWidthMm + maxHeightMm)) return Empty();
-  if (std::optional<PairDrawing> refused = FarTooLarge(*z, std::max(maxWidthMm, maxHeightMm))) return *refused;
+  if (!z || !(maxWidthMm > 0) || !(maxHeightMm > 0) || !std::isfinite(maxWidthMm + maxHeightMm))
+    return Empty();
+  if (std::optional<PairDrawing> refused = FarTooLarge(*z, std::max(maxWidthMm, maxHeightMm)))
+    return *refused;
   const double margin = 3;
   // the largest scale that fits; where none does (texts outgrow a very unequal pair), the one
   // that overruns the least
@@ -1030,8 +1047,9 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double ma
   for (const DrawingScale& s : StandardScales()) {
     // the texts of the calculation sheet's own size (its table text is about 2.5 mm high)
     Builder b(1 / s.factor, kSheetTextMm);
-    b.FixedText({}, TranslateText("Червяк") + " " + TrimSpace(st.TypeWormText) + ", z1 = " + std::to_string(st.Z1) +
-                        ", z2 = " + std::to_string(st.Z2) + ", m = " + Mm(st.M),
+    b.FixedText({},
+                TranslateText("Червяк") + " " + TrimSpace(st.TypeWormText) + ", z1 = " +
+                    std::to_string(st.Z1) + ", z2 = " + std::to_string(st.Z2) + ", m = " + Mm(st.M),
                 kTextMm);
     const size_t views = b.shapes.size();
     PairViews(b, *z, r.P1, kTextMm);  // the captions as high as the sheet's headings
@@ -1088,7 +1106,8 @@ PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingS
   if (sheet == DrawingSheet::Worm)
     notes.push_back(TranslateText("1. Цапфы и концы вала выполняются по конструкции узла."));
   if (sheet == DrawingSheet::Wheel)
-    notes.push_back(TranslateText("1. Ступица, диск и посадочное отверстие выполняются по конструкции узла."));
+    notes.push_back(
+        TranslateText("1. Ступица, диск и посадочное отверстие выполняются по конструкции узла."));
 
   TitleData title;
   title.designation = FirstLine(st.SubjectCalc);
@@ -1096,8 +1115,9 @@ PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingS
   switch (sheet) {
     case DrawingSheet::Pair:
       title.name = TranslateText("Передача червячная");
-      title.material = TrimSpace(st.Mater_Gears).empty() ? "—"
-                                                         : TranslateText("венец колеса — ") + TrimSpace(st.Mater_Gears);
+      title.material = TrimSpace(st.Mater_Gears).empty()
+                           ? "—"
+                           : TranslateText("венец колеса — ") + TrimSpace(st.Mater_Gears);
       break;
     case DrawingSheet::Worm:
       title.name = TranslateText("Червяк");
@@ -1157,8 +1177,8 @@ PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingS
           b.FixedText({b.P(noteX0), b.P(y)}, l, kTextMm);
           y += 5;
         }
-        b.keepOut.push_back({b.P(noteX0), b.P(fy1 - kTitleH - 4 - 5 * double(lines.size())), b.P(noteX0 + noteW),
-                             b.P(fy1 - kTitleH)});
+        b.keepOut.push_back({b.P(noteX0), b.P(fy1 - kTitleH - 4 - 5 * double(lines.size())),
+                             b.P(noteX0 + noteW), b.P(fy1 - kTitleH)});
       }
       PlaceTexts(b, {b.P(fx0), b.P(fy0), b.P(fx1), b.P(fy1)});
       PairDrawing d;

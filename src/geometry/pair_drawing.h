@@ -152,14 +152,14 @@ struct PairDrawing {
   static constexpr double kArrowMm = 3.5;          ///< arrow length on paper
 
   DrawingSheet Sheet = DrawingSheet::Pair;
-  double Width = 0;   ///< sheet (or picture) width, model mm (0: nothing drawn)
-  double Height = 0;  ///< sheet (or picture) height, model mm
-  double Unit = 0;    ///< model mm per paper mm: the denominator of the scale over its numerator
-  double Scale = 0;   ///< paper mm per model mm
+  double Width = 0;       ///< sheet (or picture) width, model mm (0: nothing drawn)
+  double Height = 0;      ///< sheet (or picture) height, model mm
+  double Unit = 0;        ///< model mm per paper mm: the denominator of the scale over its numerator
+  double Scale = 0;       ///< paper mm per model mm
   std::string ScaleText;  ///< "1:2", "2,5:1" as the title block writes it
   std::string Format;     ///< "A4", "A3"; empty for the picture of the calculation sheet
   double PaperWidth = 0, PaperHeight = 0;  ///< the sheet on paper, mm
-  std::vector<PairTableRow> Table;          ///< the table of parameters as written on the sheet
+  std::vector<PairTableRow> Table;         ///< the table of parameters as written on the sheet
   std::vector<PairShape> Shapes;
   std::string Message;  ///< without a calculated pair: the text shown in place of the drawing
 
@@ -179,8 +179,8 @@ const std::vector<DrawingScale>& StandardScales();
 /// and along the worm axis (the worm circles da1, d1, df1 and the wheel's rim in section with
 /// its throat radius ra2 and width b2), at the largest standard scale at which it fits
 /// `maxWidthMm` x `maxHeightMm` of paper with every text free. Dimension texts in mm with 3
-/// decimals, 2.5 mm high as the sheet's own text (the drawings on sheets of their own take 3.5). A pair with a
-/// size missing, not positive or not finite gives an empty drawing with its message.
+/// decimals, 2.5 mm high as the sheet's own text (the drawings on sheets of their own take 3.5). A pair with
+/// a size missing, not positive or not finite gives an empty drawing with its message.
 PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double maxWidthMm = 175,
                              double maxHeightMm = 130);
 

@@ -102,7 +102,8 @@ std::string PairDrawingText(const PairDrawing& d) {
           if constexpr (std::is_same_v<T, PairArc>)
             w.Word("A"), w.Pt(x.centre), w.Num(x.radius), w.Num(x.from), w.Num(x.to), w.Int(int(x.line));
           if constexpr (std::is_same_v<T, PairRect>)
-            w.Word("R"), w.Pt(x.topLeft), w.Num(x.width), w.Num(x.height), w.Int(int(x.line)), w.Int(int(x.fill));
+            w.Word("R"), w.Pt(x.topLeft), w.Num(x.width), w.Num(x.height), w.Int(int(x.line)),
+                w.Int(int(x.fill));
           if constexpr (std::is_same_v<T, PairDimension>)
             w.Word("D"), w.Pt(x.a), w.Pt(x.b), w.Num(x.value), w.Pt(x.from1), w.Pt(x.from2), w.Pt(x.lineA),
                 w.Pt(x.lineB), w.Int(x.shelf), w.Pt(x.shelfKnee), w.Pt(x.shelfEnd), w.Label(x.label),
@@ -110,7 +111,8 @@ std::string PairDrawingText(const PairDrawing& d) {
           if constexpr (std::is_same_v<T, PairLeader>)
             w.Word("E"), w.Pt(x.tip), w.Pt(x.knee), w.Pt(x.shelfEnd), w.Num(x.value), w.Pt(x.centre),
                 w.Int(x.radius), w.Label(x.label), w.Text(x.label.text);
-          if constexpr (std::is_same_v<T, PairText>) w.Word("T"), w.Int(int(x.style)), w.Label(x.label), w.Text(x.label.text);
+          if constexpr (std::is_same_v<T, PairText>)
+            w.Word("T"), w.Int(int(x.style)), w.Label(x.label), w.Text(x.label.text);
           w.End();
         },
         s);
@@ -170,7 +172,8 @@ std::optional<PairDrawing> ReadPairDrawingText(std::string_view text) {
     } else if (kind == "D") {
       PairDimension m;
       m.a = r.Pt(), m.b = r.Pt(), m.value = r.Num(), m.from1 = r.Pt(), m.from2 = r.Pt(), m.lineA = r.Pt(),
-      m.lineB = r.Pt(), m.shelf = r.Int() != 0, m.shelfKnee = r.Pt(), m.shelfEnd = r.Pt(), m.label = r.Label();
+      m.lineB = r.Pt(), m.shelf = r.Int() != 0, m.shelfKnee = r.Pt(), m.shelfEnd = r.Pt(),
+      m.label = r.Label();
       d.Shapes.emplace_back(m);
     } else if (kind == "E") {
       PairLeader l;

@@ -41,7 +41,6 @@ constexpr int kDimLinear = 32 | 128;
 constexpr int kDimDiameter = 3 | 32 | 128;
 constexpr int kDimRadius = 4 | 32 | 128;
 
-
 /// DXF text: Windows-1251, one line, no control characters; a character Windows-1251 has no
 /// byte for (a Greek letter of a symbol) as the escape \U+XXXX that CAD programs read.
 std::string DxfText(const std::string& utf8) {
@@ -557,14 +556,14 @@ void Tables(Groups& g, const PairDrawing& d) {
   g.Str(0, "DIMSTYLE");
   g.Str(2, "STANDARD");
   g.Int(70, 0);
-  g.Real(40, 1);            // DIMSCALE
-  g.Real(41, arrow);        // DIMASZ
-  g.Real(42, 0);            // DIMEXO: extension lines start at the measured points
+  g.Real(40, 1);      // DIMSCALE
+  g.Real(41, arrow);  // DIMASZ
+  g.Real(42, 0);      // DIMEXO: extension lines start at the measured points
   g.Real(44, PairDrawing::kExtensionBeyondMm * d.Unit);  // DIMEXE
-  g.Real(140, text);        // DIMTXT
-  g.Int(77, 1);             // DIMTAD: text above the dimension line
-  g.Int(78, 0);             // DIMZIN: trailing zeros kept
-  g.Real(147, 0.3 * text);  // DIMGAP
+  g.Real(140, text);                                     // DIMTXT
+  g.Int(77, 1);                                          // DIMTAD: text above the dimension line
+  g.Int(78, 0);                                          // DIMZIN: trailing zeros kept
+  g.Real(147, 0.3 * text);                               // DIMGAP
   g.Str(0, "ENDTAB");
 
   g.Str(0, "ENDSEC");

@@ -69,12 +69,14 @@ bool ParseDutySteps(std::string_view text, std::vector<DutyStep>& steps, std::st
     DutyStep step;
     if (colon == std::string_view::npos || !ReadShare(item.substr(0, colon), step.TorqueShare) ||
         !ReadShare(item.substr(colon + 1), step.TimeShare)) {
-      error = TranslateText("Ступени режима нагружения записываются как «Ti/T:ti/t;...», например "
-                            "«1:0.2;0.6:0.5;0.3:0.3»");
+      error = TranslateText(
+          "Ступени режима нагружения записываются как «Ti/T:ti/t;...», например "
+          "«1:0.2;0.6:0.5;0.3:0.3»");
       return false;
     }
     if (!(step.TorqueShare > 0 && step.TorqueShare <= 1) || !(step.TimeShare > 0 && step.TimeShare <= 1)) {
-      error = TranslateText("Доли момента Ti/T и времени ti/t ступени режима нагружения должны быть больше 0 и не больше 1");
+      error = TranslateText(
+          "Доли момента Ti/T и времени ti/t ступени режима нагружения должны быть больше 0 и не больше 1");
       return false;
     }
     got.push_back(step);
@@ -121,7 +123,8 @@ bool DutyFactors(const DutyCycle& duty, double& muH, double& muF) {
 
 LifeFactors LifeFactorsFor(double lifeHours, double wheelSpeed, const DutyCycle& duty, int group) {
   LifeFactors f;
-  if (!(lifeHours > 0) || !(wheelSpeed > 0) || !std::isfinite(lifeHours) || !std::isfinite(wheelSpeed)) return f;
+  if (!(lifeHours > 0) || !(wheelSpeed > 0) || !std::isfinite(lifeHours) || !std::isfinite(wheelSpeed))
+    return f;
   double muH = 1, muF = 1;
   if (!DutyFactors(duty, muH, muF)) {
     f.error = TranslateText(
@@ -197,9 +200,12 @@ AllowableStresses AllowableFor(const RimMaterial& m, const AllowableConditions& 
 // 0.75·σви for the cast irons (SigmaT of a cast iron row holds σви).
 PeakLimits PeakLimitsFor(const RimMaterial& m) {
   switch (m.Group) {
-    case 1: return {4.0 * m.SigmaT, 0.8 * m.SigmaT};
-    case 2: return {2.0 * m.SigmaT, 0.8 * m.SigmaT};
-    default: return {1.65 * m.SigmaT, 0.75 * m.SigmaT};
+    case 1:
+      return {4.0 * m.SigmaT, 0.8 * m.SigmaT};
+    case 2:
+      return {2.0 * m.SigmaT, 0.8 * m.SigmaT};
+    default:
+      return {1.65 * m.SigmaT, 0.75 * m.SigmaT};
   }
 }
 

@@ -104,13 +104,13 @@ struct AllowableFinding {
 };
 
 struct AllowableStresses {
-  double SigmaHd = 0;  ///< allowable contact stress, MPa (0 when none can be given)
-  double SigmaFd = 0;  ///< allowable bending stress, MPa
-  double Cv = 0;       ///< speed factor of group 1 (0 for the other groups)
-  double KHL = 1;      ///< contact life factor (group 1)
-  double KFL = 1;      ///< bending life factor
-  double NHE = 0;      ///< equivalent contact load cycles (0 without a life)
-  double NFE = 0;      ///< equivalent bending load cycles (0 without a life)
+  double SigmaHd = 0;           ///< allowable contact stress, MPa (0 when none can be given)
+  double SigmaFd = 0;           ///< allowable bending stress, MPa
+  double Cv = 0;                ///< speed factor of group 1 (0 for the other groups)
+  double KHL = 1;               ///< contact life factor (group 1)
+  double KFL = 1;               ///< bending life factor
+  double NHE = 0;               ///< equivalent contact load cycles (0 without a life)
+  double NFE = 0;               ///< equivalent bending load cycles (0 without a life)
   bool CappedAtSigmaB = false;  ///< [σ]H was held at σв
   std::vector<AllowableFinding> findings;
 };

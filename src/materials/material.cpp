@@ -143,7 +143,11 @@ bool ParseMaterialText(std::string_view text, MaterialValues& values, std::strin
 
 std::string MaterialTextForHost(const CalcState& st) {
   if (st.Material.PickerUsed) return st.Material.PickedText;
-  return BuildMaterialText({.Name = st.Mater_Gears, .Group = st.Mater_Group, .SigmaHd = st.Sigma_Hd, .SigmaFd = st.Sigma_Fd, .Hardness = st.HRCHB});
+  return BuildMaterialText({.Name = st.Mater_Gears,
+                            .Group = st.Mater_Group,
+                            .SigmaHd = st.Sigma_Hd,
+                            .SigmaFd = st.Sigma_Fd,
+                            .Hardness = st.HRCHB});
 }
 
 PickResult AcceptPickedText(MaterialExchange& ex, unsigned char flag, const std::string& returned) {

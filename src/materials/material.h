@@ -42,7 +42,7 @@ std::string MaterialTextForHost(const CalcState& st);
 /// Signature of the picker's export "EXP_material" (C linkage, the calling convention of
 /// platform/export.h).
 using ExpMaterialFn = const char*(KORVEX_CALL*)(double vs, unsigned char mode, const char* text,
-                                                       unsigned char* flag);
+                                                unsigned char* flag);
 
 /// Largest text accepted back from the picker, in bytes; a longer one counts as no pick.
 constexpr size_t kMaxPickedTextBytes = 64 * 1024;
@@ -71,7 +71,7 @@ struct MaterialRequest {
 struct PickResult {
   PickStatus status = PickStatus::NoPick;
   std::string message;
-  MaterialPick picked;  ///< the picked values when Accepted
+  MaterialPick picked;                                                 ///< the picked values when Accepted
   int code() const { return status == PickStatus::Accepted ? 1 : 0; }  ///< 1 when accepted
 };
 

@@ -31,7 +31,8 @@ MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& nam
   for (size_t i = 0; i < cat.rows.size(); ++i)
     if (Fold(cat.rows[i].Name) == key) named.push_back(i);
   if (named.empty()) {
-    r.error = TranslateText("материал \"") + TrimBlank(name) + TranslateText("\" в каталоге материалов не найден");
+    r.error =
+        TranslateText("материал \"") + TrimBlank(name) + TranslateText("\" в каталоге материалов не найден");
     return r;
   }
   if (casting.empty()) {
@@ -45,8 +46,8 @@ MaterialLookup FindMaterial(const MaterialCatalogue& cat, const std::string& nam
   } else {
     const std::string how = Fold(casting);
     for (size_t i : named)
-      if (const std::string& c = cat.rows[i].Casting;
-          Fold(c) == how || Fold(TranslateText(c)) == how || Fold(std::string(CastingEnglishName(c))) == how) {
+      if (const std::string& c = cat.rows[i].Casting; Fold(c) == how || Fold(TranslateText(c)) == how ||
+                                                      Fold(std::string(CastingEnglishName(c))) == how) {
         r.row = i;
         return r;
       }

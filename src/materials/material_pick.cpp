@@ -37,7 +37,16 @@ std::optional<size_t> RequestedRow(const MaterialCatalogue& cat, const PickReque
 
 std::string PickedMaterialText(const RimMaterial& m, const PickRequest& r, double sigmaHd, double sigmaFd) {
   const MaterialValues& v = r.values;
-  return BuildMaterialText({.Name = m.Name, .Group = m.Group, .SigmaHd = sigmaHd, .SigmaFd = sigmaFd, .Hardness = v.Hardness, .Extra11 = v.Extra11, .Extra14 = v.Extra14, .Extra21 = v.Extra21, .Extra22 = v.Extra22, .Extra23 = v.Extra23});
+  return BuildMaterialText({.Name = m.Name,
+                            .Group = m.Group,
+                            .SigmaHd = sigmaHd,
+                            .SigmaFd = sigmaFd,
+                            .Hardness = v.Hardness,
+                            .Extra11 = v.Extra11,
+                            .Extra14 = v.Extra14,
+                            .Extra21 = v.Extra21,
+                            .Extra22 = v.Extra22,
+                            .Extra23 = v.Extra23});
 }
 
 std::string AcceptedRowText(const RimMaterial& m, const PickRequest& r, AllowableStresses* stresses) {
@@ -46,8 +55,8 @@ std::string AcceptedRowText(const RimMaterial& m, const PickRequest& r, Allowabl
   return PickedMaterialText(m, r, a.SigmaHd, a.SigmaFd);
 }
 
-PickResult AcceptRow(MaterialExchange& ex, const RimMaterial& m, const PickRequest& r, const AllowableStresses& a,
-                     const std::string& text) {
+PickResult AcceptRow(MaterialExchange& ex, const RimMaterial& m, const PickRequest& r,
+                     const AllowableStresses& a, const std::string& text) {
   ex.Flag = 1;
   ex.Name = m.Name;
   if (m.Group >= 1 && m.Group <= 3) ex.Group = m.Group;

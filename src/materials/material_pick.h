@@ -10,17 +10,17 @@
 #include <string_view>
 
 #include "materials/allowable_stress.h"
-#include "materials/material_catalogue.h"
 #include "materials/material.h"
+#include "materials/material_catalogue.h"
 
 namespace korvex {
 
 /// What the picker was handed.
 struct PickRequest {
-  MaterialValues values;    ///< the material text read as the module reads it back
-  double Vs = 0;            ///< sliding speed handed over, m/s
-  int WormHrc = 0;          ///< HardnessToHrc of the hardness in position 4
-  std::string error;        ///< the text handed over did not convert (the values are then empty)
+  MaterialValues values;  ///< the material text read as the module reads it back
+  double Vs = 0;          ///< sliding speed handed over, m/s
+  int WormHrc = 0;        ///< HardnessToHrc of the hardness in position 4
+  std::string error;      ///< the text handed over did not convert (the values are then empty)
 };
 
 /// Reads the material text (UTF-8) and the sliding speed handed to the picker. The group of the
@@ -53,7 +53,7 @@ std::string AcceptedRowText(const RimMaterial& m, const PickRequest& r,
 /// AcceptPickedText would read it back, without reading the text again: the row's designation
 /// and group, the hardness and extras handed over, the two allowable stresses of `a` as the
 /// text's number positions carry them; Flag 1 and PickedText = `text`.
-PickResult AcceptRow(MaterialExchange& ex, const RimMaterial& m, const PickRequest& r, const AllowableStresses& a,
-                     const std::string& text);
+PickResult AcceptRow(MaterialExchange& ex, const RimMaterial& m, const PickRequest& r,
+                     const AllowableStresses& a, const std::string& text);
 
 }  // namespace korvex

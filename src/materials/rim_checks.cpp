@@ -18,7 +18,8 @@ bool DutyCycleOf(const CalcState& st, DutyCycle& duty, std::string& error) {
   return ParseDutySteps(st.DutySteps, duty.Steps, error);
 }
 
-bool RimCheckInputsOf(const CalcState& st, const RimMaterial* material, RimCheckInputs& in, std::string& error) {
+bool RimCheckInputsOf(const CalcState& st, const RimMaterial* material, RimCheckInputs& in,
+                      std::string& error) {
   in = {};
   in.material = material;
   in.LifeHours = st.LifeHours;

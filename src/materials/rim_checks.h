@@ -31,7 +31,8 @@ struct RimCheckInputs {
 
 /// The inputs of the state (life, duty cycle, peak ratio, wheel speed NVed/U, Hrc of HRCHB) for a
 /// material of the catalogue or none. False with the message when the duty cycle does not read.
-bool RimCheckInputsOf(const CalcState& st, const RimMaterial* material, RimCheckInputs& in, std::string& error);
+bool RimCheckInputsOf(const CalcState& st, const RimMaterial* material, RimCheckInputs& in,
+                      std::string& error);
 
 /// The allowable stresses of the catalogue material at the sliding speed `vs` with the life
 /// factors of `in` (as the strength check then uses them).

@@ -26,7 +26,12 @@ struct ModelRequest {
 using ModelProgressFn = int (*)(void* user, int32_t done, int32_t total);
 
 /// The outcome of the entry point.
-enum ModelStatus : int32_t { kModelWritten = 0, kModelFailed = 1, kModelCancelled = 2, kModelWriteFailed = 3 };
+enum ModelStatus : int32_t {
+  kModelWritten = 0,
+  kModelFailed = 1,
+  kModelCancelled = 2,
+  kModelWriteFailed = 3
+};
 
 /// Builds the model and writes the STEP file `path` (UTF-8, replaced only when complete). On
 /// kModelFailed `message` (UTF-8, of `messageSize` bytes with its terminating zero) says why.

@@ -1,54 +1,52 @@
 #include "model/pair_model.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <vector>
-
 #include <BOPAlgo_GlueEnum.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
-#include <TopoDS_Face.hxx>
-#include <gp_Pln.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepCheck_Analyzer.hxx>
-#include <BRepLib.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepFill.hxx>
-#include <BRep_Tool.hxx>
-#include <ShapeFix_Solid.hxx>
-#include <TopoDS_Edge.hxx>
-#include <TopoDS_Shell.hxx>
-#include <TopoDS_Solid.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GCE2d_MakeSegment.hxx>
-#include <GeomAPI_PointsToBSpline.hxx>
-#include <Geom_BSplineCurve.hxx>
-#include <TColgp_Array1OfPnt.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeSegment.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_CylindricalSurface.hxx>
-#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <ShapeFix_Solid.hxx>
 #include <Standard_Failure.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
-#include <BRep_Builder.hxx>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Ax3.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt2d.hxx>
+#include <vector>
 
 #include "data/gear_types.h"
 
@@ -127,9 +125,10 @@ TopoDS_Shape ThreadSolid(const Thread& t, double rIn, double rTip, double extra,
   for (int i = 0; i < pieces; ++i) {
     const double u0 = a + (b - a) * i / pieces, u1 = a + (b - a) * (i + 1) / pieces;
     const TopoDS_Edge lowIn = Helix(rIn, u0, u1, t.p, z0 - hIn), upIn = Helix(rIn, u0, u1, t.p, z0 + hIn);
-    const TopoDS_Edge lowTip = Helix(rTip, u0, u1, t.p, z0 - hTip), upTip = Helix(rTip, u0, u1, t.p, z0 + hTip);
-    for (const auto& [e1, e2] : {std::pair{lowIn, lowTip}, std::pair{upIn, upTip}, std::pair{lowIn, upIn},
-                                 std::pair{lowTip, upTip}})
+    const TopoDS_Edge lowTip = Helix(rTip, u0, u1, t.p, z0 - hTip),
+                      upTip = Helix(rTip, u0, u1, t.p, z0 + hTip);
+    for (const auto& [e1, e2] :
+         {std::pair{lowIn, lowTip}, std::pair{upIn, upTip}, std::pair{lowIn, upIn}, std::pair{lowTip, upTip}})
       sew.Add(BRepFill::Face(e1, e2));
   }
   for (double u : {a, b}) {
@@ -154,8 +153,8 @@ TopoDS_Shape Cylinder(double r, double zFrom, double zTo) {
   return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, zFrom), gp::DZ()), r, zTo - zFrom).Shape();
 }
 
-TopoDS_Shape RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& arg, const TopTools_ListOfShape& tools,
-                        const char* what) {
+TopoDS_Shape RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& arg,
+                        const TopTools_ListOfShape& tools, const char* what) {
   TopTools_ListOfShape args;
   args.Append(arg);
   op.SetArguments(args);
@@ -164,12 +163,6 @@ TopoDS_Shape RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& ar
   op.Build();
   if (!op.IsDone() || op.HasErrors()) throw ModelError(std::string("Ошибка булевой операции: ") + what);
   return op.Shape();
-}
-
-TopoDS_Shape Unified(const TopoDS_Shape& s) {
-  ShapeUpgrade_UnifySameDomain u(s, Standard_True, Standard_True, Standard_False);
-  u.Build();
-  return u.Shape();
 }
 
 /// The single solid of a boolean result (a compound of one solid).
@@ -190,8 +183,8 @@ gp_Trsf RotZ(double a) {
 /// The worm's frame into the pair's: its axis Z along X at Y = Aw, its X toward the wheel (-Y).
 gp_Trsf PairFrame(const ModelSpec& s) {
   gp_Trsf t;
-  t.SetValues(0, 0, 1, 0,  //
-              -1, 0, 0, s.Aw, //
+  t.SetValues(0, 0, 1, 0,      //
+              -1, 0, 0, s.Aw,  //
               0, -1, 0, 0);
   return t;
 }
@@ -224,7 +217,9 @@ TopoDS_Shape RimRevolved(const ModelSpec& s, double bore, double angle) {
   const Rim rim = RimOf(s);
   const double half = s.B2 / 2, rb = bore / 2;
   BRepBuilderAPI_MakeWire w;
-  auto line = [&](gp_Pnt a, gp_Pnt b) { w.Add(BRepBuilderAPI_MakeEdge(GC_MakeSegment(a, b).Value()).Edge()); };
+  auto line = [&](gp_Pnt a, gp_Pnt b) {
+    w.Add(BRepBuilderAPI_MakeEdge(GC_MakeSegment(a, b).Value()).Edge());
+  };
   const gp_Pnt p0(rb, 0, -half), p5(rb, 0, half);
   const gp_Pnt t0(rim.ro, 0, -rim.zt), t1(rim.ro, 0, rim.zt), mid(s.Aw - s.Ra2, 0, 0);
   line(p0, gp_Pnt(rim.ro, 0, -half));
@@ -284,11 +279,13 @@ std::string ModelSpecProblem(const ModelSpec& s, const ModelOptions& o) {
   if (!(t.Half(s.Da1 / 2) > 0)) return "Виток червяка заострен на диаметре вершин: модель не строится.";
   if (!(2 * t.Half(s.Df1 / 2 - kFootDepth, kFlankAllowance) < s.P1))
     return "Впадина червяка исчезает на диаметре впадин: модель не строится.";
-  if (!(t.Half(s.Rf2, kFlankAllowance) > 0)) return "Виток червяка заострен на диаметре впадин колеса: модель не строится.";
+  if (!(t.Half(s.Rf2, kFlankAllowance) > 0))
+    return "Виток червяка заострен на диаметре впадин колеса: модель не строится.";
   const double bore = o.boreDiameter > 0 ? o.boreDiameter : BoreDiameter(s);
   if (!(bore / 2 < s.Aw - s.Rf2 - s.M)) return "Отверстие ступицы не меньше диаметра впадин колеса.";
   if (o.stepsPerTooth < 1 || o.stepsPerTooth > 200) return "Число шагов обкатки на зуб — от 1 до 200.";
-  if (!(s.Df1 / 2 > kFootDepth) || !(s.Aw - s.Ra2 > 0)) return "Размеры передачи не позволяют построить модель.";
+  if (!(s.Df1 / 2 > kFootDepth) || !(s.Aw - s.Ra2 > 0))
+    return "Размеры передачи не позволяют построить модель.";
   return {};
 }
 
@@ -312,7 +309,8 @@ TopoDS_Shape BuildWorm(const ModelSpec& s) {
   const double half = s.B1 / 2, ra = s.Da1 / 2, rf = s.Df1 / 2;
   const double reach = half + s.P1 + t.Half(rf - kFootDepth);
   TopTools_ListOfShape threads;
-  for (int k = 0; k < s.Z1; ++k) threads.Append(TrimmedThread(t, rf - kFootDepth, ra, 0, k * s.P1, half, reach));
+  for (int k = 0; k < s.Z1; ++k)
+    threads.Append(TrimmedThread(t, rf - kFootDepth, ra, 0, k * s.P1, half, reach));
   BRepAlgoAPI_Fuse fuse;
   const TopoDS_Shape worm = RunBoolean(fuse, Cylinder(rf, -half, half), threads, "витки и сердечник");
   return Checked(OneSolid(worm, "червяк"), "червяк");

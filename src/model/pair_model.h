@@ -8,12 +8,11 @@
 // Y = Aw, Z = 0, so the worm's thread at its phase 0 faces the wheel's tooth space on +Y.
 // The thread is right-hand. Lengths in mm.
 
+#include <TopoDS_Shape.hxx>
 #include <functional>
+#include <gp_Trsf.hxx>
 #include <stdexcept>
 #include <string>
-
-#include <TopoDS_Shape.hxx>
-#include <gp_Trsf.hxx>
 
 #include "model/model_spec.h"
 
@@ -46,8 +45,8 @@ struct PairModel {
   std::string wormName;   ///< "Червяк ZA m5 z1=2", with the note when the ZA profile stands in
   std::string wheelName;  ///< "Колесо червячное m5 z2=40"
   bool exactProfile = true;
-  int stepsPerTooth = 0;   ///< hobbing positions per tooth pitch
-  int hobbingSteps = 0;    ///< hobbing positions cut in all
+  int stepsPerTooth = 0;  ///< hobbing positions per tooth pitch
+  int hobbingSteps = 0;   ///< hobbing positions cut in all
   double boreDiameter = 0;
   double wormSeconds = 0;     ///< time of the worm
   double hobbingSeconds = 0;  ///< time of the cuts

@@ -1,31 +1,30 @@
 #include "model/step_file.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <system_error>
-
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Builder.hxx>
 #include <Interface_Static.hxx>
-#include <StlAPI_Writer.hxx>
-#include <TopoDS_Compound.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_StepModelType.hxx>
 #include <Standard_Failure.hxx>
+#include <StlAPI_Writer.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_Label.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopLoc_Location.hxx>
+#include <TopoDS_Compound.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
 
 #include "platform/module_path.h"
 #include "support/replace_file.h"
@@ -81,7 +80,8 @@ std::string StepText(const PairModel& m, const ModelSpec& s, ModelPart part) {
     };
     if (part == ModelPart::Pair) {
       const TDF_Label pair = shapes->NewShape();
-      Name(pair, "Червячная передача aw=" + std::to_string(s.Aw).substr(0, std::to_string(s.Aw).find('.') + 4));
+      Name(pair,
+           "Червячная передача aw=" + std::to_string(s.Aw).substr(0, std::to_string(s.Aw).find('.') + 4));
       const TDF_Label worm = add(m.worm, m.wormName), wheel = add(m.wheel, m.wheelName);
       Name(shapes->AddComponent(pair, wheel, TopLoc_Location()), m.wheelName);
       Name(shapes->AddComponent(pair, worm, TopLoc_Location(WormPlacement(s))), m.wormName);

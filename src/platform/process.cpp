@@ -48,7 +48,8 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     return fail(program + ": " + std::strerror(spawned));
   }
   // a reader that ends early must not end this process with SIGPIPE
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old);
   size_t done = 0;

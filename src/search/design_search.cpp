@@ -134,9 +134,9 @@ std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<C
   std::vector<DesignPoint> out;
   out.reserve(1024);
   const double tol = in.ratio * in.ratioTolerance / 100;
-  const bool ascending = std::is_sorted(series.begin(), series.end(), [](const CentreDistance& a, const CentreDistance& b) {
-    return a.Aw < b.Aw;
-  });
+  const bool ascending =
+      std::is_sorted(series.begin(), series.end(),
+                     [](const CentreDistance& a, const CentreDistance& b) { return a.Aw < b.Aw; });
   double awLargest = 0;
   for (const CentreDistance& aw : series)
     if (!(in.awMax > 0 && aw.Aw > in.awMax)) awLargest = std::max(awLargest, aw.Aw);
@@ -188,26 +188,27 @@ DesignMaterial CatalogueMaterialAt(const DesignInputs& in, const DesignPoint& p,
 
 const char* DesignRejectName(DesignReject r) {
   static const char* const names[kDesignRejectCount] = {
-      "Geometry", "Undercut",      "PointedTeeth",  "ContactRatio", "SlidingSpeed",
-      "Strength", "ContactStress", "BendingStress", "Thermal",      "OilTemperature",
-      "PeakContact", "PeakBending", "WormStiffness"};
+      "Geometry",    "Undercut",      "PointedTeeth",  "ContactRatio", "SlidingSpeed",
+      "Strength",    "ContactStress", "BendingStress", "Thermal",      "OilTemperature",
+      "PeakContact", "PeakBending",   "WormStiffness"};
   return names[static_cast<size_t>(r)];
 }
 
 const char* DesignRejectText(DesignReject r) {
-  static const char* const texts[kDesignRejectCount] = {"геометрический расчет невозможен",
-                                                        "подрезание зубьев колеса",
-                                                        "заострение зубьев колеса",
-                                                        "коэффициент перекрытия ниже допустимого",
-                                                        "скорость скольжения выше допустимой для материала",
-                                                        "расчет на прочность невозможен",
-                                                        "контактная прочность не обеспечена",
-                                                        "прочность на изгиб не обеспечена",
-                                                        "тепловой расчет невозможен",
-                                                        "температура масла выше 90 °C",
-                                                        "контактная прочность при пиковой нагрузке не обеспечена",
-                                                        "прочность на изгиб при пиковой нагрузке не обеспечена",
-                                                        "прогиб червяка больше допустимого"};
+  static const char* const texts[kDesignRejectCount] = {
+      "геометрический расчет невозможен",
+      "подрезание зубьев колеса",
+      "заострение зубьев колеса",
+      "коэффициент перекрытия ниже допустимого",
+      "скорость скольжения выше допустимой для материала",
+      "расчет на прочность невозможен",
+      "контактная прочность не обеспечена",
+      "прочность на изгиб не обеспечена",
+      "тепловой расчет невозможен",
+      "температура масла выше 90 °C",
+      "контактная прочность при пиковой нагрузке не обеспечена",
+      "прочность на изгиб при пиковой нагрузке не обеспечена",
+      "прогиб червяка больше допустимого"};
   return texts[static_cast<size_t>(r)];
 }
 
@@ -290,7 +291,8 @@ struct PreparedEntry {
   double sigmaHd = 0, sigmaFd = 0, torque = 0, speed = 0;
   std::vector<std::pair<double, double>> quotientShown, centreShown;  ///< value, as shown
 
-  static double Lookup(const std::vector<std::pair<double, double>>& shown, double v, const FieldLimits& limits) {
+  static double Lookup(const std::vector<std::pair<double, double>>& shown, double v,
+                       const FieldLimits& limits) {
     for (const auto& [value, asShown] : shown)
       if (value == v) return asShown;
     return FieldValueAsShown(limits, v);
@@ -301,9 +303,9 @@ PreparedEntry PrepareEntry(const DesignContext& ctx) {
   const DesignInputs& in = ctx.inputs;
   PreparedEntry e;
   e.typeWorm = std::string(FindWormType(in.wormType) ? FindWormType(in.wormType)->Item : "");
-  e.material = WithLimit(in.catalogue ? DesignMaterial{in.catalogue->Group, 0, 0, in.catalogue->VsMax,
-                                                        in.catalogue->Name}
-                                      : in.material);
+  e.material = WithLimit(
+      in.catalogue ? DesignMaterial{in.catalogue->Group, 0, 0, in.catalogue->VsMax, in.catalogue->Name}
+                   : in.material);
   CalcState& st = e.entered;
   st = ctx.base;
   // Any point stands in for every pair: each sets its own numbers.
@@ -323,7 +325,8 @@ PreparedEntry PrepareEntry(const DesignContext& ctx) {
     const double m = ModuleOfItem(item);
     if (!(m > 0)) continue;
     for (const SeriesQuotient& q : QuotientsFor(m))
-      if (std::none_of(e.quotientShown.begin(), e.quotientShown.end(), [&](const auto& v) { return v.first == q.Q; }))
+      if (std::none_of(e.quotientShown.begin(), e.quotientShown.end(),
+                       [&](const auto& v) { return v.first == q.Q; }))
         e.quotientShown.emplace_back(q.Q, FieldValueAsShown(kLimitsQ, q.Q));
   }
   for (const CentreDistance& aw : ctx.series.values)

@@ -67,7 +67,7 @@ struct DesignInputs {
   /// Peak torque over the design torque, Tpk/T; 0: not given. Checked against the limits of a
   /// catalogue row's group (typed allowables give no limit: the check needs the material).
   double peakRatio = 0;
-  int hardness = 45;           ///< worm flank hardness, HRC (<= 100) or HB
+  int hardness = 45;  ///< worm flank hardness, HRC (<= 100) or HB
   TTypeWorm wormType = TTypeWorm::ZA;
   std::string accuracy = "7-C";  ///< accuracy of worm and wheel
   bool fan = false;              ///< a fan on the worm shaft

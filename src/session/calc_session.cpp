@@ -187,8 +187,9 @@ void CalcSession::WriteHostData(const std::optional<std::string>& subjectText) {
 
 ThermalSetup CalcSession::SetUpThermal() {
   // The oil catalogue is read anew for each set-up, as the roller table for each geometry.
-  ThermalSetup setup = catalogues_ ? korvex::SetUpThermal(st_, catalogues_->oils)
-                                   : korvex::SetUpThermal(st_, ReadOilCatalogueRecords(OilCataloguePath(st_)));
+  ThermalSetup setup = catalogues_
+                           ? korvex::SetUpThermal(st_, catalogues_->oils)
+                           : korvex::SetUpThermal(st_, ReadOilCatalogueRecords(OilCataloguePath(st_)));
   thermal_.Vs = setup.result.Vs;
   thermal_.RecVt50 = setup.result.RecVt50;
   catalogueError_ = setup.error;

@@ -165,7 +165,7 @@ class CalcSession {
 
   CalcState& st_;
   std::optional<RimMaterial> catalogueMaterial_;
-  double pickedHd_ = 0, pickedFd_ = 0;    ///< the allowables as picked
+  double pickedHd_ = 0, pickedFd_ = 0;      ///< the allowables as picked
   double appliedHd_ = -1, appliedFd_ = -1;  ///< as the last strength run applied them
   std::string strengthCheckError_;
   RunMode& mode_;

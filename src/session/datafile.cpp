@@ -201,7 +201,8 @@ void WriteSections(const CalcState& st, ProfileFile& file) {
   file.WriteString(kSecStrength, "NVed", Fixed(10, 3, st.NVed));
   // The life, duty cycle and peak load are written when given (or when the file holds them
   // already): a file of a pair without them stays as an earlier version wrote it.
-  const auto optional = [&file](std::string_view sec, std::string_view key, bool given, const std::string& value) {
+  const auto optional = [&file](std::string_view sec, std::string_view key, bool given,
+                                const std::string& value) {
     if (given || file.HasKey(sec, key)) file.WriteString(sec, key, value);
   };
   optional(kSecStrength, "LifeHours", st.LifeHours > 0, Fixed(10, 1, st.LifeHours));
@@ -263,9 +264,10 @@ GeomFields ReadSections(CalcState& st, const ProfileFile& file) {
   f.S = FieldValueAsShown(kLimitsS, ReadReal(file, kSecIniData, "S", "1.571"));
   f.C = FieldValueAsShown(kLimitsC, ReadReal(file, kSecIniData, "C2", "0.2"));
   f.Rof = FieldValueAsShown(kLimitsRof, ReadReal(file, kSecIniData, "Rof1", "0.3"));
-  f.ShiftOrCentreDistance = FieldValueAsShown(kLimitsShiftOrCentreDistance, st.VariantCalc == TVariantCalc::vcAw
-                                                  ? ReadReal(file, kSecIniData, "Aw", "0.0")
-                                                  : ReadReal(file, kSecIniData, "X", "0.0"));
+  f.ShiftOrCentreDistance =
+      FieldValueAsShown(kLimitsShiftOrCentreDistance, st.VariantCalc == TVariantCalc::vcAw
+                                                          ? ReadReal(file, kSecIniData, "Aw", "0.0")
+                                                          : ReadReal(file, kSecIniData, "X", "0.0"));
 
   // A worm type the list does not hold selects no item (the state's type stays); a machining
   // name it does not know selects the first item.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "session/datafile.h"
 #include "geometry/geometry_values.h"
+#include "session/datafile.h"
 #include "support/profile_file.h"
 
 namespace korvex {

@@ -93,7 +93,9 @@ double SlidingSpeedFromCos(double dw1, double nved, double cosVw) {
 
 }  // namespace
 
-double MeshSlidingSpeed(double dw1, double nved, double vw) { return SlidingSpeedFromCos(dw1, nved, CosDeg(vw)); }
+double MeshSlidingSpeed(double dw1, double nved, double vw) {
+  return SlidingSpeedFromCos(dw1, nved, CosDeg(vw));
+}
 
 bool LoadFactor(int degree, double vs, double& kv, Finding& why) {
   if (degree >= 3 && degree <= 5) degree = 6;  // safe side: a finer worm has no larger dynamic load

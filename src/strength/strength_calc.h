@@ -38,13 +38,13 @@ struct StrengthResult {
   /// The allowable stresses are the catalogue material's at this sliding speed (with the life
   /// factors when a life is given); false: the typed ones, used as typed.
   bool AllowablesFromCatalogue = false;
-  double Cv = 0;           ///< speed factor of a catalogue tin bronze (group 1), else 0
-  bool LifeGiven = false;  ///< a life was given: NHE, NFE, KHL, KFL hold its figures
-  double LifeHours = 0;    ///< Lh, h
-  double NHE = 0;          ///< equivalent contact load cycles of a wheel tooth
-  double NFE = 0;          ///< equivalent bending load cycles of a wheel tooth
-  double KHL = 1;          ///< contact life factor
-  double KFL = 1;          ///< bending life factor
+  double Cv = 0;              ///< speed factor of a catalogue tin bronze (group 1), else 0
+  bool LifeGiven = false;     ///< a life was given: NHE, NFE, KHL, KFL hold its figures
+  double LifeHours = 0;       ///< Lh, h
+  double NHE = 0;             ///< equivalent contact load cycles of a wheel tooth
+  double NFE = 0;             ///< equivalent bending load cycles of a wheel tooth
+  double KHL = 1;             ///< contact life factor
+  double KFL = 1;             ///< bending life factor
   bool SpeedChecked = false;  ///< the catalogue material's sliding-speed limit was checked
   double VsMax = 0;           ///< that limit, m/s
   bool PeakGiven = false;     ///< a peak ratio was given: SigmaHmax and SigmaFmax hold it

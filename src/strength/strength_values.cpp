@@ -22,11 +22,14 @@ bool SpeedChecked(const CalcState&, const StrengthResult& r) { return r.SpeedChe
 bool PeakGiven(const CalcState&, const StrengthResult& r) { return r.PeakGiven; }
 bool PeakChecked(const CalcState&, const StrengthResult& r) { return r.PeakChecked; }
 bool PeakUnchecked(const CalcState&, const StrengthResult& r) { return r.PeakGiven && !r.PeakChecked; }
-bool SourceShown(const CalcState&, const StrengthResult& r) { return r.LifeGiven || r.AllowablesFromCatalogue; }
+bool SourceShown(const CalcState&, const StrengthResult& r) {
+  return r.LifeGiven || r.AllowablesFromCatalogue;
+}
 ValueReading AllowablesSource(const CalcState&, const StrengthResult& r) {
   if (!r.AllowablesFromCatalogue) return TranslateText("заданные, без коэффициентов долговечности");
-  return TranslateText(r.LifeGiven ? "из каталога материалов при скорости скольжения, с коэффициентами долговечности"
-                                   : "из каталога материалов при скорости скольжения");
+  return TranslateText(r.LifeGiven
+                           ? "из каталога материалов при скорости скольжения, с коэффициентами долговечности"
+                           : "из каталога материалов при скорости скольжения");
 }
 ValueReading DutyText(const CalcState& st, const StrengthResult&) {
   if (!st.DutySteps.empty()) return TranslateText("ступени Ti/T:ti/t ") + st.DutySteps;
@@ -275,23 +278,27 @@ std::vector<Verdict> DesignLoadVerdicts(const StrengthResult& r) {
 
 std::vector<Verdict> StrengthVerdicts(const StrengthResult& r) {
   std::vector<Verdict> v = DesignLoadVerdicts(r);
-  const auto verdict = [](std::string_view key, bool met, const char* yes, const char* no, const char* advice) {
+  const auto verdict = [](std::string_view key, bool met, const char* yes, const char* no,
+                          const char* advice) {
     return Verdict{key, met, TranslateText(met ? yes : no), met ? std::string() : TranslateText(advice)};
   };
   if (r.SpeedChecked)
-    v.push_back(verdict("SlidingSpeed", SlidingSpeedMet(r), "Скорость скольжения не выше допустимой для материала венца",
-                        "Скорость скольжения выше допустимой для материала венца",
-                        "Уменьшите частоту вращения червяка или диаметр червяка либо выберите материал венца, "
-                        "допускающий большую скорость скольжения (оловянную бронзу)"));
+    v.push_back(verdict(
+        "SlidingSpeed", SlidingSpeedMet(r), "Скорость скольжения не выше допустимой для материала венца",
+        "Скорость скольжения выше допустимой для материала венца",
+        "Уменьшите частоту вращения червяка или диаметр червяка либо выберите материал венца, "
+        "допускающий большую скорость скольжения (оловянную бронзу)"));
   if (r.PeakChecked) {
-    v.push_back(verdict("PeakContact", PeakContactMet(r), "Условие контактной прочности при пиковой нагрузке выполнено",
-                        "Условие контактной прочности при пиковой нагрузке не выполнено",
-                        "Увеличьте межосевое расстояние или ограничьте пиковый момент (муфта предельного момента) "
-                        "либо выберите материал венца с большим пределом текучести"));
-    v.push_back(verdict("PeakBending", PeakBendingMet(r), "Условие прочности по изгибу при пиковой нагрузке выполнено",
-                        "Условие прочности по изгибу при пиковой нагрузке не выполнено",
-                        "Увеличьте модуль или ограничьте пиковый момент либо выберите материал венца с большим "
-                        "пределом текучести"));
+    v.push_back(verdict(
+        "PeakContact", PeakContactMet(r), "Условие контактной прочности при пиковой нагрузке выполнено",
+        "Условие контактной прочности при пиковой нагрузке не выполнено",
+        "Увеличьте межосевое расстояние или ограничьте пиковый момент (муфта предельного момента) "
+        "либо выберите материал венца с большим пределом текучести"));
+    v.push_back(verdict(
+        "PeakBending", PeakBendingMet(r), "Условие прочности по изгибу при пиковой нагрузке выполнено",
+        "Условие прочности по изгибу при пиковой нагрузке не выполнено",
+        "Увеличьте модуль или ограничьте пиковый момент либо выберите материал венца с большим "
+        "пределом текучести"));
   }
   return v;
 }

@@ -36,8 +36,8 @@ unsigned char* Buffer(dbffile& table, size_t n) {
 }
 
 /// Reads the whole of `path` into the table's contents (see Buffer) when it is a regular file of
-/// at most `limit` bytes, and gives its size; false for anything else. A directory or a pipe is no table: it could not be
-/// read, or opening it would block. The bytes are not zeroed first: the read fills every one of
+/// at most `limit` bytes, and gives its size; false for anything else. A directory or a pipe is no table: it
+/// could not be read, or opening it would block. The bytes are not zeroed first: the read fills every one of
 /// them, or the file is refused. The file is closed again before this returns.
 bool ReadWholeFile(const std::string& path, uint64_t limit, dbffile& table, uint64_t& size) {
 #ifdef _WIN32
@@ -188,7 +188,9 @@ std::string_view FieldBytes(const dbffile& table, std::string_view name) {
 
 }  // namespace
 
-std::string FieldText(const dbffile& table, std::string_view name) { return std::string(FieldBytes(table, name)); }
+std::string FieldText(const dbffile& table, std::string_view name) {
+  return std::string(FieldBytes(table, name));
+}
 
 int FieldInt(const dbffile& table, std::string_view name) {
   const std::string_view s = FieldBytes(table, name);
@@ -245,7 +247,8 @@ double FloatOfFieldSlow(std::string_view s) {
   if (p < end && (*p == '.' || *p == ',')) {
     point = true;
     const char* const fracStart = ++p;
-    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) w = w * 10 + d;
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
+      w = w * 10 + d;
     decimals = p - fracStart;
   }
   while (p < end && *p == ' ') ++p;
@@ -258,7 +261,9 @@ double FloatOfFieldSlow(std::string_view s) {
 
 }  // namespace
 
-double FieldFloat(const dbffile& table, std::string_view name) { return FloatOfField(FieldBytes(table, name)); }
+double FieldFloat(const dbffile& table, std::string_view name) {
+  return FloatOfField(FieldBytes(table, name));
+}
 
 FieldRef FindFieldRef(const dbffile& table, std::string_view name) {
   FieldRef ref;

@@ -19,9 +19,9 @@ struct dbffile {
   /// refused as a table that cannot be opened.
   static constexpr uint64_t kMaxFileSize = 64ull << 20;
 
-  bool open = false;                          ///< between a successful OpenTable and CloseTable
-  std::string path;                           ///< path given to OpenTable
-  unsigned char header[32] = {};              ///< file header as read
+  bool open = false;              ///< between a successful OpenTable and CloseTable
+  std::string path;               ///< path given to OpenTable
+  unsigned char header[32] = {};  ///< file header as read
   // The descriptors as read, the length of each one's name (0: no usable name) and where each
   // field starts in a record: only the first `fieldCount` entries hold anything (a table of one
   // field does not pay for clearing fifty).
@@ -29,18 +29,19 @@ struct dbffile {
   uint16_t fieldCount = 0;  ///< number of descriptors read
   uint8_t nameLength[kMaxFields];
   uint16_t fieldOffset[kMaxFields];
-  const unsigned char* contents = nullptr;    ///< the whole file, read when it was opened
-  size_t contentsSize = 0;                    ///< bytes in `contents`
+  const unsigned char* contents = nullptr;  ///< the whole file, read when it was opened
+  size_t contentsSize = 0;                  ///< bytes in `contents`
   /// A file of up to kInlineBytes is held inside the object (the catalogues are such: a
   /// look-up then allocates nothing for them); a larger one in `largeContents`.
   static constexpr size_t kInlineBytes = 4096;
   unsigned char inlineContents[kInlineBytes];
   std::unique_ptr<unsigned char[]> largeContents;
-  std::span<const unsigned char> record;      ///< the current record inside `contents`
-  int32_t currentRecord = 0;                  ///< 1-based number of the current record
+  std::span<const unsigned char> record;  ///< the current record inside `contents`
+  int32_t currentRecord = 0;              ///< 1-based number of the current record
 
   uint32_t RecordCount() const {  ///< header offset 4
-    return uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 | uint32_t(header[7]) << 24;
+    return uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 |
+           uint32_t(header[7]) << 24;
   }
   uint16_t HeaderLength() const { return uint16_t(header[8] | header[9] << 8); }    ///< header offset 8
   uint16_t RecordLength() const { return uint16_t(header[10] | header[11] << 8); }  ///< header offset 10

@@ -33,8 +33,9 @@ double TextToFloat(std::string_view s);
 /// False when that does not hold and a full conversion is needed.
 inline bool ExactDecimal(uint64_t w, long long exp10, double& x) {
   // Powers of ten that a double holds exactly.
-  static constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (w == 0) {
     x = 0;
     return true;

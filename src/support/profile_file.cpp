@@ -1,13 +1,13 @@
 #include "support/profile_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
-
-#include <sys/stat.h>
 
 #include "support/codepage.h"
 #include "support/errors.h"
@@ -16,7 +16,6 @@
 namespace korvex {
 
 namespace {
-
 
 /// The comment line that settles a file's code page (see Flush).
 constexpr const char* kCodePageComment = "; Кодировка файла: Windows-1251";

@@ -66,7 +66,9 @@ std::string TemporaryName(const std::string& prefix) {
   return prefix + buf + ".tmp";
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 /// Removes the temporary files of this destination that a killed save left: ours by name and by
 /// owner, regular files, and held by no running process (a save holds its own locked to the end).
@@ -81,7 +83,8 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
       continue;
     const int fd = openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat held {}, now{};
+    struct stat held {
+    }, now{};
     if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
         flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(dfd, e->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
         SameFile(held, now))
@@ -109,10 +112,12 @@ int CreateNamed(const fs::path& folder, const std::string& prefix, std::string& 
       if (errno == EEXIST) continue;
       return -1;
     }
-    struct stat held {}, now{};
+    struct stat held {
+    }, now{};
     // A cleaner of another process may have taken it between the open and the lock: then it is
     // no longer at its name, and another name is tried.
-    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &held) == 0 && lstat(path.c_str(), &now) == 0 && SameFile(held, now))
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &held) == 0 && lstat(path.c_str(), &now) == 0 &&
+        SameFile(held, now))
       return fd;
     close(fd);
   }
@@ -162,8 +167,10 @@ bool CopyToNamed(Temporary& t, const fs::path& folder, const std::string& prefix
     for (ssize_t done = 0; ok && done < n;) {
       const ssize_t w = write(to, buf + done, static_cast<size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
-      else done += w;
+      if (w <= 0)
+        ok = false;
+      else
+        done += w;
     }
     if (!ok) break;
     at += n;
@@ -405,7 +412,8 @@ bool EndsInPdfTrailer(const std::string& path) {
   while (i < tail.size() && (tail[i] == '\r' || tail[i] == '\n' || tail[i] == ' ')) ++i;
   long long offset = 0;
   size_t digits = 0;
-  for (; i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i, ++digits) offset = offset * 10 + (tail[i] - '0');
+  for (; i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i, ++digits)
+    offset = offset * 10 + (tail[i] - '0');
   return digits > 0 && digits < 19 && offset < size;
 }
 

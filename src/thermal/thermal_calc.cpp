@@ -292,12 +292,11 @@ void Calculate(const CalcState& st, ThermalResult& out) {
                      : -1;
   }
 
-  static constexpr const char* kResultNames[] = {"Fpr", "V1",  "VVent", "KtVent", "KpdZ", "KpdM",
-                                                 "KpdV", "Kpd", "Pw1",   "Tr",     "Vtr",  "TimeR",
-                                                 "TimeRNoFan", "TimeRFan"};
-  const double results[] = {r.Fpr,  r.V1,  r.VVent, r.KtVent, r.KpdZ, r.KpdM,
-                            r.KpdV, r.Kpd, r.Pw1,   r.Tr,     r.Vtr,  r.TimeR,
-                            r.TimeRNoFan, r.TimeRFan};
+  static constexpr const char* kResultNames[] = {"Fpr",  "V1",    "VVent",      "KtVent",  "KpdZ",
+                                                 "KpdM", "KpdV",  "Kpd",        "Pw1",     "Tr",
+                                                 "Vtr",  "TimeR", "TimeRNoFan", "TimeRFan"};
+  const double results[] = {r.Fpr, r.V1,  r.VVent, r.KtVent, r.KpdZ,  r.KpdM,       r.KpdV,
+                            r.Kpd, r.Pw1, r.Tr,    r.Vtr,    r.TimeR, r.TimeRNoFan, r.TimeRFan};
   RequireAllFinite(results, kResultNames);
 
   // Forces and powers of the mesh (Иванов М. Н., «Детали машин», worm gears: forces in the

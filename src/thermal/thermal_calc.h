@@ -41,7 +41,7 @@ struct ThermalResult {
   /// heat transfer (-1 without a fan).
   double TimeRNoFan = -1;
   double TimeRFan = -1;
-  int passes = 0;      ///< passes of the temperature iteration
+  int passes = 0;  ///< passes of the temperature iteration
 
   // --- forces and powers (the mesh with the friction of this sliding speed); the forces need
   // the wheel's pitch diameter D2 and stay 0 without it ---

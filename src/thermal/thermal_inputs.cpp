@@ -69,7 +69,7 @@ CalcOutcome ThermalInputFindings(const CalcState& st) {
   CalcOutcome o;
   const std::pair<double, FindingCode> checks[] = {
       {st.Kpd_Op, FindingCode::ThermalKpdOpNotPositive}, {st.Ssv, FindingCode::ThermalSsvNotPositive},
-      {st.Kt, FindingCode::ThermalKtNotPositive},         {st.Vt50, FindingCode::ThermalVt50NotPositive},
+      {st.Kt, FindingCode::ThermalKtNotPositive},        {st.Vt50, FindingCode::ThermalVt50NotPositive},
       {st.Vt100, FindingCode::ThermalVt100NotPositive},
   };
   for (const auto& [v, code] : checks)

@@ -9,14 +9,15 @@ namespace {
 
 bool Stiffness(const CalcState&, const ThermalResult& r) { return r.StiffnessChecked; }
 ValueReading StiffnessFlag(const CalcState&, const ThermalResult& r) { return r.StiffnessChecked; }
-ValueReading StiffMet(const CalcState&, const ThermalResult& r) { return r.StiffnessChecked && WormStiffnessMet(r); }
+ValueReading StiffMet(const CalcState&, const ThermalResult& r) {
+  return r.StiffnessChecked && WormStiffnessMet(r);
+}
 ValueReading StiffText(const CalcState& st, const ThermalResult& r) {
   return r.StiffnessChecked ? ThermalVerdicts(st, r).back().text : std::string();
 }
 ValueReading StiffAdvice(const CalcState& st, const ThermalResult& r) {
   return r.StiffnessChecked ? ThermalVerdicts(st, r).back().advice : std::string();
 }
-
 
 template <auto Member>
 constexpr ThermalValueRow::Read St = &ReadState<ThermalResult, Member>;

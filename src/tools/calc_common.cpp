@@ -52,11 +52,14 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
       if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
         if (!Has(a)) flags_.push_back(a);
       } else if (std::find(repeatable.begin(), repeatable.end(), a) != repeatable.end()) {
-        if (i + 1 >= args.size()) throw UsageError(TranslateText("у параметра ") + a + TranslateText(" нет значения"));
+        if (i + 1 >= args.size())
+          throw UsageError(TranslateText("у параметра ") + a + TranslateText(" нет значения"));
         repeated_.emplace_back(a, args[++i]);
       } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
-        if (i + 1 >= args.size()) throw UsageError(TranslateText("у параметра ") + a + TranslateText(" нет значения"));
-        if (values_.count(a)) throw UsageError(TranslateText("параметр ") + a + TranslateText(" задан дважды"));
+        if (i + 1 >= args.size())
+          throw UsageError(TranslateText("у параметра ") + a + TranslateText(" нет значения"));
+        if (values_.count(a))
+          throw UsageError(TranslateText("параметр ") + a + TranslateText(" задан дважды"));
         values_[a] = args[++i];
       } else {
         throw UsageError(TranslateText("неизвестный параметр ") + a);
@@ -92,7 +95,8 @@ std::optional<double> Options::Number(std::string_view name) const {
   if (!v) return std::nullopt;
   double x = 0;
   if (!TextToFloat(*v, x) || !std::isfinite(x)) {
-    throw UsageError(TranslateText("значение ") + std::string(name) + " \"" + *v + TranslateText("\" не является числом"));
+    throw UsageError(TranslateText("значение ") + std::string(name) + " \"" + *v +
+                     TranslateText("\" не является числом"));
   }
   return x;
 }
@@ -211,19 +215,16 @@ void LoadCalcDictionary(const std::string& moduleDir) {
   }
   const std::string code = LanguageCode(chosen);
   if (code.empty() || AvailableLanguage(moduleDir, code) != code)
-    throw UsageError(TranslateText("нет словаря для языка \"") + chosen + "\" (" + moduleDir + "translations/" + chosen +
-                     "/PelvanPlus.Dic)");
+    throw UsageError(TranslateText("нет словаря для языка \"") + chosen + "\" (" + moduleDir +
+                     "translations/" + chosen + "/PelvanPlus.Dic)");
   LoadInterfaceDictionary(moduleDir, code);
 }
 
 std::string_view SiUnit(std::string_view unit) {
   static constexpr std::pair<std::string_view, std::string_view> kUnits[] = {
-      {"мм", "mm"},          {"Н", "N"},
-      {"Н*м", "N·m"},        {"Н·м", "N·m"},
-      {"МПа", "MPa"},        {"м/с", "m/s"},
-      {"об/мин", "rev/min"}, {"кВт", "kW"},
-      {"кг", "kg"},          {"м²", "m²"},
-      {"мм²/с", "mm²/s"},    {"Вт/(м²·°C)", "W/(m²·°C)"},
+      {"мм", "mm"},   {"Н", "N"},     {"Н*м", "N·m"},        {"Н·м", "N·m"},
+      {"МПа", "MPa"}, {"м/с", "m/s"}, {"об/мин", "rev/min"}, {"кВт", "kW"},
+      {"кг", "kg"},   {"м²", "m²"},   {"мм²/с", "mm²/s"},    {"Вт/(м²·°C)", "W/(m²·°C)"},
       {"ч", "h"},
   };
   for (const auto& [sheet, si] : kUnits)

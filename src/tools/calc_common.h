@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <streambuf>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,7 +147,8 @@ template <class Result>
 void AddValueRows(JsonSection& s, std::span<const ValueRow<Result>> table, const CalcState& st,
                   const Result& r, int ValuePlaces::*place) {
   for (const ValueRow<Result>* row : RowsIn(table, place))
-    if (!row->present || row->present(st, r)) s.Reading(row->Symbol(), row->JsonRead()(st, r), JsonUnit(*row));
+    if (!row->present || row->present(st, r))
+      s.Reading(row->Symbol(), row->JsonRead()(st, r), JsonUnit(*row));
 }
 template <class Result>
 JsonSection ValueRowsSection(std::span<const ValueRow<Result>> table, const CalcState& st, const Result& r,
@@ -216,8 +217,8 @@ void LoadCalcDictionary(const std::string& moduleDir);
 /// value text and its unit.
 template <class Result>
 void PrintListingRow(std::ostream& out, const ValueRow<Result>& row, const CalcState& st, const Result& r) {
-  out << ListingLine(row.ListingLabel(), row.named ? row.Symbol() : std::string_view(), ListingValueText(row, st, r),
-                     row.listingText ? std::string_view() : row.unit)
+  out << ListingLine(row.ListingLabel(), row.named ? row.Symbol() : std::string_view(),
+                     ListingValueText(row, st, r), row.listingText ? std::string_view() : row.unit)
       << "\n";
 }
 
@@ -225,7 +226,8 @@ template <class Result>
 void PrintListingSection(std::ostream& out, std::span<const ValueRow<Result>> table, int section,
                          const CalcState& st, const Result& r) {
   for (const ValueRow<Result>* row : RowsIn(table, &ValuePlaces::listing)) {
-    if (row->section != section || (row->listed && !row->listed(st)) || (row->present && !row->present(st, r)))
+    if (row->section != section || (row->listed && !row->listed(st)) ||
+        (row->present && !row->present(st, r)))
       continue;
     PrintListingRow(out, *row, st, r);
   }

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "data/gear_types.h"
 #include "data/catalogue_files.h"
+#include "data/gear_types.h"
 #include "materials/allowable_stress.h"
 #include "materials/material_catalogue.h"
 #include "search/design_search.h"
 #include "session/datafile.h"
+#include "strength/strength_calc.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/errors.h"
 #include "support/numtext.h"
-#include "strength/strength_calc.h"
 #include "tools/calc_common.h"
 #include "tools/calc_materials.h"
 
@@ -102,7 +102,8 @@ struct DesignOptions {
 };
 
 DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDir) {
-  if (!opt.Positional().empty()) throw UsageError(TranslateText("лишний аргумент \"") + opt.Positional()[0] + "\"");
+  if (!opt.Positional().empty())
+    throw UsageError(TranslateText("лишний аргумент \"") + opt.Positional()[0] + "\"");
   DesignOptions o;
   DesignInputs& in = o.in;
   if (opt.Has("--torque") && opt.Has("--power"))
@@ -112,7 +113,8 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   if (opt.Has("--torque")) in.torque = *opt.Number("--torque");
   if (opt.Has("--power")) {
     in.power = *opt.Number("--power");
-    if (!(in.power > 0)) throw UsageError(TranslateText("мощность на колесе --power должна быть больше нуля"));
+    if (!(in.power > 0))
+      throw UsageError(TranslateText("мощность на колесе --power должна быть больше нуля"));
   }
   if (!opt.Has("--speed")) throw UsageError(TranslateText("не задана частота вращения червяка --speed"));
   if (!opt.Has("--ratio")) throw UsageError(TranslateText("не задано передаточное число --ratio"));
@@ -125,7 +127,8 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
       throw UsageError(TranslateText("--material и --group, --sigma-h, --sigma-f вместе не задаются"));
   } else {
     if (!opt.Has("--group") || !opt.Has("--sigma-h") || !opt.Has("--sigma-f"))
-      throw UsageError(TranslateText("материал венца: нужны --group, --sigma-h и --sigma-f (или --material)"));
+      throw UsageError(
+          TranslateText("материал венца: нужны --group, --sigma-h и --sigma-f (или --material)"));
     in.material.group = WholeNumber(opt, "--group", 1, 1);
     in.material.sigmaHd = *opt.Number("--sigma-h");
     in.material.sigmaFd = *opt.Number("--sigma-f");
@@ -133,8 +136,9 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
   in.hardness = WholeNumber(opt, "--hardness", 45, 1);
   if (auto type = opt.Value("--worm-type")) {
     const std::optional<TTypeWorm> t = WormTypeNamed(*type);
-    if (!t) throw UsageError(TranslateText("вид червяка \"") + *type +
-                              TranslateText("\" неизвестен (ZA, ZI, ZN1, ZN2, ZK1, ZK2, ZK3)"));
+    if (!t)
+      throw UsageError(TranslateText("вид червяка \"") + *type +
+                       TranslateText("\" неизвестен (ZA, ZI, ZN1, ZN2, ZK1, ZK2, ZK3)"));
     in.wormType = *t;
   }
   in.accuracy = opt.Value("--accuracy").value_or("7-C");
@@ -149,7 +153,8 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
     if (duty->find(':') == std::string::npos && TextToInt(*duty, mode)) {
       in.duty.Mode = mode;
       double muH = 1, muF = 1;
-      if (mode < 0 || mode > 5) throw UsageError(TranslateText("Типовой режим нагружения задается числом от 0 до 5 (DutyMode)"));
+      if (mode < 0 || mode > 5)
+        throw UsageError(TranslateText("Типовой режим нагружения задается числом от 0 до 5 (DutyMode)"));
       if (!DutyFactors(in.duty, muH, muF))
         throw UsageError(TranslateText(
             "Коэффициенты типовых режимов нагружения I–V для червячных передач в модуле не заданы: задайте "
@@ -164,18 +169,21 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
     // The limits of the peak stresses are the material's (its yield and ultimate strengths), which
     // typed allowable stresses do not carry.
     if (!opt.Has("--material"))
-      throw UsageError(TranslateText("проверка пиковой нагрузки --peak требует материала каталога --material"));
+      throw UsageError(
+          TranslateText("проверка пиковой нагрузки --peak требует материала каталога --material"));
   }
   in.fan = opt.Has("--fan");
   in.top = static_cast<size_t>(WholeNumber(opt, "--top", 10, 1));
   o.json = opt.Has("--json");
   o.dataFile = opt.Value("--write-datafile");
-  if (opt.Has("--pick") && !o.dataFile) throw UsageError(TranslateText("--pick задается вместе с --write-datafile"));
+  if (opt.Has("--pick") && !o.dataFile)
+    throw UsageError(TranslateText("--pick задается вместе с --write-datafile"));
   o.pick = static_cast<size_t>(WholeNumber(opt, "--pick", 1, 1));
   o.moduleDir = WithSeparator(opt.Value("--module-dir").value_or(defaultModuleDir));
   // The search reads these catalogues; a data file written over one would replace it.
   if (o.dataFile)
-    for (const char* table : {kCentreDistanceTable, kRollerTableName, kOilCatalogueFile, kMaterialCatalogueFile})
+    for (const char* table :
+         {kCentreDistanceTable, kRollerTableName, kOilCatalogueFile, kMaterialCatalogueFile})
       RefuseOutputOverInput(*o.dataFile, "файл --write-datafile", o.moduleDir + table, "с каталогом ");
   if (o.material) in.catalogue = RimMaterial{"", "", 1, 0, 0, 0};  // the catalogue's row, below
   const std::vector<std::string> problems = DesignInputProblems(in);
@@ -287,8 +295,8 @@ std::string NoPairText(const DesignAnswer& a) {
   if (const std::optional<DesignReject> why = LargestPairsStoppedBy(a)) {
     size_t total = 0;
     for (size_t n : a.rejectedAtLargest) total += n;
-    s += TranslateText("; самые большие пары (Aw = ") + Shown(a.largestAw) + TranslateText(" мм) остановлены: ") +
-         TranslateText(DesignRejectText(*why)) + " (" +
+    s += TranslateText("; самые большие пары (Aw = ") + Shown(a.largestAw) +
+         TranslateText(" мм) остановлены: ") + TranslateText(DesignRejectText(*why)) + " (" +
          std::to_string(a.rejectedAtLargest[static_cast<size_t>(*why)]) + TranslateText(" из ") +
          std::to_string(total) + ")";
   }
@@ -307,24 +315,29 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const std::optional
   out << ListingLine("Передаточное число", "U", Shown(in.ratio) + " ± " + Shown(in.ratioTolerance) + " %")
       << "\n";
   if (row) {
-    out << ListingLine("Материал венца", "Mater_Gears", row->Name + ", " + TranslateText(row->Casting)) << "\n";
+    out << ListingLine("Материал венца", "Mater_Gears", row->Name + ", " + TranslateText(row->Casting))
+        << "\n";
     out << ListingLine("Группа материала венца", "Mater_Group", std::to_string(row->Group)) << "\n";
-    out << ListingLine("Допускаемые напряжения", "", TranslateText("по скорости скольжения каждой пары")) << "\n";
+    out << ListingLine("Допускаемые напряжения", "", TranslateText("по скорости скольжения каждой пары"))
+        << "\n";
     out << ListingLine("Наибольшая скорость скольжения", "VsMax", Shown(row->VsMax), "м/с") << "\n";
   } else {
     out << ListingLine("Группа материала венца", "Mater_Group", std::to_string(in.material.group)) << "\n";
     out << ListingLine("Допускаемое контактное напряжение", "Sigma_Hd", Shown(in.material.sigmaHd), "МПа")
         << "\n";
-    out << ListingLine("Допускаемое напряжение изгиба", "Sigma_Fd", Shown(in.material.sigmaFd), "МПа") << "\n";
+    out << ListingLine("Допускаемое напряжение изгиба", "Sigma_Fd", Shown(in.material.sigmaFd), "МПа")
+        << "\n";
   }
   out << ListingLine("Твердость червяка", "HRCHB", std::to_string(in.hardness)) << "\n";
   out << ListingLine("Вид червяка", "TypeWorm", std::string(FindWormType(in.wormType)->Item)) << "\n";
   out << ListingLine("Степень точности", "", in.accuracy) << "\n";
-  out << ListingLine("Охлаждение", "", TranslateText(in.fan ? "с вентилятором" : "без искусственного охлаждения"))
+  out << ListingLine("Охлаждение", "",
+                     TranslateText(in.fan ? "с вентилятором" : "без искусственного охлаждения"))
       << "\n";
 
   out << "\n" << ListingHeading("Подходящие пары") << "\n";
-  out << TranslateText("Проверено пар: ") << a.evaluated << TranslateText(", подходят: ") << a.feasible << "\n";
+  out << TranslateText("Проверено пар: ") << a.evaluated << TranslateText(", подходят: ") << a.feasible
+      << "\n";
   if (!a.candidates.empty()) {
     // Columns: number, Aw, M, Q, Z1, Z2, X, U, KHSave, KFSave, Tr, efficiency, oil; a "*" after
     // Aw or Q marks the second row or preference.
@@ -340,8 +353,8 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const std::optional
           << Cell(Num(c.point.quotient.Q, 1), 7) << (c.point.quotient.first ? " " : "*")
           << Cell(std::to_string(c.point.Z1), 4) << Cell(std::to_string(c.point.Z2), 5)
           << Cell(Num(c.point.X, 3), 8) << Cell(Num(c.U, 2), 8) << Cell(Num(c.KHSave, 3), 8)
-          << Cell(Num(c.KFSave, 3), 8) << Cell(Num(c.Tr, 1), 7) << Cell(Num(c.Kpd, 3), kpdWidth) << "  " << c.Oil
-          << "\n";
+          << Cell(Num(c.KFSave, 3), 8) << Cell(Num(c.Tr, 1), 7) << Cell(Num(c.Kpd, 3), kpdWidth) << "  "
+          << c.Oil << "\n";
     }
     out << TranslateLines("  * — значение второго ряда (Aw) или второго предпочтения (q)\n");
     out << TranslateLines("  Tr — температура масла, °C; КПД — КПД редуктора\n");
@@ -355,9 +368,10 @@ void PrintListing(std::ostream& out, const DesignInputs& in, const std::optional
 
 int RunDesign(CommandContext& ctx) {
   Options opt(ctx.args, {"--json", "--fan"},
-              {"--torque", "--power", "--speed", "--ratio", "--ratio-tolerance", "--material", "--casting", "--group",
-               "--sigma-h", "--sigma-f", "--hardness", "--worm-type", "--accuracy", "--top", "--life", "--duty",
-               "--peak", "--write-datafile", "--pick", "--module-dir"});
+              {"--torque",   "--power",     "--speed",          "--ratio",   "--ratio-tolerance",
+               "--material", "--casting",   "--group",          "--sigma-h", "--sigma-f",
+               "--hardness", "--worm-type", "--accuracy",       "--top",     "--life",
+               "--duty",     "--peak",      "--write-datafile", "--pick",    "--module-dir"});
   DesignOptions o = ReadOptions(opt, ctx.moduleDir);
   LoadCalcDictionary(o.moduleDir);
   std::optional<RimMaterial> row;
@@ -423,8 +437,8 @@ int RunDesign(CommandContext& ctx) {
     shownAnswer.candidates = listed;
     PrintListing(ctx.out, o.in, row, shownAnswer);
     if (!written.empty())
-      ctx.out << TranslateLines("\nИсходные данные пары ") << o.pick << TranslateText(" записаны в файл ") << written
-              << "\n";
+      ctx.out << TranslateLines("\nИсходные данные пары ") << o.pick << TranslateText(" записаны в файл ")
+              << written << "\n";
   }
   if (!writeError.empty()) {
     ctx.err << "korvex-calc: " << writeError << "\n";

@@ -24,7 +24,8 @@ namespace korvex::calc {
 namespace {
 
 const char* const kSynopsis =
-    "drawing DATAFILE [--sheet pair|worm|wheel] (--dxf OUT.dxf | --pdf OUT.pdf) [--b1 MM --b2 MM] [--module-dir DIR]";
+    "drawing DATAFILE [--sheet pair|worm|wheel] (--dxf OUT.dxf | --pdf OUT.pdf) [--b1 MM --b2 MM] "
+    "[--module-dir DIR]";
 
 const char* const kHelp =
     "korvex-calc drawing DATAFILE --sheet pair|worm|wheel --dxf OUT.dxf | --pdf OUT.pdf — чертеж.\n"

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "data/calc_state.h"
+#include "data/report_value.h"
 #include "data/run_mode.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "geometry/geometry_report.h"
 #include "geometry/geometry_values.h"
-#include "data/report_value.h"
 #include "session/calc_session.h"
 #include "session/datafile.h"
 #include "session/finding_text.h"
@@ -68,11 +68,15 @@ std::vector<std::string> IncompleteReasons(const CalcState& st, const GeomFields
   if (st.Z2 <= 0) why.push_back(TranslateText("число зубьев колеса Z2 = ") + std::to_string(st.Z2));
   if (notPositive(st.M)) why.push_back(TranslateText("модуль M = \"") + f.ModuleText + "\"");
   if (notPositive(st.Q)) why.push_back(TranslateText("коэффициент диаметра червяка Q = ") + Shown3(st.Q));
-  if (notPositive(st.Ha)) why.push_back(TranslateText("коэффициент высоты головки зуба Ha = ") + Shown3(st.Ha));
+  if (notPositive(st.Ha))
+    why.push_back(TranslateText("коэффициент высоты головки зуба Ha = ") + Shown3(st.Ha));
   if (notPositive(st.S)) why.push_back(TranslateText("коэффициент расчетной толщины S = ") + Shown3(st.S));
-  if (!kLimitsAlfDeg.InRange(f.AlfDeg)) why.push_back(TranslateText("градусы угла профиля вне 10…40: ") + Shown3(f.AlfDeg));
-  if (!kLimitsAlfMin.InRange(f.AlfMin)) why.push_back(TranslateText("минуты угла профиля вне 0…60: ") + Shown3(f.AlfMin));
-  if (!kLimitsAlfSec.InRange(f.AlfSec)) why.push_back(TranslateText("секунды угла профиля вне 0…60: ") + Shown3(f.AlfSec));
+  if (!kLimitsAlfDeg.InRange(f.AlfDeg))
+    why.push_back(TranslateText("градусы угла профиля вне 10…40: ") + Shown3(f.AlfDeg));
+  if (!kLimitsAlfMin.InRange(f.AlfMin))
+    why.push_back(TranslateText("минуты угла профиля вне 0…60: ") + Shown3(f.AlfMin));
+  if (!kLimitsAlfSec.InRange(f.AlfSec))
+    why.push_back(TranslateText("секунды угла профиля вне 0…60: ") + Shown3(f.AlfSec));
   return why;
 }
 
@@ -136,10 +140,15 @@ void PrintListing(std::ostream& out, const std::string& dataFile, const CalcStat
     if (row->section != kGeomListingInputs) continue;
     PrintListingRow(out, *row, in, none);
     if (row->name == "TypeMachining")
-      PrintListingRow(out, *FindValue(GeomValues(), in.VariantCalc == TVariantCalc::vcAw ? "Aw" : "X"), in, none);
+      PrintListingRow(out, *FindValue(GeomValues(), in.VariantCalc == TVariantCalc::vcAw ? "Aw" : "X"), in,
+                      none);
   }
-  if (!page.Accuracy1Valid) out << TranslateText("  Обозначение точности червяка \"") << f.Accuracy1 << TranslateText("\" не распознано") << "\n";
-  if (!page.Accuracy2Valid) out << TranslateText("  Обозначение точности колеса \"") << f.Accuracy2 << TranslateText("\" не распознано") << "\n";
+  if (!page.Accuracy1Valid)
+    out << TranslateText("  Обозначение точности червяка \"") << f.Accuracy1
+        << TranslateText("\" не распознано") << "\n";
+  if (!page.Accuracy2Valid)
+    out << TranslateText("  Обозначение точности колеса \"") << f.Accuracy2
+        << TranslateText("\" не распознано") << "\n";
 
   if (calculated && r.Outcome.Completed()) {
     out << "\n" << ListingHeading("Результаты расчета") << "\n";
@@ -157,7 +166,8 @@ int RunGeometry(CommandContext& ctx) {
   if (opt.Positional().size() != 1) throw UsageError(TranslateText("нужен ровно один файл исходных данных"));
   if (opt.Has("--json") && opt.Has("--variables"))
     throw UsageError(TranslateText("--json и --variables вместе не задаются"));
-  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError(TranslateText("--b1 и --b2 задаются только вместе"));
+  if (opt.Has("--b1") != opt.Has("--b2"))
+    throw UsageError(TranslateText("--b1 и --b2 задаются только вместе"));
   if (opt.Has("--host") && !opt.Has("--result-file"))
     throw UsageError(TranslateText("--host задается вместе с --result-file"));
   const std::optional<double> b1 = opt.Number("--b1");
@@ -172,7 +182,8 @@ int RunGeometry(CommandContext& ctx) {
   const std::vector<DataFileSet> sets = ReadDataFileSets(opt.Values("--set"));
   std::error_code ec;
   if (opt.Has("--module-dir") && !std::filesystem::is_directory(moduleDir, ec)) {
-    throw UsageError(TranslateText("папка модуля \"") + *opt.Value("--module-dir") + TranslateText("\" не найдена"));
+    throw UsageError(TranslateText("папка модуля \"") + *opt.Value("--module-dir") +
+                     TranslateText("\" не найдена"));
   }
   const bool json = opt.Has("--json");
   const bool variables = opt.Has("--variables");
@@ -199,7 +210,8 @@ int RunGeometry(CommandContext& ctx) {
   bool calculated = false;
   std::string lengthRefused;
   if (!page.InputComplete) {
-    for (auto& why : IncompleteReasons(st, fields)) stop.push_back(TranslateText("исходные данные неполны: ") + why);
+    for (auto& why : IncompleteReasons(st, fields))
+      stop.push_back(TranslateText("исходные данные неполны: ") + why);
   } else {
     const WormLengthDialog dialog = LengthAnswers(b1, b2, true, lengthRefused);
     const AccuracyEdits edits{fields.Accuracy1, fields.Accuracy2};
@@ -256,11 +268,11 @@ WormLengthDialog LengthAnswers(std::optional<double> b1, std::optional<double> b
       return withRange ? " " + Shown3(lo) + "…" + Shown3(hi) + TranslateText(" мм") : std::string();
     };
     if (!lim1.InRange(*b1)) {
-      refused = TranslateText("длина нарезанной части червяка B1 = ") + Shown3(*b1) + TranslateText(" вне допустимого диапазона") +
-                range(p.B1Min, p.B1Max);
+      refused = TranslateText("длина нарезанной части червяка B1 = ") + Shown3(*b1) +
+                TranslateText(" вне допустимого диапазона") + range(p.B1Min, p.B1Max);
     } else if (!lim2.InRange(*b2)) {
-      refused =
-          TranslateText("ширина венца колеса B2 = ") + Shown3(*b2) + TranslateText(" вне допустимого диапазона") + range(p.B2Min, p.B2Max);
+      refused = TranslateText("ширина венца колеса B2 = ") + Shown3(*b2) +
+                TranslateText(" вне допустимого диапазона") + range(p.B2Min, p.B2Max);
     }
     return WormLengthAnswer{*b1, *b2};
   };
@@ -303,12 +315,15 @@ std::vector<DataFileSet> ReadDataFileSets(const std::vector<std::string>& sets) 
     const size_t eq = s.find('=');
     const size_t dot = s.find('.');
     if (eq == std::string::npos || dot == std::string::npos || dot > eq || dot == 0 || dot + 1 == eq)
-      throw UsageError("--set \"" + s + "\": " + TranslateText("нужен вид РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ, например IniData.Z2=41"));
+      throw UsageError("--set \"" + s +
+                       "\": " + TranslateText("нужен вид РАЗДЕЛ.КЛЮЧ=ЗНАЧЕНИЕ, например IniData.Z2=41"));
     const std::string section = s.substr(0, dot);
     const std::string key = s.substr(dot + 1, eq - dot - 1);
     const std::string value = s.substr(eq + 1);
     const DataKey* k = FindDataKey(section, key);
-    if (!k) throw UsageError(TranslateText("--set: ключа ") + section + "." + key + TranslateText(" в файле исходных данных нет"));
+    if (!k)
+      throw UsageError(TranslateText("--set: ключа ") + section + "." + key +
+                       TranslateText(" в файле исходных данных нет"));
     if (!DataValueReadable(*k, value)) {
       std::string what;
       switch (k->kind) {
@@ -323,8 +338,8 @@ std::vector<DataFileSet> ReadDataFileSets(const std::vector<std::string>& sets) 
           for (size_t i = 0; i < k->names.size(); ++i) what += (i ? ", " : " ") + std::string(k->names[i]);
         }
       }
-      throw UsageError(TranslateText("--set: значение ") + std::string(k->section) + "." + std::string(k->key) + " \"" +
-                       value + "\" " + what);
+      throw UsageError(TranslateText("--set: значение ") + std::string(k->section) + "." +
+                       std::string(k->key) + " \"" + value + "\" " + what);
     }
     // The subject's line keys keep the name as given; every other key the reader's spelling.
     out.push_back({std::string(k->section),

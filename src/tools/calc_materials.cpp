@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "data/catalogue_files.h"
-#include "materials/material_pick.h"
 #include "materials/material.h"
+#include "materials/material_pick.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/numtext.h"
@@ -44,7 +44,8 @@ std::string CataloguePath(const std::string& moduleDir) { return moduleDir + kMa
 
 int RunMaterials(CommandContext& ctx) {
   Options opt(ctx.args, {"--json"}, {"--module-dir"});
-  if (!opt.Positional().empty()) throw UsageError(TranslateText("лишний аргумент \"") + opt.Positional()[0] + "\"");
+  if (!opt.Positional().empty())
+    throw UsageError(TranslateText("лишний аргумент \"") + opt.Positional()[0] + "\"");
   const std::string dir = WithSeparator(opt.Value("--module-dir").value_or(ctx.moduleDir));
   const MaterialCatalogue cat = LoadMaterialCatalogue(CataloguePath(dir));
   if (!cat.error.empty()) {
@@ -83,9 +84,9 @@ int RunMaterials(CommandContext& ctx) {
           << PadLeft(TranslateText("Группа"), 6) << PadLeft(TranslateText("σв, МПа"), 9)
           << PadLeft(TranslateText("σт, МПа"), 9) << PadLeft(TranslateText("Vs наиб., м/с"), 15) << "\n";
   for (const RimMaterial& m : cat.rows)
-    ctx.out << PadRight(m.Name, 14) << PadRight(TranslateText(m.Casting), 16) << PadLeft(std::to_string(m.Group), 6)
-            << PadLeft(Fixed(m.SigmaB, 0), 9) << PadLeft(Fixed(m.SigmaT, 0), 9)
-            << PadLeft(Fixed(m.VsMax, 1), 15) << "\n";
+    ctx.out << PadRight(m.Name, 14) << PadRight(TranslateText(m.Casting), 16)
+            << PadLeft(std::to_string(m.Group), 6) << PadLeft(Fixed(m.SigmaB, 0), 9)
+            << PadLeft(Fixed(m.SigmaT, 0), 9) << PadLeft(Fixed(m.VsMax, 1), 15) << "\n";
   ctx.out << TranslateLines("\nДля чугуна σт — предел прочности при изгибе.\n");
   return kExitCompleted;
 }
@@ -106,7 +107,8 @@ std::optional<MaterialOption> ReadMaterialOption(const Options& opt) {
     if (casting) throw UsageError(TranslateText("--casting задается вместе с --material"));
     return std::nullopt;
   }
-  if (TrimBlank(*name).empty()) throw UsageError(TranslateText("у параметра --material пустое обозначение материала"));
+  if (TrimBlank(*name).empty())
+    throw UsageError(TranslateText("у параметра --material пустое обозначение материала"));
   return MaterialOption{*name, casting.value_or("")};
 }
 
@@ -171,7 +173,8 @@ JsonSection MaterialPickSection(const MaterialPickRun& pick) {
 void PrintMaterialPick(std::ostream& out, const MaterialPickRun& pick) {
   if (!pick.done) return;
   out << "\n" << ListingHeading("Материал венца из каталога") << "\n";
-  out << ListingLine("Материал, способ отливки", "", pick.row.Name + ", " + TranslateText(pick.row.Casting)) << "\n";
+  out << ListingLine("Материал, способ отливки", "", pick.row.Name + ", " + TranslateText(pick.row.Casting))
+      << "\n";
   out << ListingLine("Группа материала", "", std::to_string(pick.row.Group)) << "\n";
   out << ListingLine("Предел прочности", TranslateText("σв"), Fixed(pick.row.SigmaB, 0), "МПа") << "\n";
   out << ListingLine(pick.row.Group == 3 ? "Предел прочности при изгибе" : "Предел текучести",

@@ -20,7 +20,8 @@ namespace korvex::calc {
 namespace {
 
 const char* const kSynopsis =
-    "model DATAFILE --step OUT.step [--stl OUT.stl] [--part worm|wheel|pair] [--steps N] [--bore MM] [--b1 MM --b2 MM] "
+    "model DATAFILE --step OUT.step [--stl OUT.stl] [--part worm|wheel|pair] [--steps N] [--bore MM] [--b1 "
+    "MM --b2 MM] "
     "[--module-dir DIR]";
 
 const char* const kHelp =
@@ -47,13 +48,15 @@ model::ModelPart ReadPart(const std::optional<std::string>& v) {
 }
 
 int RunModel(CommandContext& ctx) {
-  const Options opt(ctx.args, {}, {"--step", "--stl", "--part", "--steps", "--bore", "--b1", "--b2", "--module-dir"});
+  const Options opt(ctx.args, {},
+                    {"--step", "--stl", "--part", "--steps", "--bore", "--b1", "--b2", "--module-dir"});
   const std::optional<std::string> step = opt.Value("--step");
   if (!step || step->empty()) throw UsageError(TranslateText("не задан файл модели --step"));
   const model::ModelPart part = ReadPart(opt.Value("--part"));
   model::ModelOptions mo;
   if (const auto n = opt.Number("--steps")) {
-    if (*n != std::floor(*n) || *n < 1 || *n > 200) throw UsageError(TranslateText("--steps: целое число от 1 до 200"));
+    if (*n != std::floor(*n) || *n < 1 || *n > 200)
+      throw UsageError(TranslateText("--steps: целое число от 1 до 200"));
     mo.stepsPerTooth = static_cast<int>(*n);
   }
   if (const auto b = opt.Number("--bore")) {
@@ -87,7 +90,8 @@ int RunModel(CommandContext& ctx) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (!m.exactProfile)
-    ctx.out << TranslateText("Профиль витка построен как у червяка ZA: точный профиль этого типа не выводится.")
+    ctx.out << TranslateText(
+                   "Профиль витка построен как у червяка ZA: точный профиль этого типа не выводится.")
             << "\n";
   char figures[160];
   if (mo.wheel) {

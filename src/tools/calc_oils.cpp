@@ -39,7 +39,8 @@ std::string LeftPadded(const std::string& s, size_t width) {
 
 int RunOils(CommandContext& ctx) {
   Options opt(ctx.args, {"--json"}, {"--module-dir"});
-  if (!opt.Positional().empty()) throw UsageError(TranslateText("лишний аргумент \"") + opt.Positional()[0] + "\"");
+  if (!opt.Positional().empty())
+    throw UsageError(TranslateText("лишний аргумент \"") + opt.Positional()[0] + "\"");
   CalcState st;
   st.DllDir = WithSeparator(opt.Value("--module-dir").value_or(ctx.moduleDir));
   const std::string path = OilCataloguePath(st);

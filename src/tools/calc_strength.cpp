@@ -6,8 +6,8 @@
 
 #include <iostream>
 
-#include "geometry/geometry_report.h"
 #include "data/report_value.h"
+#include "geometry/geometry_report.h"
 #include "session/finding_text.h"
 #include "strength/strength_report.h"
 #include "strength/strength_values.h"
@@ -122,7 +122,8 @@ ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModu
   if (opt.Positional().size() != 1) throw UsageError(TranslateText("нужен ровно один файл исходных данных"));
   if (opt.Has("--json") && opt.Has("--variables"))
     throw UsageError(TranslateText("--json и --variables вместе не задаются"));
-  if (opt.Has("--b1") != opt.Has("--b2")) throw UsageError(TranslateText("--b1 и --b2 задаются только вместе"));
+  if (opt.Has("--b1") != opt.Has("--b2"))
+    throw UsageError(TranslateText("--b1 и --b2 задаются только вместе"));
   if (opt.Has("--host") && !opt.Has("--result-file"))
     throw UsageError(TranslateText("--host задается вместе с --result-file"));
   ChainOptions o;
@@ -138,7 +139,8 @@ ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModu
   CheckDataFile(o.dataFile);
   // With --host the result file may be the data file: the host's own flow, the file receives
   // CalcData and the initial data. Without it the result file would replace the data.
-  if (o.resultFile && !o.host) RefuseOutputOverInput(*o.resultFile, "файл результатов --result-file", o.dataFile);
+  if (o.resultFile && !o.host)
+    RefuseOutputOverInput(*o.resultFile, "файл результатов --result-file", o.dataFile);
   o.sets = ReadDataFileSets(opt.Values("--set"));
   return o;
 }

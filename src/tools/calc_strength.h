@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "data/calc_state.h"
+#include "data/report_value.h"
 #include "data/run_mode.h"
 #include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
-#include "data/report_value.h"
 #include "session/calc_session.h"
 #include "strength/strength_calc.h"
 #include "tools/calc_common.h"

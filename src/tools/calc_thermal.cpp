@@ -5,8 +5,8 @@
 
 #include <iostream>
 
-#include "data/report_value.h"
 #include "data/catalogue_files.h"
+#include "data/report_value.h"
 #include "session/calc_session.h"
 #include "support/dictionary.h"
 #include "support/errors.h"
@@ -131,7 +131,8 @@ int RunThermal(CommandContext& ctx) {
       RunStrengthStage(run))
     RunThermalStage(run, oil, th);
   if (!th.catalogueError.empty())
-    ctx.err << "korvex-calc: " << TranslateText("каталог масел ") << OilCataloguePath(run.st) << ": " << th.catalogueError << "\n";
+    ctx.err << "korvex-calc: " << TranslateText("каталог масел ") << OilCataloguePath(run.st) << ": "
+            << th.catalogueError << "\n";
   if (run.exitCode == kExitUsage) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
     return kExitUsage;

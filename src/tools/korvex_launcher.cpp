@@ -79,7 +79,8 @@ bool LanguageAvailable(const std::string& dir, const std::string& code) {
   for (char c : code)
     if (c < 'a' || c > 'z') return false;
   std::error_code ec;
-  return code == "ru" || std::filesystem::is_regular_file(dir + "translations/" + code + "/PelvanPlus.Dic", ec);
+  return code == "ru" ||
+         std::filesystem::is_regular_file(dir + "translations/" + code + "/PelvanPlus.Dic", ec);
 }
 
 }  // namespace
@@ -95,8 +96,10 @@ int main(int argc, char** argv) {
     if (a == "--lang" && lang.empty() && i + 1 < argc) {
       lang = argv[++i];
       if (!LanguageAvailable(OwnDirectory(), lang)) {
-        std::fprintf(stderr, "korvex: no interface dictionary for the language \"%s\" (translations/%s/PelvanPlus.Dic)\n",
-                     lang.c_str(), lang.c_str());
+        std::fprintf(
+            stderr,
+            "korvex: no interface dictionary for the language \"%s\" (translations/%s/PelvanPlus.Dic)\n",
+            lang.c_str(), lang.c_str());
         return 2;
       }
       setenv("KORVEX_LANG", lang.c_str(), 1);  // read by the module when it is loaded

@@ -24,13 +24,13 @@
 #include <exception>
 #include <string>
 
-#include "materials/material_catalogue.h"
 #include "data/catalogue_files.h"
+#include "materials/material.h"
+#include "materials/material_catalogue.h"
 #include "materials/material_pick.h"
 #include "materials/ui/dlg_choice_material.h"
 #include "platform/export.h"
 #include "platform/module_path.h"
-#include "materials/material.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/language.h"
@@ -84,8 +84,8 @@ const char* Pick(double vs, const char* text, unsigned char* flag) {
 }  // namespace
 }  // namespace korvex
 
-KORVEX_EXPORT const char* KORVEX_CALL EXP_material(double vs, unsigned char mode,
-                                                                 const char* text, unsigned char* flag) {
+KORVEX_EXPORT const char* KORVEX_CALL EXP_material(double vs, unsigned char mode, const char* text,
+                                                   unsigned char* flag) {
   (void)mode;  // every mode shows the same dialog (see above)
   try {
     return korvex::Pick(vs, text, flag);

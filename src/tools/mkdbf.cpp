@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -167,8 +167,9 @@ void CheckCastingMethods(const DbfTableDef& table, const std::vector<int>& lines
   for (size_t k = 0; k < table.records.size(); ++k) {
     const auto& r = table.records[k];
     if (rowsOfName[text(r[name])] > 1 && text(r[casting]).empty())
-      throw InputError(lines[k], "material \"" + Trim(cp866 ? Cp866ToUtf8(r[name]) : Cp1251ToUtf8(r[name])) +
-                                     "\" has several rows, and this one has no casting method to tell it apart");
+      throw InputError(lines[k],
+                       "material \"" + Trim(cp866 ? Cp866ToUtf8(r[name]) : Cp1251ToUtf8(r[name])) +
+                           "\" has several rows, and this one has no casting method to tell it apart");
   }
 }
 

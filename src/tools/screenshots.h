@@ -17,8 +17,8 @@ void SaveWindow(QWidget* w, const QString& dir, const QString& name);
 void GrabGeometryWindows(const QString& dir);
 
 /// Saves FormStrength.png, HelpWindow.png (its help), FormResource.png, dlgChoiceOil.png,
-/// dlgChoiceOil_plot.png and frSCalcReport.png into `dir`, and Korvex_GM.pdf, Korvex_ST.pdf, Korvex_RS.pdf. The windows
-/// work on a state of their own holding the reference pair; `moduleDir` (ending in "/") is where
+/// dlgChoiceOil_plot.png and frSCalcReport.png into `dir`, and Korvex_GM.pdf, Korvex_ST.pdf, Korvex_RS.pdf.
+/// The windows work on a state of their own holding the reference pair; `moduleDir` (ending in "/") is where
 /// the templates and catalogues lie.
 void GrabReportWindows(const QString& dir, const QString& moduleDir);
 

@@ -1,7 +1,7 @@
 // FormDesign.png: the design window after the search of its example request.
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 

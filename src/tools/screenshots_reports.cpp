@@ -92,10 +92,12 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
     SaveWindow(&w, dir, "frSCalcReport");
   }
   // The three drawings of the pair, each a PDF page of its sheet, as the window's menu writes them.
-  for (const auto& [sheet, name] : {std::pair{DrawingSheet::Pair, "Drawing_pair"}, std::pair{DrawingSheet::Worm, "Drawing_worm"},
-                                    std::pair{DrawingSheet::Wheel, "Drawing_wheel"}})
-    WritePairDrawingPdf(BuildSheetDrawing(st, geom, sheet),
-                        QFile::encodeName(QDir(dir).filePath(QString::fromLatin1(name) + ".pdf")).toStdString());
+  for (const auto& [sheet, name] :
+       {std::pair{DrawingSheet::Pair, "Drawing_pair"}, std::pair{DrawingSheet::Worm, "Drawing_worm"},
+        std::pair{DrawingSheet::Wheel, "Drawing_wheel"}})
+    WritePairDrawingPdf(
+        BuildSheetDrawing(st, geom, sheet),
+        QFile::encodeName(QDir(dir).filePath(QString::fromLatin1(name) + ".pdf")).toStdString());
 
   // The strength window and its sheet.
   TFormStrength strength(st, run);
@@ -113,7 +115,8 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
   // The help of the strength window, as F1 there opens it.
   {
     auto* help = new THelpWindow(
-        HelpFolder(QString::fromStdString(st.DllDir), QString::fromStdString(InterfaceLanguage())), &strength);
+        HelpFolder(QString::fromStdString(st.DllDir), QString::fromStdString(InterfaceLanguage())),
+        &strength);
     help->ShowTopic(HelpTopicOf(&strength));
     SaveWindow(help, dir, "HelpWindow");
     help->close();
@@ -123,9 +126,12 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
   // The material picker's dialog as the strength window's material button opens it, and with a
   // cast iron chosen, whose sliding speed limit the pair exceeds.
   {
-    const PickRequest request = ReadPickRequest(
-        BuildMaterialText({.Name = st.Mater_Gears, .Group = st.Mater_Group, .SigmaHd = st.Sigma_Hd, .SigmaFd = st.Sigma_Fd, .Hardness = 450}),
-        MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw));
+    const PickRequest request = ReadPickRequest(BuildMaterialText({.Name = st.Mater_Gears,
+                                                                   .Group = st.Mater_Group,
+                                                                   .SigmaHd = st.Sigma_Hd,
+                                                                   .SigmaFd = st.Sigma_Fd,
+                                                                   .Hardness = 450}),
+                                                MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw));
     TdlgChoiceMaterial picker(st.DllDir + kMaterialCatalogueFile, request);
     SaveWindow(&picker, dir, "dlgChoiceMaterial");
     for (int row = 0; row < static_cast<int>(picker.Catalogue().rows.size()); ++row)

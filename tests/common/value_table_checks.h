@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "file_bytes.h"
 #include "data/value_table.h"
+#include "file_bytes.h"
 
 namespace korvex::testing {
 

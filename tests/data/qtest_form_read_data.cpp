@@ -115,8 +115,9 @@ void TestFormReadData::installedModuleProposesTheUsersFolder() {
 // in the grid, and both fit the grid's visible width.
 void TestFormReadData::valuesFitTheGrid() {
   const QString path = TmpPath("reader_fit.korvex_dat");
-  WriteFile(path, "[IniData]\r\nVariantCalc=vcX\r\nC2=0.200\r\n[IniResourceData]\r\n"
-                  "Type_Cooling=thWithoutArtificialCooling\r\nrVt100=14.000\r\n");
+  WriteFile(path,
+            "[IniData]\r\nVariantCalc=vcX\r\nC2=0.200\r\n[IniResourceData]\r\n"
+            "Type_Cooling=thWithoutArtificialCooling\r\nrVt100=14.000\r\n");
   CalcState st;
   st.DataFileName = path.toStdString();
   TFormReadData w(st);

@@ -10,7 +10,9 @@ using namespace korvex;
 
 namespace {
 
-Finding F(int i) { return {static_cast<FindingCode>(i), {static_cast<long long>(i), std::string(20, 'a' + i)}}; }
+Finding F(int i) {
+  return {static_cast<FindingCode>(i), {static_cast<long long>(i), std::string(20, 'a' + i)}};
+}
 
 std::vector<Finding> Walk(const FindingList& l) {
   std::vector<Finding> out;

@@ -3,16 +3,16 @@
 // window opened with that pair entered (variant by centre distance) and the load, speed and
 // material in the calculation; the geometry calculated there gives the search's figures.
 #include <QComboBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -20,8 +20,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "data/catalogue_files.h"
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "entry/ui/form_main.h"
 #include "entry/ui/module_run.h"
 #include "geometry/ui/dlg_input_len_worm.h"
@@ -29,10 +29,10 @@
 #include "materials/allowable_stress.h"
 #include "materials/material.h"
 #include "materials/material_catalogue.h"
-#include "strength/strength_calc.h"
-#include "strength/strength_inputs.h"
 #include "qtest_modal.h"
 #include "search/ui/form_design.h"
+#include "strength/strength_calc.h"
+#include "strength/strength_inputs.h"
 #include "support/numtext.h"
 #include "support/ui/tnumedit.h"
 
@@ -114,7 +114,8 @@ class TestDesignWindow : public QObject {
     d.show();
     TypeReferenceRequest(&d);
     // The picker as a user who chooses "БрО10Ф1, в песок" and accepts the stresses it offers.
-    const MaterialCatalogue cat = LoadMaterialCatalogue(KORVEX_BIN_DIR "/" + std::string(kMaterialCatalogueFile));
+    const MaterialCatalogue cat =
+        LoadMaterialCatalogue(KORVEX_BIN_DIR "/" + std::string(kMaterialCatalogueFile));
     const MaterialLookup found = FindMaterial(cat, "БрО10Ф1", "в песок");
     QVERIFY(found.row);
     const RimMaterial row = cat.rows[*found.row];
@@ -142,9 +143,9 @@ class TestDesignWindow : public QObject {
 
     QProcess p;
     p.start(KORVEX_BIN_DIR "/korvex-calc",
-            {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--hardness", "45", "--material",
-             QString::fromUtf8("БрО10Ф1"), "--casting", QString::fromUtf8("в песок"), "--top", "100000", "--json",
-             "--module-dir", KORVEX_BIN_DIR});
+            {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--hardness", "45",
+             "--material", QString::fromUtf8("БрО10Ф1"), "--casting", QString::fromUtf8("в песок"), "--top",
+             "100000", "--json", "--module-dir", KORVEX_BIN_DIR});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 0);
     const QJsonObject doc = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
@@ -161,10 +162,12 @@ class TestDesignWindow : public QObject {
                    c["Q"].toDouble() == w.point.quotient.Q && c["Z1"].toInt() == w.point.Z1 &&
                    c["Z2"].toInt() == w.point.Z2,
                where);
-      QVERIFY2(c["Sigma_Hd"].toDouble() == w.material.sigmaHd && c["Sigma_Fd"].toDouble() == w.material.sigmaFd,
-               where);
+      QVERIFY2(
+          c["Sigma_Hd"].toDouble() == w.material.sigmaHd && c["Sigma_Fd"].toDouble() == w.material.sigmaFd,
+          where);
       QVERIFY2(c["Vs"].toDouble() == w.Vs && c["KHSave"].toDouble() == w.KHSave &&
-                   c["KFSave"].toDouble() == w.KFSave && c["Kpd"].toDouble() == w.Kpd && c["Tr"].toDouble() == w.Tr,
+                   c["KFSave"].toDouble() == w.KFSave && c["Kpd"].toDouble() == w.Kpd &&
+                   c["Tr"].toDouble() == w.Tr,
                where);
       QVERIFY2(c["Oil"].toString().toStdString() == w.Oil, where);
       speedsDiffer = speedsDiffer || w.material.sigmaHd != a.candidates.front().material.sigmaHd;
@@ -206,10 +209,26 @@ class TestDesignWindow : public QObject {
     d.btnSearch->click();
     const DesignAnswer& peaked = d.Answer();
     QProcess peak;
-    peak.start(KORVEX_BIN_DIR "/korvex-calc",
-               {"design", "--torque", "500", "--speed", "1500", "--ratio", "20", "--hardness", "45", "--material",
-                QString::fromUtf8("БрО10Ф1"), "--casting", QString::fromUtf8("в песок"), "--peak", "6", "--top",
-                "100000", "--json", "--module-dir", KORVEX_BIN_DIR});
+    peak.start(KORVEX_BIN_DIR "/korvex-calc", {"design",
+                                               "--torque",
+                                               "500",
+                                               "--speed",
+                                               "1500",
+                                               "--ratio",
+                                               "20",
+                                               "--hardness",
+                                               "45",
+                                               "--material",
+                                               QString::fromUtf8("БрО10Ф1"),
+                                               "--casting",
+                                               QString::fromUtf8("в песок"),
+                                               "--peak",
+                                               "6",
+                                               "--top",
+                                               "100000",
+                                               "--json",
+                                               "--module-dir",
+                                               KORVEX_BIN_DIR});
     QVERIFY(peak.waitForFinished(60000));
     QCOMPARE(peak.exitCode(), 0);
     const QJsonObject peakDoc = QJsonDocument::fromJson(peak.readAllStandardOutput()).object();
@@ -234,7 +253,8 @@ class TestDesignWindow : public QObject {
     QTest::keyClick(d.edtSigmaHd, Qt::Key_Backspace);
     QVERIFY(!d.CatalogueRow());
     d.btnSearch->click();
-    for (const DesignCandidate& c : d.Answer().candidates) QCOMPARE(c.material.sigmaHd, d.edtSigmaHd->Value());
+    for (const DesignCandidate& c : d.Answer().candidates)
+      QCOMPARE(c.material.sigmaHd, d.edtSigmaHd->Value());
   }
 
   void inputProblemsAreShownAndNothingIsSearched() {

@@ -165,8 +165,7 @@ class EndToEndTest : public QObject {
                                  "thermal report", "exit"}));
     QCOMPARE(st.CalcStage, 3);
     QVERIFY(r.ResultsReady);
-    QVERIFY2(QString::fromStdString(r.ResultFileName).startsWith("/tmp/korvex-"),
-             r.ResultFileName.c_str());
+    QVERIFY2(QString::fromStdString(r.ResultFileName).startsWith("/tmp/korvex-"), r.ResultFileName.c_str());
     const auto bytes = korvex::testing::TryReadBytes(r.ResultFileName);
     QVERIFY(bytes);
     QVERIFY(bytes->starts_with("[CalcData]"));

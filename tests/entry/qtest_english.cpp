@@ -27,9 +27,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "data/catalogue_files.h"
 #include "data/calc_outcome.h"
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "data/run_mode.h"
 #include "data/ui/form_read_data.h"
 #include "entry/ui/form_main.h"
@@ -41,17 +41,17 @@
 #include "geometry/ui/dlg_input_q.h"
 #include "geometry/ui/form_geom.h"
 #include "geometry/ui/form_variant_calc.h"
+#include "materials/material.h"
 #include "materials/material_catalogue.h"
 #include "materials/material_pick.h"
 #include "materials/ui/dlg_choice_material.h"
+#include "qtest_modal.h"
 #include "reference_pair.h"
 #include "report/ui/form_report.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/report_engine.h"
-#include "qtest_modal.h"
 #include "search/ui/form_design.h"
 #include "session/finding_text.h"
-#include "materials/material.h"
 #include "strength/strength_values.h"
 #include "strength/ui/form_strength.h"
 #include "support/dictionary.h"
@@ -73,9 +73,12 @@ const QRegularExpression kCyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
 /// Data that stay as they are in any language: the catalogue's grades and notes, and the
 /// material and subject of the pictures' reference pair.
 QStringList DataTexts() {
-  QStringList data = {QStringLiteral("БрА9Ж3Л"), QStringLiteral("Редуктор червячный РЧ-125"),
-                      QStringLiteral("Привод ленточного конвейера"), QStringLiteral("Привод конвейера"),
-                      QStringLiteral("Редуктор Ч-200, первый тепловой расчет"), QStringLiteral("БрО10Ф1"),
+  QStringList data = {QStringLiteral("БрА9Ж3Л"),
+                      QStringLiteral("Редуктор червячный РЧ-125"),
+                      QStringLiteral("Привод ленточного конвейера"),
+                      QStringLiteral("Привод конвейера"),
+                      QStringLiteral("Редуктор Ч-200, первый тепловой расчет"),
+                      QStringLiteral("БрО10Ф1"),
                       QStringLiteral("Червячная передача редуктора Ч-125")};
   for (const OilRecord& r : LoadCatalogue((kBin + "gear_b17.DBF").toStdString()).rows) {
     data << QString::fromStdString(r.MARK_OIL) << QString::fromStdString(r.NOTE);
@@ -245,7 +248,12 @@ class TestEnglish : public QObject {
     // The material picker at a sliding speed above the limit of the cast irons and tin-free
     // bronzes: every casting method in the grid and the finding of the selected cast iron.
     const PickRequest request =
-        ReadPickRequest(BuildMaterialText({.Name = QString::fromUtf8("СЧ18").toStdString(), .Group = 3, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 450}), 6.5);
+        ReadPickRequest(BuildMaterialText({.Name = QString::fromUtf8("СЧ18").toStdString(),
+                                           .Group = 3,
+                                           .SigmaHd = 200,
+                                           .SigmaFd = 70,
+                                           .Hardness = 450}),
+                        6.5);
     TdlgChoiceMaterial material((kBin + "materials.dbf").toStdString(), request, &main);
     QVERIFY(material.grdMaterials->model()->rowCount() > 0);
     check(&material);
@@ -478,17 +486,24 @@ class TestEnglish : public QObject {
         {"design json", load + group + QStringList{"--json", "--fan"}, 0},
         {"design material", load + QStringList{"--material", bronze, "--casting", "в кокиль"}, 0},
         {"design material needs casting", load + QStringList{"--material", bronze}, 2},
-        {"design peak", load + QStringList{"--material", bronze, "--casting", "в кокиль", "--peak", "3", "--json"}, 0},
-        {"design peak below one", load + QStringList{"--material", bronze, "--casting", "в кокиль", "--peak", "0.5"}, 2},
+        {"design peak",
+         load + QStringList{"--material", bronze, "--casting", "в кокиль", "--peak", "3", "--json"}, 0},
+        {"design peak below one",
+         load + QStringList{"--material", bronze, "--casting", "в кокиль", "--peak", "0.5"}, 2},
         {"design peak typed", load + group + QStringList{"--peak", "2"}, 2},
-        {"design no fit", {"--torque", "500000", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h",
-                           "200", "--sigma-f", "70", "--json"}, 1},
+        {"design no fit",
+         {"--torque", "500000", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200",
+          "--sigma-f", "70", "--json"},
+         1},
         {"design no pair in the row", load.mid(0, 4) + QStringList{"--ratio", "3"} + group, 1},
         {"design torque and power", load + group + QStringList{"--power", "5"}, 2},
-        {"design neither", {"--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200", "--sigma-f",
-                            "70"}, 2},
-        {"design power zero", {"--power", "0", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h",
-                               "200", "--sigma-f", "70"}, 2},
+        {"design neither",
+         {"--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200", "--sigma-f", "70"},
+         2},
+        {"design power zero",
+         {"--power", "0", "--speed", "1500", "--ratio", "20", "--group", "1", "--sigma-h", "200", "--sigma-f",
+          "70"},
+         2},
         {"design no speed", {"--torque", "500", "--ratio", "20"}, 2},
         {"design no ratio", {"--torque", "500", "--speed", "1500"}, 2},
         {"design no material", load, 2},
@@ -498,9 +513,10 @@ class TestEnglish : public QObject {
         {"design top", load + group + QStringList{"--top", "0"}, 2},
         {"design pick alone", load + group + QStringList{"--pick", "2"}, 2},
         {"design extra", load + group + QStringList{"extra"}, 2},
-        {"design pick beyond", load + group + QStringList{"--write-datafile", tmp + "d.korvex_dat", "--pick", "900"},
-         1},
-        {"design unwritable", load + group + QStringList{"--write-datafile", tmp + "no-such-dir/d.korvex_dat"}, 1},
+        {"design pick beyond",
+         load + group + QStringList{"--write-datafile", tmp + "d.korvex_dat", "--pick", "900"}, 1},
+        {"design unwritable",
+         load + group + QStringList{"--write-datafile", tmp + "no-such-dir/d.korvex_dat"}, 1},
         {"design writes", load + group + QStringList{"--write-datafile", tmp + "d.korvex_dat"}, 0},
         {"drawing no dxf", {"drawing", ref}, 2},
         {"drawing over data", {"drawing", ref, "--dxf", ref}, 2},

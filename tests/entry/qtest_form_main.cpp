@@ -1,5 +1,7 @@
 // The main window: creation step, the enabling rules of the three calculation buttons, the file
 // commands of the initial data and the shortcuts.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -14,13 +16,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <sys/stat.h>
 
 #include "data/calc_state.h"
-#include "support/dictionary.h"
 #include "entry/ui/form_main.h"
 #include "qtest_modal.h"
 #include "support/codepage.h"
+#include "support/dictionary.h"
 #include "support/errors.h"
 
 using namespace korvex;
@@ -445,7 +446,8 @@ class TestFormMain : public QObject {
       f->miWriteClick();
       QVERIFY(asked);
       QVERIFY(yesDefault);
-      QVERIFY2(question.contains("pair.korvex_dat") && question.contains(U("Заменить")), qPrintable(question));
+      QVERIFY2(question.contains("pair.korvex_dat") && question.contains(U("Заменить")),
+               qPrintable(question));
       QCOMPARE(written.size(), size_t(replace ? 2 : 1));
     }
 

@@ -21,13 +21,13 @@
 #include "geometry/ui/form_variant_calc.h"
 #include "materials/material_pick.h"
 #include "materials/ui/dlg_choice_material.h"
+#include "qtest_modal.h"
 #include "report/ui/form_report.h"
 #include "search/ui/form_design.h"
 #include "strength/ui/form_strength.h"
 #include "support/ui/help_window.h"
 #include "thermal/ui/dlg_choice_oil.h"
 #include "thermal/ui/form_resource.h"
-#include "qtest_modal.h"
 
 using namespace korvex;
 
@@ -189,7 +189,8 @@ class TestHelp : public QObject {
                            if (!QTest::qWaitForWindowExposed(help)) return;
                            before = TopicOfUrl(help->Source());
                            // Through the window system, which drops clicks on blocked windows.
-                           const QPoint at = help->btnContents->mapTo(help, help->btnContents->rect().center());
+                           const QPoint at =
+                               help->btnContents->mapTo(help, help->btnContents->rect().center());
                            QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
                            after = TopicOfUrl(help->Source());
                            help->close();
@@ -243,9 +244,7 @@ class TestHelp : public QObject {
 
   void afterTheRunF1IsNoLongerTaken() {
     Windows w;
-    {
-      THelpKey key(kBin + "help/ru/");
-    }
+    { THelpKey key(kBin + "help/ru/"); }
     w.main->show();
     PressF1(w.main.get());
     QVERIFY(!HelpOver(w.main.get()));

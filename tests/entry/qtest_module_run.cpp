@@ -1,17 +1,17 @@
 // One run of the module without the host's dlopen: run mode, result file path, the host's data
 // file and the state a second run starts from.
 #include <QLineEdit>
-#include <QTimer>
 #include <QLocale>
+#include <QTimer>
 #include <QtTest>
 #include <cstdlib>
 
 #include "data/calc_state.h"
-#include "session/datafile.h"
 #include "entry/ui/form_main.h"
 #include "entry/ui/module_run.h"
 #include "platform/module_path.h"
 #include "qtest_modal.h"
+#include "session/datafile.h"
 
 using namespace korvex;
 
@@ -30,12 +30,11 @@ Observed RunAndClose(CalcState& st, const std::optional<std::string>& hostFile) 
     o.run = main.Run;
     o.stateAtShow = st;
     // The geometry window is made when first opened: opened here, it shows the fields read.
-    korvex::testing::WhenModal(
-        [](QWidget* w) { return w->objectName() == "FormGeom"; },
-        [&o](QWidget* w) {
-          if (auto* z2 = w->findChild<QLineEdit*>("edtZ2")) o.z2Field = z2->text();
-          korvex::testing::CloseAllModals();
-        });
+    korvex::testing::WhenModal([](QWidget* w) { return w->objectName() == "FormGeom"; },
+                               [&o](QWidget* w) {
+                                 if (auto* z2 = w->findChild<QLineEdit*>("edtZ2")) o.z2Field = z2->text();
+                                 korvex::testing::CloseAllModals();
+                               });
     main.Links.ShowGeom();
     QTimer::singleShot(0, &main, &QDialog::reject);
   });
@@ -80,8 +79,8 @@ class TestModuleRun : public QObject {
     QTest::newRow("plain, TMPDIR") << ""
                                    << "/other" << false << "/other/korvexw.tas";
     QTest::newRow("plain, neither: the user's own folder")
-        << "" << "" << false
-        << QString::fromStdString(PrivateTempDirectory({}) + "/korvexw.tas");
+        << ""
+        << "" << false << QString::fromStdString(PrivateTempDirectory({}) + "/korvexw.tas");
     QTest::newRow("host, blank name") << "/var/t"
                                       << "" << true << "/var/t/korvexw.tas";
   }
@@ -149,7 +148,8 @@ class TestModuleRun : public QObject {
     auto dialogsOf = [](TMainForm& main) {
       QStringList names;
       for (QObject* c : main.children())
-        if (auto* d = qobject_cast<QDialog*>(c); d && d->objectName() != "SaveDialog") names << d->objectName();
+        if (auto* d = qobject_cast<QDialog*>(c); d && d->objectName() != "SaveDialog")
+          names << d->objectName();
       return names;
     };
     RunModule(st, 0, std::nullopt, [&](TMainForm& main) {

@@ -20,8 +20,8 @@ constexpr int32_t kMaxRecords = 256;  // enough to reach every path; keeps one r
 /// The field name a descriptor carries as the reader sees it (empty when it has none).
 std::string NameOf(const unsigned char* d) {
   size_t n = 0;
-  while (n < 11 && ((d[n] >= '0' && d[n] <= '9') || (d[n] >= 'A' && d[n] <= 'Z') || (d[n] >= 'a' && d[n] <= 'z') ||
-                    d[n] == '_'))
+  while (n < 11 && ((d[n] >= '0' && d[n] <= '9') || (d[n] >= 'A' && d[n] <= 'Z') ||
+                    (d[n] >= 'a' && d[n] <= 'z') || d[n] == '_'))
     ++n;
   return n == 11 ? std::string() : std::string(reinterpret_cast<const char*>(d), n);
 }
@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<size_t> keptIndex;
   for (size_t i = 0; i < def.fields.size(); ++i) {
     bool whole = true;
-    for (const auto& rec : def.records) whole = whole && rec[i].size() == static_cast<size_t>(def.fields[i].length);
+    for (const auto& rec : def.records)
+      whole = whole && rec[i].size() == static_cast<size_t>(def.fields[i].length);
     if (whole) {
       kept.push_back(def.fields[i]);
       keptIndex.push_back(i);

@@ -51,8 +51,8 @@ class Input {
 
 bool Inside(const PairDrawing& d, PairPoint p) {
   const double slack = 1e-9 * (d.Width + d.Height);
-  return std::isfinite(p.x) && std::isfinite(p.y) && p.x >= -slack && p.y >= -slack && p.x <= d.Width + slack &&
-         p.y <= d.Height + slack;
+  return std::isfinite(p.x) && std::isfinite(p.y) && p.x >= -slack && p.y >= -slack &&
+         p.x <= d.Width + slack && p.y <= d.Height + slack;
 }
 
 void CheckShape(const PairDrawing& d, const PairShape& shape) {
@@ -109,7 +109,8 @@ void Check(const PairDrawing& d, bool sheet) {
     if (d.Message.empty()) fuzz::Fail("an empty drawing without a message");
     return;
   }
-  if (!(d.Width > 0) || !(d.Height > 0) || !(d.Unit > 0) || !std::isfinite(d.Width) || !std::isfinite(d.Height))
+  if (!(d.Width > 0) || !(d.Height > 0) || !(d.Unit > 0) || !std::isfinite(d.Width) ||
+      !std::isfinite(d.Height))
     fuzz::Fail("a sheet that is not a positive finite size");
   // Only the drawings on a sheet have a sheet to stay on; the picture grows to hold its views.
   if (sheet)

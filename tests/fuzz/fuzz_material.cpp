@@ -12,9 +12,7 @@ using namespace korvex;
 
 namespace {
 
-std::string Build(const MaterialExchange& ex) {
-  return BuildMaterialText(ex);
-}
+std::string Build(const MaterialExchange& ex) { return BuildMaterialText(ex); }
 
 }  // namespace
 
@@ -25,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const MaterialExchange before = ex;
   if (!ParseMaterialText(text, ex, error)) {
     if (error.empty()) fuzz::Fail("refused without a message");
-    if (ex.Name != before.Name || ex.SigmaHd != before.SigmaHd) fuzz::Fail("a refused text changed the exchange");
+    if (ex.Name != before.Name || ex.SigmaHd != before.SigmaHd)
+      fuzz::Fail("a refused text changed the exchange");
     return 0;
   }
   // Built, read, built: the second text is the first (the numbers keep three decimals).

@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string>
 
+#include "data/catalogue_files.h"
 #include "fuzz_common.h"
 #include "materials/allowable_stress.h"
 #include "materials/material.h"
-#include "data/catalogue_files.h"
 #include "materials/material_catalogue.h"
 #include "materials/material_pick.h"
 #include "support/codepage.h"
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t rows = cat.rows.size() < 64 ? cat.rows.size() : 64;
   for (size_t i = 0; i < rows; ++i) {
     const RimMaterial& m = cat.rows[i];
-    if (m.Name.empty() || !Plain(m.Name) || !Plain(m.Casting)) fuzz::Fail("a designation the material text cannot carry");
+    if (m.Name.empty() || !Plain(m.Name) || !Plain(m.Casting))
+      fuzz::Fail("a designation the material text cannot carry");
     if (!IsValidUtf8(m.Name) || !IsValidUtf8(m.Casting)) fuzz::Fail("a text that is not UTF-8");
     if (m.Group < 1 || m.Group > 3) fuzz::Fail("a group outside 1..3");
     if (!(m.SigmaB > 0) || !(m.SigmaT > 0) || !(m.VsMax > 0) || !std::isfinite(m.SigmaB) ||
@@ -70,10 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!m.Casting.empty()) {
       if (!byBoth.row) fuzz::Fail("a row not found by its designation and casting method");
       const RimMaterial& f = cat.rows[*byBoth.row];
-      if (Fold(f.Name) != Fold(m.Name) || !SameCasting(f.Casting, m.Casting)) fuzz::Fail("found another material");
+      if (Fold(f.Name) != Fold(m.Name) || !SameCasting(f.Casting, m.Casting))
+        fuzz::Fail("found another material");
     }
     const MaterialLookup byName = FindMaterial(cat, m.Name);
-    if (byName.row && Fold(cat.rows[*byName.row].Name) != Fold(m.Name)) fuzz::Fail("found another designation");
+    if (byName.row && Fold(cat.rows[*byName.row].Name) != Fold(m.Name))
+      fuzz::Fail("found another designation");
     if (!byName.row && !byName.needsCasting) fuzz::Fail("a designation of the catalogue not found");
     if (byName.needsCasting && m.Casting.empty()) fuzz::Fail("a row of several without casting method");
 
@@ -83,16 +86,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!r.error.empty()) fuzz::Fail("a built material text does not read");
     if (r.values.Name != m.Name) fuzz::Fail("the designation does not come back from the text");
     const std::optional<size_t> opened = RequestedRow(cat, r);
-    if (!opened || Fold(cat.rows[*opened].Name) != Fold(m.Name)) fuzz::Fail("the picker opens on another row");
+    if (!opened || Fold(cat.rows[*opened].Name) != Fold(m.Name))
+      fuzz::Fail("the picker opens on another row");
     AllowableStresses a;
     const std::string answer = AcceptedRowText(m, r, &a);
     if (!std::isfinite(a.SigmaHd) || !std::isfinite(a.SigmaFd) || a.SigmaHd < 0 || a.SigmaFd < 0)
       fuzz::Fail("allowable stresses that are not finite and non-negative");
     const PickRequest back = ReadPickRequest(answer, vs);
     if (!back.error.empty()) fuzz::Fail("the picker's answer does not read");
-    if (back.values.Name != m.Name || back.values.Hardness != hardness) fuzz::Fail("the answer names another material");
-    if (back.values.Group != 0 && back.values.Group != m.Group) fuzz::Fail("the answer carries another group");
-    if (back.values.SigmaHd != MaterialTextNumber(a.SigmaHd) || back.values.SigmaFd != MaterialTextNumber(a.SigmaFd))
+    if (back.values.Name != m.Name || back.values.Hardness != hardness)
+      fuzz::Fail("the answer names another material");
+    if (back.values.Group != 0 && back.values.Group != m.Group)
+      fuzz::Fail("the answer carries another group");
+    if (back.values.SigmaHd != MaterialTextNumber(a.SigmaHd) ||
+        back.values.SigmaFd != MaterialTextNumber(a.SigmaFd))
       fuzz::Fail("the answer carries other stresses");
   }
   return 0;

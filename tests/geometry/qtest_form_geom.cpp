@@ -448,7 +448,8 @@ void TestFormGeom::noCentreDistanceSaysSo() {
   fx.w.LengthDialog = AcceptProposedLengths;
   fx.w.btnCalcClick();
   QCOMPARE(fx.Course().size(), 1);
-  QVERIFY2(fx.Course()[0].startsWith(QStringLiteral("Не задано межосевое расстояние")), qPrintable(fx.Course()[0]));
+  QVERIFY2(fx.Course()[0].startsWith(QStringLiteral("Не задано межосевое расстояние")),
+           qPrintable(fx.Course()[0]));
   QCOMPARE(fx.st.CalcStage, 0);
 }
 

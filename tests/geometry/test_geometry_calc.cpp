@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "data/catalogue_files.h"
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "geometry/geometry_calc.h"
-#include "session/calc_session.h"
 #include "reference_figures.h"
 #include "reference_pair.h"
+#include "session/calc_session.h"
 #include "session/finding_text.h"
 #include "support/codepage.h"
 #include "support/dbfwriter.h"
@@ -336,10 +336,10 @@ TEST(GeometryRollers, EndsOfTheLookUpOnTheFileAndOnTheTableReadBefore) {
   struct Look {
     double design, dr;
   };
-  for (const Look& l : {Look{0.5, 1.0}, Look{1.0, 1.0}, Look{1.0000001, 1.25}, Look{1.25, 1.25}, Look{3.4999, 3.5},
-                        Look{3.5, 3.5}, Look{3.5001, 3.5}, Look{40, 3.5}})
+  for (const Look& l : {Look{0.5, 1.0}, Look{1.0, 1.0}, Look{1.0000001, 1.25}, Look{1.25, 1.25},
+                        Look{3.4999, 3.5}, Look{3.5, 3.5}, Look{3.5001, 3.5}, Look{40, 3.5}})
     EXPECT_EQ(RollerDiameter(rollers, l.design), l.dr) << l.design;
-  EXPECT_EQ(RollerDiameter(RollerCatalogue{true, {}}, 8.35), 8.35);     // an empty table offers nothing
+  EXPECT_EQ(RollerDiameter(RollerCatalogue{true, {}}, 8.35), 8.35);      // an empty table offers nothing
   EXPECT_EQ(RollerDiameter(RollerCatalogue{false, {9.0}}, 8.35), 8.35);  // nor one that did not open
 }
 
@@ -422,12 +422,11 @@ const Bad kBad[] = {
     {"tip diameter 0.5 m", [](CalcState& s) { s.Q = 0.3, s.Ha = 0.1; }, FindingCode::GeomWrapUndefined,
      "Угол обхвата червяка венцом колеса"},
     // Without a centre distance the shift would come out as -(Z2 + q)/2 with advice to change q.
-    {"variant by centre distance, Aw = 0",
-     [](CalcState& s) { s.VariantCalc = TVariantCalc::vcAw, s.Aw = 0; }, FindingCode::GeomCentreDistanceMissing,
-     "Не задано межосевое расстояние"},
+    {"variant by centre distance, Aw = 0", [](CalcState& s) { s.VariantCalc = TVariantCalc::vcAw, s.Aw = 0; },
+     FindingCode::GeomCentreDistanceMissing, "Не задано межосевое расстояние"},
     {"variant by centre distance, Aw < 0",
-     [](CalcState& s) { s.VariantCalc = TVariantCalc::vcAw, s.Aw = -125; }, FindingCode::GeomCentreDistanceMissing,
-     "Не задано межосевое расстояние"},
+     [](CalcState& s) { s.VariantCalc = TVariantCalc::vcAw, s.Aw = -125; },
+     FindingCode::GeomCentreDistanceMissing, "Не задано межосевое расстояние"},
 };
 
 TEST(GeometryGuards, StopWithoutTouchingTheState) {
@@ -476,9 +475,13 @@ TEST(GeometryGuards, InvalidAccuracyDesignationStops) {
   };
   const Case cases[] = {
       {"abc", "7-C", {FindingCode::GeomAccuracyWormInvalid}, "Степень точности червяка «abc» не распознана"},
-      {"7-C", " 13-Q ", {FindingCode::GeomAccuracyWheelInvalid},
+      {"7-C",
+       " 13-Q ",
+       {FindingCode::GeomAccuracyWheelInvalid},
        "Степень точности червячного колеса «13-Q» не распознана"},
-      {"", "2-C", {FindingCode::GeomAccuracyWormInvalid, FindingCode::GeomAccuracyWheelInvalid},
+      {"",
+       "2-C",
+       {FindingCode::GeomAccuracyWormInvalid, FindingCode::GeomAccuracyWheelInvalid},
        "Степень точности червяка «» не распознана"},
   };
   CalcState good = ReferenceState(TestDir("accuracy"));

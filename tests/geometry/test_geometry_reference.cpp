@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "data/catalogue_files.h"
 #include "data/calc_state.h"
 #include "data/catalogue_files.h"
 #include "geometry/geometry_calc.h"

@@ -15,7 +15,8 @@ GeomResult Calculate(CalcState& st) { return CalcGeometry(st, AcceptProposedLeng
 
 TEST(GeometryValues, TableIsWellFormedAndAgreesWithTheSheet) {
   korvex::testing::ExpectWellFormed(GeomValues());
-  korvex::testing::ExpectTemplateAgrees(GeomValues(), "Korvex_GM.frf", {"SubjectCalc", "CourseCalc", "SchemeScale"});
+  korvex::testing::ExpectTemplateAgrees(GeomValues(), "Korvex_GM.frf",
+                                        {"SubjectCalc", "CourseCalc", "SchemeScale"});
   CalcState st = korvex::testing::ReferenceGeometryInputs();
   const GeomResult r = Calculate(st);
   ASSERT_TRUE(r.Outcome.Completed());

@@ -27,7 +27,9 @@ struct Pair {
   GeomResult r;
 };
 
-std::string NoRollers() { return (std::filesystem::path(KORVEX_TEST_TMP) / "pair_drawing_norollers").string() + "/"; }
+std::string NoRollers() {
+  return (std::filesystem::path(KORVEX_TEST_TMP) / "pair_drawing_norollers").string() + "/";
+}
 
 Pair Calculated(CalcState st) {
   st.DllDir = NoRollers();
@@ -102,8 +104,11 @@ std::vector<Seg> Lines(const PairDrawing& d) {
   auto arc = [&](PairPoint c, double r, double from, double to, size_t owner) {
     const int n = 180;
     for (int i = 0; i < n; ++i) {
-      const double a0 = (from + (to - from) * i / n) * M_PI / 180, a1 = (from + (to - from) * (i + 1) / n) * M_PI / 180;
-      out.push_back({{c.x + r * std::cos(a0), c.y + r * std::sin(a0)}, {c.x + r * std::cos(a1), c.y + r * std::sin(a1)}, owner});
+      const double a0 = (from + (to - from) * i / n) * M_PI / 180,
+                   a1 = (from + (to - from) * (i + 1) / n) * M_PI / 180;
+      out.push_back({{c.x + r * std::cos(a0), c.y + r * std::sin(a0)},
+                     {c.x + r * std::cos(a1), c.y + r * std::sin(a1)},
+                     owner});
     }
   };
   const size_t none = std::numeric_limits<size_t>::max();
@@ -118,9 +123,11 @@ std::vector<Seg> Lines(const PairDrawing& d) {
     }
     if (auto* m = std::get_if<PairDimension>(&s)) {
       out.push_back({m->lineA, m->lineB, i});
-      if (m->shelf) out.push_back({ShelfStart(*m), m->shelfKnee, i}), out.push_back({m->shelfKnee, m->shelfEnd, i});
+      if (m->shelf)
+        out.push_back({ShelfStart(*m), m->shelfKnee, i}), out.push_back({m->shelfKnee, m->shelfEnd, i});
     }
-    if (auto* l = std::get_if<PairLeader>(&s)) out.push_back({l->tip, l->knee, i}), out.push_back({l->knee, l->shelfEnd, i});
+    if (auto* l = std::get_if<PairLeader>(&s))
+      out.push_back({l->tip, l->knee, i}), out.push_back({l->knee, l->shelfEnd, i});
   }
   return out;
 }
@@ -170,7 +177,8 @@ void ExpectTextsFree(const PairDrawing& d) {
 
 void ExpectOnTheSheet(const PairDrawing& d) {
   auto inside = [&](PairPoint q) {
-    EXPECT_TRUE(q.x >= -1e-9 && q.x <= d.Width + 1e-9 && q.y >= -1e-9 && q.y <= d.Height + 1e-9) << q.x << ", " << q.y;
+    EXPECT_TRUE(q.x >= -1e-9 && q.x <= d.Width + 1e-9 && q.y >= -1e-9 && q.y <= d.Height + 1e-9)
+        << q.x << ", " << q.y;
   };
   for (const Seg& s : Lines(d)) inside(s.a), inside(s.b);
   for (const Labelled& l : Labels(d)) {
@@ -191,14 +199,17 @@ TEST(PairDrawing, DimensionsCarryTheCalculatedSizes) {
     double size;
   };
   const Case cases[] = {
-      {DrawingSheet::Pair, "aw", 125},    {DrawingSheet::Pair, "b1", 106},    {DrawingSheet::Pair, "da1", 60},
-      {DrawingSheet::Pair, "df1", 38},    {DrawingSheet::Pair, "daM2", 217.5}, {DrawingSheet::Pair, "da2", 210},
-      {DrawingSheet::Pair, "d2", 200},    {DrawingSheet::Pair, "df2", 188},   {DrawingSheet::Pair, "b2", 45},
-      {DrawingSheet::Pair, "d1", 50},     {DrawingSheet::Pair, "ra2", 20},    {DrawingSheet::Worm, "da1", 60},
-      {DrawingSheet::Worm, "d1", 50},     {DrawingSheet::Worm, "df1", 38},    {DrawingSheet::Worm, "b1", 106},
-      {DrawingSheet::Worm, "p1", 5 * M_PI}, {DrawingSheet::Wheel, "daM2", 217.5}, {DrawingSheet::Wheel, "da2", 210},
-      {DrawingSheet::Wheel, "d2", 200},   {DrawingSheet::Wheel, "df2", 188},  {DrawingSheet::Wheel, "b2", 45},
-      {DrawingSheet::Wheel, "ra2", 20},
+      {DrawingSheet::Pair, "aw", 125},      {DrawingSheet::Pair, "b1", 106},
+      {DrawingSheet::Pair, "da1", 60},      {DrawingSheet::Pair, "df1", 38},
+      {DrawingSheet::Pair, "daM2", 217.5},  {DrawingSheet::Pair, "da2", 210},
+      {DrawingSheet::Pair, "d2", 200},      {DrawingSheet::Pair, "df2", 188},
+      {DrawingSheet::Pair, "b2", 45},       {DrawingSheet::Pair, "d1", 50},
+      {DrawingSheet::Pair, "ra2", 20},      {DrawingSheet::Worm, "da1", 60},
+      {DrawingSheet::Worm, "d1", 50},       {DrawingSheet::Worm, "df1", 38},
+      {DrawingSheet::Worm, "b1", 106},      {DrawingSheet::Worm, "p1", 5 * M_PI},
+      {DrawingSheet::Wheel, "daM2", 217.5}, {DrawingSheet::Wheel, "da2", 210},
+      {DrawingSheet::Wheel, "d2", 200},     {DrawingSheet::Wheel, "df2", 188},
+      {DrawingSheet::Wheel, "b2", 45},      {DrawingSheet::Wheel, "ra2", 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(DrawingSheetTitle(c.sheet)) + " " + c.name);
@@ -221,8 +232,9 @@ TEST(PairDrawing, RandomPairsOfEveryWormTypeFitTheirSheetsWithFreeTexts) {
   ASSERT_EQ(pairs.size(), 16u);
   const std::vector<DrawingScale>& scales = StandardScales();
   for (const Pair& p : pairs) {
-    SCOPED_TRACE(p.st.TypeWormText + " z1 " + std::to_string(p.st.Z1) + " z2 " + std::to_string(p.st.Z2) + " m " +
-                 std::to_string(p.st.M) + " q " + std::to_string(p.st.Q) + " x " + std::to_string(p.st.X));
+    SCOPED_TRACE(p.st.TypeWormText + " z1 " + std::to_string(p.st.Z1) + " z2 " + std::to_string(p.st.Z2) +
+                 " m " + std::to_string(p.st.M) + " q " + std::to_string(p.st.Q) + " x " +
+                 std::to_string(p.st.X));
     for (DrawingSheet sheet : {DrawingSheet::Pair, DrawingSheet::Worm, DrawingSheet::Wheel}) {
       SCOPED_TRACE(DrawingSheetTitle(sheet));
       const PairDrawing d = BuildSheetDrawing(p.st, p.r, sheet);
@@ -289,10 +301,10 @@ TEST(PairDrawing, ReferencePairsTextsAreFreeOnEveryDrawing) {
 // corner.
 TEST(PairDrawing, ScalesFrameAndTitleBlockOfTheStandards) {
   const std::pair<const char*, double> gost2302[] = {
-      {"10:1", 10},     {"5:1", 5},       {"4:1", 4},       {"2,5:1", 2.5},   {"2:1", 2},       {"1:1", 1},
-      {"1:2", 1 / 2.0}, {"1:2,5", 1 / 2.5}, {"1:4", 1 / 4.0}, {"1:5", 1 / 5.0}, {"1:10", 1 / 10.0}, {"1:15", 1 / 15.0},
-      {"1:20", 1 / 20.0}, {"1:25", 1 / 25.0}, {"1:40", 1 / 40.0}, {"1:50", 1 / 50.0}, {"1:75", 1 / 75.0},
-      {"1:100", 1 / 100.0}};
+      {"10:1", 10},       {"5:1", 5},         {"4:1", 4},          {"2,5:1", 2.5},     {"2:1", 2},
+      {"1:1", 1},         {"1:2", 1 / 2.0},   {"1:2,5", 1 / 2.5},  {"1:4", 1 / 4.0},   {"1:5", 1 / 5.0},
+      {"1:10", 1 / 10.0}, {"1:15", 1 / 15.0}, {"1:20", 1 / 20.0},  {"1:25", 1 / 25.0}, {"1:40", 1 / 40.0},
+      {"1:50", 1 / 50.0}, {"1:75", 1 / 75.0}, {"1:100", 1 / 100.0}};
   const std::vector<DrawingScale>& scales = StandardScales();
   ASSERT_EQ(scales.size(), std::size(gost2302));
   for (size_t i = 0; i < scales.size(); ++i) {
@@ -382,7 +394,8 @@ TEST(PairDrawing, TablesCarryTheGeometrysValues) {
       }
     EXPECT_GE(marked, 2);
     bool said = false;
-    for (const PairText& t : All<PairText>(*d)) said = said || t.label.text.rfind("* Назначает конструктор", 0) == 0;
+    for (const PairText& t : All<PairText>(*d))
+      said = said || t.label.text.rfind("* Назначает конструктор", 0) == 0;
     EXPECT_TRUE(said);
   }
 }
@@ -420,7 +433,8 @@ TEST(PairDrawing, PairWithoutItsSizesGivesTheMessage) {
     SCOPED_TRACE(c.what);
     Pair p = Reference();
     c.spoil(p);
-    for (const PairDrawing& d : {BuildPairDrawing(p.st, p.r), BuildSheetDrawing(p.st, p.r, DrawingSheet::Worm)}) {
+    for (const PairDrawing& d :
+         {BuildPairDrawing(p.st, p.r), BuildSheetDrawing(p.st, p.r, DrawingSheet::Worm)}) {
       EXPECT_TRUE(d.Empty());
       EXPECT_EQ(d.Message, "Схема передачи строится после геометрического расчета");
       EXPECT_EQ(d.Width, 0);

@@ -22,8 +22,8 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/pair_drawing.h"
 #include "geometry/pair_dxf.h"
-#include "session/drawing_file.h"
 #include "reference_pair.h"
+#include "session/drawing_file.h"
 #include "support/codepage.h"
 #include "support/errors.h"
 
@@ -152,10 +152,10 @@ TEST(PairDxf, EveryShapeOnItsLayer) {
   std::map<std::string, int> count;  // "TYPE LAYER"
   for (const Entity& x : e)
     if (x.type != "VERTEX" && x.type != "SEQEND") ++count[x.type + " " + x.Str(8)];
-  const std::set<std::string> allowed = {"ARC CONTOUR",  "ARC HIDDEN",       "ARC CENTER",  "CIRCLE CONTOUR",
-                                         "CIRCLE HIDDEN", "CIRCLE CENTER",   "CIRCLE THIN", "POLYLINE CONTOUR",
-                                         "LINE CONTOUR",  "LINE THIN",       "LINE CENTER", "DIMENSION DIMENSIONS",
-                                         "TEXT TEXT"};
+  const std::set<std::string> allowed = {
+      "ARC CONTOUR",   "ARC HIDDEN",           "ARC CENTER",       "CIRCLE CONTOUR", "CIRCLE HIDDEN",
+      "CIRCLE CENTER", "CIRCLE THIN",          "POLYLINE CONTOUR", "LINE CONTOUR",   "LINE THIN",
+      "LINE CENTER",   "DIMENSION DIMENSIONS", "TEXT TEXT"};
   for (const auto& [kind, n] : count) EXPECT_TRUE(allowed.count(kind)) << kind << " x" << n;
   // b1, da1, df1, aw, daM2, da2, d2, df2 in view 1; b2, d1 and the throat radius in view 2
   EXPECT_EQ(count["DIMENSION DIMENSIONS"], 11);
@@ -251,8 +251,9 @@ TEST(PairDxf, DimensionsMeasureThePointsOfThePairAndReferToTheirBlocks) {
     if (b.type == "TEXT") blockText[block] = b.Str(1);
   }
   const std::map<std::string, double> sizes = {
-      {"b1", p.st.B1},  {"da1", p.r.Da1}, {"aw", p.st.Aw}, {"daM2", p.r.Dam2}, {"da2", p.r.Da2}, {"d2", p.st.D2},
-      {"b2", p.st.B2},  {"d1", p.st.D1},  {"df1", p.r.Df1}, {"df2", p.r.Df2},  {"ra2", p.r.Ra2},
+      {"b1", p.st.B1},  {"da1", p.r.Da1}, {"aw", p.st.Aw},  {"daM2", p.r.Dam2},
+      {"da2", p.r.Da2}, {"d2", p.st.D2},  {"b2", p.st.B2},  {"d1", p.st.D1},
+      {"df1", p.r.Df1}, {"df2", p.r.Df2}, {"ra2", p.r.Ra2},
   };
   std::map<std::string, double> measured;
   for (const Entity& x : Entities(g, "ENTITIES")) {

@@ -23,12 +23,13 @@ namespace {
 // (<name>/ui) in the same order, then the module's entry points and the programs.
 // The calculations' result rows, verdicts and report values lie in data/, so report/ (template
 // expansion) sits above the calculations and no calculation reaches it.
-const std::vector<std::string> kCoreOrder = {"support",  "platform",  "data",   "geometry", "strength",
-                                             "thermal",  "materials", "report", "session",  "search"};
+const std::vector<std::string> kCoreOrder = {"support", "platform",  "data",   "geometry", "strength",
+                                             "thermal", "materials", "report", "session",  "search"};
 // The solid model: above the core, which never includes it, below the windows; free of Qt.
 const std::vector<std::string> kModelOrder = {"model"};
-const std::vector<std::string> kUiOrder = {"support/ui", "data/ui",      "report/ui",  "geometry/ui", "strength/ui",
-                                           "thermal/ui", "materials/ui", "session/ui", "search/ui",   "entry/ui"};
+const std::vector<std::string> kUiOrder = {"support/ui",  "data/ui",    "report/ui",    "geometry/ui",
+                                           "strength/ui", "thermal/ui", "materials/ui", "session/ui",
+                                           "search/ui",   "entry/ui"};
 const std::vector<std::string> kTopOrder = {"entry", "tools"};
 
 /// The rank of a layer named like "geometry" or "geometry/ui"; nothing for an unknown one.
@@ -46,11 +47,11 @@ std::optional<int> Rank(const std::string& layer) {
 // keep no cache, so they include none of the headers that do such things, and no thread_local.
 const std::vector<std::string> kCalculationLayers = {"geometry", "strength", "thermal", "materials"};
 // (<cstdio> stays allowed: its snprintf formats numbers.)
-const std::vector<std::string> kFileHeaders = {"fstream", "filesystem", "dlfcn.h", "fcntl.h", "unistd.h", "windows.h"};
-const std::vector<std::string> kFileIncludes = {"support/dbffile.h",      "support/dbfwriter.h",
-                                                "support/profile_file.h", "support/replace_file.h",
-                                                "platform/dynlib.h",      "platform/module_path.h",
-                                                "data/catalogue_files.h"};
+const std::vector<std::string> kFileHeaders = {"fstream", "filesystem", "dlfcn.h",
+                                               "fcntl.h", "unistd.h",   "windows.h"};
+const std::vector<std::string> kFileIncludes = {
+    "support/dbffile.h", "support/dbfwriter.h",    "support/profile_file.h", "support/replace_file.h",
+    "platform/dynlib.h", "platform/module_path.h", "data/catalogue_files.h"};
 
 bool IsCalculation(const std::string& layer) {
   return std::find(kCalculationLayers.begin(), kCalculationLayers.end(), layer) != kCalculationLayers.end();
@@ -143,7 +144,8 @@ std::vector<Violation> Check(const fs::path& src) {
       const std::string where = rel + ":" + std::to_string(inc.line);
       if (inc.angled) {
         if (IsQtFree(layer) && IsQtHeader(inc.target))
-          v.push_back({where, std::string(IsCore(layer) ? "core" : "model") + " file includes Qt header <" + inc.target + ">"});
+          v.push_back({where, std::string(IsCore(layer) ? "core" : "model") + " file includes Qt header <" +
+                                  inc.target + ">"});
         if (calculation && Contains(kFileHeaders, inc.target))
           v.push_back({where, "a calculation includes the file header <" + inc.target + ">"});
         continue;
@@ -161,7 +163,8 @@ std::vector<Violation> Check(const fs::path& src) {
       if (IsCore(layer) && !IsCore(tl))
         v.push_back({where, "core file includes \"" + inc.target + "\" of layer " + tl});
       else if (*trank > *rank)
-        v.push_back({where, "includes \"" + inc.target + "\" of layer " + tl + ", which lies above " + layer});
+        v.push_back(
+            {where, "includes \"" + inc.target + "\" of layer " + tl + ", which lies above " + layer});
     }
   }
   std::sort(v.begin(), v.end(), [](const Violation& a, const Violation& b) { return a.where < b.where; });
@@ -199,15 +202,18 @@ TEST_F(LayerTree, FindsEveryKindOfBreach) {
   Write("support/numtext.h", "#include <string>\n");
   Write("geometry/calc.cpp", "#include \"support/numtext.h\"\n#include \"thermal/oil.h\"\n");
   Write("thermal/oil.h", "#include <QString>\n#include \"geometry/ui/form.h\"\n");
-  Write("geometry/ui/form.h", "#include <QDialog>\n#include \"geometry/calc.h\"\n#include \"strength/ui/w.h\"\n");
+  Write("geometry/ui/form.h",
+        "#include <QDialog>\n#include \"geometry/calc.h\"\n#include \"strength/ui/w.h\"\n");
   Write("strength/ui/w.h", "#include \"support/ui/tnumedit.h\"\n#include \"report/ui/frame.h\"\n");
   Write("extras/x.cpp", "\n");
   Write("strength/sheet.cpp", "#include \"data/value_table.h\"\n#include \"report/report_template.h\"\n");
   Write("thermal/setup.cpp",
-        "#include <cmath>\n#include <filesystem>\n#include \"support/dbffile.h\"\n#include \"data/catalogues.h\"\n"
+        "#include <cmath>\n#include <filesystem>\n#include \"support/dbffile.h\"\n#include "
+        "\"data/catalogues.h\"\n"
         "// no thread_local here\nstatic double f() {\n  thread_local double kept = 0;\n  return kept;\n}\n");
   Write("materials/pick.cpp", "#include \"platform/dynlib.h\"\n#include \"data/catalogue_files.h\"\n");
-  Write("session/reads.cpp", "#include <fstream>\n#include \"data/catalogue_files.h\"\n#include \"support/dbffile.h\"\n");
+  Write("session/reads.cpp",
+        "#include <fstream>\n#include \"data/catalogue_files.h\"\n#include \"support/dbffile.h\"\n");
   const auto v = Check(root);
   std::map<std::string, std::string> got;
   for (const auto& x : v) got[x.where] = x.what;
@@ -226,7 +232,8 @@ TEST_F(LayerTree, FindsEveryKindOfBreach) {
 }
 
 TEST_F(LayerTree, AllowsOwnLayerAndBelow) {
-  Write("session/seq.cpp", "#include \"session/seq.h\"\n#include \"thermal/t.h\"\n#include \"support/a.h\"\n");
+  Write("session/seq.cpp",
+        "#include \"session/seq.h\"\n#include \"thermal/t.h\"\n#include \"support/a.h\"\n");
   Write("thermal/ui/f.cpp", "#include <QWidget>\n#include \"session/seq.h\"\n#include \"report/ui/r.h\"\n");
   Write("entry/ui/module_run.cpp", "#include \"thermal/ui/f.h\"\n#include \"support/ui/n.h\"\n");
   Write("entry/exports.cpp", "#include \"entry/ui/module_run.h\"\n");

@@ -24,7 +24,9 @@ const std::string kDir = std::string(KORVEX_TEST_TMP) + "/dlg_choice_material";
 constexpr double kVs = 4.004760561103524;
 
 PickRequest Request(const std::string& name, int hardness = 450) {
-  return ReadPickRequest(BuildMaterialText({.Name = name, .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = hardness}), kVs);
+  return ReadPickRequest(
+      BuildMaterialText({.Name = name, .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = hardness}),
+      kVs);
 }
 
 QString Cell(const TdlgChoiceMaterial& d, int row, int col) {

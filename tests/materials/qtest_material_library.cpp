@@ -21,8 +21,8 @@
 
 #include "data/calc_state.h"
 #include "entry/ui/module_run.h"
-#include "qtest_host_play.h"
 #include "materials/material.h"
+#include "qtest_host_play.h"
 #include "session/calc_session.h"
 #include "strength/ui/form_strength.h"
 #include "support/codepage.h"

@@ -126,8 +126,8 @@ TEST(AllowableStress, NoContactAllowableAboveTheUltimateStrengthOfAnyCatalogueRo
         for (double vs = 0.05; vs <= 30.0001; vs *= 1.05) {
           AllowableConditions c{vs, hrc, life, 30};
           const AllowableStresses a = AllowableFor(m, c);
-          ASSERT_LE(a.SigmaHd, m.SigmaB) << m.Name << " " << m.Casting << " at " << vs << " m/s, " << hrc
-                                         << " HRC, life " << life;
+          ASSERT_LE(a.SigmaHd, m.SigmaB)
+              << m.Name << " " << m.Casting << " at " << vs << " m/s, " << hrc << " HRC, life " << life;
           ASSERT_GE(a.SigmaHd, 0.0);
         }
 }
@@ -191,11 +191,11 @@ TEST(AllowableStress, DutyStepsAsTheDataFileKeepsThem) {
       {"1:1", true, 1},
       {"1:0.2;0.6:0.5;0.3:0.3", true, 3},
       {"1:0,2; 0,6:0,5; 0,3:0,3;", true, 3},
-      {"1:0.2;0.6:0.5", false, 0},                      // time shares add up to 0.7
-      {"1.2:1", false, 0},                              // torque share above 1
-      {"0:1", false, 0},                                // zero torque share
-      {"1:0.5;x:0.5", false, 0},                        // not a number
-      {"1", false, 0},                                  // no colon
+      {"1:0.2;0.6:0.5", false, 0},                        // time shares add up to 0.7
+      {"1.2:1", false, 0},                                // torque share above 1
+      {"0:1", false, 0},                                  // zero torque share
+      {"1:0.5;x:0.5", false, 0},                          // not a number
+      {"1", false, 0},                                    // no colon
       {"1:0.1;1:0.1;1:0.1;1:0.1;1:0.1;1:0.5", false, 0},  // six steps
   };
   for (const auto& c : cases) {
@@ -216,7 +216,9 @@ TEST(AllowableStress, PeakLimitsByGroup) {
   const struct {
     RimMaterial m;
     double h, f;
-  } cases[] = {{Mat(1, 275, 200, 25), 800, 160}, {Mat(2, 490, 230, 5), 460, 184}, {Mat(3, 180, 353, 2), 582.45, 264.75}};
+  } cases[] = {{Mat(1, 275, 200, 25), 800, 160},
+               {Mat(2, 490, 230, 5), 460, 184},
+               {Mat(3, 180, 353, 2), 582.45, 264.75}};
   for (const auto& c : cases) {
     const PeakLimits p = PeakLimitsFor(c.m);
     EXPECT_NEAR(p.SigmaHmax, c.h, 1e-9) << c.m.Group;

@@ -40,12 +40,22 @@ const char* const kReferenceText =
 }  // namespace
 
 TEST(MaterialText, BuildsTheReferenceText) {
-  EXPECT_EQ(BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45}), kReferenceText);
+  EXPECT_EQ(BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45}),
+            kReferenceText);
   EXPECT_EQ(Positions(kReferenceText).size(), 29u);
 }
 
 TEST(MaterialText, PlacesEveryValueAndFillsBlankTexts) {
-  const auto p = Positions(BuildMaterialText({.Name = "   ", .Group = 2, .SigmaHd = -5, .SigmaFd = 12.3456, .Hardness = -3, .Extra11 = 11.25, .Extra14 = 14.5, .Extra21 = 21, .Extra22 = 22, .Extra23 = -23}));
+  const auto p = Positions(BuildMaterialText({.Name = "   ",
+                                              .Group = 2,
+                                              .SigmaHd = -5,
+                                              .SigmaFd = 12.3456,
+                                              .Hardness = -3,
+                                              .Extra11 = 11.25,
+                                              .Extra14 = 14.5,
+                                              .Extra21 = 21,
+                                              .Extra22 = 22,
+                                              .Extra23 = -23}));
   ASSERT_EQ(p.size(), 29u);
   EXPECT_EQ(p[0], "_");
   EXPECT_EQ(p[3], "-3");
@@ -64,7 +74,17 @@ TEST(MaterialText, ParsesTheReferenceTextBack) {
   MaterialExchange ex;
   ex.Group = 3;
   std::string err;
-  ASSERT_TRUE(ParseMaterialText(BuildMaterialText({.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 45, .Extra11 = 11, .Extra14 = 14, .Extra21 = 21, .Extra22 = 22, .Extra23 = 23}), ex, err))
+  ASSERT_TRUE(ParseMaterialText(BuildMaterialText({.Name = "БрО10Ф1",
+                                                   .Group = 1,
+                                                   .SigmaHd = 200,
+                                                   .SigmaFd = 70,
+                                                   .Hardness = 45,
+                                                   .Extra11 = 11,
+                                                   .Extra14 = 14,
+                                                   .Extra21 = 21,
+                                                   .Extra22 = 22,
+                                                   .Extra23 = 23}),
+                                ex, err))
       << err;
   EXPECT_EQ(ex.Name, "БрО10Ф1");
   EXPECT_EQ(ex.Hardness, 45);
@@ -374,9 +394,8 @@ TEST(MaterialStep, PickerCallbackIsTheOnlyWayIn) {
   EXPECT_EQ(none.status, PickStatus::NoPick);
   EXPECT_FALSE(st.Material.PickerUsed);
 
-  const PickResult taken = session.PickMaterial(request, [](MaterialExchange& ex) {
-    return AcceptPickedText(ex, 1, Utf8ToCp1251(kPicked));
-  });
+  const PickResult taken = session.PickMaterial(
+      request, [](MaterialExchange& ex) { return AcceptPickedText(ex, 1, Utf8ToCp1251(kPicked)); });
   EXPECT_EQ(taken.status, PickStatus::Accepted);
   EXPECT_TRUE(st.Material.PickerUsed);
   EXPECT_EQ(taken.picked.Name, "БрА10Ж4Н4Л");

@@ -98,22 +98,27 @@ TEST(MaterialCatalogue, MissingOrDamagedTablesGiveAMessageAndNoRows) {
   DbfTableDef hashCasting = test::MaterialTableDef();
   hashCasting.records[3][1] = Utf8ToCp866("в#песок");
   DbfTableDef controlName = test::MaterialTableDef();
-  controlName.records[3][0] = Utf8ToCp866("СЧ\x01""18");
+  controlName.records[3][0] = Utf8ToCp866(
+      "СЧ\x01"
+      "18");
   DbfTableDef tabCasting = test::MaterialTableDef();
   tabCasting.records[0][1] = Utf8ToCp866("в\tкокиль");
   DbfTableDef noCasting = test::MaterialTableDef();
   noCasting.records[1][1] = "";
-  const Case cases[] = {{"a field missing", noField, "нет поля VS_MAX"},
-                        {"group 4", badGroup, "группа материала"},
-                        {"empty bending strength", badNumber, "не положительное число"},
-                        {"no designation", noName, "нет обозначения"},
-                        {"no records", empty, "ни одного материала"},
-                        {"# in a designation", hashName, "запись 3 (БрА#9Ж3Л): обозначение или способ отливки содержит «#»"},
-                        {"# in a casting method", hashCasting, "запись 4 (СЧ18): обозначение или способ отливки содержит «#»"},
-                        {"a control character in a designation", controlName, "запись 4 (СЧ\x01""18): обозначение"},
-                        {"a tab in a casting method", tabCasting, "запись 1 (БрО10Ф1): обозначение"},
-                        {"no casting method among rows of a name", noCasting,
-                         "запись 2 (БрО10Ф1): у материала несколько записей, а у этой нет способа отливки"}};
+  const Case cases[] = {
+      {"a field missing", noField, "нет поля VS_MAX"},
+      {"group 4", badGroup, "группа материала"},
+      {"empty bending strength", badNumber, "не положительное число"},
+      {"no designation", noName, "нет обозначения"},
+      {"no records", empty, "ни одного материала"},
+      {"# in a designation", hashName, "запись 3 (БрА#9Ж3Л): обозначение или способ отливки содержит «#»"},
+      {"# in a casting method", hashCasting, "запись 4 (СЧ18): обозначение или способ отливки содержит «#»"},
+      {"a control character in a designation", controlName,
+       "запись 4 (СЧ\x01"
+       "18): обозначение"},
+      {"a tab in a casting method", tabCasting, "запись 1 (БрО10Ф1): обозначение"},
+      {"no casting method among rows of a name", noCasting,
+       "запись 2 (БрО10Ф1): у материала несколько записей, а у этой нет способа отливки"}};
   int n = 0;
   for (const auto& k : cases) {
     const MaterialCatalogue cat =
@@ -215,13 +220,14 @@ TEST(MaterialCatalogue, DeletedRecordsAreSkippedAndZeroStrengthsRefused) {
     bool damaged;
   };
   // fields 3 SIGMA_B, 4 SIGMA_T, 5 VS_MAX
-  const Case cases[] = {{3, "0.0", true},  {4, "0.0", true},  {5, "0.0", true},  {4, "-1.0", true},
+  const Case cases[] = {{3, "0.0", true},  {4, "0.0", true},  {5, "0.0", true}, {4, "-1.0", true},
                         {3, "0.1", false}, {4, "0.1", false}, {5, "0.1", false}};
   int n = 0;
   for (const Case& c : cases) {
     DbfTableDef def = test::MaterialTableDef();
     def.records[2][c.field] = c.value;
-    const MaterialCatalogue cat = LoadMaterialCatalogue(test::WriteMaterialFixture(kDir + "/zero" + std::to_string(n++), def));
+    const MaterialCatalogue cat =
+        LoadMaterialCatalogue(test::WriteMaterialFixture(kDir + "/zero" + std::to_string(n++), def));
     EXPECT_EQ(cat.error.empty(), !c.damaged) << c.field << " = " << c.value << ": " << cat.error;
     EXPECT_EQ(cat.rows.size(), c.damaged ? 0u : 4u) << c.field << " = " << c.value;
     if (c.damaged) {

@@ -46,8 +46,9 @@ TEST(RimChecks, PeakStressesAgainstTheGroupsLimits) {
     double sigmaH, sigmaF;
     bool contact, bending;
   };
-  for (const Case& c : {Case{400, 40, true, true}, Case{400.001, 40, false, true}, Case{400, 40.001, true, false},
-                        Case{100, 39, true, true}, Case{350, 45, true, false}}) {
+  for (const Case& c :
+       {Case{400, 40, true, true}, Case{400.001, 40, false, true}, Case{400, 40.001, true, false},
+        Case{100, 39, true, true}, Case{350, 45, true, false}}) {
     r = Checked(c.sigmaH, c.sigmaF, 4, 4, &kTinBronze);
     EXPECT_EQ(PeakContactMet(r), c.contact) << c.sigmaH << " / " << c.sigmaF;
     EXPECT_EQ(PeakBendingMet(r), c.bending) << c.sigmaH << " / " << c.sigmaF;

@@ -5,14 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <iostream>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
@@ -26,8 +18,15 @@
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <cmath>
+#include <filesystem>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "file_bytes.h"
 #include "geometry/geometry_calc.h"
@@ -57,7 +56,8 @@ struct PairCase {
 std::vector<PairCase> Cases() {
   return {
       {"ZA_reference", GeometryPair(), model::kDefaultStepsPerTooth},
-      {"ZA_single_start_shifted", GeometryPair().Threads(1).Teeth(32).Module(4).Shift(0.5), model::kDefaultStepsPerTooth},
+      {"ZA_single_start_shifted", GeometryPair().Threads(1).Teeth(32).Module(4).Shift(0.5),
+       model::kDefaultStepsPerTooth},
       {"ZI_four_starts_negative_shift",
        GeometryPair().Worm(TTypeWorm::ZI).Threads(4).Teeth(30).Module(3).Quotient(10).Shift(-0.3),
        model::kDefaultStepsPerTooth},
@@ -175,7 +175,8 @@ class PairModelTest : public ::testing::TestWithParam<size_t> {};
 TEST_P(PairModelTest, StepFilesReadBackAsValidSolidsOnePerPart) {
   const Built& b = ModelOf(GetParam());
   const std::string base = std::string(KORVEX_TEST_TMP) + "/model_" + Cases()[GetParam()].name;
-  for (auto [part, solids] : {std::pair{ModelPart::Pair, 2}, std::pair{ModelPart::Worm, 1}, std::pair{ModelPart::Wheel, 1}}) {
+  for (auto [part, solids] :
+       {std::pair{ModelPart::Pair, 2}, std::pair{ModelPart::Worm, 1}, std::pair{ModelPart::Wheel, 1}}) {
     const std::string path = base + "_" + std::to_string(static_cast<int>(part)) + ".step";
     model::WriteStepFile(b.model, b.spec, part, path);
     const TopoDS_Shape back = ReadStep(path);
@@ -240,14 +241,16 @@ TEST_P(PairModelTest, WormAndWheelDoNotInterfereInMesh) {
   // Phase 0 (a hobbing position), then between positions, over one pitch.
   for (double phi1 : {0.0, 0.5 * step, pitch / 3 + 0.27 * step, pitch + 0.5 * step}) {
     const double v = CommonVolume(b, phi1);
-    std::cout << "[ model    ] worm turned by " << phi1 << " rad: common volume " << v << " mm3 of the wheel's "
-              << wheelVolume << " mm3\n";
+    std::cout << "[ model    ] worm turned by " << phi1 << " rad: common volume " << v
+              << " mm3 of the wheel's " << wheelVolume << " mm3\n";
     EXPECT_LT(v, 1e-4 * wheelVolume) << "worm turned by " << phi1 << " rad";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, PairModelTest, ::testing::Range<size_t>(0, Cases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& i) { return std::string(Cases()[i.param].name); });
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                           return std::string(Cases()[i.param].name);
+                         });
 
 TEST(PairModel, NamesSayWhenTheZaProfileStandsIn) {
   const Built& b = ModelOf(2);

@@ -98,7 +98,11 @@ TEST_F(PrivateTemp, AFolderOthersMayWriteIntoOrALinkIsNotUsed) {
   EXPECT_EQ(Mode(dir) & 0777, 0700u);
   // A plain file in its place.
   fs::remove(fixed);
-  { std::FILE* f = std::fopen(fixed.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(fixed.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
   dir = korvex::PrivateTempDirectory(base.string());
   EXPECT_TRUE(fs::is_directory(dir)) << dir;
 }

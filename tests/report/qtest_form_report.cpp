@@ -3,14 +3,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
-#include <QFileSystemModel>
-#include <QRegularExpression>
 
 #include "qtest_modal.h"
 #include "qtest_pdf.h"
@@ -170,7 +170,8 @@ class FormReportTest : public QObject {
   void saveProposesTheNameAndAsksBeforeReplacing() {
     using korvex::testing::PdfText;
     using korvex::testing::WhenModal;
-    const QString dir = QDir(KORVEX_TEST_TMP).filePath(QString("report_save_%1").arg(QCoreApplication::applicationPid()));
+    const QString dir =
+        QDir(KORVEX_TEST_TMP).filePath(QString("report_save_%1").arg(QCoreApplication::applicationPid()));
     QDir(dir).removeRecursively();
     QVERIFY(QDir().mkpath(dir));
     RememberFileFolder(QDir(dir).filePath("any.korvex_dat"));
@@ -219,11 +220,15 @@ class FormReportTest : public QObject {
     QAbstractItemModel* m = d.proxyModel();
     QVERIFY(m);
     QModelIndex row;
-    QTRY_VERIFY((row = m->index(0, 0, d.proxyModel()->mapFromSource(
-                                          static_cast<QFileSystemModel*>(d.proxyModel()->sourceModel())->index(dir))))
-                    .isValid());
+    QTRY_VERIFY(
+        (row = m->index(0, 0,
+                        d.proxyModel()->mapFromSource(
+                            static_cast<QFileSystemModel*>(d.proxyModel()->sourceModel())->index(dir))))
+            .isValid());
     QCOMPARE(m->data(row.siblingAtColumn(1)).toString(), QString::fromUtf8("5 байт"));
-    QVERIFY(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$").match(m->data(row.siblingAtColumn(3)).toString()).hasMatch());
+    QVERIFY(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$")
+                .match(m->data(row.siblingAtColumn(3)).toString())
+                .hasMatch());
     d.hide();
   }
 

@@ -195,8 +195,9 @@ class GeometrySheetTest : public QObject {
   void drawingSavedAsDxfFromTheWindow() {
     Reference ref;
     TCalcReport report;
-    const QString base = QDir(KORVEX_TEST_TMP)
-                             .filePath(QString("geometry_drawing_%1").arg(QCoreApplication::applicationPid()));
+    const QString base =
+        QDir(KORVEX_TEST_TMP)
+            .filePath(QString("geometry_drawing_%1").arg(QCoreApplication::applicationPid()));
     QFile::remove(base + ".dxf");
     QStringList items;
     QString caption, tip;
@@ -215,13 +216,15 @@ class GeometrySheetTest : public QObject {
     });
     TheCalcState().DllDir = std::string(KORVEX_BIN_DIR) + "/";
     QVERIFY(ShowGeometryReport(nullptr, report, ref.st, ref.r));
-    QCOMPARE(items.mid(0, 6), QStringList({"SaveReport", "LoadReport", "PrintReport", "SaveDxf", "SaveStep", "|"}));
+    QCOMPARE(items.mid(0, 6),
+             QStringList({"SaveReport", "LoadReport", "PrintReport", "SaveDxf", "SaveStep", "|"}));
     QCOMPARE(caption, QString("Чертеж в DXF"));
     QCOMPARE(tip, QString("Чертеж в DXF"));
     QVERIFY(enabled);
     QFile dxf(base + ".dxf");
     QVERIFY(dxf.open(QIODevice::ReadOnly));
-    QCOMPARE(dxf.readAll().toStdString(), PairDrawingDxf(BuildSheetDrawing(ref.st, ref.r, DrawingSheet::Pair)));
+    QCOMPARE(dxf.readAll().toStdString(),
+             PairDrawingDxf(BuildSheetDrawing(ref.st, ref.r, DrawingSheet::Pair)));
   }
 
   // The item's menu offers the three drawings in both formats; the worm's PDF is one page of
@@ -229,7 +232,8 @@ class GeometrySheetTest : public QObject {
   void drawingsOfTheMenuSavedAsDxfAndPdf() {
     Reference ref;
     TCalcReport report;
-    const QString base = QDir(KORVEX_TEST_TMP).filePath(QString("menu_drawing_%1").arg(QCoreApplication::applicationPid()));
+    const QString base =
+        QDir(KORVEX_TEST_TMP).filePath(QString("menu_drawing_%1").arg(QCoreApplication::applicationPid()));
     QFile::remove(base + "-worm.pdf");
     QFile::remove(base + "-wheel.dxf");
     QStringList names;
@@ -245,8 +249,8 @@ class GeometrySheetTest : public QObject {
     });
     TheCalcState().DllDir = std::string(KORVEX_BIN_DIR) + "/";
     QVERIFY(ShowGeometryReport(nullptr, report, ref.st, ref.r));
-    QCOMPARE(names, QStringList({"SaveDrawingPairDxf", "SaveDrawingPairPdf", "SaveDrawingWormDxf", "SaveDrawingWormPdf",
-                                 "SaveDrawingWheelDxf", "SaveDrawingWheelPdf"}));
+    QCOMPARE(names, QStringList({"SaveDrawingPairDxf", "SaveDrawingPairPdf", "SaveDrawingWormDxf",
+                                 "SaveDrawingWormPdf", "SaveDrawingWheelDxf", "SaveDrawingWheelPdf"}));
     const PairDrawing worm = BuildSheetDrawing(ref.st, ref.r, DrawingSheet::Worm);
     const QString text = PdfText(base + "-worm.pdf");
     for (const char* s : {"Червяк", "Масштаб", "Модуль", "61.617", "ГОСТ 3675-81"})
@@ -261,7 +265,8 @@ class GeometrySheetTest : public QObject {
     QVERIFY2(pages.contains(size), qPrintable(pages));
     QFile dxf(base + "-wheel.dxf");
     QVERIFY(dxf.open(QIODevice::ReadOnly));
-    QCOMPARE(dxf.readAll().toStdString(), PairDrawingDxf(BuildSheetDrawing(ref.st, ref.r, DrawingSheet::Wheel)));
+    QCOMPARE(dxf.readAll().toStdString(),
+             PairDrawingDxf(BuildSheetDrawing(ref.st, ref.r, DrawingSheet::Wheel)));
   }
 
   // The picture on the sheet's PDF is at its stated scale whatever the screen's resolution
@@ -275,7 +280,8 @@ class GeometrySheetTest : public QObject {
     report.LoadFromFile(QDir(QString::fromStdString(TheCalcState().DllDir)).filePath(kGeometryTemplate));
     SetGeometryScheme(report, ref.st, ref.r);
     report.Prepare([&](std::string_view n) { return GeometrySheetValue(ref.st, ref.r, n); });
-    const QString pdf = QDir(KORVEX_TEST_TMP).filePath(QString("scheme_scale_%1.pdf").arg(QCoreApplication::applicationPid()));
+    const QString pdf = QDir(KORVEX_TEST_TMP)
+                            .filePath(QString("scheme_scale_%1.pdf").arg(QCoreApplication::applicationPid()));
     QVERIFY(report.SavePdf(pdf));
     const PairDrawing d = BuildPairDrawing(ref.st, ref.r);
     double b1 = 0, b2 = 0;
@@ -289,7 +295,8 @@ class GeometrySheetTest : public QObject {
     p.waitForFinished(30000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     auto xOf = [&](const QString& word) {
-      const QRegularExpression re("<word xMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(word) + "</word>");
+      const QRegularExpression re("<word xMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(word) +
+                                  "</word>");
       const QRegularExpressionMatch m = re.match(html);
       return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
     };
@@ -300,7 +307,8 @@ class GeometrySheetTest : public QObject {
     qInfo("screen %.0f dpi (%.0f logical, pixel ratio %.2f): b1 to b2 %.2f pt on the page, %.2f pt at %s",
           screen->logicalDotsPerInch() * screen->devicePixelRatio(), screen->logicalDotsPerInch(),
           screen->devicePixelRatio(), x2 - x1, expectedPt, d.ScaleText.c_str());
-    QVERIFY2(std::abs((x2 - x1) - expectedPt) < 0.6, qPrintable(QString::number(x2 - x1) + " vs " + QString::number(expectedPt)));
+    QVERIFY2(std::abs((x2 - x1) - expectedPt) < 0.6,
+             qPrintable(QString::number(x2 - x1) + " vs " + QString::number(expectedPt)));
   }
 
   // Without a drawing (a pair not calculated) the item is there but does nothing.

@@ -57,7 +57,8 @@ class ModelExportTest : public QObject {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->objectName() == "ModelProgress" && p->isVisible()) {
+        if (auto* p = qobject_cast<QProgressDialog*>(w);
+            p && p->objectName() == "ModelProgress" && p->isVisible()) {
           shown = true;
           p->cancel();
         }
@@ -65,7 +66,8 @@ class ModelExportTest : public QObject {
     watch.start(20);
     QWidget parent;
     QString message;
-    const ModelExportResult r = ExportModelStep(&parent, kBin, ReferenceSpec(), model::ModelPart::Pair, path, &message, 6);
+    const ModelExportResult r =
+        ExportModelStep(&parent, kBin, ReferenceSpec(), model::ModelPart::Pair, path, &message, 6);
     watch.stop();
     QVERIFY(shown);
     QCOMPARE(int(r), int(ModelExportResult::Cancelled));
@@ -88,8 +90,9 @@ class ModelExportTest : public QObject {
   void reportsWhatCannotBeModelled() {
     if (!ModelLibraryBuilt()) QSKIP("built without the CAD kernel");
     QString message;
-    const ModelExportResult r = ExportModelStep(nullptr, kBin, model::ModelSpec{}, model::ModelPart::Pair,
-                                                QDir(KORVEX_TEST_TMP).filePath("model_export_none.step"), &message, 1);
+    const ModelExportResult r =
+        ExportModelStep(nullptr, kBin, model::ModelSpec{}, model::ModelPart::Pair,
+                        QDir(KORVEX_TEST_TMP).filePath("model_export_none.step"), &message, 1);
     QCOMPARE(int(r), int(ModelExportResult::Failed));
     QVERIFY2(message.contains("Геометрический расчет не выполнен"), qPrintable(message));
   }

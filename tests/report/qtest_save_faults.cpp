@@ -58,8 +58,10 @@ class SaveFaultsTest : public QObject {
       QTest::newRow(qPrintable(QString("report, %1").arg(step))) << "report" << step;
     }
     // A stream of its own: its flush and close are steps too.
-    QTest::newRow("report, flush") << "report" << "flush";
-    QTest::newRow("report, close") << "report" << "close";
+    QTest::newRow("report, flush") << "report"
+                                   << "flush";
+    QTest::newRow("report, close") << "report"
+                                   << "close";
   }
   void everyFailingStepLeavesTheOldFile() {
     QFETCH(QString, kind);
@@ -87,7 +89,8 @@ class SaveFaultsTest : public QObject {
     QVERIFY2(err.contains("write-fault shim: " + step), qPrintable(err));
     QCOMPARE(child.exitCode(), 1);
     // The system's reason goes beside the message: an I/O error, or the full disk.
-    QVERIFY2(err.contains(step == "full" ? "No space left on device" : "Input/output error"), qPrintable(err));
+    QVERIFY2(err.contains(step == "full" ? "No space left on device" : "Input/output error"),
+             qPrintable(err));
     QCOMPARE(Bytes(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(path).fileName()});
@@ -114,7 +117,8 @@ class SaveFaultsTest : public QObject {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QByteArray kind = qgetenv("KORVEX_SAVE_CHILD");
-  if (!kind.isEmpty()) return RunChild(QString::fromLatin1(kind), QString::fromLocal8Bit(qgetenv("KORVEX_SAVE_PATH")));
+  if (!kind.isEmpty())
+    return RunChild(QString::fromLatin1(kind), QString::fromLocal8Bit(qgetenv("KORVEX_SAVE_PATH")));
   SaveFaultsTest t;
   return QTest::qExec(&t, argc, argv);
 }

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "data/catalogue_files.h"
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "geometry/geometry_calc.h"
 #include "qtest_pdf.h"
 #include "report/ui/geometry_sheet.h"
@@ -108,7 +108,9 @@ class SheetsPdfTest : public QObject {
     Pair t = p;
     QVERIFY(CalcThermal(t.st, t.thermal).Completed());
     for (int sheet = 0; sheet < 3; ++sheet) {
-      const QString pdf = QDir(KORVEX_TEST_TMP).filePath(QString("sheet_%1_%2.pdf").arg(sheet).arg(QCoreApplication::applicationPid()));
+      const QString pdf =
+          QDir(KORVEX_TEST_TMP)
+              .filePath(QString("sheet_%1_%2.pdf").arg(sheet).arg(QCoreApplication::applicationPid()));
       const QString text = SheetPages(t, sheet, pdf).join('\n');
       QVERIFY2(!text.isEmpty(), qPrintable(pdf));
       for (const char* s : {"Предмет расчета", "Редуктор РЧ-125", "Привод ленточного конвейера"})
@@ -124,7 +126,8 @@ class SheetsPdfTest : public QObject {
                      .match(text)
                      .hasMatch(),
                  qPrintable(v));
-      QVERIFY(text.contains(QStringLiteral("примерно за ") + fixed(t.thermal.TimeRNoFan, 1) + QStringLiteral(" ч")));
+      QVERIFY(text.contains(QStringLiteral("примерно за ") + fixed(t.thermal.TimeRNoFan, 1) +
+                            QStringLiteral(" ч")));
       // The worm power once, and with the fan its results.
       QCOMPARE(text.count(QStringLiteral("Мощность на валу червяка")), 1);
       QVERIFY(!text.contains(QStringLiteral("Мощность на червяке")));
@@ -141,21 +144,25 @@ class SheetsPdfTest : public QObject {
     int multiPage = 0;
     for (int lines = 0; lines <= 24; ++lines) {
       std::string subject;
-      for (int i = 1; i <= lines; ++i) subject += (i > 1 ? "\r\n" : "") + std::string("Строка предмета ") + std::to_string(i);
+      for (int i = 1; i <= lines; ++i)
+        subject += (i > 1 ? "\r\n" : "") + std::string("Строка предмета ") + std::to_string(i);
       Pair p(subject);
       QVERIFY(CalcThermal(p.st, p.thermal).Completed());
       for (int sheet = 0; sheet < 3; ++sheet) {
-        const QString pdf = QDir(KORVEX_TEST_TMP).filePath(QString("sheet_foot_%1.pdf").arg(QCoreApplication::applicationPid()));
+        const QString pdf =
+            QDir(KORVEX_TEST_TMP)
+                .filePath(QString("sheet_foot_%1.pdf").arg(QCoreApplication::applicationPid()));
         const QStringList pages = SheetPages(p, sheet, pdf);
         QVERIFY(!pages.isEmpty());
         if (pages.size() > 1) ++multiPage;
         for (int i = 0; i + 1 < pages.size(); ++i) {
           const QString last = LastLineBeforeFooter(pages[i]);
-          QVERIFY2(!IsHeading(last), qPrintable(QString("sheet %1, %2 subject lines, page %3 ends with \"%4\"")
-                                                     .arg(sheet)
-                                                     .arg(lines)
-                                                     .arg(i + 1)
-                                                     .arg(last)));
+          QVERIFY2(!IsHeading(last),
+                   qPrintable(QString("sheet %1, %2 subject lines, page %3 ends with \"%4\"")
+                                  .arg(sheet)
+                                  .arg(lines)
+                                  .arg(i + 1)
+                                  .arg(last)));
         }
       }
     }

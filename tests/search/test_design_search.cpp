@@ -20,10 +20,10 @@
 
 #include "data/catalogue_files.h"
 #include "geometry/geometry_inputs.h"
-#include "search/design_search.h"
-#include "session/calc_session.h"
 #include "materials/allowable_stress.h"
 #include "materials/material_catalogue.h"
+#include "search/design_search.h"
+#include "session/calc_session.h"
 #include "strength/strength_calc.h"
 #include "strength/strength_inputs.h"
 #include "thermal/worm_stiffness.h"
@@ -336,7 +336,8 @@ TEST(DesignSearch, AFirstPreferenceQuotientComesBeforeABetterEfficiencyAtTheSame
   EXPECT_EQ(first.point.aw.row, 2);
   EXPECT_TRUE(first.preferred);
   size_t other = 0;
-  while (other < a.candidates.size() && a.candidates[other].point.aw.Aw == 180 && a.candidates[other].preferred)
+  while (other < a.candidates.size() && a.candidates[other].point.aw.Aw == 180 &&
+         a.candidates[other].preferred)
     ++other;
   ASSERT_LT(other, a.candidates.size());
   const DesignCandidate& second = a.candidates[other];
@@ -410,23 +411,40 @@ TEST(DesignSearch, ASmallRequestGivesThePairsAndCountsWorkedOutForIt) {
   const ByHand space[] = {
       // The worms of q 8 and 9 bend more than [f] = 0.005*m = 0.025 mm over the proposed span
       // (the wheel's outer diameter, 290..295 mm): 0.071..0.093 and 0.037..0.044 mm.
-      {160, 5, 8, 4, 54, R::WormStiffness}, {160, 5, 8, 4, 55, R::WormStiffness},
-      {160, 5, 8, 4, 56, R::WormStiffness}, {160, 5, 8, 4, 57, R::WormStiffness},
-      {160, 5, 8, 4, 58, R::WormStiffness}, {100, 5, 9, 2, 29, R::ContactStress},
-      {160, 5, 9, 4, 54, R::WormStiffness}, {160, 5, 9, 4, 55, R::WormStiffness},
-      {160, 5, 9, 4, 56, R::WormStiffness}, {160, 5, 9, 4, 57, R::WormStiffness},
-      {100, 5, 10, 2, 28, R::ContactStress}, {100, 5, 10, 2, 29, R::ContactStress},
-      {160, 5, 10, 4, 54, {}}, {160, 5, 10, 4, 55, {}},
-      {160, 5, 10, 4, 56, {}}, {100, 5, 11.2, 2, 28, R::ContactStress},
-      {100, 5, 11.2, 2, 29, R::ContactStress}, {160, 5, 11.2, 4, 54, {}},
-      {100, 5, 12.5, 2, 28, R::ContactStress}, {100, 5, 12.5, 2, 29, R::Undercut},
-      {100, 5, 14, 2, 28, R::Undercut}, {125, 5, 20, 2, 28, R::ContactStress},
-      {125, 5, 20, 2, 29, R::OilTemperature}, {125, 6.3, 9, 2, 29, R::OilTemperature},
-      {125, 6.3, 10, 2, 28, R::OilTemperature}, {125, 6.3, 10, 2, 29, R::OilTemperature},
-      {125, 6.3, 11.2, 2, 28, R::OilTemperature}, {125, 6.3, 11.2, 2, 29, R::OilTemperature},
-      {125, 6.3, 12.5, 2, 28, R::OilTemperature}, {125, 6.3, 12.5, 2, 29, R::Undercut},
-      {140, 6.3, 14, 2, 29, R::OilTemperature}, {140, 6.3, 16, 2, 28, R::OilTemperature},
-      {140, 6.3, 16, 2, 29, R::OilTemperature}, {160, 6.3, 20, 2, 29, R::OilTemperature},
+      {160, 5, 8, 4, 54, R::WormStiffness},
+      {160, 5, 8, 4, 55, R::WormStiffness},
+      {160, 5, 8, 4, 56, R::WormStiffness},
+      {160, 5, 8, 4, 57, R::WormStiffness},
+      {160, 5, 8, 4, 58, R::WormStiffness},
+      {100, 5, 9, 2, 29, R::ContactStress},
+      {160, 5, 9, 4, 54, R::WormStiffness},
+      {160, 5, 9, 4, 55, R::WormStiffness},
+      {160, 5, 9, 4, 56, R::WormStiffness},
+      {160, 5, 9, 4, 57, R::WormStiffness},
+      {100, 5, 10, 2, 28, R::ContactStress},
+      {100, 5, 10, 2, 29, R::ContactStress},
+      {160, 5, 10, 4, 54, {}},
+      {160, 5, 10, 4, 55, {}},
+      {160, 5, 10, 4, 56, {}},
+      {100, 5, 11.2, 2, 28, R::ContactStress},
+      {100, 5, 11.2, 2, 29, R::ContactStress},
+      {160, 5, 11.2, 4, 54, {}},
+      {100, 5, 12.5, 2, 28, R::ContactStress},
+      {100, 5, 12.5, 2, 29, R::Undercut},
+      {100, 5, 14, 2, 28, R::Undercut},
+      {125, 5, 20, 2, 28, R::ContactStress},
+      {125, 5, 20, 2, 29, R::OilTemperature},
+      {125, 6.3, 9, 2, 29, R::OilTemperature},
+      {125, 6.3, 10, 2, 28, R::OilTemperature},
+      {125, 6.3, 10, 2, 29, R::OilTemperature},
+      {125, 6.3, 11.2, 2, 28, R::OilTemperature},
+      {125, 6.3, 11.2, 2, 29, R::OilTemperature},
+      {125, 6.3, 12.5, 2, 28, R::OilTemperature},
+      {125, 6.3, 12.5, 2, 29, R::Undercut},
+      {140, 6.3, 14, 2, 29, R::OilTemperature},
+      {140, 6.3, 16, 2, 28, R::OilTemperature},
+      {140, 6.3, 16, 2, 29, R::OilTemperature},
+      {160, 6.3, 20, 2, 29, R::OilTemperature},
   };
   const DesignInputs in = SmallRequest();
   const DesignContext ctx = PrepareDesignContext(in, kModuleDir);
@@ -434,7 +452,8 @@ TEST(DesignSearch, ASmallRequestGivesThePairsAndCountsWorkedOutForIt) {
   ASSERT_EQ(points.size(), std::size(space));
   // In the order of the table: module, quotient, threads, teeth, centre distance.
   std::sort(points.begin(), points.end(), [](const DesignPoint& a, const DesignPoint& b) {
-    return std::tie(a.M, a.quotient.Q, a.Z1, a.Z2, a.aw.Aw) < std::tie(b.M, b.quotient.Q, b.Z1, b.Z2, b.aw.Aw);
+    return std::tie(a.M, a.quotient.Q, a.Z1, a.Z2, a.aw.Aw) <
+           std::tie(b.M, b.quotient.Q, b.Z1, b.Z2, b.aw.Aw);
   });
   for (size_t i = 0; i < points.size(); ++i) {
     const DesignPoint& p = points[i];
@@ -566,8 +585,8 @@ TEST(DesignSearch, RatioToleranceAndItsEnds) {
     double percent;
     bool accepted;
   };
-  for (const Tolerance& t : {Tolerance{0, true}, Tolerance{4, true}, Tolerance{99.99, true}, Tolerance{100, false},
-                             Tolerance{-0.01, false}, Tolerance{150, false}}) {
+  for (const Tolerance& t : {Tolerance{0, true}, Tolerance{4, true}, Tolerance{99.99, true},
+                             Tolerance{100, false}, Tolerance{-0.01, false}, Tolerance{150, false}}) {
     DesignInputs in = Reference();
     in.ratioTolerance = t.percent;
     EXPECT_EQ(DesignInputProblems(in).empty(), t.accepted) << t.percent << " %";
@@ -607,17 +626,19 @@ TEST(DesignSearch, RatioToleranceAndItsEnds) {
 TEST(DesignSearch, QuotientRowsOfEveryModule) {
   using Row = std::vector<std::pair<double, bool>>;
   const Row small = {{10, true}, {12.5, true}, {16, true}, {20, true}, {25, true}};
-  const Row m16 = {{10, true}, {11.2, false}, {12.5, true}, {14, false}, {16, true}, {18, false}, {20, true}, {25, true}};
+  const Row m16 = {{10, true}, {11.2, false}, {12.5, true}, {14, false},
+                   {16, true}, {18, false},   {20, true},   {25, true}};
   const Row middle = {{8, true},   {9, false}, {10, true},  {11.2, false}, {12.5, true},
                       {14, false}, {16, true}, {18, false}, {20, true},    {25, true}};
-  const Row m125 = {{8, true}, {9, false}, {10, true}, {11.2, false}, {12.5, true}, {14, false}, {16, true}, {18, false}, {20, true}};
+  const Row m125 = {{8, true},   {9, false}, {10, true},  {11.2, false}, {12.5, true},
+                    {14, false}, {16, true}, {18, false}, {20, true}};
   const Row m160 = {{8, true}, {9, false}, {10, true}, {12.5, true}, {16, true}, {20, true}};
   const Row m200 = {{8, true}, {9, false}, {10, true}, {12.5, true}, {16, true}};
   const Row m250 = {{10, true}, {12.5, true}, {16, true}};
   const std::pair<double, const Row*> modules[] = {
-      {1, &small},   {1.25, &small}, {1.6, &m16},   {2, &middle},  {2.5, &middle}, {3.15, &middle},
-      {4, &middle},  {5, &middle},   {6.3, &middle}, {8, &middle}, {10, &middle},  {12.5, &m125},
-      {16, &m160},   {20, &m200},    {25, &m250}};
+      {1, &small},     {1.25, &small}, {1.6, &m16},  {2, &middle},   {2.5, &middle},
+      {3.15, &middle}, {4, &middle},   {5, &middle}, {6.3, &middle}, {8, &middle},
+      {10, &middle},   {12.5, &m125},  {16, &m160},  {20, &m200},    {25, &m250}};
   for (const auto& [m, row] : modules) {
     Row got;
     for (const SeriesQuotient& q : QuotientsFor(m)) got.push_back({q.Q, q.first});
@@ -637,7 +658,6 @@ TEST(DesignSearch, InputProblemsAreNamed) {
   EXPECT_NE(why[1].find("группа материала"), std::string::npos);
   EXPECT_NE(why[2].find("13-Q"), std::string::npos);
 }
-
 
 // The search enters once what every pair shares (the "Новый расчет" state, the accuracy
 // designation, the cooling mode, the strength fields that do not change) and then only each
@@ -696,8 +716,8 @@ TEST(DesignSearch, EnteringWhatPairsShareOnceGivesWhatEnteringEachPairWholeGives
     if (!thermal) return c;
     c.Kpd = s.Thermal().Kpd;
     c.Tr = s.Thermal().Tr;
-    const WormStiffnessResult w =
-        WormShaftStiffness(g.Dam2, g.Df1, g.Da1, s.Thermal().Ft1, s.Thermal().Fr, g.M, HardnessToHrc(in.hardness));
+    const WormStiffnessResult w = WormShaftStiffness(g.Dam2, g.Df1, g.Da1, s.Thermal().Ft1, s.Thermal().Fr,
+                                                     g.M, HardnessToHrc(in.hardness));
     if (!(w.valid && w.Deflection <= w.Limit)) c.reject = DesignReject::WormStiffness;
     return c;
   };
@@ -739,7 +759,6 @@ TEST(DesignSearch, EnteringWhatPairsShareOnceGivesWhatEnteringEachPairWholeGives
   EXPECT_GT(compared, 900u);
   EXPECT_GT(feasible, 200u);
 }
-
 
 // A catalogue row: each pair takes the row's allowables at its own sliding speed and wheel speed,
 // with the life factors of the request's life. With 10 000 h at n2 = 75 rev/min (Z2/Z1 = 20 at

@@ -165,7 +165,8 @@ TEST(CalcSession, StoppedStageAdvancesNothing) {
        },
        FindingCode::GeomShiftValue},
       {"no design load", 2, [](CalcState& st) { st.Th = 0; }, FindingCode::StrengthThMissing},
-      {"material group 4", 3, [](CalcState& st) { st.Mater_Group = 4; }, FindingCode::ThermalMaterialGroupUnknown},
+      {"material group 4", 3, [](CalcState& st) { st.Mater_Group = 4; },
+       FindingCode::ThermalMaterialGroupUnknown},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -319,7 +320,8 @@ TEST(FindingText, PatternGoesThroughTheDictionary) {
     f << Utf8ToCp1251(
         "\"Группа материала венца колеса %s не предусмотрена: коэффициент трения определен для групп 1, 2 и "
         "3.\"=\"Material group %s is not provided for.\"\r\n"
-        "\"Не задана расчетная нагрузка (поле 1): она должна быть больше нуля.\"=\"No design load (field 1).\"\r\n");
+        "\"Не задана расчетная нагрузка (поле 1): она должна быть больше нуля.\"=\"No design load (field "
+        "1).\"\r\n");
   }
   LoadDictionary(path);
   const std::string group = FindingText({FindingCode::ThermalMaterialGroupUnknown, {4LL}});

@@ -130,8 +130,9 @@ TEST(DataFileRoundTrip, EveryVariantWormTypeAndMachining) {
         f.Q = FieldValueAsShown(kLimitsQ, 8 + 0.125 * n);
         f.WormTypeItem = worm;
         f.MachiningItem = mach;
-        f.ShiftOrCentreDistance = FieldValueAsShown(kLimitsShiftOrCentreDistance,
-                                     variant == TVariantCalc::vcX ? -0.5 + 0.125 * (n % 9) : 100 + 1.5 * n);
+        f.ShiftOrCentreDistance =
+            FieldValueAsShown(kLimitsShiftOrCentreDistance,
+                              variant == TVariantCalc::vcX ? -0.5 + 0.125 * (n % 9) : 100 + 1.5 * n);
         f.AlfDeg = 15 + n % 20;
         f.AlfMin = n % 60;
         f.AlfSec = (7 * n) % 60;
@@ -224,9 +225,14 @@ TEST(DataFileRoundTrip, EveryVariantWormTypeAndMachining) {
 TEST(DataFileRoundTrip, ModuleKeepsTheDecimalsItNeeds) {
   const std::string path = TmpPath("module.korvex_dat");
   for (auto [text, written] : std::vector<std::pair<std::string, std::string>>{
-           {"5", "M=5.00"}, {"3.15", "M=3.15"}, {"0.315", "M=0.315"}, {"1.125", "M=1.125"},
+           {"5", "M=5.00"},
+           {"3.15", "M=3.15"},
+           {"0.315", "M=0.315"},
+           {"1.125", "M=1.125"},
            // five and six decimals are kept too; beyond six the value is cut to six
-           {"0.12345", "M=0.12345"}, {"0.123456", "M=0.123456"}, {"0.1234567", "M=0.123457"}}) {
+           {"0.12345", "M=0.12345"},
+           {"0.123456", "M=0.123456"},
+           {"0.1234567", "M=0.123457"}}) {
     CalcState st = FreshState();
     GeomFields f = NewCalculationFields();
     f.ModuleText = text;
@@ -248,9 +254,12 @@ TEST(DataFileRoundTrip, ModuleOfManyDecimalsSettlesOnTheFirstSave) {
   const std::string once = TmpPath("module_once.korvex_dat");
   const std::string twice = TmpPath("module_twice.korvex_dat");
   for (auto [line, written] : std::vector<std::pair<std::string, std::string>>{
-           {"M=5.000000004", "M=5.00"}, {"M=1.1234567", "M=1.123457"}, {"M=0.3150000001", "M=0.315"},
+           {"M=5.000000004", "M=5.00"},
+           {"M=1.1234567", "M=1.123457"},
+           {"M=0.3150000001", "M=0.315"},
            // rounded to six decimals, then written in the shortest form: four and five decimals
-           {"M=0.1234500001", "M=0.12345"}, {"M=0.1234000004", "M=0.1234"}}) {
+           {"M=0.1234500001", "M=0.12345"},
+           {"M=0.1234000004", "M=0.1234"}}) {
     WriteBytes(in, "[IniData]\r\n" + line + "\r\n");
     std::filesystem::remove(once);
     std::filesystem::remove(twice);
@@ -604,10 +613,18 @@ TEST(DataFileKeys, SubjectLinesAndKeysByName) {
     bool known;
   };
   const Case cases[] = {
-      {"SubjectCalc", "S1", true},  {"subjectcalc", "s12", true}, {"SubjectCalc", "S", false},
-      {"SubjectCalc", "S1x", false}, {"SubjectCalc", "1", false},  {"SubjectCalc", "", false},
-      {"SubjectCalc", "T1", false},  {"IniData", "S", true},       {"inidata", "m", true},
-      {"IniData", "", false},        {"", "M", false},             {"IniData", "S1", false},
+      {"SubjectCalc", "S1", true},
+      {"subjectcalc", "s12", true},
+      {"SubjectCalc", "S", false},
+      {"SubjectCalc", "S1x", false},
+      {"SubjectCalc", "1", false},
+      {"SubjectCalc", "", false},
+      {"SubjectCalc", "T1", false},
+      {"IniData", "S", true},
+      {"inidata", "m", true},
+      {"IniData", "", false},
+      {"", "M", false},
+      {"IniData", "S1", false},
   };
   for (const Case& c : cases) {
     const DataKey* k = FindDataKey(c.section, c.key);
@@ -621,8 +638,8 @@ TEST(DataFileKeys, SubjectLinesAndKeysByName) {
 // text that is not a number does; a positive one is kept.
 TEST(DataFileKeys, NegativeLifePeakAndSpanReadAsNotGiven) {
   const std::string path = TmpPath("negative_life.korvex_dat");
-  for (const auto& [value, kept] : std::vector<std::pair<std::string, double>>{
-           {"-2", 0}, {"-0.001", 0}, {"abc", 0}, {"2.5", 2.5}}) {
+  for (const auto& [value, kept] :
+       std::vector<std::pair<std::string, double>>{{"-2", 0}, {"-0.001", 0}, {"abc", 0}, {"2.5", 2.5}}) {
     WriteBytes(path, "[IniStrengthData]\r\nLifeHours=" + value + "\r\nPeakRatio=" + value +
                          "\r\n[IniResourceData]\r\nWormSpan=" + value + "\r\n");
     CalcState st = ReadIntoFreshState(path);

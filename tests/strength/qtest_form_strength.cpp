@@ -12,12 +12,12 @@
 #include <QtTest>
 #include <cstdlib>
 
-#include "file_bytes.h"
 #include "data/calc_state.h"
+#include "file_bytes.h"
+#include "materials/material.h"
 #include "qtest_modal.h"
 #include "report/ui/form_report.h"
 #include "strength/ui/form_strength.h"
-#include "materials/material.h"
 #include "support/codepage.h"
 #include "support/ui/tnumedit.h"
 
@@ -190,8 +190,7 @@ class FormStrengthTest : public QObject {
     QVERIFY(!w.frReportGetValue("sigma_h"));
     QVERIFY(!w.frReportGetValue("Vtr"));
     const QString html = w.frReport.PreparedHtml();
-    for (const char* v :
-         {">257.286<", ">0.777<", ">27.919<", ">2.507<", ">4.005<", ">500.000<", ">БрА9Ж3Л<"})
+    for (const char* v : {">257.286<", ">0.777<", ">27.919<", ">2.507<", ">4.005<", ">500.000<", ">БрА9Ж3Л<"})
       QVERIFY2(html.contains(QString::fromUtf8(v)), v);
     QVERIFY(html.contains("Редуктор<br/>второй ряд"));
     // Typed on the subject page just before the run (no host mode): the sheet carries it.

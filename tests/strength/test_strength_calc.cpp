@@ -172,10 +172,8 @@ TEST(StrengthCalc, DataCompleteNamesTheMissingInput) {
     std::function<void(CalcState&)> clear;
     const char* name;
   } cases[] = {
-      {[](CalcState& s) { s.Th = 0; }, "(поле 1)"},
-      {[](CalcState& s) { s.NVed = -1; }, "(поле 2)"},
-      {[](CalcState& s) { s.Sigma_Hd = 0; }, "(поле 5)"},
-      {[](CalcState& s) { s.Sigma_Fd = 0; }, "(поле 6)"},
+      {[](CalcState& s) { s.Th = 0; }, "(поле 1)"},       {[](CalcState& s) { s.NVed = -1; }, "(поле 2)"},
+      {[](CalcState& s) { s.Sigma_Hd = 0; }, "(поле 5)"}, {[](CalcState& s) { s.Sigma_Fd = 0; }, "(поле 6)"},
       {[](CalcState& s) { s.HRCHB = 0; }, "(поле 7)"},
   };
   EXPECT_TRUE(StrengthDataComplete(ReferencePair()));

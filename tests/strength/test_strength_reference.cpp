@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
+#include "geometry/geometry_calc.h"
 #include "reference_figures.h"
 #include "reference_pair.h"
-#include "geometry/geometry_calc.h"
 #include "session/finding_text.h"
 #include "strength/strength_calc.h"
 #include "strength_run.h"
@@ -106,13 +106,18 @@ TEST(StrengthIndependentCheck, BendingStressAgreesWithTheHandbookForm) {
     korvex::testing::GeometryPair pair;
   } pairs[] = {
       {"z 2/40, m 5, q 10 (reference)", korvex::testing::GeometryPair()},
-      {"z 1/31, m 6.3, q 8, x +0.5", korvex::testing::GeometryPair().Threads(1).Teeth(31).Module(6.3).Quotient(8).Shift(0.5)},
+      {"z 1/31, m 6.3, q 8, x +0.5",
+       korvex::testing::GeometryPair().Threads(1).Teeth(31).Module(6.3).Quotient(8).Shift(0.5)},
       {"z 2/50, m 6.3, q 10", korvex::testing::GeometryPair().Teeth(50).Module(6.3)},
-      {"z 4/219, m 3.15, q 8, aw 355", korvex::testing::GeometryPair().Threads(4).Teeth(219).Module(3.15).Quotient(8).CentreDistance(355)},
-      {"z 4/50, m 8, q 12.5, aw 250", korvex::testing::GeometryPair().Threads(4).Teeth(50).Module(8).Quotient(12.5).CentreDistance(250)},
+      {"z 4/219, m 3.15, q 8, aw 355",
+       korvex::testing::GeometryPair().Threads(4).Teeth(219).Module(3.15).Quotient(8).CentreDistance(355)},
+      {"z 4/50, m 8, q 12.5, aw 250",
+       korvex::testing::GeometryPair().Threads(4).Teeth(50).Module(8).Quotient(12.5).CentreDistance(250)},
       {"z 1/32, m 10, q 16", korvex::testing::GeometryPair().Threads(1).Teeth(32).Module(10).Quotient(16)},
-      {"z 2/63, m 4, q 20, x -0.5", korvex::testing::GeometryPair().Teeth(63).Module(4).Quotient(20).Shift(-0.5)},
-      {"z 1/80, m 2.5, q 12.5", korvex::testing::GeometryPair().Threads(1).Teeth(80).Module(2.5).Quotient(12.5)},
+      {"z 2/63, m 4, q 20, x -0.5",
+       korvex::testing::GeometryPair().Teeth(63).Module(4).Quotient(20).Shift(-0.5)},
+      {"z 1/80, m 2.5, q 12.5",
+       korvex::testing::GeometryPair().Threads(1).Teeth(80).Module(2.5).Quotient(12.5)},
   };
   for (const auto& p : pairs) {
     SCOPED_TRACE(p.name);
@@ -131,8 +136,8 @@ TEST(StrengthIndependentCheck, BendingStressAgreesWithTheHandbookForm) {
     const StrengthResult& r = o.result;
     const double handbook = 0.7 * r.YF2 * r.Ft2 * r.Kv / (st.B2 * st.M);
     const double ratio = r.Sigma_F / handbook;
-    std::printf("%-32s b2 %7.3f  Fi2 %6.3f  sigmaF %8.3f  handbook %8.3f  ratio %.3f\n", p.name, st.B2, st.Fi2,
-                r.Sigma_F, handbook, ratio);
+    std::printf("%-32s b2 %7.3f  Fi2 %6.3f  sigmaF %8.3f  handbook %8.3f  ratio %.3f\n", p.name, st.B2,
+                st.Fi2, r.Sigma_F, handbook, ratio);
     EXPECT_GT(ratio, 0.85);
     EXPECT_LT(ratio, 1.15);
   }

@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/ui/translate_window.h"
-#include "support/codepage.h"
 
 using namespace korvex;
 

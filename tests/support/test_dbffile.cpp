@@ -181,14 +181,15 @@ TEST(DbfFile, LocateFloatOnASortedField) {
     int32_t endsOn;
   };
   const Case cases[] = {
-      {5, false, true, 2},                            // equal: found on that record
-      {5, true, true, 2},                             // found: restore does not apply
-      {5.5, false, false, 3},                         // stops on the first greater value
-      {7, false, false, 3},                           // beyond the last: the last record stays current
-      {3, false, false, 1},   {5.5, true, false, 1},  // not found with restore: back to where it started
-      {7, true, false, 1},
-      {6, false, true, 3},  {6, true, true, 3},  // equal to the last record: found there
-      {4, true, true, 1},   {4.0001, true, false, 1}, {5.9999, false, false, 3},
+      {5, false, true, 2},                               // equal: found on that record
+      {5, true, true, 2},                                // found: restore does not apply
+      {5.5, false, false, 3},                            // stops on the first greater value
+      {7, false, false, 3},                              // beyond the last: the last record stays current
+      {3, false, false, 1},      {5.5, true, false, 1},  // not found with restore: back to where it started
+      {7, true, false, 1},       {6, false, true, 3},
+      {6, true, true, 3},  // equal to the last record: found there
+      {4, true, true, 1},        {4.0001, true, false, 1},
+      {5.9999, false, false, 3},
   };
   for (const Case& c : cases) {
     GoToRecord(t, 1);
@@ -519,9 +520,9 @@ TEST(DbfWriter, DecimalsWithinTheFieldAndFifteen) {
     int length, decimals;
     bool accepted;
   };
-  for (const Case& c : {Case{17, 15, true}, Case{18, 16, false}, Case{40, 15, true}, Case{40, 16, false},
-                        Case{5, 3, true}, Case{5, 4, false}, Case{3, 1, true}, Case{2, 1, false},
-                        Case{1, 0, true}, Case{6, -1, false}}) {
+  for (const Case& c :
+       {Case{17, 15, true}, Case{18, 16, false}, Case{40, 15, true}, Case{40, 16, false}, Case{5, 3, true},
+        Case{5, 4, false}, Case{3, 1, true}, Case{2, 1, false}, Case{1, 0, true}, Case{6, -1, false}}) {
     DbfTableDef def;
     def.fields = {{"N", 'N', c.length, c.decimals}};
     const std::string path = TmpPath("decimals.dbf");
@@ -557,8 +558,9 @@ TEST(DbfFile, FieldFloatIsTheNumberOfTheKeptCharacters) {
   const std::string alphabet = "0123456789          ..,+-eE*";
   DbfTableDef def;
   def.fields = {{"V", 'C', 24, 0}};
-  std::vector<std::string> fields = {"  -0.50", "-.", "+.", "-0", "1 2 . 5", "12345678901234567", ".00000000000000000000001",
-                                     "9007199254740993", "  1,5", "1,5.", "5-", "--"};
+  std::vector<std::string> fields = {
+      "  -0.50",          "-.",    "+.",   "-0", "1 2 . 5", "12345678901234567", ".00000000000000000000001",
+      "9007199254740993", "  1,5", "1,5.", "5-", "--"};
   while (fields.size() < 3000) {
     std::string f(1 + rng() % 24, ' ');
     for (char& c : f) c = alphabet[rng() % alphabet.size()];
@@ -573,7 +575,8 @@ TEST(DbfFile, FieldFloatIsTheNumberOfTheKeptCharacters) {
   for (size_t i = 0; i < fields.size(); ++i) {
     GoToRecord(t, static_cast<int32_t>(i + 1));
     const double x = FieldFloat(t, "V"), y = FieldFloat(t, ref), expected = kept(fields[i]);
-    EXPECT_EQ(std::memcmp(&x, &expected, sizeof x), 0) << '"' << fields[i] << "\": " << x << " against " << expected;
+    EXPECT_EQ(std::memcmp(&x, &expected, sizeof x), 0)
+        << '"' << fields[i] << "\": " << x << " against " << expected;
     EXPECT_EQ(std::memcmp(&y, &expected, sizeof y), 0) << '"' << fields[i] << '"';
   }
 }

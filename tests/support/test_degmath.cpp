@@ -58,8 +58,19 @@ TEST(DegMath, TanGivesTheBitsOfTheExtendedQuotient) {
   };
   std::mt19937_64 rng(20261225);
   std::uniform_real_distribution<double> any(-1.6, 1.6);
-  std::vector<double> xs = {0.0, -0.0, 1e-300, 0x1p-500, 0x1p-501, 1.25, std::nextafter(1.25, 2.0), -1.25,
-                            0.7853981633974483, 1.5707963267948966, 3.0, -40.0, 1e10};
+  std::vector<double> xs = {0.0,
+                            -0.0,
+                            1e-300,
+                            0x1p-500,
+                            0x1p-501,
+                            1.25,
+                            std::nextafter(1.25, 2.0),
+                            -1.25,
+                            0.7853981633974483,
+                            1.5707963267948966,
+                            3.0,
+                            -40.0,
+                            1e10};
   for (int i = 0; i < 3000000; ++i) {
     double x = any(rng);
     if (i % 5 == 0) x = std::ldexp(x, -static_cast<int>(rng() % 60));
@@ -86,13 +97,26 @@ TEST(DegMath, ArcSinGivesTheBitsOfTheExtendedChain) {
   };
   std::mt19937_64 rng(20270101);
   std::uniform_real_distribution<double> any(-1.0, 1.0);
-  std::vector<double> xs = {0.0, -0.0, 1e-300, 0x1p-500, 0x1p-501, 1.0, -1.0, std::nextafter(1.0, 0.0),
-                            0.5, 0.7071067811865476, 0.9701425001453319, 0.9701425001453320, 2.0};
+  std::vector<double> xs = {0.0,
+                            -0.0,
+                            1e-300,
+                            0x1p-500,
+                            0x1p-501,
+                            1.0,
+                            -1.0,
+                            std::nextafter(1.0, 0.0),
+                            0.5,
+                            0.7071067811865476,
+                            0.9701425001453319,
+                            0.9701425001453320,
+                            2.0};
   for (int i = 0; i < 3000000; ++i) {
     double x = any(rng);
     if (i % 5 == 0) x = std::ldexp(x, -static_cast<int>(rng() % 60));
-    if (i % 11 == 0) x = std::copysign(1 - std::ldexp(std::fabs(x), -static_cast<int>(rng() % 40)), x);  // near 1
-    if (i % 7 == 0) x = std::sin(DegToRad(std::round(RadToDeg(std::asin(x)) * 1e4) / 1e4));  // angles in degrees
+    if (i % 11 == 0)
+      x = std::copysign(1 - std::ldexp(std::fabs(x), -static_cast<int>(rng() % 40)), x);  // near 1
+    if (i % 7 == 0)
+      x = std::sin(DegToRad(std::round(RadToDeg(std::asin(x)) * 1e4) / 1e4));  // angles in degrees
     xs.push_back(x);
   }
   int differ = 0;
@@ -111,7 +135,8 @@ TEST(DegMath, CubeGivesTheBitsOfTheExtendedPower) {
   std::mt19937_64 rng(20270102);
   std::uniform_real_distribution<double> any(0.3, 1.2), angle(0.0, 1.2);
   std::vector<double> bs = {0.5, std::nextafter(0.5, 0.0), 1.0, std::nextafter(1.0, 2.0), 1e-300, 7.0, 1e10};
-  for (int i = 0; i < 3000000; ++i) bs.push_back(i % 2 ? any(rng) : std::cos(angle(rng)));  // cosines of lead angles
+  for (int i = 0; i < 3000000; ++i)
+    bs.push_back(i % 2 ? any(rng) : std::cos(angle(rng)));  // cosines of lead angles
   int differ = 0;
   for (double b : bs) {
     const double a = Power(b, 3), c = chain(b);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "file_bytes.h"
-#include "support/dictionary.h"
 #include "support/codepage.h"
+#include "support/dictionary.h"
 
 using namespace korvex;
 namespace fs = std::filesystem;

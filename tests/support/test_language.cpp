@@ -19,7 +19,8 @@ namespace {
 class LanguageEnv {
  public:
   LanguageEnv() {
-    for (const char* n : kNames) saved_.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
+    for (const char* n : kNames)
+      saved_.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
     for (const char* n : kNames) unsetenv(n);
   }
   ~LanguageEnv() {

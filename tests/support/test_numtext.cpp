@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <clocale>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -326,8 +326,13 @@ TEST(NumText, CharacterClasses) {
   ASSERT_EQ(blank.size(), 34u);  // 0..32 and 127
   EXPECT_EQ(blank[32], U' ');
   EXPECT_EQ(blank[33], char32_t(127));
-  for (const auto& [in, out] : {std::pair{U'A', U'a'}, {U'Z', U'z'}, {U'M', U'm'}, {U'a', U'a'}, {U'@', U'@'},
-                                {U'[', U'['}, {U'0', U'0'}})
+  for (const auto& [in, out] : {std::pair{U'A', U'a'},
+                                {U'Z', U'z'},
+                                {U'M', U'm'},
+                                {U'a', U'a'},
+                                {U'@', U'@'},
+                                {U'[', U'['},
+                                {U'0', U'0'}})
     EXPECT_EQ(LowerLetter(in), out) << int(in);
   // Cyrillic А..я (Windows-1251 192..255) are printable, not Latin letters, not lowered.
   for (char32_t c : {U'А', U'С', U'Я', U'а', U'я'}) {
@@ -431,10 +436,22 @@ TEST(NumText, TextToFloatGivesTheBitsOfAFullConversion) {
     std::from_chars(from, t.data() + t.size(), x);
     return x;
   };
-  std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "9007199254740995", "1e22", "1e23",
-                                    "4.35", "0.1",   "-0.3",  "1234567890123456e-22", "1234567890123456e-23",
-                                    "0.0000000000000000000001", "99999999999999999", "123.4560000000000000",
-                                    "5e-324", "1,25", "+7.5"};
+  std::vector<std::string> texts = {"9007199254740992",
+                                    "9007199254740993",
+                                    "9007199254740995",
+                                    "1e22",
+                                    "1e23",
+                                    "4.35",
+                                    "0.1",
+                                    "-0.3",
+                                    "1234567890123456e-22",
+                                    "1234567890123456e-23",
+                                    "0.0000000000000000000001",
+                                    "99999999999999999",
+                                    "123.4560000000000000",
+                                    "5e-324",
+                                    "1,25",
+                                    "+7.5"};
   std::mt19937 rng(20261225);
   for (int i = 0; i < 20000; ++i) {
     std::string t;

@@ -12,8 +12,8 @@
 #endif
 
 #include "file_bytes.h"
-#include "support/profile_file.h"
 #include "support/errors.h"
+#include "support/profile_file.h"
 
 using namespace korvex;
 namespace fs = std::filesystem;

@@ -76,7 +76,8 @@ TEST(ProfileCodePage, OwnWindows1251NeverReadsAsUtf8) {
     p.WriteString("IniData", "Z1", "2");
     p.Flush();
   }
-  EXPECT_EQ(ReadBytes(path), comment + "[SubjectCalc]\r\nS1=R-\xD0\xA2-\xD0\x94-220\r\n[IniData]\r\nZ1=2\r\n");
+  EXPECT_EQ(ReadBytes(path),
+            comment + "[SubjectCalc]\r\nS1=R-\xD0\xA2-\xD0\x94-220\r\n[IniData]\r\nZ1=2\r\n");
   EXPECT_EQ(ProfileFile(path).ReadString("SubjectCalc", "S1", ""), "R-Рў-Р”-220");
 
   const std::string plain = dir + "/b.korvex_dat";

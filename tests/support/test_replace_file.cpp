@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -75,38 +75,34 @@ TEST(ReplaceFile, EveryFailedStepIsReported) {
     const char* what;
     bool newInPlace;
   } cases[] = {
-      {ReplaceStep::Create, "create", false},
-      {ReplaceStep::Write, "write", false},
-      {ReplaceStep::Flush, "flush", false},
-      {ReplaceStep::Permissions, "permissions", false},
-      {ReplaceStep::SyncFile, "sync file", false},
-      {ReplaceStep::Close, "close", false},
-      {ReplaceStep::Rename, "rename", false},
-      {ReplaceStep::SyncFolder, "sync folder", true},
+      {ReplaceStep::Create, "create", false},      {ReplaceStep::Write, "write", false},
+      {ReplaceStep::Flush, "flush", false},        {ReplaceStep::Permissions, "permissions", false},
+      {ReplaceStep::SyncFile, "sync file", false}, {ReplaceStep::Close, "close", false},
+      {ReplaceStep::Rename, "rename", false},      {ReplaceStep::SyncFolder, "sync folder", true},
   };
   constexpr fs::perms kMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
   const std::string original = "[A]\r\nold=1\r\n";
   const std::string replacement(100000, 'n');  // beyond any stdio buffer: write and flush both work
   for (bool unnamed : {true, false})
-  for (const auto& c : cases) {
-    SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
-    UnnamedTemporary kind(unnamed);
-    const std::string dir = Dir("step");
-    const std::string path = dir + "/a.korvex_dat";
-    WriteBytes(path, original);
-    fs::permissions(path, kMode);  // a mode no new file gets: it must be carried over
-    {
-      FailStep fail(c.step);
-      ExpectWriteError(path, replacement, c.what);
-      EXPECT_TRUE(fail.asked) << c.what << ": step never reached";
+    for (const auto& c : cases) {
+      SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+      UnnamedTemporary kind(unnamed);
+      const std::string dir = Dir("step");
+      const std::string path = dir + "/a.korvex_dat";
+      WriteBytes(path, original);
+      fs::permissions(path, kMode);  // a mode no new file gets: it must be carried over
+      {
+        FailStep fail(c.step);
+        ExpectWriteError(path, replacement, c.what);
+        EXPECT_TRUE(fail.asked) << c.what << ": step never reached";
+      }
+      EXPECT_EQ(ReadBytes(path), c.newInPlace ? replacement : original) << c.what;
+      EXPECT_EQ(FilesIn(dir), 1u) << c.what << ": temporary file left";
+      // The fault gone, the same write succeeds and keeps the file's mode.
+      ReplaceFile(path, replacement);
+      EXPECT_EQ(ReadBytes(path), replacement) << c.what;
+      EXPECT_EQ(fs::status(path).permissions(), kMode) << c.what;
     }
-    EXPECT_EQ(ReadBytes(path), c.newInPlace ? replacement : original) << c.what;
-    EXPECT_EQ(FilesIn(dir), 1u) << c.what << ": temporary file left";
-    // The fault gone, the same write succeeds and keeps the file's mode.
-    ReplaceFile(path, replacement);
-    EXPECT_EQ(ReadBytes(path), replacement) << c.what;
-    EXPECT_EQ(fs::status(path).permissions(), kMode) << c.what;
-  }
 }
 
 // The temporary file has a short name of its own, so a destination of the longest legal name

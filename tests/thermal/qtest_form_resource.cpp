@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "file_bytes.h"
 #include "data/calc_state.h"
+#include "file_bytes.h"
 #include "qtest_modal.h"
 #include "qtest_oil_fixture.h"
 #include "qtest_pdf.h"
@@ -185,9 +185,10 @@ class FormResourceTest : public QObject {
     QVERIFY(status && status->text().isEmpty());
     w.edtKt->setText("0");
     w.edtVt100->setText("");
-    QCOMPARE(status->text(), QStringLiteral("Коэффициент теплопередачи корпуса Kt должен быть больше нуля.\n"
-                                            "Кинематическая вязкость масла при 100°C Vt100 должна быть больше нуля: "
-                                            "выберите масло."));
+    QCOMPARE(status->text(),
+             QStringLiteral("Коэффициент теплопередачи корпуса Kt должен быть больше нуля.\n"
+                            "Кинематическая вязкость масла при 100°C Vt100 должна быть больше нуля: "
+                            "выберите масло."));
     w.edtKt->setText("13.1");
     w.edtVt100->setText("23.07");
     QVERIFY(status->text().isEmpty());
@@ -279,8 +280,9 @@ class FormResourceTest : public QObject {
     QVERIFY(!html.contains(">Мощность на червяке<"));
     QCOMPARE(html.count(">Мощность на валу червяка<"), 1);
     QVERIFY(html.contains(">" + QString::fromStdString(w.frReportGetValue("Power1")->text) + "<"));
-    for (const char* fan : {"Скорость воздуха у лопастей вентилятора", "Коэффициент теплопередачи обдуваемой поверхности",
-                            "Коэффициент потерь на привод вентилятора"})
+    for (const char* fan :
+         {"Скорость воздуха у лопастей вентилятора", "Коэффициент теплопередачи обдуваемой поверхности",
+          "Коэффициент потерь на привод вентилятора"})
       QCOMPARE(html.contains(QString::fromUtf8(fan)), mode == 1);
     QVERIFY(html.contains(mode == 1 ? "С искусcтвенным охлаждением" : "Без искусcтвенного охлаждения"));
     QVERIFY(!html.contains(QRegularExpression(R"(\[[A-Za-z_][A-Za-z0-9_]*\])")));

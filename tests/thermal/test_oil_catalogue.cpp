@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "data/catalogue_files.h"
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "support/codepage.h"
 #include "support/dbfwriter.h"
 #include "thermal/oil_catalogue.h"
@@ -188,7 +188,8 @@ TEST(ThermalSetUp, MissingCatalogueReportsTheErrorAndLeavesAConsistentState) {
   st.Mark_Oil = "старое";
   st.Vt50 = st.rVt50 = 99;
   st.KoefE = 3;
-  const ThermalSetup s = SetUpThermal(st, ReadOilCatalogueRecords(std::string(KORVEX_TEST_TMP) + "/no_such_oils.dbf"));
+  const ThermalSetup s =
+      SetUpThermal(st, ReadOilCatalogueRecords(std::string(KORVEX_TEST_TMP) + "/no_such_oils.dbf"));
   EXPECT_EQ(s.error, "I/O error 103");
   EXPECT_FALSE(st.FieldLoading);
   EXPECT_EQ(st.DVent, 224);

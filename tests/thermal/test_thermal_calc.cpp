@@ -27,12 +27,31 @@ TEST(ThermalBands, RecommendedViscosityBandsAreInclusiveAtTheTop) {
 TEST(ThermalBands, RoundPreferredSteps) {
   const struct {
     double x, r;
-  } cases[] = {{6.1, 6},   {6.2, 6.25}, {6.4, 6.5}, {6.7, 6.75},  {6.9, 7},     {9.95, 10}, {12.7, 12.5},
-               {12.8, 13}, {12.2, 12},  {49.9, 50}, {175.4, 175}, {175.5, 176}, {224, 224}, {0.05, 0},
+  } cases[] = {{6.1, 6},
+               {6.2, 6.25},
+               {6.4, 6.5},
+               {6.7, 6.75},
+               {6.9, 7},
+               {9.95, 10},
+               {12.7, 12.5},
+               {12.8, 13},
+               {12.2, 12},
+               {49.9, 50},
+               {175.4, 175},
+               {175.5, 176},
+               {224, 224},
+               {0.05, 0},
                // the step boundaries themselves go up: below 10 in quarters, from 10 to 50 in halves
-               {6.125, 6.25}, {6.375, 6.5}, {6.625, 6.75}, {6.875, 7}, {12.25, 12.5}, {12.75, 13},
+               {6.125, 6.25},
+               {6.375, 6.5},
+               {6.625, 6.75},
+               {6.875, 7},
+               {12.25, 12.5},
+               {12.75, 13},
                // 12.72 is not held exactly in binary and stays below the boundary at .75
-               {12.72, 12.5}, {12.74, 12.5}, {50.5, 51}};
+               {12.72, 12.5},
+               {12.74, 12.5},
+               {50.5, 51}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundPreferred(c.x), c.r) << "x " << c.x;
 }
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "data/catalogue_files.h"
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "support/codepage.h"
 #include "support/dbfwriter.h"
 #include "thermal/oil_catalogue.h"

@@ -30,9 +30,10 @@ TEST(WormStiffness, AllowanceByHeatTreatmentAndTheSpanProposal) {
 }
 
 TEST(WormStiffness, InputsThatGiveNoCheck) {
-  for (const auto& w : {WormShaftStiffness(0, 38, 60, 1, 1, 5, 50), WormShaftStiffness(200, 0, 60, 1, 1, 5, 50),
-                        WormShaftStiffness(200, 38, 60, -1, 1, 5, 50), WormShaftStiffness(200, 38, 60, 1, 1, 0, 50),
-                        WormShaftStiffness(NAN, 38, 60, 1, 1, 5, 50)}) {
+  for (const auto& w :
+       {WormShaftStiffness(0, 38, 60, 1, 1, 5, 50), WormShaftStiffness(200, 0, 60, 1, 1, 5, 50),
+        WormShaftStiffness(200, 38, 60, -1, 1, 5, 50), WormShaftStiffness(200, 38, 60, 1, 1, 0, 50),
+        WormShaftStiffness(NAN, 38, 60, 1, 1, 5, 50)}) {
     EXPECT_FALSE(w.valid);
     EXPECT_FALSE(WormStiffnessMet(w));
   }

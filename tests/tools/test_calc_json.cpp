@@ -84,11 +84,24 @@ TEST(CalcJson, DocumentLayoutAndUnits) {
 TEST(CalcJson, UnitsAreSiSymbols) {
   // Every unit the value tables and the commands write, as the JSON gives it.
   const std::pair<const char*, const char*> cases[] = {
-      {"мм", "mm"},         {"Н", "N"},           {"Н*м", "N·m"},         {"Н·м", "N·m"},
-      {"МПа", "MPa"},       {"м/с", "m/s"},       {"об/мин", "rev/min"},  {"кВт", "kW"},
-      {"кг", "kg"},         {"м²", "m²"},         {"мм²/с", "mm²/s"},     {"Вт/(м²·°C)", "W/(m²·°C)"},
-      {"ч", "h"},           {"°C", "°C"},         {"°", "°"},             {"HRC", "HRC"},
-      {"%", "%"},           {"", ""},
+      {"мм", "mm"},
+      {"Н", "N"},
+      {"Н*м", "N·m"},
+      {"Н·м", "N·m"},
+      {"МПа", "MPa"},
+      {"м/с", "m/s"},
+      {"об/мин", "rev/min"},
+      {"кВт", "kW"},
+      {"кг", "kg"},
+      {"м²", "m²"},
+      {"мм²/с", "mm²/s"},
+      {"Вт/(м²·°C)", "W/(m²·°C)"},
+      {"ч", "h"},
+      {"°C", "°C"},
+      {"°", "°"},
+      {"HRC", "HRC"},
+      {"%", "%"},
+      {"", ""},
   };
   for (const auto& [sheet, si] : cases) EXPECT_EQ(SiUnit(sheet), si) << sheet;
 }
@@ -111,10 +124,15 @@ TEST(CalcJson, StringsEscapeEveryControlCharacter) {
     std::string text, json;
   };
   const Case cases[] = {
-      {std::string(1, '\0'), "\"\\u0000\""}, {"\x01", "\"\\u0001\""}, {"\x1F", "\"\\u001f\""},
-      {"\x1E", "\"\\u001e\""},               {"\b\f", "\"\\u0008\\u000c\""},
-      {"\n\r\t", "\"\\n\\r\\t\""},           {"\"\\/", "\"\\\"\\\\/\""},
-      {" \x7F", "\" \x7F\""},                {"Ёж°", "\"Ёж°\""},
+      {std::string(1, '\0'), "\"\\u0000\""},
+      {"\x01", "\"\\u0001\""},
+      {"\x1F", "\"\\u001f\""},
+      {"\x1E", "\"\\u001e\""},
+      {"\b\f", "\"\\u0008\\u000c\""},
+      {"\n\r\t", "\"\\n\\r\\t\""},
+      {"\"\\/", "\"\\\"\\\\/\""},
+      {" \x7F", "\" \x7F\""},
+      {"Ёж°", "\"Ёж°\""},
   };
   for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json);
   for (int b = 0; b < 0x20; ++b) {
@@ -135,12 +153,12 @@ TEST(CalcJson, StringsAreValidUtf8WhateverTheBytes) {
       {"a\"b\\c\n\r\t", "\"a\\\"b\\\\c\\n\\r\\t\""},
       {std::string("\x01\x1f", 2), "\"\\u0001\\u001f\""},
       {std::string("\0", 1), "\"\\u0000\""},
-      {"\xff", "\"\xEF\xBF\xBD\""},                                      // a stray byte
-      {"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                      // an overlong "/"
-      {"\xed\xa0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},      // a surrogate
-      {"\xd0", "\"\xEF\xBF\xBD\""},                                      // a sequence cut short
-      {"\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},                              // U+FFFD itself
-      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                      // beyond the basic plane
+      {"\xff", "\"\xEF\xBF\xBD\""},                                  // a stray byte
+      {"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // an overlong "/"
+      {"\xed\xa0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
+      {"\xd0", "\"\xEF\xBF\xBD\""},                                  // a sequence cut short
+      {"\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},                          // U+FFFD itself
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                  // beyond the basic plane
       {"\xE2\x80\xA8\xE2\x80\xA9", "\"\\u2028\\u2029\""},
   };
   for (const Case& c : cases) {

@@ -38,13 +38,13 @@ const char* const kSteps[] = {"write", "flush", "fsync_file", "close", "rename",
 
 /// Runs the tool on `in` writing `out`, with a fault in `faultDir` when `step` is given; the
 /// exit status, and what it printed in `err`.
-int RunTool(const Tool& tool, const fs::path& in, const fs::path& out, const fs::path& faultDir, const char* step,
-        std::string& err) {
+int RunTool(const Tool& tool, const fs::path& in, const fs::path& out, const fs::path& faultDir,
+            const char* step, std::string& err) {
   const fs::path errFile = faultDir.parent_path() / (faultDir.filename().string() + ".err");
   std::string env = "SOURCE_DATE_EPOCH=0 ";
   if (step)
-    env += std::string("LD_PRELOAD='") + KORVEX_WRITE_FAULT_SHIM + "' KORVEX_FAULT_DIR='" + faultDir.string() +
-           "' KORVEX_FAULT_STEP=" + step + " ASAN_OPTIONS=verify_asan_link_order=0 ";
+    env += std::string("LD_PRELOAD='") + KORVEX_WRITE_FAULT_SHIM + "' KORVEX_FAULT_DIR='" +
+           faultDir.string() + "' KORVEX_FAULT_STEP=" + step + " ASAN_OPTIONS=verify_asan_link_order=0 ";
   const std::string cmd = env + "'" + KORVEX_BIN_DIR + "/" + tool.name + "' '" + in.string() + "' '" +
                           out.string() + "' >/dev/null 2>'" + errFile.string() + "'";
   const int rc = std::system(cmd.c_str());

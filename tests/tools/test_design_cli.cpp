@@ -92,7 +92,8 @@ TEST(DesignCommand, TheFirstPairsDataFileGivesTheSameValuesFromTheThermalCommand
     const size_t at = json.rfind("\"units\":");
     std::string tail = at == std::string::npos ? "" : json.substr(at + 8);
     const std::regex pair("\"(\\w+)\": \"([^\"]*)\"");
-    for (std::sregex_iterator i(tail.begin(), tail.end(), pair), e; i != e; ++i) out.emplace((*i)[1], (*i)[2]);
+    for (std::sregex_iterator i(tail.begin(), tail.end(), pair), e; i != e; ++i)
+      out.emplace((*i)[1], (*i)[2]);
     return out;
   };
   const auto designUnits = units(design), thermalUnits = units(thermal);

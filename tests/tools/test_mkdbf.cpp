@@ -121,8 +121,8 @@ TEST(MkDbf, NumbersTakeTheDecimalsOfTheirField) {
     const char* field;
   };
   const Case cases[] = {
-      {"N:N:4:0\n12.\n", "  12"},   {"N:N:4:0\n+7\n", "   7"},     {"N:N:4:0\n-3.\n", "  -3"},
-      {"N:N:6:2\n12.\n", " 12.00"}, {"N:N:6:2\n1,5\n", "  1.50"},  {"N:N:6:2\n.25\n", "   .25"},
+      {"N:N:4:0\n12.\n", "  12"},    {"N:N:4:0\n+7\n", "   7"},    {"N:N:4:0\n-3.\n", "  -3"},
+      {"N:N:6:2\n12.\n", " 12.00"},  {"N:N:6:2\n1,5\n", "  1.50"}, {"N:N:6:2\n.25\n", "   .25"},
       {"N:N:6:1\n-0.5\n", "  -0.5"},
   };
   for (const Case& c : cases) {

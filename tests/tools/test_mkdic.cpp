@@ -41,7 +41,9 @@ std::string Bytes(const std::string& path) {
 TEST(MkDic, WritesWindows1251WhenEveryTextFitsAndUtf8BehindTheMarkOtherwise) {
   const std::string out = Tmp("out.Dic");
   ASSERT_EQ(RunTool("# comment\n\n\"Выход\"=\"Exit\"\n\"Окно||второе\"=\"Window||second\"\n", out), 0);
-  EXPECT_EQ(Bytes(out), "\"\xC2\xFB\xF5\xEE\xE4\"=\"Exit\"\r\n\"\xCE\xEA\xED\xEE||\xE2\xF2\xEE\xF0\xEE\xE5\"=\"Window||second\"\r\n");
+  EXPECT_EQ(Bytes(out),
+            "\"\xC2\xFB\xF5\xEE\xE4\"=\"Exit\"\r\n\"\xCE\xEA\xED\xEE||\xE2\xF2\xEE\xF0\xEE\xE5\"=\"Window||"
+            "second\"\r\n");
   ASSERT_EQ(RunTool("\"Выход\"=\"Exit\"\n\"мм²\"=\"mm²\"\n", out), 0);
   EXPECT_EQ(Bytes(out).substr(0, 3), "\xEF\xBB\xBF");
   korvex::LoadDictionary(out);
@@ -55,13 +57,12 @@ TEST(MkDic, RefusesWhatTheModuleWouldMisread) {
     const char* why;
     const char* source;
   };
-  for (const Case& c : {Case{"no separator", "\"Выход\" \"Exit\"\n"},
-                        Case{"no closing quote", "\"Выход\"=\"Exit\n"},
-                        Case{"a source twice, letter case aside", "\"Выход\"=\"Exit\"\n\"ВЫХОД\"=\"Quit\"\n"},
-                        Case{"a placeholder the source lacks", "\"[tм]\"=\"[toil]\"\n"},
-                        Case{"a placeholder dropped", "\"Модуль [M] мм\"=\"Module mm\"\n"},
-                        Case{"not UTF-8", "\"\xC2\xFB\"=\"Exit\"\n"},
-                        Case{"no entries", "# only a comment\n"}}) {
+  for (const Case& c :
+       {Case{"no separator", "\"Выход\" \"Exit\"\n"}, Case{"no closing quote", "\"Выход\"=\"Exit\n"},
+        Case{"a source twice, letter case aside", "\"Выход\"=\"Exit\"\n\"ВЫХОД\"=\"Quit\"\n"},
+        Case{"a placeholder the source lacks", "\"[tм]\"=\"[toil]\"\n"},
+        Case{"a placeholder dropped", "\"Модуль [M] мм\"=\"Module mm\"\n"},
+        Case{"not UTF-8", "\"\xC2\xFB\"=\"Exit\"\n"}, Case{"no entries", "# only a comment\n"}}) {
     EXPECT_EQ(RunTool(c.source, Tmp("refused.Dic")), 1) << c.why;
   }
   EXPECT_EQ(RunTool("\"Модуль [M] мм\"=\"Module [M] mm\"\n", Tmp("kept.Dic")), 0);

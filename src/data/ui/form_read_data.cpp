@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -208,9 +208,10 @@ void TFormReadData::FilenameEditChange(bool quiet) {
     MemoData->clear();
     FillGrid();
     if (!quiet) {
-      QMessageBox box(QMessageBox::Critical, TranslateQText(windowTitle()),
-                      TranslateQText(QStringLiteral("Не удается открыть файл %1")).arg(QDir::toNativeSeparators(name)),
-                      QMessageBox::Ok, this);
+      QMessageBox box(
+          QMessageBox::Critical, TranslateQText(windowTitle()),
+          TranslateQText(QStringLiteral("Не удается открыть файл %1")).arg(QDir::toNativeSeparators(name)),
+          QMessageBox::Ok, this);
       box.setObjectName(QStringLiteral("OpenErrorMessage"));
       box.exec();
     }
@@ -239,7 +240,8 @@ void TFormReadData::FillGrid() {
   }
   // Columns are widened (never narrowed) to a longer text, the grid scrolling sideways.
   for (int c = 0; c < 2 && dbgBase->rowCount() > 0; ++c)
-    dbgBase->setColumnWidth(c, std::max(dbgBase->columnWidth(c), static_cast<QAbstractItemView*>(dbgBase)->sizeHintForColumn(c) + 8));
+    dbgBase->setColumnWidth(c, std::max(dbgBase->columnWidth(c),
+                                        static_cast<QAbstractItemView*>(dbgBase)->sizeHintForColumn(c) + 8));
   if (!mdBase_.empty()) dbgBase->selectRow(0);
 }
 

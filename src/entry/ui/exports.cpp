@@ -14,13 +14,13 @@
 #include <string>
 
 #include "data/calc_state.h"
-#include "support/dictionary.h"
 #include "entry/ui/form_main.h"
 #include "entry/ui/module_run.h"
+#include "materials/material.h"
 #include "platform/export.h"
 #include "platform/module_path.h"
-#include "materials/material.h"
 #include "support/codepage.h"
+#include "support/dictionary.h"
 #include "support/language.h"
 
 namespace korvex {
@@ -105,7 +105,8 @@ KORVEX_EXPORT void KORVEX_CALL Run_KorvexCalc(uintptr_t hostWindow) {
 /// The host run. `fileName`: a zero-terminated path buffer of at least PATH_MAX bytes holding the
 /// input-data file or a blank text; on true it receives the result file's path. `material`:
 /// receives a Windows-1251 material text owned by the module, valid until the next call.
-KORVEX_EXPORT bool KORVEX_CALL PelvanRun_KorvexCalc(uintptr_t hostWindow, char* fileName, const char** material) {
+KORVEX_EXPORT bool KORVEX_CALL PelvanRun_KorvexCalc(uintptr_t hostWindow, char* fileName,
+                                                    const char** material) {
   if (!fileName || !material) return false;
   bool result = false;
   Guarded([&] {

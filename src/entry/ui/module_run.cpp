@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "data/catalogue_files.h"
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "data/ui/form_read_data.h"
 #include "entry/ui/form_main.h"
 #include "geometry/ui/form_geom.h"
@@ -109,14 +109,16 @@ struct ModuleWindows {
     return FormVariantCalc.get();
   }
   TdlgChoiceOil* ChoiceOil() {
-    if (!DlgChoiceOil) DlgChoiceOil = std::make_unique<TdlgChoiceOil>(st_, OilCataloguePath(st_), MainForm.get());
+    if (!DlgChoiceOil)
+      DlgChoiceOil = std::make_unique<TdlgChoiceOil>(st_, OilCataloguePath(st_), MainForm.get());
     return DlgChoiceOil.get();
   }
   TFormStrength* Strength() {
     if (!FormStrength) {
       TMainForm* main = MainForm.get();
       FormStrength = std::make_unique<TFormStrength>(st_, main->Run, main);
-      QObject::connect(FormStrength.get(), &TFormStrength::WriteDataRequested, main, [main] { main->miWriteClick(); });
+      QObject::connect(FormStrength.get(), &TFormStrength::WriteDataRequested, main,
+                       [main] { main->miWriteClick(); });
     }
     return FormStrength.get();
   }
@@ -124,7 +126,8 @@ struct ModuleWindows {
     if (!FormResource) {
       TMainForm* main = MainForm.get();
       FormResource = std::make_unique<TFormResource>(st_, main->Run, ChoiceOil(), main);
-      QObject::connect(FormResource.get(), &TFormResource::WriteDataRequested, main, [main] { main->miWriteClick(); });
+      QObject::connect(FormResource.get(), &TFormResource::WriteDataRequested, main,
+                       [main] { main->miWriteClick(); });
     }
     return FormResource.get();
   }
@@ -189,10 +192,11 @@ class QtTexts {
  public:
   explicit QtTexts(const std::string& language) : previousLocale_(QLocale()) {
     const QString lang = QString::fromStdString(language);
-    if (lang != QLatin1String("en") &&
-        translator_.load(QStringLiteral("qtbase_") + lang, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (lang != QLatin1String("en") && translator_.load(QStringLiteral("qtbase_") + lang,
+                                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       installed_ = QCoreApplication::installTranslator(&translator_);
-    QLocale::setDefault(lang == QLatin1String("ru") ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale(lang));
+    QLocale::setDefault(lang == QLatin1String("ru") ? QLocale(QLocale::Russian, QLocale::Russia)
+                                                    : QLocale(lang));
   }
   ~QtTexts() {
     QLocale::setDefault(previousLocale_);
@@ -215,7 +219,8 @@ ModuleRunResult RunModule(CalcState& st, uintptr_t hostWindow, const std::option
 
   QtTexts qtTexts(InterfaceLanguage());
   // F1 in any window of the run opens the manual at that window's topic.
-  THelpKey helpKey(HelpFolder(QString::fromStdString(st.DllDir), QString::fromStdString(InterfaceLanguage())));
+  THelpKey helpKey(
+      HelpFolder(QString::fromStdString(st.DllDir), QString::fromStdString(InterfaceLanguage())));
   ModuleWindows windows(st);
   TMainForm& main = *windows.MainForm;
   HostOwnership owner(&main, hostWindow);

@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "support/ui/translate_window.h"
 #include "geometry/geometry_inputs.h"
 #include "support/ui/tnumedit.h"
+#include "support/ui/translate_window.h"
 
 namespace korvex {
 
@@ -103,7 +103,8 @@ void TdlgInputLenWorm::UpdateOk() {
   // The range of a refused value is shown red.
   for (auto [edit, label] : {std::pair{edtB1, lblB1Range}, std::pair{edtB2, lblB2Range}}) {
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, edit->OutOfRange() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    p.setColor(QPalette::WindowText,
+               edit->OutOfRange() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     label->setPalette(p);
   }
 }

@@ -175,7 +175,8 @@ void TFormGeom::BuildPage1() {
   cbMn->setObjectName("cbMn");
   cbMn->setEditable(true);
   cbMn->setInsertPolicy(QComboBox::NoInsert);
-  for (size_t item = 0; item < kModuleItemCount; ++item) cbMn->addItem(QString::fromStdString(ModuleItemText(item)));
+  for (size_t item = 0; item < kModuleItemCount; ++item)
+    cbMn->addItem(QString::fromStdString(ModuleItemText(item)));
   cbMn->setCurrentIndex(kDefaultModuleItem);
   edtQ = MakeNum(tsPage1, "edtQ", kLimitsQ, false, 10);
   sbQ_Answer = new QToolButton(tsPage1);
@@ -283,7 +284,7 @@ void TFormGeom::BuildPage1() {
 
 void TFormGeom::UpdateShiftOrCentreDistanceHint() {
   edtX->setRangeHint(st_.VariantCalc == TVariantCalc::vcAw ? QStringLiteral("больше 0, мм")
-                                                          : QStringLiteral("любое число"));
+                                                           : QStringLiteral("любое число"));
 }
 
 void TFormGeom::UpdateStatus() { SetStatusLines(PageOneFindings(st_, Fields())); }
@@ -329,8 +330,9 @@ void TFormGeom::BuildPage2() {
   EditGearStep_2->setObjectName("EditGearStep_2");
   for (QLineEdit* e : {EditGearStep_1, EditGearStep_2}) {
     e->setFixedWidth(72);
-    e->setToolTip(QStringLiteral("Обозначение вида 7-C или 8-7-6-Ba: степени от 3 до 12, вид сопряжения A, B, C, D, "
-                                 "E или H, вид допуска a, b, c, d, h, x, y или z"));
+    e->setToolTip(
+        QStringLiteral("Обозначение вида 7-C или 8-7-6-Ba: степени от 3 до 12, вид сопряжения A, B, C, D, "
+                       "E или H, вид допуска a, b, c, d, h, x, y или z"));
   }
   right->addWidget(EditGearStep_1, 1, 1, Qt::AlignHCenter);
   right->addWidget(EditGearStep_2, 1, 2, Qt::AlignHCenter);

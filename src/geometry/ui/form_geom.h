@@ -124,7 +124,7 @@ class TFormGeom : public QDialog {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  void UpdateStatus();      ///< page 1's status line from the page's findings
+  void UpdateStatus();  ///< page 1's status line from the page's findings
   /// The hint under page 1: these findings, one per line.
   void SetStatusLines(const CalcOutcome& findings);
   void UpdateShiftOrCentreDistanceHint();  ///< field 7's accepted values by the variant

@@ -130,10 +130,10 @@ void TdlgChoiceMaterial::FillGrid() {
     stresses_.push_back(a);
     QList<QStandardItem*> row;
     // The casting method reads in the interface's language; the catalogue keeps its own text.
-    row << new QStandardItem(QString::fromStdString(m.Name))
-        << new QStandardItem(Tr(m.Casting.c_str())) << new QStandardItem(Num(m.SigmaB, 1))
-        << new QStandardItem(Num(m.SigmaT, 1)) << new QStandardItem(QString::number(m.Group))
-        << new QStandardItem(Num(a.SigmaHd, 1)) << new QStandardItem(Num(a.SigmaFd, 1));
+    row << new QStandardItem(QString::fromStdString(m.Name)) << new QStandardItem(Tr(m.Casting.c_str()))
+        << new QStandardItem(Num(m.SigmaB, 1)) << new QStandardItem(Num(m.SigmaT, 1))
+        << new QStandardItem(QString::number(m.Group)) << new QStandardItem(Num(a.SigmaHd, 1))
+        << new QStandardItem(Num(a.SigmaFd, 1));
     for (int c = colSigmaB; c < colCount; ++c) row[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row[colGroup]->setTextAlignment(Qt::AlignCenter);
     if (!a.findings.empty())

@@ -169,12 +169,12 @@ void TCalcWindow::ShowResults(const char* templatePath, void (CalcSession::*fini
     // The sheet prints the subject as it stands on the subject page now.
     st_.SubjectCalc = SubjectText().toStdString();
     session_.WriteHostData(st_.SubjectCalc);
-    const bool closed = ShowCalcReport(this, frReport, QString::fromLatin1(templatePath),
-                                       [this](std::string_view n) { return frReportGetValue(n); },
-                                       [this, calculation](TfrSCalcReport& w) {
-                                         w.ProposedName =
-                                             QString::fromStdString(ProposedReportName(TranslateText(calculation), st_));
-                                       });
+    const bool closed = ShowCalcReport(
+        this, frReport, QString::fromLatin1(templatePath),
+        [this](std::string_view n) { return frReportGetValue(n); },
+        [this, calculation](TfrSCalcReport& w) {
+          w.ProposedName = QString::fromStdString(ProposedReportName(TranslateText(calculation), st_));
+        });
     if (closed) (session_.*finishStage)();
   } catch (const std::exception& e) {
     ShowMessage(QString::fromStdString(e.what()), true);

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "data/calc_outcome.h"
-#include "data/run_mode.h"
 #include "data/report_value.h"
+#include "data/run_mode.h"
 #include "report/ui/report_engine.h"
 #include "session/calc_session.h"
 #include "support/ui/tnumedit.h"

@@ -24,9 +24,9 @@
 
 #include "data/calc_state.h"
 #include "geometry/pair_dxf.h"
+#include "report/ui/model_export.h"
 #include "report/ui/pair_painter.h"
 #include "session/drawing_file.h"
-#include "report/ui/model_export.h"
 #include "support/errors.h"
 #include "support/ui/file_dialog.h"
 #include "support/ui/translate_window.h"
@@ -35,7 +35,20 @@ namespace korvex {
 
 namespace {
 
-enum class Glyph { Save, Open, Print, Drawing, Solid, WholePage, PageWidth, Actual, First, Prior, Next, Last };
+enum class Glyph {
+  Save,
+  Open,
+  Print,
+  Drawing,
+  Solid,
+  WholePage,
+  PageWidth,
+  Actual,
+  First,
+  Prior,
+  Next,
+  Last
+};
 
 // Small tool bar pictures drawn here, so the window needs no icon theme.
 QIcon MakeIcon(Glyph g) {
@@ -260,7 +273,8 @@ void TfrSCalcReport::SaveReportClick() {
 void TfrSCalcReport::ShowWriteFailure(const QString& path, const QString& reason) {
   // The system's text, and beside it the system's reason (a full disk, no right to write).
   QMessageBox box(QMessageBox::Critical, windowTitle(),
-                  QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)), QMessageBox::Ok, this);
+                  QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)),
+                  QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("WriteErrorMessage"));
   if (!reason.isEmpty()) box.setInformativeText(reason);
   box.exec();
@@ -323,7 +337,8 @@ void TfrSCalcReport::AddDrawingExport(std::function<PairDrawing(DrawingSheet)> d
     for (const Item& it : items) {
       QAction* a = menu->addAction(TranslateQText(QString::fromUtf8(it.caption)));
       a->setObjectName(QString::fromLatin1(it.name));
-      connect(a, &QAction::triggered, this, [this, sheet = it.sheet, pdf = it.pdf] { SaveDrawingClick(sheet, pdf); });
+      connect(a, &QAction::triggered, this,
+              [this, sheet = it.sheet, pdf = it.pdf] { SaveDrawingClick(sheet, pdf); });
     }
     SaveDxf->setMenu(menu);
     const QList<QAction*> items2 = toolBar_->actions();
@@ -344,7 +359,8 @@ void TfrSCalcReport::AddModelExport(model::ModelSpec spec) {
     SaveStep->setObjectName(QStringLiteral("SaveStep"));
     SaveStep->setToolTip(caption);
     SaveStep->setStatusTip(caption);
-    connect(SaveStep, &QAction::triggered, this, [this] { SaveModelStepClick(this, modelSpec_, ProposedName); });
+    connect(SaveStep, &QAction::triggered, this,
+            [this] { SaveModelStepClick(this, modelSpec_, ProposedName); });
     const QList<QAction*> items = toolBar_->actions();
     const qsizetype after = items.indexOf(SaveDxf ? SaveDxf : PrintReport);
     toolBar_->insertAction(after + 1 < items.size() ? items[after + 1] : nullptr, SaveStep);
@@ -369,8 +385,9 @@ void TfrSCalcReport::SaveDrawingClick(DrawingSheet sheet, bool pdf) {
   PrepareFileDialog(dlg);
   dlg.setDirectory(UserFileFolder(TheCalcState().DllDir));
   if (!ProposedName.isEmpty()) {
-    const QString part = sheet == DrawingSheet::Pair ? QString() : QStringLiteral(" ") +
-                                                                         QString::fromStdString(DrawingSheetTitle(sheet));
+    const QString part = sheet == DrawingSheet::Pair
+                             ? QString()
+                             : QStringLiteral(" ") + QString::fromStdString(DrawingSheetTitle(sheet));
     dlg.selectFile(ProposedName + part + QStringLiteral(".") + suffix);
   }
   const QString path = ExecSaveDialog(dlg);

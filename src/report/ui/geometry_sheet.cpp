@@ -45,8 +45,9 @@ void SetGeometryScheme(TCalcReport& report, const CalcState& st, const GeomResul
   PairDrawing d = BuildPairDrawing(st, r);
   if (d.Empty()) return;
   const QSizeF size(d.PaperWidth, d.PaperHeight);
-  report.SetVectorPicture(QStringLiteral("scheme"), size,
-                          [d = std::move(d)](QPainter& p, const QRectF& rect) { PaintPairDrawing(p, d, rect); });
+  report.SetVectorPicture(
+      QStringLiteral("scheme"), size,
+      [d = std::move(d)](QPainter& p, const QRectF& rect) { PaintPairDrawing(p, d, rect); });
 }
 
 bool ShowGeometryReport(QWidget* owner, TCalcReport& report, const CalcState& st, const GeomResult& r) {

@@ -5,8 +5,8 @@
 #include <QImage>
 
 #include "data/calc_state.h"
-#include "geometry/geometry_calc.h"
 #include "data/report_value.h"
+#include "geometry/geometry_calc.h"
 
 class QWidget;
 

@@ -1,8 +1,5 @@
 #include "report/ui/model_export.h"
 
-#include <atomic>
-#include <thread>
-
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -11,6 +8,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 
 #include "data/calc_state.h"
 #include "platform/dynlib.h"
@@ -38,7 +37,8 @@ int32_t OnProgress(void* user, int32_t done, int32_t total) {
 }  // namespace
 
 ModelExportResult ExportModelStep(QWidget* parent, const std::string& moduleDir, const model::ModelSpec& spec,
-                                  model::ModelPart part, const QString& path, QString* message, int stepsPerTooth) {
+                                  model::ModelPart part, const QString& path, QString* message,
+                                  int stepsPerTooth) {
   const std::string libPath = moduleDir + ModuleFileName(model::kModelLibraryName);
   const std::unique_ptr<DynLib> lib = DynLib::OpenByFullPath(libPath);
   auto entry = lib ? reinterpret_cast<model::ModelEntryFn>(lib->Symbol(model::kModelEntryName)) : nullptr;

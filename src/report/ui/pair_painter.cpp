@@ -25,7 +25,11 @@ constexpr double kCapHeight = 0.729;
 class Painter {
  public:
   Painter(QPainter& p, const PairDrawing& d, const QRectF& target)
-      : p_(p), d_(d), origin_(target.topLeft()), k_(target.width() / d.Width), paper_(k_ * d.Unit),
+      : p_(p),
+        d_(d),
+        origin_(target.topLeft()),
+        k_(target.width() / d.Width),
+        paper_(k_ * d.Unit),
         colour_(d.Format.empty()) {}
 
   void operator()(const PairSegment& l) {
@@ -72,7 +76,9 @@ class Painter {
     Arrow(At(l.tip), At(l.knee));
     Label(l.label, DimColour());
   }
-  void operator()(const PairText& t) { Label(t.label, colour_ ? kInk : Qt::black, t.style == PairTextStyle::Caption); }
+  void operator()(const PairText& t) {
+    Label(t.label, colour_ ? kInk : Qt::black, t.style == PairTextStyle::Caption);
+  }
 
  private:
   double Px(double mm) const { return mm * k_; }

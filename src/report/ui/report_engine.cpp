@@ -9,8 +9,8 @@
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextFragment>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextFrameFormat>
 #include <QTextLayout>
@@ -82,7 +82,8 @@ bool IsHeading(const QTextBlock& b) {
   if (QTextCursor(b).currentTable() || b.text().trimmed().isEmpty()) return false;
   for (auto it = b.begin(); !it.atEnd(); ++it) {
     const QTextFragment f = it.fragment();
-    if (f.isValid() && !f.text().trimmed().isEmpty() && f.charFormat().fontWeight() < QFont::DemiBold) return false;
+    if (f.isValid() && !f.text().trimmed().isEmpty() && f.charFormat().fontWeight() < QFont::DemiBold)
+      return false;
   }
   return true;
 }
@@ -102,7 +103,8 @@ bool KeepHeadingsWithNext(QTextDocument& doc, double pageHeight) {
       if (!next.isValid()) break;
       const QRectF h = doc.documentLayout()->blockBoundingRect(b);
       double nextTop = doc.documentLayout()->blockBoundingRect(next).top();
-      if (QTextTable* t = QTextCursor(next).currentTable()) nextTop = doc.documentLayout()->frameBoundingRect(t).top();
+      if (QTextTable* t = QTextCursor(next).currentTable())
+        nextTop = doc.documentLayout()->frameBoundingRect(t).top();
       const double headingPage = std::floor(h.top() / pageHeight);
       // The table's frame may begin on the heading's page while its first row was pushed on.
       double contentTop = nextTop;
@@ -282,7 +284,8 @@ bool TCalcReport::SavePrepared(const QString& path, QString* reason) const {
   bytes += '\n';
   bytes += PreparedHtml().toUtf8();
   try {
-    ReplaceFileContents(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    ReplaceFileContents(QFile::encodeName(path).toStdString(),
+                        std::string_view(bytes.constData(), bytes.size()));
   } catch (const WriteError& e) {
     if (reason) *reason = QString::fromStdString(e.reason());
     return false;
@@ -298,7 +301,8 @@ bool TCalcReport::LoadPrepared(const QString& path, QString* error) {
   }
   const QByteArray first = f.readLine().trimmed();
   if (first != QByteArray(kPreparedReportMagic)) {
-    if (error) *error = TranslateQText(QStringLiteral("Файл %1 не является сохраненным отчетом расчета")).arg(path);
+    if (error)
+      *error = TranslateQText(QStringLiteral("Файл %1 не является сохраненным отчетом расчета")).arg(path);
     return false;
   }
   constexpr qint64 kMaxReport = 64ll * 1024 * 1024;
@@ -314,4 +318,3 @@ bool TCalcReport::LoadPrepared(const QString& path, QString* error) {
 void PrepareA4Printer(QPrinter& printer) { SetupA4(printer); }
 
 }  // namespace korvex
-

@@ -5,9 +5,9 @@
 
 #include <QImage>
 #include <QMap>
-#include <QString>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <optional>

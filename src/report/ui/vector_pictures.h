@@ -35,7 +35,8 @@ class VectorPictures : public QObject, public QTextObjectInterface {
     const double dpiX = device ? device->logicalDpiX() : 96, dpiY = device ? device->logicalDpiY() : 96;
     return QSizeF(it->first.width() / 25.4 * dpiX, it->first.height() / 25.4 * dpiY);
   }
-  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override {
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                  const QTextFormat& format) override {
     const auto it = pictures_.constFind(format.property(kVectorName).toString());
     if (it == pictures_.cend()) return;
     painter->save();

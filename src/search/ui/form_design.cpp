@@ -190,7 +190,7 @@ void TFormDesign::BuildWindow() {
   lblSummary->setWordWrap(true);
 
   model_ = new QStandardItemModel(0, colCount, this);
-  const char* const titles[colCount] = {"№", "Aw, мм",  "M, мм",  "Q",      "Z1",     "Z2",  "X",
+  const char* const titles[colCount] = {"№", "Aw, мм",  "M, мм",    "Q",        "Z1",     "Z2",  "X",
                                         "U", "Vs, м/с", "Запас σH", "Запас σF", "tм, °C", "КПД", "Масло"};
   for (int c = 0; c < colCount; ++c) model_->setHeaderData(c, Qt::Horizontal, U(titles[c]));
   sorted_ = new QSortFilterProxyModel(this);
@@ -232,8 +232,8 @@ void TFormDesign::BuildWindow() {
   connect(btnSearch, &QPushButton::clicked, this, &TFormDesign::btnSearchClick);
   connect(sbMaterial_Answer, &QToolButton::clicked, this, &TFormDesign::sbMaterial_AnswerClick);
   // Typing into a material row takes the typed values as they stand.
-  for (QLineEdit* e : {edtMaterial, static_cast<QLineEdit*>(edtGroupMaterial), static_cast<QLineEdit*>(edtSigmaHd),
-                       static_cast<QLineEdit*>(edtSigmaFd)})
+  for (QLineEdit* e : {edtMaterial, static_cast<QLineEdit*>(edtGroupMaterial),
+                       static_cast<QLineEdit*>(edtSigmaHd), static_cast<QLineEdit*>(edtSigmaFd)})
     connect(e, &QLineEdit::textEdited, this, [this] {
       catalogueRow_.reset();
       ShowMaterialLaw();
@@ -439,22 +439,25 @@ void TFormDesign::sbMaterial_AnswerClick() {
 
 void TFormDesign::ShowMaterialLaw() {
   // The worm shaft's deflection is checked over the span the handbooks propose for each pair.
-  const QString span = " " + TranslateQText(U("Прогиб червяка — при расстоянии между опорами, равном наибольшему "
-                                              "диаметру колеса daM2 каждой пары."));
+  const QString span =
+      " " + TranslateQText(U("Прогиб червяка — при расстоянии между опорами, равном наибольшему "
+                             "диаметру колеса daM2 каждой пары."));
   const double peak = edtPeak->Value();
   if (!catalogueRow_) {
     QString text = TranslateQText(U("Допускаемые напряжения — как заданы, для каждой пары."));
     if (peak > 0)
-      text += " " + TranslateQText(U("Пиковая нагрузка не проверяется: ее пределы даются по материалу каталога."));
+      text += " " +
+              TranslateQText(U("Пиковая нагрузка не проверяется: ее пределы даются по материалу каталога."));
     lblMaterialLaw->setText(text + span);
     return;
   }
-  QString text = TranslateQText(U("Допускаемые напряжения — по каталогу материалов (%1%2) при скорости "
-                                  "скольжения каждой пары, до %3 м/с"))
-                     .arg(QString::fromStdString(catalogueRow_->Name),
-                          catalogueRow_->Casting.empty() ? QString()
-                                                         : ", " + QString::fromStdString(catalogueRow_->Casting),
-                          Fixed(catalogueRow_->VsMax, 1));
+  QString text =
+      TranslateQText(U("Допускаемые напряжения — по каталогу материалов (%1%2) при скорости "
+                       "скольжения каждой пары, до %3 м/с"))
+          .arg(QString::fromStdString(catalogueRow_->Name),
+               catalogueRow_->Casting.empty() ? QString()
+                                              : ", " + QString::fromStdString(catalogueRow_->Casting),
+               Fixed(catalogueRow_->VsMax, 1));
   const double life = edtLife->Value();
   std::vector<DutyStep> steps;
   std::string error;
@@ -472,7 +475,9 @@ void TFormDesign::ShowMaterialLaw() {
       text += TranslateQText(U(", режим нагружения %1.")).arg(QString::fromStdString(DutyStepsText(steps)));
   }
   if (peak > 0)
-    text += " " + TranslateQText(U("Пиковая нагрузка Tпик/T = %1 — по пределам группы материала.")).arg(Fixed(peak, 2));
+    text +=
+        " " +
+        TranslateQText(U("Пиковая нагрузка Tпик/T = %1 — по пределам группы материала.")).arg(Fixed(peak, 2));
   lblMaterialLaw->setText(text + span);
 }
 

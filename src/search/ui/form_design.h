@@ -64,9 +64,9 @@ class TFormDesign : public QDialog {
   TNumEdit* edtSigmaHd = nullptr;
   TNumEdit* edtSigmaFd = nullptr;
   TNumEdit* edtHRCHB = nullptr;
-  TNumEdit* edtLife = nullptr;     ///< required life, h (blank: not given)
-  QLineEdit* edtDuty = nullptr;    ///< duty cycle steps "Ti/T:ti/t;..." (blank: a constant load)
-  TNumEdit* edtPeak = nullptr;     ///< peak torque ratio Tpk/T (blank: not checked)
+  TNumEdit* edtLife = nullptr;   ///< required life, h (blank: not given)
+  QLineEdit* edtDuty = nullptr;  ///< duty cycle steps "Ti/T:ti/t;..." (blank: a constant load)
+  TNumEdit* edtPeak = nullptr;   ///< peak torque ratio Tpk/T (blank: not checked)
   QComboBox* cbTypeWorm = nullptr;
   QLineEdit* EditGearStep = nullptr;
   QCheckBox* cbFan = nullptr;

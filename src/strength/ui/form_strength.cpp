@@ -74,8 +74,10 @@ TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
   edtDuty->setObjectName(QStringLiteral("edtDuty"));
   edtDuty->setFixedWidth(150);
   edtPeakRatio = MakeNum(tsPage1, "edtPeakRatio");
-  AddFieldRow(grid, row, "lblLifeHours", QStringLiteral("8. Требуемый ресурс, ч (0 — не задан)"), edtLifeHours);
-  AddFieldRow(grid, row, "lblDuty", QStringLiteral("9. Режим нагружения: 0 или ступени Ti/T:ti/t;..."), edtDuty);
+  AddFieldRow(grid, row, "lblLifeHours", QStringLiteral("8. Требуемый ресурс, ч (0 — не задан)"),
+              edtLifeHours);
+  AddFieldRow(grid, row, "lblDuty", QStringLiteral("9. Режим нагружения: 0 или ступени Ti/T:ti/t;..."),
+              edtDuty);
   AddFieldRow(grid, row, "lblPeakRatio", QStringLiteral("10. Пиковый момент к расчетному Tpk/T (0 — нет)"),
               edtPeakRatio);
   grid->addWidget(StatusLine(), row++, 0, 1, 2);
@@ -91,7 +93,8 @@ TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
   edtPeakRatio->setRangeHint(QStringLiteral("0 или больше 0"));
   edtDuty->setToolTip(QStringLiteral("0 — постоянная нагрузка; ступени, например 1:0.2;0.6:0.5;0.3:0.3"));
 
-  for (TNumEdit* e : {edtTh, edtNved, edtGroupMaterial, edtSigmaHd, edtSigmaFd, edtHRCHB, edtLifeHours, edtPeakRatio})
+  for (TNumEdit* e :
+       {edtTh, edtNved, edtGroupMaterial, edtSigmaHd, edtSigmaFd, edtHRCHB, edtLifeHours, edtPeakRatio})
     connect(e, &TNumEdit::Change, this, &TFormStrength::viewMarkChainChange);
   connect(edtDuty, &QLineEdit::textChanged, this, &TFormStrength::viewMarkChainChange);
   connect(siCalc, &QToolButton::clicked, this, &TFormStrength::btnCalcClick);

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolTip>
-#include <QHelpEvent>
 
 #include "support/numtext.h"
 #include "support/ui/translate_window.h"

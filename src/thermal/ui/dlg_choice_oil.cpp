@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/catalogue_files.h"
 #include "data/calc_state.h"
+#include "data/catalogue_files.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -222,7 +222,8 @@ void TViscosityPlot::paintEvent(QPaintEvent*) {
     p.drawEllipse(m, 4, 4);
     p.setPen(QPen(QColor(200, 40, 30), 1, Qt::DashLine));
     p.drawLine(QPointF(X(50), area.bottom()), m);
-    const QString s = TranslateQText(QStringLiteral("рекомендуемая при 50°C: %1 мм²/с")).arg(Num(recVt50_, 0));
+    const QString s =
+        TranslateQText(QStringLiteral("рекомендуемая при 50°C: %1 мм²/с")).arg(Num(recVt50_, 0));
     p.setPen(QColor(200, 40, 30));
     p.drawText(QPointF(m.x() + 8, m.y() - 6), s);
   }

@@ -106,7 +106,8 @@ TFormResource::TFormResource(CalcState& st, RunMode& runMode, TdlgChoiceOil* oil
   edtKpd_op->setRangeHint(QStringLiteral("больше 0, не больше 1"));
   edtT0->setRangeHint(QStringLiteral("любое число"));
 
-  for (TNumEdit* e : {edtGr, edtKpd_op, edtGm, edtVt50, edtVt100, edtT0, edtSsv, edtKt, edtDvent, edtSvent, edtWormSpan})
+  for (TNumEdit* e :
+       {edtGr, edtKpd_op, edtGm, edtVt50, edtVt100, edtT0, edtSsv, edtKt, edtDvent, edtSvent, edtWormSpan})
     connect(e, &TNumEdit::Change, this, &TFormResource::viewMarkChainChange);
   connect(cbTypeCooling, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &TFormResource::cbTypeCoolingChange);
@@ -176,9 +177,10 @@ void TFormResource::SetFields(const ThermalFields& f) {
   edtWormSpan->setValue(f.WormSpan);
   // The handbook's proposal, the wheel's outer diameter, as the field's hint.
   const double dam2 = session_.Geometry().Dam2;
-  edtWormSpan->setToolTip(dam2 > 0 ? TranslateQText(QStringLiteral("0 — предложение: наружный диаметр колеса %1 мм"))
-                                         .arg(QString::number(ProposedWormSpan(dam2), 'f', 1))
-                                   : TranslateQText(QStringLiteral("0 — предложение: наружный диаметр колеса")));
+  edtWormSpan->setToolTip(
+      dam2 > 0 ? TranslateQText(QStringLiteral("0 — предложение: наружный диаметр колеса %1 мм"))
+                     .arg(QString::number(ProposedWormSpan(dam2), 'f', 1))
+               : TranslateQText(QStringLiteral("0 — предложение: наружный диаметр колеса")));
 }
 
 void TFormResource::ReadInputs() {

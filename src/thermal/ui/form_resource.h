@@ -46,8 +46,8 @@ class TFormResource : public TCalcWindow {
   TNumEdit* edtDvent = nullptr;
   QLabel* lblSvent = nullptr;
   TNumEdit* edtSvent = nullptr;
-  QLabel* lblWormSpan = nullptr;     ///< beside the method: the span between the worm's bearings
-  TNumEdit* edtWormSpan = nullptr;   ///< 0: the proposal (the wheel's outer diameter)
+  QLabel* lblWormSpan = nullptr;    ///< beside the method: the span between the worm's bearings
+  TNumEdit* edtWormSpan = nullptr;  ///< 0: the proposal (the wheel's outer diameter)
 
   // --- handlers ---
   /// The show step: recommended viscosity, defaults or the oil's coefficients from the
