@@ -140,7 +140,7 @@ class Builder {
     Slot s{shapes.size(), {}};
     for (double dy : {0.0, 3.0, -3.0, 6.0, -6.0, 9.0, 12.0})
       for (double dx : {0.0, -10.0, 10.0, -20.0, 20.0})
-        s.places.push_back({{centreX - w / 2 + P(dx), y + P(dy)}, {}, {}, {}});
+        s.places.push_back({{centreX - w / 2 + P(dx), y + P(dy)}, {}, {}, {}, false, {}});
     l.at = s.places.front().at;
     shapes.emplace_back(PairText{l, PairTextStyle::Caption});
     slots.push_back(std::move(s));
@@ -165,18 +165,18 @@ class Builder {
       for (double t : {0.5, 0.35, 0.65, 0.2, 0.8, 0.1, 0.9}) {
         const double x = a.x + t * span - w / 2;
         if (x < a.x + arrow || x + w > b.x - arrow) continue;
-        s.places.push_back({{x, base}, a, b, {}});
+        s.places.push_back({{x, base}, a, b, {}, false, {}});
       }
       for (double extra : {0.0, 4.0, 8.0}) {
         const double xr = b.x + arrow + P(1 + extra);
-        s.places.push_back({{xr, base}, a, {xr + w + P(1), b.y}, {}});
+        s.places.push_back({{xr, base}, a, {xr + w + P(1), b.y}, {}, false, {}});
         const double xl = a.x - arrow - P(1 + extra) - w;
-        s.places.push_back({{xl, base}, {xl - P(1), a.y}, b, {}});
+        s.places.push_back({{xl, base}, {xl - P(1), a.y}, b, {}, false, {}});
       }
       const double other = above ? a.y + gap + h : a.y - gap;  // the part's side, last
       for (double t : {0.5, 0.3, 0.7})
         if (a.x + t * span - w / 2 >= a.x + arrow && a.x + t * span + w / 2 <= b.x - arrow)
-          s.places.push_back({{a.x + t * span - w / 2, other}, a, b, {}});
+          s.places.push_back({{a.x + t * span - w / 2, other}, a, b, {}, false, {}});
     } else {
       // A vertical text reads upwards, its capitals toward -x.
       const bool left = a.x <= from1.x;
@@ -185,13 +185,13 @@ class Builder {
       for (double t : {0.5, 0.35, 0.65, 0.2, 0.8, 0.1, 0.9}) {
         const double y = a.y + t * span + w / 2;  // the text's start, at its lower end
         if (y - w < a.y + arrow || y > b.y - arrow) continue;
-        s.places.push_back({{base, y}, a, b, {}});
+        s.places.push_back({{base, y}, a, b, {}, false, {}});
       }
       for (double extra : {0.0, 4.0, 8.0}) {
         const double yb = b.y + arrow + P(1 + extra) + w;
-        s.places.push_back({{base, yb}, a, {b.x, yb + P(1)}, {}});
+        s.places.push_back({{base, yb}, a, {b.x, yb + P(1)}, {}, false, {}});
         const double yt = a.y - arrow - P(1 + extra);
-        s.places.push_back({{base, yt}, {a.x, yt - w - P(1)}, b, {}});
+        s.places.push_back({{base, yt}, {a.x, yt - w - P(1)}, b, {}, false, {}});
       }
       // a shelf from either end of the line, away from the part, the text upright on it
       for (bool top : {true, false})
@@ -207,9 +207,10 @@ class Builder {
       const double other = left ? a.x + gap + h : a.x - gap;
       for (double t : {0.5, 0.3, 0.7})
         if (a.y + t * span - w / 2 >= a.y + arrow && a.y + t * span + w / 2 <= b.y - arrow)
-          s.places.push_back({{other, a.y + t * span + w / 2}, a, b, {}});
+          s.places.push_back({{other, a.y + t * span + w / 2}, a, b, {}, false, {}});
     }
-    if (s.places.empty()) s.places.push_back({{b.x + arrow, vertical ? b.y + w : a.y - gap}, a, b, {}});
+    if (s.places.empty())
+      s.places.push_back({{b.x + arrow, vertical ? b.y + w : a.y - gap}, a, b, {}, false, {}});
     l.at = s.places.front().at;
     PairDimension d{a, b, value, l, from1, from2, s.places.front().p1, s.places.front().p2, false, {}, {}};
     shapes.emplace_back(d);
@@ -234,7 +235,7 @@ class Builder {
         for (bool leftShelf : {toLeft, !toLeft}) {
           const double end = leftShelf ? knee.x - w - P(2) : knee.x + w + P(2);
           const double textX = leftShelf ? end + P(1) : knee.x + P(1);
-          s.places.push_back({{textX, knee.y - gap}, tip, knee, {end, knee.y}});
+          s.places.push_back({{textX, knee.y - gap}, tip, knee, {end, knee.y}, false, {}});
         }
       }
     const Place& f = s.places.front();

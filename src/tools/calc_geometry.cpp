@@ -57,7 +57,6 @@ const char* const kHelp =
     "  --host              вместе с файлом результатов записать исходные данные\n"
     "  --module-dir DIR    папка каталогов и словаря (по умолчанию папка программы)\n";
 
-std::string Fixed3(double v) { return TrimBlank(FormatFixed(8, 3, v)); }
 std::string Shown3(double v) { return TidyNumber(FormatFixed(20, 3, v)); }
 
 // Why page 1 does not allow a calculation, in the words of its field labels.
