@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geometry/geometry_calc.h"
-#include "model/model_spec.h"
+#include "model/model_inputs.h"
 #include "model/pair_model.h"
 #include "reference_pair.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) steps.push_back(std::atoi(argv[i]));
   if (steps.empty()) steps = {1, 2, model::kDefaultStepsPerTooth};
   CalcState st = testing::ReferenceGeometryInputs();
-  const model::ModelSpec spec = model::SpecFromGeometry(CalcGeometry(st, AcceptProposedLengths));
+  const model::ModelInputs inputs = model::ModelInputsOf(CalcGeometry(st, AcceptProposedLengths));
   std::printf("reference pair ZA z1=2 z2=40 m=5 q=10, one core\n");
   std::printf("%8s %10s %9s %11s %14s %9s %9s\n", "per tooth", "positions", "worm, s", "hobbing, s",
               "per position, s", "rim, s", "total, s");
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     model::ModelOptions o;
     o.stepsPerTooth = n;
     const auto t0 = std::chrono::steady_clock::now();
-    const model::PairModel m = model::BuildPairModel(spec, o);
+    const model::PairModel m = model::BuildPairModel(inputs, o);
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%8d %10d %9.2f %11.2f %14.3f %9.2f %9.2f\n", n, m.hobbingSteps, m.wormSeconds,
                 m.hobbingSeconds, m.hobbingSeconds / m.hobbingSteps, m.rimSeconds, total);

@@ -30,9 +30,10 @@ extern "C" __attribute__((visibility("default"))) int32_t KorvexModel_WriteStep(
     o.stepsPerTooth = request->stepsPerTooth;
     o.boreDiameter = request->boreDiameter;
     o.wheel = request->part != static_cast<int32_t>(ModelPart::Worm);
-    const PairModel m = BuildPairModel(
-        request->spec, o, [&](int done, int total) { return !progress || progress(user, done, total) != 0; });
-    WriteStepFile(m, request->spec, static_cast<ModelPart>(request->part), path);
+    const PairModel m = BuildPairModel(request->inputs, o, [&](int done, int total) {
+      return !progress || progress(user, done, total) != 0;
+    });
+    WriteStepFile(m, request->inputs, static_cast<ModelPart>(request->part), path);
     return kModelWritten;
   } catch (const ModelCancelled&) {
     return kModelCancelled;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/model_spec.h"
+#include "model/model_inputs.h"
 
 namespace korvex::model {
 
@@ -16,7 +16,7 @@ inline constexpr const char* kModelEntryName = "KorvexModel_WriteStep";
 
 /// What to write.
 struct ModelRequest {
-  ModelSpec spec;
+  ModelInputs inputs;
   int32_t part = 0;  ///< ModelPart
   int32_t stepsPerTooth = kDefaultStepsPerTooth;
   double boreDiameter = 0;  ///< 0: the default

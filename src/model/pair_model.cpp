@@ -81,7 +81,7 @@ struct Thread {
   double Half(double r, double extra = 0) const { return h1 - (r - r1) * tanAlfa + extra; }
 };
 
-Thread ThreadOf(const ModelSpec& s) {
+Thread ThreadOf(const ModelInputs& s) {
   Thread t;
   t.p = s.Pz1 / (2 * kPi);
   t.r1 = s.D1 / 2;
@@ -181,7 +181,7 @@ gp_Trsf RotZ(double a) {
 }
 
 /// The worm's frame into the pair's: its axis Z along X at Y = Aw, its X toward the wheel (-Y).
-gp_Trsf PairFrame(const ModelSpec& s) {
+gp_Trsf PairFrame(const ModelInputs& s) {
   gp_Trsf t;
   t.SetValues(0, 0, 1, 0,      //
               -1, 0, 0, s.Aw,  //
@@ -196,7 +196,7 @@ struct Rim {
   bool throatToSide = false;
 };
 
-Rim RimOf(const ModelSpec& s) {
+Rim RimOf(const ModelInputs& s) {
   Rim r;
   const double ro = s.Dam2 / 2, half = s.B2 / 2;
   const double dz2 = s.Ra2 * s.Ra2 - (s.Aw - ro) * (s.Aw - ro);
@@ -213,7 +213,7 @@ Rim RimOf(const ModelSpec& s) {
 }
 
 /// The wheel's section in the XZ plane (radius along X), revolved by `angle` about Z.
-TopoDS_Shape RimRevolved(const ModelSpec& s, double bore, double angle) {
+TopoDS_Shape RimRevolved(const ModelInputs& s, double bore, double angle) {
   const Rim rim = RimOf(s);
   const double half = s.B2 / 2, rb = bore / 2;
   BRepBuilderAPI_MakeWire w;
@@ -270,9 +270,9 @@ std::string Num(double v) {
 
 }  // namespace
 
-double BoreDiameter(const ModelSpec& s) { return std::max(1.0, std::floor(s.D2 / 4)); }
+double BoreDiameter(const ModelInputs& s) { return std::max(1.0, std::floor(s.D2 / 4)); }
 
-std::string ModelSpecProblem(const ModelSpec& s, const ModelOptions& o) {
+std::string ModelInputsProblem(const ModelInputs& s, const ModelOptions& o) {
   if (s.Z1 < 1 || s.Z2 < 2 || !(s.M > 0) || !(s.Pz1 > 0) || !(s.B1 > 0) || !(s.B2 > 0) || !(s.Aw > 0))
     return "Геометрический расчет не выполнен: модель строить не из чего.";
   const Thread t = ThreadOf(s);
@@ -289,9 +289,9 @@ std::string ModelSpecProblem(const ModelSpec& s, const ModelOptions& o) {
   return {};
 }
 
-gp_Trsf WormPlacement(const ModelSpec& s, double wormAngle) { return PairFrame(s) * RotZ(wormAngle); }
+gp_Trsf WormPlacement(const ModelInputs& s, double wormAngle) { return PairFrame(s) * RotZ(wormAngle); }
 
-double WheelAngleFor(const ModelSpec& s, double wormAngle) { return wormAngle * s.Z1 / s.Z2; }
+double WheelAngleFor(const ModelInputs& s, double wormAngle) { return wormAngle * s.Z1 / s.Z2; }
 
 /// A thread trimmed to the length from -half to half (the trimming cylinder stands clear of the
 /// tip). Trimming first and fusing after keeps the kernel's intersections short.
@@ -304,7 +304,7 @@ TopoDS_Shape TrimmedThread(const Thread& t, double rIn, double rTip, double extr
   return OneSolid(RunBoolean(common, thread, trim, "длина витка"), "виток");
 }
 
-TopoDS_Shape BuildWorm(const ModelSpec& s) {
+TopoDS_Shape BuildWorm(const ModelInputs& s) {
   const Thread t = ThreadOf(s);
   const double half = s.B1 / 2, ra = s.Da1 / 2, rf = s.Df1 / 2;
   const double reach = half + s.P1 + t.Half(rf - kFootDepth);
@@ -316,8 +316,8 @@ TopoDS_Shape BuildWorm(const ModelSpec& s) {
   return Checked(OneSolid(worm, "червяк"), "червяк");
 }
 
-PairModel BuildPairModel(const ModelSpec& s, const ModelOptions& o, const ModelProgress& progress) {
-  if (const std::string why = ModelSpecProblem(s, o); !why.empty()) throw ModelError(why);
+PairModel BuildPairModel(const ModelInputs& s, const ModelOptions& o, const ModelProgress& progress) {
+  if (const std::string why = ModelInputsProblem(s, o); !why.empty()) throw ModelError(why);
   try {
     PairModel m;
     m.exactProfile = ExactWormProfile(s.TypeWorm);

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/model_spec.h"
+#include "model/model_inputs.h"
 
 namespace korvex::model {
 
@@ -28,7 +28,7 @@ struct ModelOptions {
 /// Told after each hobbing position: positions done, positions in all. False cancels the build.
 using ModelProgress = std::function<bool(int done, int total)>;
 
-/// Thrown when the kernel cannot build a solid, or the spec cannot make one (a message in
+/// Thrown when the kernel cannot build a solid, or the inputs cannot make one (a message in
 /// Russian for the user); ModelCancelled when the progress callback asked to stop.
 class ModelError : public std::runtime_error {
  public:
@@ -55,20 +55,20 @@ struct PairModel {
 
 /// The default hub bore: a quarter of the wheel's reference diameter, in whole mm. It is a
 /// placeholder of the model (the shaft is not designed here), stated as such.
-double BoreDiameter(const ModelSpec& s);
+double BoreDiameter(const ModelInputs& s);
 
-/// Why the spec cannot be modelled (empty: it can): a Russian sentence.
-std::string ModelSpecProblem(const ModelSpec& s, const ModelOptions& o);
+/// Why the inputs cannot be modelled (empty: they can): a Russian sentence.
+std::string ModelInputsProblem(const ModelInputs& s, const ModelOptions& o);
 
 /// The worm alone in its frame (at rotation 0).
-TopoDS_Shape BuildWorm(const ModelSpec& s);
+TopoDS_Shape BuildWorm(const ModelInputs& s);
 /// The whole model. Throws ModelError, ModelCancelled.
-PairModel BuildPairModel(const ModelSpec& s, const ModelOptions& o, const ModelProgress& progress = {});
+PairModel BuildPairModel(const ModelInputs& s, const ModelOptions& o, const ModelProgress& progress = {});
 
 /// The worm's frame into the pair's frame with the worm turned by `wormAngle` radians about its
 /// own axis.
-gp_Trsf WormPlacement(const ModelSpec& s, double wormAngle = 0);
+gp_Trsf WormPlacement(const ModelInputs& s, double wormAngle = 0);
 /// The wheel's turn that goes with the worm's turn `wormAngle` (radians) in mesh.
-double WheelAngleFor(const ModelSpec& s, double wormAngle);
+double WheelAngleFor(const ModelInputs& s, double wormAngle);
 
 }  // namespace korvex::model

@@ -59,7 +59,7 @@ std::string ScratchPath() {
 
 }  // namespace
 
-std::string StepText(const PairModel& m, const ModelSpec& s, ModelPart part) {
+std::string StepText(const PairModel& m, const ModelInputs& s, ModelPart part) {
   QuietKernel();
   const std::string scratch = ScratchPath();
   struct Remove {
@@ -105,12 +105,12 @@ std::string StepText(const PairModel& m, const ModelSpec& s, ModelPart part) {
   return text.str();
 }
 
-void WriteStepFile(const PairModel& m, const ModelSpec& s, ModelPart part, const std::string& path) {
+void WriteStepFile(const PairModel& m, const ModelInputs& s, ModelPart part, const std::string& path) {
   const std::string text = StepText(m, s, part);
   ReplaceFileContents(path, text);
 }
 
-void WriteStlFile(const PairModel& m, const ModelSpec& s, ModelPart part, const std::string& path,
+void WriteStlFile(const PairModel& m, const ModelInputs& s, ModelPart part, const std::string& path,
                   double deflection) {
   QuietKernel();
   const std::string scratch = ScratchPath();

@@ -6,21 +6,21 @@
 
 #include <string>
 
-#include "model/model_spec.h"
+#include "model/model_inputs.h"
 #include "model/pair_model.h"
 
 namespace korvex::model {
 
 /// The STEP text of `part` of the model. Throws ModelError.
-std::string StepText(const PairModel& m, const ModelSpec& s, ModelPart part);
+std::string StepText(const PairModel& m, const ModelInputs& s, ModelPart part);
 
 /// Writes `part` of the model as the STEP file `path` (replaced only when complete). Throws
 /// ModelError when the kernel cannot write it, WriteError when the file cannot be replaced.
-void WriteStepFile(const PairModel& m, const ModelSpec& s, ModelPart part, const std::string& path);
+void WriteStepFile(const PairModel& m, const ModelInputs& s, ModelPart part, const std::string& path);
 
 /// Writes `part` of the model tessellated (chordal deviation `deflection` mm) as a binary STL
 /// file `path`, in the frame the STEP file gives it (replaced only when complete).
-void WriteStlFile(const PairModel& m, const ModelSpec& s, ModelPart part, const std::string& path,
+void WriteStlFile(const PairModel& m, const ModelInputs& s, ModelPart part, const std::string& path,
                   double deflection = 0.05);
 
 }  // namespace korvex::model

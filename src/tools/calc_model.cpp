@@ -8,7 +8,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "model/model_spec.h"
+#include "model/model_inputs.h"
 #include "model/pair_model.h"
 #include "model/step_file.h"
 #include "support/dictionary.h"
@@ -73,17 +73,17 @@ int RunModel(CommandContext& ctx) {
     for (const auto& s : run.stop) ctx.err << "korvex-calc: " << s << "\n";
     return run.exitCode;
   }
-  const model::ModelSpec spec = model::SpecFromGeometry(run.geom);
-  if (const std::string why = model::ModelSpecProblem(spec, mo); !why.empty()) {
+  const model::ModelInputs inputs = model::ModelInputsOf(run.geom);
+  if (const std::string why = model::ModelInputsProblem(inputs, mo); !why.empty()) {
     ctx.err << "korvex-calc: " << TranslateText(why) << "\n";
     return kExitStopped;
   }
   const auto t0 = std::chrono::steady_clock::now();
   model::PairModel m;
   try {
-    m = model::BuildPairModel(spec, mo);
-    model::WriteStepFile(m, spec, part, *step);
-    if (const auto stl = opt.Value("--stl"); stl && !stl->empty()) model::WriteStlFile(m, spec, part, *stl);
+    m = model::BuildPairModel(inputs, mo);
+    model::WriteStepFile(m, inputs, part, *step);
+    if (const auto stl = opt.Value("--stl"); stl && !stl->empty()) model::WriteStlFile(m, inputs, part, *stl);
   } catch (const model::ModelError& e) {
     ctx.err << "korvex-calc: " << TranslateText(e.what()) << "\n";
     return kExitStopped;

@@ -14,7 +14,7 @@
 #include "geometry/pair_drawing.h"
 #include "materials/material_pick.h"
 #include "materials/ui/dlg_choice_material.h"
-#include "model/model_spec.h"
+#include "model/model_inputs.h"
 #include "report/ui/form_report.h"
 #include "report/ui/geometry_sheet.h"
 #include "report/ui/pair_painter.h"
@@ -86,7 +86,7 @@ void GrabReportWindows(const QString& dir, const QString& moduleDir) {
     w.SetReport(&geomReport);
     // as the geometry window shows its sheet
     w.AddDrawingExport([&st, &geom](DrawingSheet sheet) { return BuildSheetDrawing(st, geom, sheet); });
-    w.AddModelExport(model::SpecFromGeometry(geom));
+    w.AddModelExport(model::ModelInputsOf(geom));
     w.resize(900, 640);
     w.ShowReport();
     SaveWindow(&w, dir, "frSCalcReport");

@@ -245,7 +245,7 @@ TEST_F(LayerTree, AllowsOwnLayerAndBelow) {
 TEST_F(LayerTree, KeepsTheModelOutOfTheCoreAndQtOutOfTheModel) {
   Write("model/pair.cpp", "#include <TopoDS_Shape.hxx>\n#include \"geometry/calc.h\"\n#include <QString>\n");
   Write("geometry/calc.cpp", "#include \"model/pair.h\"\n");
-  Write("report/ui/form.cpp", "#include <QDialog>\n#include \"model/spec.h\"\n");
+  Write("report/ui/form.cpp", "#include <QDialog>\n#include \"model/pair_model.h\"\n");
   Write("tools/calc_model.cpp", "#include \"model/pair.h\"\n");
   const auto v = Check(root);
   std::map<std::string, std::string> got;

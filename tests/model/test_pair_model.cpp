@@ -30,7 +30,7 @@
 
 #include "file_bytes.h"
 #include "geometry/geometry_calc.h"
-#include "model/model_spec.h"
+#include "model/model_inputs.h"
 #include "model/pair_model.h"
 #include "model/step_file.h"
 #include "reference_pair.h"
@@ -39,8 +39,8 @@
 namespace korvex {
 namespace {
 
+using model::ModelInputs;
 using model::ModelPart;
-using model::ModelSpec;
 using model::PairModel;
 using testing::GeometryPair;
 
@@ -66,7 +66,7 @@ std::vector<PairCase> Cases() {
 
 struct Built {
   GeomResult geom;
-  ModelSpec spec;
+  ModelInputs inputs;
   PairModel model;
 };
 
@@ -80,10 +80,10 @@ const Built& ModelOf(size_t index) {
     CalcState st = c.pair.State();
     b->geom = CalcGeometry(st, AcceptProposedLengths);
     EXPECT_EQ(b->geom.Outcome.status, CalcStatus::Completed);
-    b->spec = model::SpecFromGeometry(b->geom);
+    b->inputs = model::ModelInputsOf(b->geom);
     model::ModelOptions o;
     o.stepsPerTooth = c.steps;
-    b->model = model::BuildPairModel(b->spec, o);
+    b->model = model::BuildPairModel(b->inputs, o);
   }
   return *b;
 }
@@ -155,8 +155,8 @@ double ArcInside(const TopoDS_Shape& s, double r) {
 /// The common volume of the worm turned by phi1 and the wheel turned with it in mesh.
 double CommonVolume(const Built& b, double phi1) {
   gp_Trsf wheelTurn;
-  wheelTurn.SetRotation(gp::OZ(), model::WheelAngleFor(b.spec, phi1));
-  const TopoDS_Shape worm = b.model.worm.Moved(TopLoc_Location(model::WormPlacement(b.spec, phi1)));
+  wheelTurn.SetRotation(gp::OZ(), model::WheelAngleFor(b.inputs, phi1));
+  const TopoDS_Shape worm = b.model.worm.Moved(TopLoc_Location(model::WormPlacement(b.inputs, phi1)));
   const TopoDS_Shape wheel = b.model.wheel.Moved(TopLoc_Location(wheelTurn));
   BRepAlgoAPI_Common common(worm, wheel);
   EXPECT_TRUE(common.IsDone());
@@ -178,7 +178,7 @@ TEST_P(PairModelTest, StepFilesReadBackAsValidSolidsOnePerPart) {
   for (auto [part, solids] :
        {std::pair{ModelPart::Pair, 2}, std::pair{ModelPart::Worm, 1}, std::pair{ModelPart::Wheel, 1}}) {
     const std::string path = base + "_" + std::to_string(static_cast<int>(part)) + ".step";
-    model::WriteStepFile(b.model, b.spec, part, path);
+    model::WriteStepFile(b.model, b.inputs, part, path);
     const TopoDS_Shape back = ReadStep(path);
     ASSERT_FALSE(back.IsNull());
     EXPECT_EQ(CountSolids(back), solids) << path;
@@ -189,9 +189,9 @@ TEST_P(PairModelTest, StepFilesReadBackAsValidSolidsOnePerPart) {
       const Bnd_Box box = TightBox(back);
       double x0, y0, z0, x1, y1, z1;
       box.Get(x0, y0, z0, x1, y1, z1);
-      EXPECT_NEAR(y1, b.spec.Aw + b.spec.Da1 / 2, kSize);
-      EXPECT_NEAR(z1, std::max(b.spec.Da1, b.spec.B2) / 2, kSize);
-      EXPECT_NEAR(z0, -std::max(b.spec.Da1, b.spec.B2) / 2, kSize);
+      EXPECT_NEAR(y1, b.inputs.Aw + b.inputs.Da1 / 2, kSize);
+      EXPECT_NEAR(z1, std::max(b.inputs.Da1, b.inputs.B2) / 2, kSize);
+      EXPECT_NEAR(z0, -std::max(b.inputs.Da1, b.inputs.B2) / 2, kSize);
     }
     std::filesystem::remove(path);
   }
@@ -199,7 +199,7 @@ TEST_P(PairModelTest, StepFilesReadBackAsValidSolidsOnePerPart) {
 
 TEST_P(PairModelTest, MeasuredSizesAreThoseOfTheGeometry) {
   const Built& b = ModelOf(GetParam());
-  const ModelSpec& s = b.spec;
+  const ModelInputs& s = b.inputs;
   double x0, y0, z0, x1, y1, z1;
   TightBox(b.model.worm).Get(x0, y0, z0, x1, y1, z1);
   EXPECT_NEAR(z1 - z0, s.B1, kSize) << "worm length";
@@ -236,7 +236,7 @@ TEST_P(PairModelTest, MeasuredSizesAreThoseOfTheGeometry) {
 TEST_P(PairModelTest, WormAndWheelDoNotInterfereInMesh) {
   const Built& b = ModelOf(GetParam());
   const double wheelVolume = Volume(b.model.wheel);
-  const double pitch = 2 * kPi / b.spec.Z1;  // the worm's turn for one tooth of the wheel
+  const double pitch = 2 * kPi / b.inputs.Z1;  // the worm's turn for one tooth of the wheel
   const double step = pitch / b.model.stepsPerTooth;
   // Phase 0 (a hobbing position), then between positions, over one pitch.
   for (double phi1 : {0.0, 0.5 * step, pitch / 3 + 0.27 * step, pitch + 0.5 * step}) {
@@ -261,16 +261,16 @@ TEST(PairModel, NamesSayWhenTheZaProfileStandsIn) {
 }
 
 TEST(PairModel, RefusesWhatCannotBeBuilt) {
-  ModelSpec none;
-  EXPECT_FALSE(model::ModelSpecProblem(none, {}).empty());
+  ModelInputs none;
+  EXPECT_FALSE(model::ModelInputsProblem(none, {}).empty());
   EXPECT_THROW(model::BuildPairModel(none, {}), model::ModelError);
   const Built& b = ModelOf(0);
   model::ModelOptions o;
   o.stepsPerTooth = 0;
-  EXPECT_FALSE(model::ModelSpecProblem(b.spec, o).empty());
+  EXPECT_FALSE(model::ModelInputsProblem(b.inputs, o).empty());
   o = {};
-  o.boreDiameter = 2 * (b.spec.Aw - b.spec.Rf2);  // no rim left
-  EXPECT_FALSE(model::ModelSpecProblem(b.spec, o).empty());
+  o.boreDiameter = 2 * (b.inputs.Aw - b.inputs.Rf2);  // no rim left
+  EXPECT_FALSE(model::ModelInputsProblem(b.inputs, o).empty());
 }
 
 TEST(PairModel, AFailedWriteLeavesTheOldFile) {
@@ -280,7 +280,7 @@ TEST(PairModel, AFailedWriteLeavesTheOldFile) {
   const std::string path = dir + "/pair.step";
   testing::WriteBytes(path, "old");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  EXPECT_THROW(model::WriteStepFile(b.model, b.spec, ModelPart::Worm, path), WriteError);
+  EXPECT_THROW(model::WriteStepFile(b.model, b.inputs, ModelPart::Worm, path), WriteError);
   EXPECT_EQ(testing::ReadBytes(path), "old");
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   std::filesystem::remove_all(dir);

@@ -10,7 +10,7 @@
 
 #include "file_bytes.h"
 #include "geometry/geometry_calc.h"
-#include "model/model_spec.h"
+#include "model/model_inputs.h"
 #include "reference_pair.h"
 #include "report/ui/model_export.h"
 
@@ -18,9 +18,9 @@ using namespace korvex;
 
 namespace {
 
-model::ModelSpec ReferenceSpec() {
+model::ModelInputs ReferenceInputs() {
   CalcState st = testing::GeometryPair().State();
-  return model::SpecFromGeometry(CalcGeometry(st, AcceptProposedLengths));
+  return model::ModelInputsOf(CalcGeometry(st, AcceptProposedLengths));
 }
 
 const std::string kBin = std::string(KORVEX_BIN_DIR) + "/";
@@ -40,7 +40,7 @@ class ModelExportTest : public QObject {
     QString message;
     QWidget parent;
     const ModelExportResult r =
-        ExportModelStep(&parent, kBin, ReferenceSpec(), model::ModelPart::Worm, path, &message, 1);
+        ExportModelStep(&parent, kBin, ReferenceInputs(), model::ModelPart::Worm, path, &message, 1);
     QCOMPARE(int(r), int(ModelExportResult::Written));
     const std::string text = testing::ReadBytes(path.toStdString());
     QVERIFY(text.rfind("ISO-10303-21;", 0) == 0);
@@ -67,7 +67,7 @@ class ModelExportTest : public QObject {
     QWidget parent;
     QString message;
     const ModelExportResult r =
-        ExportModelStep(&parent, kBin, ReferenceSpec(), model::ModelPart::Pair, path, &message, 6);
+        ExportModelStep(&parent, kBin, ReferenceInputs(), model::ModelPart::Pair, path, &message, 6);
     watch.stop();
     QVERIFY(shown);
     QCOMPARE(int(r), int(ModelExportResult::Cancelled));
@@ -79,7 +79,7 @@ class ModelExportTest : public QObject {
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath("x.step");
     QString message;
-    const ModelExportResult r = ExportModelStep(nullptr, dir.toStdString() + "/", ReferenceSpec(),
+    const ModelExportResult r = ExportModelStep(nullptr, dir.toStdString() + "/", ReferenceInputs(),
                                                 model::ModelPart::Pair, path, &message, 1);
     QCOMPARE(int(r), int(ModelExportResult::NoLibrary));
     QVERIFY(message.contains("Не найдена библиотека твердотельной модели"));
@@ -91,7 +91,7 @@ class ModelExportTest : public QObject {
     if (!ModelLibraryBuilt()) QSKIP("built without the CAD kernel");
     QString message;
     const ModelExportResult r =
-        ExportModelStep(nullptr, kBin, model::ModelSpec{}, model::ModelPart::Pair,
+        ExportModelStep(nullptr, kBin, model::ModelInputs{}, model::ModelPart::Pair,
                         QDir(KORVEX_TEST_TMP).filePath("model_export_none.step"), &message, 1);
     QCOMPARE(int(r), int(ModelExportResult::Failed));
     QVERIFY2(message.contains("Геометрический расчет не выполнен"), qPrintable(message));

@@ -351,8 +351,8 @@ void TfrSCalcReport::AddDrawingExport(std::function<PairDrawing(DrawingSheet)> d
   for (QAction* a : SaveDxf->menu()->actions()) a->setEnabled(drawable_);
 }
 
-void TfrSCalcReport::AddModelExport(model::ModelSpec spec) {
-  modelSpec_ = spec;
+void TfrSCalcReport::AddModelExport(model::ModelInputs inputs) {
+  modelInputs_ = inputs;
   if (!SaveStep) {
     const QString caption = TranslateQText(QStringLiteral("Модель в STEP"));
     SaveStep = new QAction(MakeIcon(Glyph::Solid), caption, toolBar_);
@@ -360,7 +360,7 @@ void TfrSCalcReport::AddModelExport(model::ModelSpec spec) {
     SaveStep->setToolTip(caption);
     SaveStep->setStatusTip(caption);
     connect(SaveStep, &QAction::triggered, this,
-            [this] { SaveModelStepClick(this, modelSpec_, ProposedName); });
+            [this] { SaveModelStepClick(this, modelInputs_, ProposedName); });
     const QList<QAction*> items = toolBar_->actions();
     const qsizetype after = items.indexOf(SaveDxf ? SaveDxf : PrintReport);
     toolBar_->insertAction(after + 1 < items.size() ? items[after + 1] : nullptr, SaveStep);

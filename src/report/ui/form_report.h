@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "geometry/pair_drawing.h"
-#include "model/model_spec.h"
+#include "model/model_inputs.h"
 #include "report/ui/report_engine.h"
 
 class QAction;
@@ -39,8 +39,8 @@ class TfrSCalcReport : public QDialog {
   /// sheet's window has it; disabled for an empty drawing. `drawing` makes each sheet's drawing.
   void AddDrawingExport(std::function<PairDrawing(DrawingSheet)> drawing);
   /// Adds the tool item "Модель в STEP" (SaveStep) after the drawing's: the solid model of the
-  /// pair built from `spec` by KorvexModel.so, written as a STEP file (the pair or one part).
-  void AddModelExport(model::ModelSpec spec);
+  /// pair built from `inputs` by KorvexModel.so, written as a STEP file (the pair or one part).
+  void AddModelExport(model::ModelInputs inputs);
 
   QPrintPreviewWidget* Preview() const { return preview_; }
   QComboBox* ScaleList() const { return cmbScale; }
@@ -91,7 +91,7 @@ class TfrSCalcReport : public QDialog {
   std::function<PairDrawing(DrawingSheet)> drawing_;
   bool drawable_ = false;
   QAction* SaveStep = nullptr;  ///< only after AddModelExport
-  model::ModelSpec modelSpec_;
+  model::ModelInputs modelInputs_;
   QAction* Scale100 = nullptr;
   QAction* ScaleWidthPage = nullptr;
   QAction* ScaleAllPage = nullptr;

@@ -57,7 +57,7 @@ bool ShowGeometryReport(QWidget* owner, TCalcReport& report, const CalcState& st
       [&st, &r](std::string_view name) { return GeometrySheetValue(st, r, name); },
       [&st, &r](TfrSCalcReport& w) {
         w.AddDrawingExport([&st, &r](DrawingSheet sheet) { return BuildSheetDrawing(st, r, sheet); });
-        w.AddModelExport(model::SpecFromGeometry(r));
+        w.AddModelExport(model::ModelInputsOf(r));
         w.ProposedName = QString::fromStdString(ProposedReportName(TranslateText("Геометрия"), st));
       });
 }

@@ -36,9 +36,9 @@ int32_t OnProgress(void* user, int32_t done, int32_t total) {
 
 }  // namespace
 
-ModelExportResult ExportModelStep(QWidget* parent, const std::string& moduleDir, const model::ModelSpec& spec,
-                                  model::ModelPart part, const QString& path, QString* message,
-                                  int stepsPerTooth) {
+ModelExportResult ExportModelStep(QWidget* parent, const std::string& moduleDir,
+                                  const model::ModelInputs& inputs, model::ModelPart part,
+                                  const QString& path, QString* message, int stepsPerTooth) {
   const std::string libPath = moduleDir + ModuleFileName(model::kModelLibraryName);
   const std::unique_ptr<DynLib> lib = DynLib::OpenByFullPath(libPath);
   auto entry = lib ? reinterpret_cast<model::ModelEntryFn>(lib->Symbol(model::kModelEntryName)) : nullptr;
@@ -49,7 +49,7 @@ ModelExportResult ExportModelStep(QWidget* parent, const std::string& moduleDir,
     return ModelExportResult::NoLibrary;
   }
   model::ModelRequest request;
-  request.spec = spec;
+  request.inputs = inputs;
   request.part = static_cast<int32_t>(part);
   request.stepsPerTooth = stepsPerTooth;
   const QByteArray file = QFile::encodeName(path);
@@ -106,7 +106,7 @@ ModelExportResult ExportModelStep(QWidget* parent, const std::string& moduleDir,
   }
 }
 
-void SaveModelStepClick(QWidget* parent, const model::ModelSpec& spec, const QString& proposedName) {
+void SaveModelStepClick(QWidget* parent, const model::ModelInputs& inputs, const QString& proposedName) {
   const QString caption = TranslateQText(QStringLiteral("Модель в STEP"));
   QFileDialog dlg(parent, caption);
   dlg.setObjectName(QStringLiteral("SaveStepDialog"));
@@ -128,7 +128,7 @@ void SaveModelStepClick(QWidget* parent, const model::ModelSpec& spec, const QSt
                                 : which == 2 ? model::ModelPart::Wheel
                                              : model::ModelPart::Pair;
   QString message;
-  const ModelExportResult r = ExportModelStep(parent, TheCalcState().DllDir, spec, part, path, &message);
+  const ModelExportResult r = ExportModelStep(parent, TheCalcState().DllDir, inputs, part, path, &message);
   if (r == ModelExportResult::Written || r == ModelExportResult::Cancelled) return;
   if (r == ModelExportResult::WriteFailed)
     QMessageBox::critical(parent, caption, message);

@@ -16,7 +16,7 @@ enum class ModelPart : int32_t { Pair = 0, Worm = 1, Wheel = 2 };
 inline constexpr int kDefaultStepsPerTooth = 3;
 
 /// The geometry of the pair as the model needs it (a plain record, no pointers).
-struct ModelSpec {
+struct ModelInputs {
   int32_t Z1 = 0, Z2 = 0;
   int32_t TypeWorm = 0;  ///< TTypeWorm as its number
   double M = 0, Q = 0, X = 0, Alfx = 0, Ha = 0, S = 0, C1 = 0, C2 = 0;
@@ -24,8 +24,8 @@ struct ModelSpec {
   double B1 = 0, B2 = 0, P1 = 0, Pz1 = 0;
 };
 
-inline ModelSpec SpecFromGeometry(const GeomResult& g) {
-  ModelSpec s;
+inline ModelInputs ModelInputsOf(const GeomResult& g) {
+  ModelInputs s;
   s.Z1 = g.Z1;
   s.Z2 = g.Z2;
   s.TypeWorm = static_cast<int32_t>(g.TypeWorm);
