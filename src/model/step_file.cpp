@@ -57,18 +57,33 @@ std::string ScratchPath() {
   return dir + name;
 }
 
+/// A scratch file for the kernel's writers, which write by name only; removed when it goes.
+struct ScratchFile {
+  std::string path = ScratchPath();
+  ScratchFile() = default;
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~ScratchFile() {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+};
+
+/// The bytes a kernel writer left in `path`.
+std::string ReadScratch(const std::string& path, const char* failure) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in && !in.eof()) throw ModelError(failure);
+  return bytes.str();
+}
+
 }  // namespace
 
 std::string StepText(const PairModel& m, const ModelInputs& s, ModelPart part) {
   QuietKernel();
-  const std::string scratch = ScratchPath();
-  struct Remove {
-    std::string path;
-    ~Remove() {
-      std::error_code ec;
-      std::filesystem::remove(path, ec);
-    }
-  } remove{scratch};
+  const ScratchFile scratchFile;
+  const std::string& scratch = scratchFile.path;
   try {
     Handle(TDocStd_Document) doc;
     XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
@@ -98,11 +113,7 @@ std::string StepText(const PairModel& m, const ModelInputs& s, ModelPart part) {
   } catch (const Standard_Failure& e) {
     throw ModelError(std::string("Ошибка геометрического ядра: ") + e.GetMessageString());
   }
-  std::ifstream in(scratch, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) throw ModelError("Не удалось прочитать записанный STEP");
-  return text.str();
+  return ReadScratch(scratch, "Не удалось прочитать записанный STEP");
 }
 
 void WriteStepFile(const PairModel& m, const ModelInputs& s, ModelPart part, const std::string& path) {
@@ -113,14 +124,8 @@ void WriteStepFile(const PairModel& m, const ModelInputs& s, ModelPart part, con
 void WriteStlFile(const PairModel& m, const ModelInputs& s, ModelPart part, const std::string& path,
                   double deflection) {
   QuietKernel();
-  const std::string scratch = ScratchPath();
-  struct Remove {
-    std::string path;
-    ~Remove() {
-      std::error_code ec;
-      std::filesystem::remove(path, ec);
-    }
-  } remove{scratch};
+  const ScratchFile scratchFile;
+  const std::string& scratch = scratchFile.path;
   try {
     TopoDS_Shape shape;
     if (part == ModelPart::Pair) {
@@ -140,10 +145,7 @@ void WriteStlFile(const PairModel& m, const ModelInputs& s, ModelPart part, cons
   } catch (const Standard_Failure& e) {
     throw ModelError(std::string("Ошибка геометрического ядра: ") + e.GetMessageString());
   }
-  std::ifstream in(scratch, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  ReplaceFileContents(path, bytes.str());
+  ReplaceFileContents(path, ReadScratch(scratch, "Не удалось прочитать записанный STL"));
 }
 
 }  // namespace korvex::model
