@@ -19,6 +19,7 @@
 #include "thermal/thermal_report.h"
 
 using namespace korvex;
+using korvex::testing::PdfBodyText;
 using korvex::testing::PdfText;
 
 namespace {
@@ -63,8 +64,8 @@ ReportGetValue Answer(const Pair& p, int sheet) {
   };
 }
 
-/// The sheet as PDF, and its text page by page.
-QStringList SheetPages(const Pair& p, int sheet, const QString& pdf) {
+/// The sheet as PDF, and its text page by page (the body of each page only, if `bodyOnly`).
+QStringList SheetPages(const Pair& p, int sheet, const QString& pdf, bool bodyOnly = false) {
   static const char* const kTemplates[] = {"Forms/Report/Korvex_GM.frf", "Forms/Report/Korvex_ST.frf",
                                            "Forms/Report/Korvex_RS.frf"};
   TCalcReport report;
@@ -72,20 +73,17 @@ QStringList SheetPages(const Pair& p, int sheet, const QString& pdf) {
   if (sheet == 0) SetGeometryScheme(report, p.st, p.geom);
   report.Prepare(Answer(p, sheet));
   if (!report.SavePdf(pdf)) return {};
-  QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
+  QStringList pages = (bodyOnly ? PdfBodyText(pdf) : PdfText(pdf)).split(QLatin1Char('\f'));
   while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
   return pages;
 }
 
-/// The last line of a page before its footer "Страница N из M".
-QString LastLineBeforeFooter(const QString& page) {
-  QStringList lines = page.split(QLatin1Char('\n'));
-  for (int i = lines.size() - 1; i >= 0; --i) {
-    const QString l = lines[i].trimmed();
-    if (l.isEmpty() || l.startsWith(QStringLiteral("Страница "))) continue;
-    return l;
-  }
-  return {};
+/// The lines a page shows, blank ones left out.
+QStringList VisibleLines(const QString& page) {
+  QStringList shown;
+  for (const QString& raw : page.split(QLatin1Char('\n')))
+    if (!raw.trimmed().isEmpty()) shown << raw.trimmed();
+  return shown;
 }
 
 bool IsHeading(const QString& line) {
@@ -152,11 +150,21 @@ class SheetsPdfTest : public QObject {
         const QString pdf =
             QDir(KORVEX_TEST_TMP)
                 .filePath(QString("sheet_foot_%1.pdf").arg(QCoreApplication::applicationPid()));
-        const QStringList pages = SheetPages(p, sheet, pdf);
+        const QStringList pages = SheetPages(p, sheet, pdf, true);
         QVERIFY(!pages.isEmpty());
         if (pages.size() > 1) ++multiPage;
         for (int i = 0; i + 1 < pages.size(); ++i) {
-          const QString last = LastLineBeforeFooter(pages[i]);
+          const QStringList shown = VisibleLines(pages[i]), next = VisibleLines(pages[i + 1]);
+          QVERIFY(!shown.isEmpty() && !next.isEmpty());
+          const QString last = shown.last();
+          // What the foot of a page shows is not shown again at the top of the next one.
+          QVERIFY2(last != next.first(),
+                   qPrintable(QString("sheet %1, %2 subject lines, \"%3\" on pages %4 and %5")
+                                  .arg(sheet)
+                                  .arg(lines)
+                                  .arg(last)
+                                  .arg(i + 1)
+                                  .arg(i + 2)));
           QVERIFY2(!IsHeading(last),
                    qPrintable(QString("sheet %1, %2 subject lines, page %3 ends with \"%4\"")
                                   .arg(sheet)

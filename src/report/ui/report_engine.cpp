@@ -77,6 +77,13 @@ bool KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
   return any;
 }
 
+/// The top of a block's first line in the document, below its margins and any push.
+double FirstLineTop(QTextDocument& doc, const QTextBlock& b) {
+  const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+  const QTextLayout* layout = b.layout();
+  return layout && layout->lineCount() > 0 ? r.top() + layout->lineAt(0).y() : r.top();
+}
+
 /// A heading: a paragraph outside tables whose text is all bold.
 bool IsHeading(const QTextBlock& b) {
   if (QTextCursor(b).currentTable() || b.text().trimmed().isEmpty()) return false;
@@ -102,15 +109,14 @@ bool KeepHeadingsWithNext(QTextDocument& doc, double pageHeight) {
         next = next.next();
       if (!next.isValid()) break;
       const QRectF h = doc.documentLayout()->blockBoundingRect(b);
-      double nextTop = doc.documentLayout()->blockBoundingRect(next).top();
-      if (QTextTable* t = QTextCursor(next).currentTable())
-        nextTop = doc.documentLayout()->frameBoundingRect(t).top();
       const double headingPage = std::floor(h.top() / pageHeight);
-      // The table's frame may begin on the heading's page while its first row was pushed on.
-      double contentTop = nextTop;
+      // Where what follows shows its first line: a paragraph pushed to the next page keeps its
+      // bounding box from where it stood (the push is a top margin), and a table's frame may
+      // begin on the heading's page while its first row was pushed on.
+      double contentTop = FirstLineTop(doc, next);
       if (QTextTable* t = QTextCursor(next).currentTable()) {
         const QTextBlock firstCell = t->cellAt(0, 0).firstCursorPosition().block();
-        contentTop = std::max(nextTop, doc.documentLayout()->blockBoundingRect(firstCell).top());
+        contentTop = std::max(doc.documentLayout()->frameBoundingRect(t).top(), FirstLineTop(doc, firstCell));
       }
       if (std::floor(contentTop / pageHeight) <= headingPage) continue;
       QTextBlockFormat f = b.blockFormat();
