@@ -6,6 +6,7 @@
 #include "geometry/accuracy.h"
 #include "geometry/geometry_calc.h"
 #include "support/dictionary.h"
+#include "support/field_text.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -36,7 +37,7 @@ std::string ModuleItemText(size_t item) {
   return TrimBlank(FormatFixed(8, m < 10 ? 2 : 1, m));
 }
 
-double ModuleFromText(std::string_view text) { return TextToFloat(text); }
+double ModuleFromText(std::string_view text) { return RealFromText(text); }
 
 int ModuleItemFor(double m) {
   for (size_t i = 0; i < kModuleItemCount; ++i) {

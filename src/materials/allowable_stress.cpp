@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "support/dictionary.h"
+#include "support/field_text.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -39,16 +39,11 @@ double SpeedFactor(double vs) { return std::clamp(1.66 * std::pow(vs, -0.352), k
 
 namespace {
 
+// A share is a real field of its own, blanks around it allowed.
 bool ReadShare(std::string_view t, double& v) {
-  std::string s(t);
-  for (char& c : s)
-    if (c == ',') c = '.';
-  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  if (s.empty()) return false;
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(v);
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return RealFromText(t, v);
 }
 
 }  // namespace

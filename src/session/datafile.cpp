@@ -8,6 +8,7 @@
 
 #include "support/codepage.h"
 #include "support/errors.h"
+#include "support/field_text.h"
 #include "support/numtext.h"
 #include "support/profile_file.h"
 
@@ -42,13 +43,13 @@ std::string ModuleValueText(double m) {
 
 // Real values read leniently: a text that is not a number, or one too large to hold, gives 0.
 double ReadReal(const ProfileFile& f, std::string_view sec, std::string_view key, std::string_view def) {
-  double v = TextToFloat(f.ReadString(sec, key, def));
-  return std::isfinite(v) ? v : 0.0;
+  return RealFromText(f.ReadString(sec, key, def));
 }
 
+// A count that is not a whole number gives the key's default.
 int ReadInt(const ProfileFile& f, std::string_view sec, std::string_view key, int def) {
   int v = 0;
-  return TextToInt(f.ReadString(sec, key, std::to_string(def)), v) ? v : def;
+  return CountFromText(f.ReadString(sec, key, std::to_string(def)), v) ? v : def;
 }
 
 }  // namespace
@@ -128,11 +129,11 @@ bool DataValueReadable(const DataKey& key, std::string_view value) {
       return true;
     case DataKeyKind::Integer: {
       int v = 0;
-      return TextToInt(std::string(value), v);
+      return CountFromText(value, v);
     }
     case DataKeyKind::Real: {
       double v = 0;
-      return TextToFloat(std::string(value), v) && std::isfinite(v);
+      return RealFromText(value, v);
     }
     case DataKeyKind::Name:
       for (std::string_view name : key.names)

@@ -2,6 +2,7 @@
 
 #include "geometry/geometry_inputs.h"
 #include "strength/strength_calc.h"
+#include "support/field_text.h"
 #include "support/numtext.h"
 
 namespace korvex {
@@ -46,7 +47,7 @@ bool ApplyStrengthFields(CalcState& st, const StrengthFields& f) {
   // message, by the calculation).
   const std::string duty = TrimBlank(f.Duty);
   int mode = 0;
-  if (duty.empty() || (duty.find(':') == std::string::npos && TextToInt(duty, mode))) {
+  if (duty.empty() || (duty.find(':') == std::string::npos && CountFromText(duty, mode))) {
     st.DutyMode = mode;
     st.DutySteps.clear();
   } else {

@@ -18,6 +18,7 @@
 
 #include "support/codepage.h"
 #include "support/dictionary.h"
+#include "support/field_text.h"
 #include "support/language.h"
 #include "support/numtext.h"
 
@@ -94,7 +95,7 @@ std::optional<double> Options::Number(std::string_view name) const {
   auto v = Value(name);
   if (!v) return std::nullopt;
   double x = 0;
-  if (!TextToFloat(*v, x) || !std::isfinite(x)) {
+  if (!RealFromText(*v, x)) {
     throw UsageError(TranslateText("значение ") + std::string(name) + " \"" + *v +
                      TranslateText("\" не является числом"));
   }

@@ -18,6 +18,7 @@
 #include "support/codepage.h"
 #include "support/dictionary.h"
 #include "support/errors.h"
+#include "support/field_text.h"
 #include "support/numtext.h"
 #include "tools/calc_common.h"
 #include "tools/calc_materials.h"
@@ -150,7 +151,7 @@ DesignOptions ReadOptions(const Options& opt, const std::string& defaultModuleDi
     if (!opt.Has("--life")) throw UsageError(TranslateText("--duty задается вместе с --life"));
     std::string error;
     int mode = 0;
-    if (duty->find(':') == std::string::npos && TextToInt(*duty, mode)) {
+    if (duty->find(':') == std::string::npos && CountFromText(*duty, mode)) {
       in.duty.Mode = mode;
       double muH = 1, muF = 1;
       if (mode < 0 || mode > 5)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -209,6 +210,21 @@ TEST(AllowableStress, DutyStepsAsTheDataFileKeepsThem) {
   std::string error;
   ASSERT_TRUE(ParseDutySteps("1:0.2;0.6:0.5;0.3:0.3", steps, error));
   EXPECT_EQ(DutyStepsText(steps), "1:0.2;0.6:0.5;0.3:0.3");
+}
+
+// The window's process takes the user's locale, in which the decimal separator may be a comma:
+// the shares are read as every number field is, whatever the locale says.
+TEST(AllowableStress, DutyStepsReadTheSameInARussianLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8")) GTEST_SKIP() << "no ru_RU.UTF-8 locale";
+  std::vector<DutyStep> steps;
+  std::string error;
+  const bool ok = ParseDutySteps("1:0.2;0.6:0.5;0.3:0,3", steps, error);
+  std::setlocale(LC_NUMERIC, before.c_str());
+  ASSERT_TRUE(ok) << error;
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[1].TorqueShare, 0.6);
+  EXPECT_EQ(steps[2].TimeShare, 0.3);
 }
 
 TEST(AllowableStress, PeakLimitsByGroup) {

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include "support/field_text.h"
 #include "support/numtext.h"
 #include "support/ui/translate_window.h"
 
@@ -24,7 +25,7 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 double TNumEdit::Value() {
-  stored_ = TextToFloat(text().toStdString());
+  stored_ = RealFromText(text().toStdString());
   return stored_;
 }
 
@@ -126,7 +127,7 @@ void TNumEdit::TextChanged() {
 
 void TNumEdit::UpdateColour() {
   // Out of range means clamping would change the parsed number; the text itself stays.
-  const double v = TextToFloat(text().toStdString());
+  const double v = RealFromText(text().toStdString());
   const bool out = Clamp(v) != v;
   if (out != outOfRange_) {
     outOfRange_ = out;
