@@ -110,7 +110,32 @@ const RimMaterial* CalcSession::CurrentCatalogueMaterial() const {
   return asPicked || asApplied ? &*catalogueMaterial_ : nullptr;
 }
 
+void CalcSession::IdentifyStoredMaterial() {
+  RimCheckInputs in;
+  std::string error;
+  if (!RimCheckInputsOf(st_, nullptr, in, error)) return;
+  const double vs = MeshSlidingSpeed(st_.Dw1, st_.NVed, st_.Vw);
+  if (!(vs > 0) || st_.Mater_Gears.empty()) return;
+  const MaterialCatalogue cat = LoadMaterialCatalogue(st_.DllDir + kMaterialCatalogueFile);
+  for (const RimMaterial& row : cat.rows) {
+    if (row.Name != st_.Mater_Gears || row.Group != st_.Mater_Group) continue;
+    in.material = &row;
+    // As a run applied them (this life and duty), or as the picker offers them (no life).
+    const AllowableStresses applied = CatalogueAllowables(in, vs);
+    const AllowableStresses offered = AllowableFor(row, {vs, in.WormHrc, 0, 0, {}});
+    const auto same = [&](const AllowableStresses& a) {
+      return SameStress(st_.Sigma_Hd, ThreeDecimals(a.SigmaHd)) &&
+             SameStress(st_.Sigma_Fd, ThreeDecimals(a.SigmaFd));
+    };
+    if (same(applied) || same(offered)) {
+      UseCatalogueMaterial(row);
+      return;
+    }
+  }
+}
+
 CalcOutcome CalcSession::CalculateStrength() {
+  if (recogniseStored_ && !catalogueMaterial_) IdentifyStoredMaterial();
   const RimMaterial* material = CurrentCatalogueMaterial();
   RimCheckInputs in;
   std::string dutyError;

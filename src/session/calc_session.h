@@ -114,6 +114,13 @@ class CalcSession {
   /// Sets the catalogue material of the current strength inputs (the design window's pair, a
   /// pick made without the picker); none clears it.
   void UseCatalogueMaterial(const std::optional<RimMaterial>& m);
+  /// A strength check of this session that finds no pick of its own takes the material the
+  /// state names as its catalogue row when the state's allowable stresses are the ones that row
+  /// gives at the check's sliding speed and hardness, with or without the life factors: the
+  /// state of a data file saved after a catalogue run, or of a strength window opened anew,
+  /// which keep the values but not the pick. Off by default: a caller that sets its materials
+  /// itself (the design search) must not have a typed material taken for a row.
+  void RecogniseStoredMaterial() { recogniseStored_ = true; }
 
   // --- the wheel-rim material ---
 
@@ -156,6 +163,8 @@ class CalcSession {
   /// After an accepted pick: the catalogue row whose allowable stresses at the pick's speed and
   /// hardness are the ones picked (a row taken as the picker offers it), or none.
   void IdentifyCatalogueMaterial();
+  /// The catalogue row of the state's material and allowable stresses (RecogniseStoredMaterial).
+  void IdentifyStoredMaterial();
   /// The worm-shaft stiffness after a completed thermal check (the geometry's diameters, the
   /// thermal check's forces, the span of the state or its proposal).
   void AddWormStiffness();
@@ -175,6 +184,7 @@ class CalcSession {
   std::string catalogueError_;
   bool resultFile_ = true;
   const SessionCatalogues* catalogues_ = nullptr;
+  bool recogniseStored_ = false;
 };
 
 }  // namespace korvex

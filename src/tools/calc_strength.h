@@ -45,7 +45,9 @@ ChainOptions ReadChainOptions(const Options& opt, const std::string& defaultModu
 
 /// What a chained run has done so far.
 struct ChainRun {
-  ChainRun() = default;
+  /// A material the data file names with its catalogue row's allowable stresses is checked as
+  /// that row, as the strength window checks it.
+  ChainRun() { session.RecogniseStoredMaterial(); }
   ChainRun(const ChainRun&) = delete;
   ChainRun& operator=(const ChainRun&) = delete;
 

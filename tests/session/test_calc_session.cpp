@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,10 +14,12 @@
 
 #include "data/catalogue_files.h"
 #include "file_bytes.h"
+#include "materials/allowable_stress.h"
 #include "session/calc_session.h"
 #include "session/datafile.h"
 #include "session/finding_text.h"
 #include "session/result_file.h"
+#include "strength/strength_calc.h"
 #include "strength/strength_inputs.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
@@ -40,13 +43,13 @@ struct SessionRun {
   RunMode mode;
   CalcSession session{st, mode};
 
-  SessionRun(const std::string& resultFile, bool host) {
+  SessionRun(const std::string& resultFile, bool host, const std::string& dataFile = kDataFile) {
     st.DllDir = kModuleDir;
     mode.ResultFileName = resultFile;
     mode.HostMode = host;
     fs::remove(resultFile);
     session.StartNewRun();
-    fields = session.ReadDataFile(kDataFile);
+    fields = session.ReadDataFile(dataFile);
     session.ApplyGeometryFields(fields);
   }
   StageRun Geometry() {
@@ -249,6 +252,71 @@ TEST(CalcSession, OilDialogAnswers) {
   EXPECT_EQ(abandoned.outcome.status, CalcStatus::Stopped);
   EXPECT_TRUE(abandoned.outcome.findings.empty());
   EXPECT_EQ(run.st.CalcStage, 2);
+}
+
+// A catalogue material picked with a service life, saved in the data file and read back in a
+// later session is checked as that catalogue row again (its life factors and its limits), as
+// it was before the file was saved; typed allowable stresses stay typed.
+TEST(CalcSession, StoredCatalogueMaterialIsTheRowAgain) {
+  const MaterialCatalogue cat = LoadMaterialCatalogue(kModuleDir + kMaterialCatalogueFile);
+  ASSERT_TRUE(cat.error.empty()) << cat.error;
+  // A row of its name alone and one of two casting methods, told apart by their allowables.
+  std::vector<const RimMaterial*> rows;
+  for (const char* name : {"БрО10Ф1", "БрА9Ж3Л"})
+    for (const RimMaterial& row : cat.rows)
+      if (row.Name == name) rows.push_back(&row);
+  ASSERT_GE(rows.size(), 2u);
+  const std::string saved = TmpPath("stored_material.korvex_dat");
+  for (const RimMaterial* row : rows) {
+    SCOPED_TRACE(row->Name + " " + row->Casting);
+    SessionRun first(TmpPath("stored_first.tas"), false);
+    ASSERT_TRUE(first.Geometry().Done());
+    // The picker's answer: the row's allowables at the pick's sliding speed and hardness.
+    const MaterialPicker picker = [row](MaterialExchange& ex) {
+      const AllowableStresses a = AllowableFor(*row, {ex.PickVs, HardnessToHrc(ex.Hardness), 0, 0, {}});
+      ex.Group = row->Group;
+      ex.Name = row->Name;
+      ex.SigmaHd = std::round(a.SigmaHd * 1000) / 1000;
+      ex.SigmaFd = std::round(a.SigmaFd * 1000) / 1000;
+      PickResult r;
+      r.status = PickStatus::Accepted;
+      return r;
+    };
+    StrengthFields f = StrengthFieldsFromState(first.st);
+    ASSERT_EQ(first.session.PickStrengthMaterial(f, picker).status, PickStatus::Accepted);
+    ASSERT_TRUE(ApplyStrengthFields(first.st, f));
+    first.st.LifeHours = 10000;
+    ASSERT_TRUE(first.session.RunStrength(false).Done());
+    const StrengthResult picked = first.session.Strength();
+    ASSERT_TRUE(picked.AllowablesFromCatalogue);
+    ASSERT_TRUE(picked.LifeGiven);
+    ASSERT_LT(picked.KFL, 1);  // the saved allowables carry a life factor
+    WriteDataFile(first.st, saved);
+
+    for (bool recognise : {true, false}) {
+      SessionRun later(TmpPath("stored_later.tas"), false, saved);
+      if (recognise) later.session.RecogniseStoredMaterial();
+      ASSERT_TRUE(later.Geometry().Done());
+      ASSERT_TRUE(later.session.RunStrength().Done());
+      const StrengthResult& back = later.session.Strength();
+      EXPECT_EQ(back.AllowablesFromCatalogue, recognise);
+      EXPECT_EQ(back.SpeedChecked, recognise);
+      EXPECT_EQ(back.Sigma_H, picked.Sigma_H);
+      EXPECT_EQ(later.st.Sigma_Hd, first.st.Sigma_Hd);  // the life factors are not applied twice
+      EXPECT_EQ(later.st.Sigma_Fd, first.st.Sigma_Fd);
+      if (recognise) {
+        EXPECT_EQ(back.KHL, picked.KHL);
+        EXPECT_EQ(back.VsMax, row->VsMax);
+      }
+    }
+    // Allowables typed over the saved ones are the user's.
+    SessionRun typed(TmpPath("stored_typed.tas"), false, saved);
+    typed.session.RecogniseStoredMaterial();
+    ASSERT_TRUE(typed.Geometry().Done());
+    typed.st.Sigma_Hd += 1;
+    ASSERT_TRUE(typed.session.RunStrength(false).Done());
+    EXPECT_FALSE(typed.session.Strength().AllowablesFromCatalogue);
+  }
 }
 
 // --- the words of the findings ---

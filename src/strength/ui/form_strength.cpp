@@ -29,6 +29,9 @@ TFormStrength::TFormStrength(CalcState& st, RunMode& runMode, QWidget* parent)
                   QStringLiteral("Расчет на прочность при действии максимальной нагрузки"), kHelpContext,
                   // three rows beside the design load below the seven of the method
                   QSize(kClientWidth, kClientHeight + kExtraRowsHeight), parent) {
+  // A material picked in an earlier window or run, or read from a data file, keeps its
+  // catalogue row for the check (its sliding-speed limit, peak limits and life factors).
+  session_.RecogniseStoredMaterial();
   QHBoxLayout* page = PageLayout();
 
   auto* grid = new QGridLayout;
