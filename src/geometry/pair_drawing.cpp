@@ -355,31 +355,58 @@ Extent ExtentOf(const std::vector<PairShape>& shapes, size_t from = 0) {
 // meets no line of the drawing, no text placed before it and no area kept free, and where the
 // lines that go with it there cross no text placed before it.
 
-void Obstacles(const std::vector<PairShape>& shapes, std::vector<Seg>& out) {
-  for (size_t i = 0; i < shapes.size(); ++i) {
-    const int owner = int(i);
-    std::visit(
-        [&](const auto& s) {
-          using T = std::decay_t<decltype(s)>;
-          if constexpr (std::is_same_v<T, PairSegment>) out.push_back({s.a, s.b, -1});
-          if constexpr (std::is_same_v<T, PairCircle>) ArcChords(s.centre, s.radius, 0, 360, -1, out);
-          if constexpr (std::is_same_v<T, PairArc>) ArcChords(s.centre, s.radius, s.from, s.to, -1, out);
-          if constexpr (std::is_same_v<T, PairRect>) {
-            const PairPoint a = s.topLeft, b{a.x + s.width, a.y}, c{b.x, a.y + s.height}, d{a.x, c.y};
-            out.insert(out.end(), {{a, b, -1}, {b, c, -1}, {c, d, -1}, {d, a, -1}});
-          }
-          if constexpr (std::is_same_v<T, PairDimension>) {
-            out.push_back({s.lineA, s.lineB, owner});
-            if (s.shelf)
-              out.push_back({ShelfStart(s), s.shelfKnee, owner}),
-                  out.push_back({s.shelfKnee, s.shelfEnd, owner});
-          }
-          if constexpr (std::is_same_v<T, PairLeader>)
-            out.push_back({s.tip, s.knee, owner}), out.push_back({s.knee, s.shelfEnd, owner});
-        },
-        shapes[i]);
-  }
+/// The lines of one shape that a text keeps clear of, as segments; `owner` marks the lines of a
+/// dimension or leader as its own (-1 for the lines of the parts, which belong to no text).
+void ShapeLines(const PairShape& shape, int owner, std::vector<Seg>& out) {
+  std::visit(
+      [&](const auto& s) {
+        using T = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<T, PairSegment>) out.push_back({s.a, s.b, -1});
+        if constexpr (std::is_same_v<T, PairCircle>) ArcChords(s.centre, s.radius, 0, 360, -1, out);
+        if constexpr (std::is_same_v<T, PairArc>) ArcChords(s.centre, s.radius, s.from, s.to, -1, out);
+        if constexpr (std::is_same_v<T, PairRect>) {
+          const PairPoint a = s.topLeft, b{a.x + s.width, a.y}, c{b.x, a.y + s.height}, d{a.x, c.y};
+          out.insert(out.end(), {{a, b, -1}, {b, c, -1}, {c, d, -1}, {d, a, -1}});
+        }
+        if constexpr (std::is_same_v<T, PairDimension>) {
+          out.push_back({s.lineA, s.lineB, owner});
+          if (s.shelf)
+            out.push_back({ShelfStart(s), s.shelfKnee, owner}),
+                out.push_back({s.shelfKnee, s.shelfEnd, owner});
+        }
+        if constexpr (std::is_same_v<T, PairLeader>)
+          out.push_back({s.tip, s.knee, owner}), out.push_back({s.knee, s.shelfEnd, owner});
+      },
+      shape);
 }
+
+/// Segments with the boxes round them, to pass over at once those far from a text's box.
+class SegmentSet {
+ public:
+  void Add(const Seg& s) {
+    segs_.push_back(s);
+    // wide enough that a segment passed over can never be one the clipping test finds touching
+    const double slack = 1e-9 * (std::abs(s.a.x) + std::abs(s.b.x) + std::abs(s.a.y) + std::abs(s.b.y));
+    bounds_.push_back({std::min(s.a.x, s.b.x) - slack, std::min(s.a.y, s.b.y) - slack,
+                       std::max(s.a.x, s.b.x) + slack, std::max(s.a.y, s.b.y) + slack});
+  }
+  /// How many of the segments pass through the box.
+  int Hits(const PairBox& box) const {
+    const double slack = 1e-9 * (std::abs(box.x0) + std::abs(box.x1) + std::abs(box.y0) + std::abs(box.y1));
+    const PairBox near = Grow(box, slack);
+    int n = 0;
+    for (size_t i = 0; i < segs_.size(); ++i) {
+      const PairBox& r = bounds_[i];
+      if (r.x1 < near.x0 || r.x0 > near.x1 || r.y1 < near.y0 || r.y0 > near.y1) continue;
+      n += SegmentHitsBox(segs_[i].a, segs_[i].b, box) ? 1 : 0;
+    }
+    return n;
+  }
+
+ private:
+  std::vector<Seg> segs_;
+  std::vector<PairBox> bounds_;
+};
 
 }  // namespace
 
@@ -422,7 +449,24 @@ int PlaceTexts(Builder& b, const PairBox& area) {
   for (size_t i = 0; i < b.shapes.size(); ++i)
     if (!movable[i])
       if (PairLabel* l = LabelOf(b.shapes[i])) placed.push_back(LabelBox(*l));
+  // The lines of the parts stay where they are: gathered once. The lines of each dimension and
+  // leader follow its text, so they are gathered again as its text is placed.
+  SegmentSet fixed;
+  std::vector<std::vector<Seg>> own(b.shapes.size());
+  {
+    std::vector<Seg> segs;
+    for (size_t i = 0; i < b.shapes.size(); ++i) {
+      segs.clear();
+      ShapeLines(b.shapes[i], int(i), segs);
+      for (const Seg& s : segs)
+        if (movable[i] && s.owner == int(i))
+          own[i].push_back(s);
+        else
+          fixed.Add(s);
+    }
+  }
 
+  std::vector<Seg> trialLines;
   for (const Slot& slot : b.slots) {
     PairShape& shape = b.shapes[slot.shape];
     int best = -1, bestScore = std::numeric_limits<int>::max();
@@ -434,24 +478,24 @@ int PlaceTexts(Builder& b, const PairBox& area) {
       if (box.x0 < area.x0 || box.x1 > area.x1 || box.y0 < area.y0 || box.y1 > area.y1) score += 5;
       for (const PairBox& k2 : b.keepOut) score += box.Overlaps(k2) ? 5 : 0;
       for (const PairBox& p : placed) score += box.Overlaps(p) ? 3 : 0;
-      // the lines of the drawing as they are now, with this shape's own as tried
-      std::vector<Seg> segs;
-      b.shapes[slot.shape].swap(trial);
-      Obstacles(b.shapes, segs);
-      b.shapes[slot.shape].swap(trial);
-      for (const Seg& s : segs) {
-        if (s.owner == int(slot.shape)) {
-          // the shape's own lines must not cross the texts in place
-          for (const PairBox& p : placed) score += SegmentHitsBox(s.a, s.b, Grow(p, clear / 2)) ? 2 : 0;
-          continue;
-        }
-        score += SegmentHitsBox(s.a, s.b, box) ? 1 : 0;
-      }
+      // the shape's own lines as tried must not cross the texts in place
+      trialLines.clear();
+      ShapeLines(trial, int(slot.shape), trialLines);
+      for (const Seg& s : trialLines)
+        for (const PairBox& p : placed) score += SegmentHitsBox(s.a, s.b, Grow(p, clear / 2)) ? 2 : 0;
+      // the text must keep clear of the lines of the parts and of the other dimensions as they
+      // are now
+      score += fixed.Hits(box);
+      for (size_t j = 0; j < own.size(); ++j)
+        if (j != slot.shape)
+          for (const Seg& s : own[j]) score += SegmentHitsBox(s.a, s.b, box) ? 1 : 0;
       if (score < bestScore) bestScore = score, best = int(k);
     }
     if (best >= 0) Apply(shape, slot.places[size_t(best)]);
     if (bestScore > 0) ++left;
     placed.push_back(LabelBox(*LabelOf(shape)));
+    own[slot.shape].clear();
+    ShapeLines(shape, int(slot.shape), own[slot.shape]);
   }
   return left;
 }
@@ -1010,6 +1054,33 @@ std::optional<PairDrawing> FarTooLarge(const Sizes& z, double paperMm) {
   return TooLarge(smallest.text, extent / paperMm);
 }
 
+/// The least width and height (model mm) the views of a drawing take: their bodies alone, every
+/// circle of the pair included, without the texts, the dimensions and the gaps between the
+/// views, which only add to them. A scale at which even these overrun the paper needs no views
+/// built to be passed over.
+struct ViewsLeast {
+  double w = 0, h = 0;
+  /// The overrun of the paper `paperW` x `paperH` at `factor` (paper mm per model mm), a
+  /// shade under the least, so that no rounding of the views' own extent can fall below it.
+  double Over(double factor, double paperW, double paperH) const {
+    return std::max(w * factor / paperW, h * factor / paperH) * (1 - 1e-9);
+  }
+};
+
+ViewsLeast LeastOfViews(const Sizes& z, DrawingSheet sheet) {
+  const double worm = std::max({z.da1, z.d1, z.df1}), wheel = std::max({z.dam2, z.da2, z.d2, z.df2});
+  switch (sheet) {
+    case DrawingSheet::Pair:  // along the wheel axis beside along the worm axis
+      return {std::max(wheel, z.b1) + std::max(worm, z.b2),
+              std::max({z.aw + wheel / 2 + z.da1 / 2, z.aw + z.dam2 / 2 + worm / 2, wheel, worm})};
+    case DrawingSheet::Worm:  // lengthwise, and end on to its right
+      return {std::max(z.b1 + (z.da1 + worm) / 2, worm), std::max(z.da1, worm)};
+    case DrawingSheet::Wheel:  // the section through the axis
+      return {z.b2, z.dam2};
+  }
+  return {};
+}
+
 PairDrawing TooLarge(const char* scale, double over) {
   char times[32];
   std::snprintf(times, sizeof times, "%.3g", over);
@@ -1036,60 +1107,90 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double ma
   if (std::optional<PairDrawing> refused = FarTooLarge(*z, std::max(maxWidthMm, maxHeightMm)))
     return *refused;
   const double margin = 3;
-  // the largest scale that fits; where none does (texts outgrow a very unequal pair), the one
-  // that overruns the least
-  // The largest scale that fits with every text free; failing that, of the scales that fit the
-  // one with the fewest texts touching something; where none fits (texts outgrow a very unequal
-  // pair), the one that overruns the least.
-  std::optional<PairDrawing> best;
-  int bestLeft = std::numeric_limits<int>::max();
-  double least = std::numeric_limits<double>::infinity();
-  std::optional<PairDrawing> leastOver;
-  for (const DrawingScale& s : StandardScales()) {
+  const double titleH = kTextMm + 4;  // paper mm above the views
+  // The picture at a scale: its views built, each text still at its first place, and how many
+  // times it overruns the paper so.
+  struct Trial {
+    Builder b;
+    const DrawingScale* scale;
+    double over;
+  };
+  const size_t views = 1;  // the shapes after the title
+  auto build = [&](const DrawingScale& s) {
     // the texts of the calculation sheet's own size (its table text is about 2.5 mm high)
     Builder b(1 / s.factor, kSheetTextMm);
     b.FixedText({},
                 TranslateText("Червяк") + " " + TrimSpace(st.TypeWormText) + ", z1 = " +
                     std::to_string(st.Z1) + ", z2 = " + std::to_string(st.Z2) + ", m = " + Mm(st.M),
                 kTextMm);
-    const size_t views = b.shapes.size();
     PairViews(b, *z, r.P1, kTextMm);  // the captions as high as the sheet's headings
-    Extent e = ExtentOf(b.shapes, views);
-    const double titleH = b.P(kTextMm + 4);
-    const double w = e.W() + b.P(2 * margin), h = e.H() + titleH + b.P(2 * margin);
+    const Extent e = ExtentOf(b.shapes, views);
+    const double w = e.W() + b.P(2 * margin), h = e.H() + b.P(titleH) + b.P(2 * margin);
     const double over = std::max(w * s.factor / maxWidthMm, h * s.factor / maxHeightMm);
-    if (over > 1 && (best || over >= least)) continue;
-    // the texts placed where they are free, anywhere round the views; then the picture is
-    // the extent of it all
+    return Trial{std::move(b), &s, over};
+  };
+  // The texts placed where they are free, anywhere round the views; then the picture is the
+  // extent of it all. Nothing where a picture that fitted before its texts were placed no
+  // longer does.
+  auto draw = [&](Trial& t, int& stuck) -> std::optional<PairDrawing> {
+    Builder& b = t.b;
+    const DrawingScale& s = *t.scale;
     const double inf = std::numeric_limits<double>::infinity();
-    const int stuck = PlaceTexts(b, {-inf, -inf, inf, inf});
+    stuck = PlaceTexts(b, {-inf, -inf, inf, inf});
     const Extent all = ExtentOf(b.shapes, views);
-    const double w2 = all.W() + b.P(2 * margin), h2 = all.H() + titleH + b.P(2 * margin);
+    const double w2 = all.W() + b.P(2 * margin), h2 = all.H() + b.P(titleH) + b.P(2 * margin);
     const double over2 = std::max(w2 * s.factor / maxWidthMm, h2 * s.factor / maxHeightMm);
-    if (over <= 1 && over2 > 1) continue;  // the texts need more room than the sheet has here
+    if (t.over <= 1 && over2 > 1) return std::nullopt;  // the texts need more room than the sheet has here
     PairDrawing d;
     d.Sheet = DrawingSheet::Pair;
     d.Width = std::max(w2, maxWidthMm / s.factor);
     d.Height = h2;
     const double left = (d.Width - w2) / 2;
-    MoveShapes(b.shapes, b.slots, views, left + b.P(margin) - all.x0, b.P(margin) + titleH - all.y0);
+    MoveShapes(b.shapes, b.slots, views, left + b.P(margin) - all.x0, b.P(margin) + b.P(titleH) - all.y0);
     std::get<PairText>(b.shapes[0]).label.at = {left + b.P(margin), b.P(margin + kTextMm)};
     d.PaperWidth = d.Width * s.factor;
     d.PaperHeight = d.Height * s.factor;
     Finish(d, b, s.factor, s.text);
-    if (over > 1) {
-      least = over;
-      leastOver = std::move(d);
+    return d;
+  };
+  // The largest scale that fits with every text free; failing that, of the scales that fit the
+  // one with the fewest texts touching something; where none fits (texts outgrow a very unequal
+  // pair), the one that overruns the least, its texts placed only once it is known to be the
+  // one. A scale at which the bodies alone overrun more than the smallest scale's whole picture
+  // does can be neither, and is passed over unbuilt (at the largest scales a large pair's
+  // section would take hatching lines beyond count).
+  const ViewsLeast bodies = LeastOfViews(*z, DrawingSheet::Pair);
+  std::optional<double> smallestOver;  // built when first needed
+  std::optional<PairDrawing> best;
+  int bestLeft = std::numeric_limits<int>::max();
+  double least = std::numeric_limits<double>::infinity();
+  std::optional<Trial> leastOver;
+  for (const DrawingScale& s : StandardScales()) {
+    const double atLeast = bodies.Over(s.factor, maxWidthMm, maxHeightMm);
+    if (atLeast > 1) {
+      if (!smallestOver) smallestOver = build(StandardScales().back()).over;
+      if (*smallestOver > 1 && atLeast > *smallestOver) continue;
+    }
+    Trial t = build(s);
+    if (t.over > 1 && (best || t.over >= least)) continue;
+    if (t.over > 1) {
+      least = t.over;
+      leastOver.emplace(std::move(t));
       continue;
     }
+    int stuck = 0;
+    std::optional<PairDrawing> d = draw(t, stuck);
+    if (!d) continue;
     if (stuck < bestLeft) bestLeft = stuck, best = std::move(d);
     if (bestLeft == 0) break;
   }
   if (best) return *best;
   // An overrun by texts of a very unequal pair is drawn; one by an order of magnitude is no
   // drawing of a real pair.
-  if (leastOver && !(least <= 10)) return TooLarge(leastOver->ScaleText.c_str(), least);
-  if (leastOver) return *leastOver;
+  if (leastOver && !(least <= 10)) return TooLarge(leastOver->scale->text, least);
+  int stuck = 0;
+  if (leastOver)
+    if (std::optional<PairDrawing> d = draw(*leastOver, stuck)) return *d;
   return Empty();
 }
 
@@ -1131,6 +1232,7 @@ PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingS
       break;
   }
 
+  const ViewsLeast bodies = LeastOfViews(*z, sheet);
   for (const DrawingScale& s : StandardScales()) {
     for (const SheetFormat& f : kFormats) {
       const bool last = &s == &StandardScales().back() && &f == &kFormats[1];
@@ -1151,6 +1253,7 @@ PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingS
         else
           ay0 = fy0 + tableH + 5;
       }
+      if (!last && bodies.Over(s.factor, ax1 - ax0, ay1 - ay0) > 1) continue;
       Builder b(1 / s.factor);
       if (sheet == DrawingSheet::Pair) PairViews(b, *z, r.P1);
       if (sheet == DrawingSheet::Worm) {
