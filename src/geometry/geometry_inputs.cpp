@@ -31,10 +31,43 @@ GeomFields NewCalculationFields() { return GeomFields{}; }
 
 double ModuleOfItem(size_t item) { return item < kModuleSeries.size() ? kModuleSeries[item] : 0.0; }
 
+namespace {
+
+std::string Fixed(int decimals, double v) { return TrimBlank(FormatFixed(8, decimals, v)); }
+
+// The data file's text: the fewest decimals from two up that read back as m. A module of more
+// than six decimals (only a hand-edited file has one) is rounded to six and written as that value
+// is, so that the next save writes the same text.
+std::string DataFileModuleText(double m) {
+  for (int d = 2; d <= 6; ++d) {
+    std::string t = Fixed(d, m);
+    if (ModuleFromText(t) == m) return t;
+  }
+  const double rounded = ModuleFromText(Fixed(6, m));
+  for (int d = 2; d < 6; ++d) {
+    std::string t = Fixed(d, rounded);
+    if (ModuleFromText(t) == rounded) return t;
+  }
+  return Fixed(6, rounded);
+}
+
+}  // namespace
+
+std::string ModuleText(double m, ModuleTextStyle style) {
+  switch (style) {
+    case ModuleTextStyle::List:
+      return Fixed(m < 10 ? 2 : 1, m);
+    case ModuleTextStyle::DataFile:
+      return DataFileModuleText(m);
+    case ModuleTextStyle::Short:
+      return TidyNumber(FormatFixed(20, 3, m));
+  }
+  return {};
+}
+
 std::string ModuleItemText(size_t item) {
   if (item >= kModuleSeries.size()) return {};
-  const double m = kModuleSeries[item];
-  return TrimBlank(FormatFixed(8, m < 10 ? 2 : 1, m));
+  return ModuleText(kModuleSeries[item], ModuleTextStyle::List);
 }
 
 double ModuleFromText(std::string_view text) { return RealFromText(text); }

@@ -24,12 +24,26 @@ inline constexpr int kDefaultModuleItem = 3;  ///< "2.00"
 
 /// The module of a list item; 0 for the empty item and an item outside the list.
 double ModuleOfItem(size_t item);
-/// The text of a module list item: the module with three significant figures, as the series is
-/// written ("1.00", "3.15", "10.0"); the empty item's text is empty.
+
+/// The ways the module is written; every text of a module comes from ModuleText.
+enum class ModuleTextStyle {
+  /// The module list: three significant figures, as the standard series is written ("1.00",
+  /// "3.15", "10.0").
+  List,
+  /// The data file's key M: two decimals as the standard modules are written ("5.00", "3.15"),
+  /// more where the module needs them, up to six, so that reading the file back gives the module
+  /// that was calculated with ("0.315", "1.125").
+  DataFile,
+  /// The shortest text at three decimals: the quotient series' column of modules, the name of a
+  /// report ("2", "3.15", "12.5").
+  Short,
+};
+std::string ModuleText(double m, ModuleTextStyle style);
+/// The text of a module list item (ModuleTextStyle::List); the empty item's text is empty.
 std::string ModuleItemText(size_t item);
 /// The one reading of a module's text (the module list's text, the data file's key M, a value
-/// given on the command line): read leniently as every number field is, a comma accepted and a
-/// text that is no number read as 0.
+/// given on the command line): read leniently as every real field is (RealFromText), a comma
+/// accepted and a text that is no number read as 0.
 double ModuleFromText(std::string_view text);
 
 // The worm types and machining types of the two lists, with the defaults choosing a worm type

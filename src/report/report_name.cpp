@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "support/numtext.h"
+#include "geometry/geometry_inputs.h"
 
 namespace korvex {
 
@@ -10,7 +10,7 @@ std::string ProposedReportName(std::string_view calculation, const CalcState& st
   std::string name(calculation);
   if (st.Z1 <= 0 || st.Z2 <= 0 || !std::isfinite(st.M) || st.M <= 0) return name;
   name += " " + std::to_string(st.Z1) + "-" + std::to_string(st.Z2) + "-" +
-          TidyNumber(TrimBlank(FormatFixed(20, 3, st.M)));
+          ModuleText(st.M, ModuleTextStyle::Short);
   return name;
 }
 

@@ -116,18 +116,8 @@ CentreDistanceSeries LoadCentreDistances(const std::string& dllDir) {
 }
 
 std::vector<SeriesQuotient> QuotientsFor(double module) {
-  std::vector<SeriesQuotient> out;
-  std::string_view rest = kQuotientRows[static_cast<size_t>(QuotientRowFor(module))].Q;
-  while (!rest.empty()) {
-    const size_t semi = rest.find(';');
-    std::string word = TrimBlank(rest.substr(0, semi));
-    rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-    const bool second = word.find('(') != std::string::npos;
-    std::erase(word, '(');
-    std::erase(word, ')');
-    if (!word.empty()) out.push_back({TextToFloat(word), !second});
-  }
-  return out;
+  const TQuotientRow& row = kQuotientRows[static_cast<size_t>(QuotientRowFor(module))];
+  return {row.Quotients.begin(), row.Quotients.end()};
 }
 
 std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<CentreDistance>& series) {

@@ -17,6 +17,7 @@
 
 #include "data/calc_state.h"
 #include "geometry/geometry_inputs.h"
+#include "geometry/quotient_series.h"
 #include "materials/allowable_stress.h"
 #include "materials/material_catalogue.h"
 #include "session/calc_session.h"
@@ -94,11 +95,6 @@ struct CentreDistanceSeries {
 };
 CentreDistanceSeries LoadCentreDistances(const std::string& dllDir);
 
-/// One worm quotient of a module's row of the series.
-struct SeriesQuotient {
-  double Q = 0;
-  bool first = true;  ///< first preference (not in parentheses)
-};
 /// The quotients of the row offered for a module, in the row's order.
 std::vector<SeriesQuotient> QuotientsFor(double module);
 

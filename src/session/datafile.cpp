@@ -23,24 +23,6 @@ constexpr std::string_view kSecResource = "IniResourceData";
 
 std::string Fixed(int width, int decimals, double v) { return TrimBlank(FormatFixed(width, decimals, v)); }
 
-// The module is kept with two decimals, as the standard modules are written ("5.00", "3.15");
-// a module typed with more decimals (0.315, 1.125) keeps as many as it needs, up to six, so
-// that reading the file back gives the module that was calculated with.
-// A module of more decimals (only a hand-edited file has one) is rounded to six and written as
-// that value is, so that the next save writes the same text.
-std::string ModuleValueText(double m) {
-  for (int d = 2; d <= 6; ++d) {
-    std::string t = Fixed(8, d, m);
-    if (TextToFloat(t) == m) return t;
-  }
-  const double rounded = TextToFloat(Fixed(8, 6, m));
-  for (int d = 2; d < 6; ++d) {
-    std::string t = Fixed(8, d, rounded);
-    if (TextToFloat(t) == rounded) return t;
-  }
-  return Fixed(8, 6, rounded);
-}
-
 // Real values read leniently: a text that is not a number, or one too large to hold, gives 0.
 double ReadReal(const ProfileFile& f, std::string_view sec, std::string_view key, std::string_view def) {
   return RealFromText(f.ReadString(sec, key, def));
@@ -175,7 +157,7 @@ void WriteSections(const CalcState& st, ProfileFile& file) {
   file.WriteString(kSecIniData, "VariantCalc", st.VariantCalc == TVariantCalc::vcAw ? "vcAw" : "vcX");
   file.WriteString(kSecIniData, "Z1", std::to_string(st.Z1));
   file.WriteString(kSecIniData, "Z2", std::to_string(st.Z2));
-  file.WriteString(kSecIniData, "M", ModuleValueText(st.M));
+  file.WriteString(kSecIniData, "M", ModuleText(st.M, ModuleTextStyle::DataFile));
   file.WriteString(kSecIniData, "Q", Fixed(8, 3, st.Q));
   if (st.VariantCalc == TVariantCalc::vcAw) {
     file.WriteString(kSecIniData, "Aw", Fixed(8, 3, st.Aw));

@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "geometry/geometry_inputs.h"
-#include "support/numtext.h"
 #include "support/ui/tnumedit.h"
 #include "support/ui/translate_window.h"
 
@@ -42,8 +41,8 @@ TdlgInputQ::TdlgInputQ(QWidget* parent) : QDialog(parent) {
   dbgQ->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   dbgQ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (int r = 0; r < int(kQuotientRows.size()); ++r) {
-    auto* m = new QTableWidgetItem(QString::fromUtf8(kQuotientRows[r].M));
-    auto* q = new QTableWidgetItem(QString::fromUtf8(kQuotientRows[r].Q));
+    auto* m = new QTableWidgetItem(QString::fromStdString(RowModulesText(kQuotientRows[r])));
+    auto* q = new QTableWidgetItem(QString::fromStdString(RowQuotientsText(kQuotientRows[r])));
     m->setTextAlignment(Qt::AlignCenter);
     q->setTextAlignment(Qt::AlignCenter);
     dbgQ->setItem(r, 0, m);
@@ -160,8 +159,8 @@ void TdlgInputQ::pmQPopup() {
   pmQ->clear();
   const int row = SelectedRow();
   if (row < 0) return;
-  const QStringList words = dbgQ->item(row, 1)->text().split(';');
-  for (const QString& w : words) pmQ->addAction(w.trimmed());
+  for (const SeriesQuotient& q : kQuotientRows[static_cast<size_t>(row)].Quotients)
+    pmQ->addAction(QString::fromStdString(QuotientText(q)))->setData(q.Q);
 }
 
 void TdlgInputQ::pmQPopupAt(const QPoint& globalPos) {
@@ -169,10 +168,6 @@ void TdlgInputQ::pmQPopupAt(const QPoint& globalPos) {
   if (!pmQ->isEmpty()) pmQ->popup(globalPos);
 }
 
-void TdlgInputQ::pmQItemClick(QAction* item) {
-  QString t = item->text();
-  t.remove('(').remove(')');
-  edtQ->setValue(TextToFloat(t.toStdString()));
-}
+void TdlgInputQ::pmQItemClick(QAction* item) { edtQ->setValue(item->data().toDouble()); }
 
 }  // namespace korvex

@@ -39,11 +39,11 @@ class TdlgInputQ : public QDialog {
   QPushButton* btnCancel = nullptr;
   QMenu* pmQ = nullptr;  ///< the quotients of the selected row
 
-  /// Refills pmQ with the quotients of the selected row, one item per word, in order.
+  /// Refills pmQ with the quotients of the selected row, one item per quotient, in order.
   void pmQPopup();
   /// Refills pmQ and shows it at a screen position.
   void pmQPopupAt(const QPoint& globalPos);
-  /// Puts the chosen quotient (parentheses removed) into edtQ.
+  /// Puts the chosen quotient into edtQ.
   void pmQItemClick(QAction* item);
 
  protected:
