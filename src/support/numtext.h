@@ -18,8 +18,8 @@ namespace korvex {
 std::string FormatFixed(int width, int decimals, double x);
 /// The value x takes when it is written as its shortest text with `decimals` decimals and read
 /// back: TextToFloat(TidyNumber(FormatFixed(20, decimals, x))), the value a numeric field gives
-/// after x was put into it. A pure function; the last values asked on a thread are remembered,
-/// since a run of many calculations asks the same few again and again.
+/// after x was put into it. A pure function; most values are worked out without the text, and of
+/// the others the last ones asked on a thread are remembered.
 double FixedRoundTrip(int decimals, double x);
 /// Decimal text of i right-aligned with spaces in `width` characters; never cut.
 std::string FormatInt(int i, int width);

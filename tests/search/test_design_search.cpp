@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -799,6 +800,109 @@ TEST(DesignSearch, ACatalogueRowTakesItsAllowablesAtEachPairsSpeedsWithTheLifeFa
   // Without a life the factors are 1: the allowables are higher, fewer pairs fail.
   EXPECT_GE(noLife.feasible, life.feasible);
   EXPECT_GT(noLife.candidates.front().material.sigmaHd, 0);
+}
+
+// Every figure of the whole ranked lists of four requests, held in a file: a faster search must
+// give the same lists to the last bit. The requests differ in what a search prepares once (the
+// worm type, the accuracy designation, the cooling mode, the load as a torque or a power, the
+// material typed, as a law of the speed or a catalogue row with a life and a peak ratio).
+// When a figure moves on purpose, the test writes the new list beside the build's test files.
+std::string RankedListsText() {
+  const MaterialCatalogue cat = LoadMaterialCatalogue(kModuleDir + kMaterialCatalogueFile);
+  const MaterialLookup found = FindMaterial(cat, "БрО10Ф1", "в песок");
+  std::vector<std::pair<std::string, DesignInputs>> requests;
+  requests.emplace_back("reference", Reference());
+  DesignInputs power = Reference();
+  power.torque = 0;
+  power.power = 7.5;
+  power.ratio = 31.5;
+  power.fan = true;
+  power.wormType = TTypeWorm::ZI;
+  power.accuracy = "8-B";
+  power.hardness = 280;
+  power.material = {2, 180, 65, 6, "БрА9Ж3Л"};
+  requests.emplace_back("power, fan, ZI, 8-B, 280 HB", power);
+  DesignInputs law = Reference();
+  law.ratio = 40;
+  law.wormType = TTypeWorm::ZN1;
+  law.materialAt = [](double vs) { return DesignMaterial{2, 230.0004 - 11.1 * vs, 61.37, 6, "БрА9Ж3Л"}; };
+  requests.emplace_back("material by speed, ZN1", law);
+  if (found.row) {
+    DesignInputs row = Reference();
+    row.ratio = 10;
+    row.wormType = TTypeWorm::ZK1;
+    row.accuracy = "7-8-7-B";
+    row.catalogue = cat.rows[*found.row];
+    row.lifeHours = 10000;
+    row.peakRatio = 1.5;
+    requests.emplace_back("catalogue row, life, peak, ZK1", row);
+  }
+  std::string out;
+  char buf[96];
+  const auto add = [&](const char* name, double v) {
+    std::snprintf(buf, sizeof buf, " %s=%a", name, v);
+    out += buf;
+  };
+  for (const auto& [title, in] : requests) {
+    const DesignAnswer a = RunDesignSearch(in, kModuleDir);
+    out += "request " + title + (a.error.empty() ? "" : ": " + a.error) + "\n";
+    std::snprintf(buf, sizeof buf, "evaluated %zu feasible %zu", a.evaluated, a.feasible);
+    out += buf;
+    add("largestAw", a.largestAw);
+    for (size_t r = 0; r < kDesignRejectCount; ++r)
+      out += std::string(" ") + DesignRejectName(static_cast<DesignReject>(r)) + "=" +
+             std::to_string(a.rejected[r]) + "/" + std::to_string(a.rejectedAtLargest[r]);
+    out += "\n";
+    for (const DesignCandidate& c : a.candidates) {
+      const DesignPoint& p = c.point;
+      std::snprintf(buf, sizeof buf, "item %d Z1 %d Z2 %d row %d first %d preferred %d", p.moduleItem, p.Z1,
+                    p.Z2, p.aw.row, p.quotient.first, c.preferred);
+      out += buf;
+      add("M", p.M);
+      add("Q", p.quotient.Q);
+      add("Aw", p.aw.Aw);
+      add("X", p.X);
+      add("U", c.U);
+      out += " TypeWorm=" + c.TypeWorm;
+      add("B1", c.B1);
+      add("B2", c.B2);
+      add("Th", c.Th);
+      out += " group=" + std::to_string(c.material.group) + " name=" + c.material.name;
+      add("sigmaHd", c.material.sigmaHd);
+      add("sigmaFd", c.material.sigmaFd);
+      add("vsMax", c.material.vsMax);
+      add("Vs", c.Vs);
+      add("Sigma_H", c.Sigma_H);
+      add("KHSave", c.KHSave);
+      add("Sigma_F", c.Sigma_F);
+      add("KFSave", c.KFSave);
+      add("Kpd", c.Kpd);
+      add("Tr", c.Tr);
+      out += " Oil=" + c.Oil;
+      add("SigmaHmax", c.SigmaHmax);
+      add("SigmaFmax", c.SigmaFmax);
+      add("WormSpan", c.WormSpan);
+      add("WormDeflection", c.WormDeflection);
+      add("WormDeflectionLimit", c.WormDeflectionLimit);
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+TEST(DesignSearch, TheRankedListsOfFourRequestsStayBitForBit) {
+  const std::string expectedPath = std::string(KORVEX_FIXTURES_DIR) + "/design/ranked_lists.txt";
+  std::ifstream f(expectedPath, std::ios::binary);
+  ASSERT_TRUE(f) << expectedPath;
+  const std::string expected((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::string got = RankedListsText();
+  if (got == expected) return;
+  const std::string gotPath = std::string(KORVEX_TEST_TMP) + "/ranked_lists.txt";
+  std::ofstream(gotPath, std::ios::binary) << got;
+  size_t line = 1, at = 0;
+  while (at < got.size() && at < expected.size() && got[at] == expected[at]) line += got[at++] == '\n';
+  ADD_FAILURE() << "the ranked lists differ from " << expectedPath << " from line " << line
+                << "; this run's: " << gotPath;
 }
 
 }  // namespace

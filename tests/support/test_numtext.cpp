@@ -104,6 +104,30 @@ TEST(NumText, FormatFixedRoundTripsWithSeventeenDecimals) {
     EXPECT_EQ(TextToFloat(FormatFixed(0, 17, x)), x) << x;
 }
 
+TEST(NumText, FixedRoundTripGivesTheBitsOfTheTextReadBack) {
+  // The value of a field after x was put into it, worked out without the text where it can be,
+  // must be the text's value bit for bit: random magnitudes, values a few units in the last
+  // place either side of a half step (where the 18-digit rounding of the text decides), ties,
+  // negatives, values that show as zero, huge ones.
+  const auto viaText = [](int d, double x) { return TextToFloat(TidyNumber(FormatFixed(20, d, x))); };
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::vector<double> xs = {0.0,    -0.0,   0.0004, -0.0004, 0.0005, -0.0005,
+                            2.0005, 1.0005, 0.1,    1e15,    3e17,   1e300};
+  std::mt19937_64 rng(22);
+  std::uniform_real_distribution<double> mantissa(-1, 1);
+  std::uniform_int_distribution<int> exponent(-8, 14);
+  for (int i = 0; i < 20000; ++i) xs.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
+  std::uniform_int_distribution<long long> steps(-2000000, 2000000);
+  for (int d = 0; d <= 6; ++d)
+    for (int i = 0; i < 500; ++i) {
+      double half = (static_cast<double>(steps(rng)) + 0.5) / std::pow(10.0, d);
+      for (int k = 0; k < 4; ++k) half = std::nextafter(half, 0.0);
+      for (int k = 0; k < 8; ++k, half = std::nextafter(half, HUGE_VAL)) xs.push_back(half);
+    }
+  for (int d : {0, 1, 2, 3, 4, 6, 9, 17, 22, 23})
+    for (double x : xs) ASSERT_TRUE(same(FixedRoundTrip(d, x), viaText(d, x))) << d << " " << x;
+}
+
 TEST(NumText, FormatInt) {
   EXPECT_EQ(FormatInt(42, 5), "   42");
   EXPECT_EQ(FormatInt(-42, 5), "  -42");
