@@ -1,0 +1,135 @@
+// korvex_degmath_sweep: the shortcuts of Tan and ArcSin against the extended-precision chains
+// they stand in for, over 2 * 10^7 arguments each of the ranges the calculations use, and both
+// against 113-bit values: the bits must agree everywhere, and the chains' own errors must stay
+// inside the bounds the shortcuts' guards assume (2^-61 of the value for the tangent, 2^-60.3
+// for the arc sine). Prints the figures; exits 1 on a difference or an error beyond its bound.
+//   build/bench/korvex_degmath_sweep [ARGUMENTS_PER_RANGE]
+//   build/bench/korvex_degmath_sweep --tables    (prints the step tables of degmath.cpp)
+#include <quadmath.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "support/degmath.h"
+
+namespace {
+
+using namespace korvex;
+
+double TanChain(double x) {
+  const long double lx = x;
+  return static_cast<double>(std::sin(lx) / std::cos(lx));
+}
+
+long double TanChainExtended(double x) {
+  const long double lx = x;
+  return std::sin(lx) / std::cos(lx);
+}
+
+double ArcSinChain(double x) {
+  if (x >= 1.0) return 1.5707963267948966;
+  if (x <= -1.0) return -1.5707963267948966;
+  const long double lx = x;
+  return static_cast<double>(std::atan(lx / std::sqrt(1.0L - lx * lx)));
+}
+
+long double ArcSinChainExtended(double x) {
+  const long double lx = x;
+  return std::atan(lx / std::sqrt(1.0L - lx * lx));
+}
+
+void PrintPair(__float128 v, const char* sep) {
+  const double hi = static_cast<double>(v), lo = static_cast<double>(v - hi);
+  std::printf("%a, %a%s", hi, lo, sep);
+}
+
+void PrintTables() {
+  std::printf("asin(k/64), sqrt(1 - (k/64)^2):\n");
+  for (int k = 0; k <= 62; ++k) {
+    const __float128 c = static_cast<__float128>(k) / 64;
+    std::printf("    {");
+    PrintPair(asinq(c), ", ");
+    PrintPair(sqrtq(1 - c * c), "},\n");
+  }
+  std::printf("tan(k/64):\n");
+  for (int k = 0; k <= 80; ++k) {
+    std::printf("    {");
+    PrintPair(tanq(static_cast<__float128>(k) / 64), "},\n");
+  }
+}
+
+struct Tally {
+  long arguments = 0, differ = 0;
+  double worstChainError = 0;  ///< of the extended chain against the 113-bit value, relatively
+};
+
+/// Runs `n` arguments drawn by `draw` through `fast` and `chain`, and the chain's extended value
+/// against `exact`.
+Tally Sweep(long n, const std::function<double(std::mt19937_64&)>& draw, double (*fast)(double),
+            double (*chain)(double), long double (*chainExtended)(double), __float128 (*exact)(__float128),
+            const char* what) {
+  std::mt19937_64 rng(20270101);
+  Tally t;
+  for (long i = 0; i < n; ++i) {
+    const double x = draw(rng);
+    ++t.arguments;
+    const double a = fast(x), b = chain(x);
+    if (std::memcmp(&a, &b, sizeof a) != 0 && ++t.differ <= 5)
+      std::printf("  %s(%a): %a, the chain %a\n", what, x, a, b);
+    const __float128 e = exact(x);
+    if (e != 0) {
+      const double err = std::fabs(static_cast<double>((static_cast<__float128>(chainExtended(x)) - e) / e));
+      if (err > t.worstChainError) t.worstChainError = err;
+    }
+  }
+  return t;
+}
+
+bool Report(const char* what, const Tally& t, double bound) {
+  const bool ok = t.differ == 0 && t.worstChainError < bound;
+  std::printf("%-44s %10ld arguments, %ld differ; chain within 2^%.1f (bound 2^%.1f)%s\n", what, t.arguments,
+              t.differ, std::log2(t.worstChainError), std::log2(bound), ok ? "" : "  FAILED");
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--tables") {
+    PrintTables();
+    return 0;
+  }
+  const long n = argc > 1 ? std::atol(argv[1]) : 10000000;
+  const double kTanBound = std::exp2(-61.0), kArcSinBound = std::exp2(-60.3);
+  bool ok = true;
+  // Tangents of angles up to 71.6 degrees: any value, and angles typed in degrees to 4 decimals.
+  std::uniform_real_distribution<double> tanRange(-1.25, 1.25), degrees(0, 71.6);
+  ok &= Report(
+      "Tan, |x| <= 1.25",
+      Sweep(
+          n, [&](std::mt19937_64& r) { return tanRange(r); }, Tan, TanChain, TanChainExtended, tanq, "Tan"),
+      kTanBound);
+  ok &= Report("Tan, degrees to 4 decimals",
+               Sweep(
+                   n, [&](std::mt19937_64& r) { return DegToRad(std::round(degrees(r) * 1e4) / 1e4); }, Tan,
+                   TanChain, TanChainExtended, tanq, "Tan"),
+               kTanBound);
+  // Arc sines of quotients up to 0.96, any value, and sines of angles typed in degrees.
+  std::uniform_real_distribution<double> sinRange(-0.96, 0.96), angles(0, 73.7);
+  ok &= Report("ArcSin, |x| <= 0.96",
+               Sweep(
+                   n, [&](std::mt19937_64& r) { return sinRange(r); }, ArcSin, ArcSinChain,
+                   ArcSinChainExtended, asinq, "ArcSin"),
+               kArcSinBound);
+  ok &= Report("ArcSin, sines of degrees to 4 decimals",
+               Sweep(
+                   n, [&](std::mt19937_64& r) { return SinDeg(std::round(angles(r) * 1e4) / 1e4); }, ArcSin,
+                   ArcSinChain, ArcSinChainExtended, asinq, "ArcSin"),
+               kArcSinBound);
+  return ok ? 0 : 1;
+}
