@@ -19,7 +19,7 @@ double ClampToField(const FieldLimits& lim, double v) {
 }
 
 std::string FieldTextFor(const FieldLimits& lim, double v) {
-  return TidyNumber(FormatFixed(20, lim.Decimals, ClampToField(lim, v)));
+  return RealFieldText(ClampToField(lim, v), lim.Decimals);
 }
 
 double FieldValueAsShown(const FieldLimits& lim, double v) {
@@ -60,7 +60,7 @@ std::string ModuleText(double m, ModuleTextStyle style) {
     case ModuleTextStyle::DataFile:
       return DataFileModuleText(m);
     case ModuleTextStyle::Short:
-      return TidyNumber(FormatFixed(20, 3, m));
+      return RealFieldText(m, 3);
   }
   return {};
 }

@@ -15,7 +15,7 @@ constexpr int kHardWormHrc = 45;  // k = 0.9 and the higher law of group 2 from 
 
 double Cycles(double lifeHours, double wheelSpeed) { return 60.0 * wheelSpeed * lifeHours; }
 
-std::string Speed(double v) { return TidyNumber(FormatFixed(10, 2, v)); }
+std::string Speed(double v) { return RealFieldText(v, 2); }
 
 // Speed factor Cv of the tin bronzes against the sliding speed. The handbook gives it as a table
 // (Дунаев П. Ф., Леликов О. П. «Конструирование узлов и деталей машин», the table of Cv in the
@@ -96,7 +96,7 @@ std::string DutyStepsText(const std::vector<DutyStep>& steps) {
   std::string out;
   for (const DutyStep& s : steps) {
     if (!out.empty()) out += ';';
-    out += TidyNumber(FormatFixed(12, 4, s.TorqueShare)) + ":" + TidyNumber(FormatFixed(12, 4, s.TimeShare));
+    out += RealFieldText(s.TorqueShare, 4) + ":" + RealFieldText(s.TimeShare, 4);
   }
   return out;
 }

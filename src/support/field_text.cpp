@@ -18,6 +18,8 @@ double RealFromText(std::string_view text) {
   return v;
 }
 
+std::string RealFieldText(double v, int decimals) { return TidyNumber(FormatFixed(20, decimals, v)); }
+
 bool CountFromText(std::string_view text, int& v) { return TextToInt(text, v); }
 
 }  // namespace korvex

@@ -5,6 +5,7 @@
 // the same number everywhere. The module has its own reading beside the module series
 // (geometry/geometry_inputs.h); it reads as a real field does.
 
+#include <string>
 #include <string_view>
 
 namespace korvex {
@@ -15,6 +16,9 @@ namespace korvex {
 bool RealFromText(std::string_view text, double& v);
 /// The value of a real field as a window reads it: a text that is no number reads as 0.
 double RealFromText(std::string_view text);
+/// The text a real field shows for v at `decimals` decimals: fixed point, rounded half away from
+/// zero, trailing zeros and a bare point dropped ("61.205", "10", "-0.5").
+std::string RealFieldText(double v, int decimals);
 
 /// A count or a code held as a whole number (tooth and thread counts, the material group and the
 /// hardness in the data file, the duty mode): decimal, or hexadecimal after "$", "x" or "0x";

@@ -74,7 +74,7 @@ const char* const kHelp =
     "  что остановило самые большие пары), 2 — ошибка в командной строке.\n";
 
 std::string Num(double v, int decimals) { return TrimBlank(FormatFixed(20, decimals, v)); }
-std::string Shown(double v) { return TidyNumber(FormatFixed(20, 3, v)); }
+std::string Shown(double v) { return RealFieldText(v, 3); }
 
 /// The text right-aligned in a column of `width` characters (UTF-8 characters counted).
 std::string Cell(const std::string& text, size_t width) {

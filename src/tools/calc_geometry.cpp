@@ -27,6 +27,7 @@
 #include "session/finding_text.h"
 #include "support/dictionary.h"
 #include "support/errors.h"
+#include "support/field_text.h"
 #include "support/numtext.h"
 #include "support/profile_file.h"
 #include "tools/calc_common.h"
@@ -57,7 +58,7 @@ const char* const kHelp =
     "  --host              вместе с файлом результатов записать исходные данные\n"
     "  --module-dir DIR    папка каталогов и словаря (по умолчанию папка программы)\n";
 
-std::string Shown3(double v) { return TidyNumber(FormatFixed(20, 3, v)); }
+std::string Shown3(double v) { return RealFieldText(v, 3); }
 
 // Why page 1 does not allow a calculation, in the words of its field labels.
 std::vector<std::string> IncompleteReasons(const CalcState& st, const GeomFields& f) {

@@ -8,6 +8,7 @@
 #include "data/catalogue_files.h"
 #include "support/codepage.h"
 #include "support/dictionary.h"
+#include "support/field_text.h"
 #include "support/numtext.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
@@ -83,9 +84,8 @@ int RunOils(CommandContext& ctx) {
   ctx.out << "  " << Padded(grade, gradeWidth) << "  " << LeftPadded("ν50, " + unit, 10) << "  "
           << LeftPadded("ν100, " + unit, 11) << "  " << TranslateText("Примечание") << "\n";
   for (const OilRecord& r : table.rows) {
-    ctx.out << "  " << Padded(r.MARK_OIL, gradeWidth) << "  "
-            << LeftPadded(TidyNumber(FormatFixed(20, 3, r.VT_50)), 10) << "  "
-            << LeftPadded(TidyNumber(FormatFixed(20, 3, r.VT_100)), 11) << "  " << r.NOTE << "\n";
+    ctx.out << "  " << Padded(r.MARK_OIL, gradeWidth) << "  " << LeftPadded(RealFieldText(r.VT_50, 3), 10)
+            << "  " << LeftPadded(RealFieldText(r.VT_100, 3), 11) << "  " << r.NOTE << "\n";
   }
   return kExitCompleted;
 }

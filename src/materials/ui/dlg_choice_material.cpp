@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/catalogue_files.h"
-#include "support/numtext.h"
+#include "support/field_text.h"
 #include "support/ui/tnumedit.h"
 #include "support/ui/translate_window.h"
 #include "thermal/ui/dlg_choice_oil.h"
@@ -20,9 +20,7 @@ namespace korvex {
 
 namespace {
 
-QString Num(double v, int decimals) {
-  return QString::fromStdString(TidyNumber(FormatFixed(20, decimals, v)));
-}
+QString Num(double v, int decimals) { return QString::fromStdString(RealFieldText(v, decimals)); }
 
 QString Tr(const char* text) { return TranslateQText(QString::fromUtf8(text)); }
 

@@ -37,7 +37,7 @@ double TNumEdit::Clamp(double v) const {
 }
 
 QString TNumEdit::FloatText(double v, int decimals) const {
-  return QString::fromStdString(TidyNumber(FormatFixed(20, decimals, v)));
+  return QString::fromStdString(RealFieldText(v, decimals));
 }
 
 QString TNumEdit::EntryText(double v) const {

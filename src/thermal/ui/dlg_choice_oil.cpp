@@ -20,15 +20,14 @@
 
 #include "data/calc_state.h"
 #include "data/catalogue_files.h"
+#include "support/field_text.h"
 #include "support/numtext.h"
 
 namespace korvex {
 
 namespace {
 
-QString Num(double v, int decimals) {
-  return QString::fromStdString(TidyNumber(FormatFixed(20, decimals, v)));
-}
+QString Num(double v, int decimals) { return QString::fromStdString(RealFieldText(v, decimals)); }
 
 }  // namespace
 
