@@ -147,9 +147,18 @@ std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<C
         const int z2First = z2Least > kLeastWheelTeeth ? static_cast<int>(z2Least) : kLeastWheelTeeth;
         for (int z2 = z2First; z2 <= z2Last; ++z2) {
           if (!(std::fabs(static_cast<double>(z2) / z1 - in.ratio) <= tol * (1 + 1e-12))) continue;
-          for (const CentreDistance& aw : series) {
+          const double half = (z2 + q.Q) / 2;
+          // X grows with Aw: in an ascending series the distances that give X below -1 come
+          // first, and the walk starts after them.
+          auto first = series.begin();
+          if (ascending)
+            first = std::partition_point(series.begin(), series.end(), [&](const CentreDistance& aw) {
+              return aw.Aw / m - half < -(1 + 1e-9);
+            });
+          for (auto it = first; it != series.end(); ++it) {
+            const CentreDistance& aw = *it;
             if (in.awMax > 0 && aw.Aw > in.awMax) continue;
-            const double x = aw.Aw / m - (z2 + q.Q) / 2;
+            const double x = aw.Aw / m - half;
             // The geometry decides at its own rounding; points just outside are refused there.
             if (std::fabs(x) > 1 + 1e-9) {
               if (ascending && x > 0) break;  // X grows with Aw: no larger one comes within 1
@@ -425,8 +434,12 @@ DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared
   c.Tr = t.Tr;
   if (!(t.Tr <= kDesignOilLimit)) return finish(DesignReject::OilTemperature);
   // The worm shaft between bearings at the handbooks' proposed span, under the mesh forces.
-  const WormStiffnessResult w = WormShaftStiffness(ProposedWormSpan(g.Dam2), g.Df1, g.Da1, t.Ft1, t.Fr, st.M,
-                                                   HardnessToHrc(in.hardness));
+  // The session has checked it at the proposed span with the hardness as the field gives it.
+  const bool checked = t.StiffnessChecked && t.WormSpanProposed && st.HRCHB == in.hardness;
+  const WormStiffnessResult w =
+      checked ? WormStiffnessResult{t.WormSpan, 0, t.WormDeflection, t.WormDeflectionLimit, true}
+              : WormShaftStiffness(ProposedWormSpan(g.Dam2), g.Df1, g.Da1, t.Ft1, t.Fr, st.M,
+                                   HardnessToHrc(in.hardness));
   c.WormSpan = w.Span;
   c.WormDeflection = w.Deflection;
   c.WormDeflectionLimit = w.Limit;

@@ -119,6 +119,9 @@ void ReleaseDictionary() { TheDictionary().reset(); }
 bool DictionaryLoaded() { return TheDictionary() != nullptr; }
 
 std::string TranslateText(std::string_view text) {
+  // Without a dictionary a text without line breaks and "||" comes back as it is.
+  const bool plain = text.find("\r\n") == std::string_view::npos && text.find("||") == std::string_view::npos;
+  if (plain && !TheDictionary()) return std::string(text);
   std::string result = ReplaceAll(text, "\r\n", "||");
   if (const Dictionary* d = TheDictionary().get()) {
     const auto it = d->index.find(FoldCase(result));

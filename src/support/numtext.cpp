@@ -99,31 +99,17 @@ std::string FormatFixed(int width, int decimals, double x) {
   return PadLeftSpaces(std::move(text), width);
 }
 
-double FixedRoundTrip(int decimals, double x) {
+namespace {
+
+/// FixedRoundTrip through the text; the last values asked on a thread are remembered. Kept out
+/// of line, so that the path without the text stays short.
+[[gnu::noinline]] double FixedRoundTripByText(int decimals, double x) {
   struct Entry {
     uint64_t bits = 0;
     int decimals = -1;  // no entry yet
     double value = 0;
   };
   thread_local std::array<Entry, 256> remembered;
-  // Most values lie well inside a step of the last decimal: then the shown text is the integer
-  // nearest to x * 10^decimals over 10^decimals, and the value read back is that quotient (one
-  // division of two exact values, correctly rounded as the reading is). The product's error is
-  // taken exactly by fma; the 18-digit rounding of the text moves the value by at most
-  // 5e-18 of it. Whatever lies within a generous margin of a half step, a zero shown (whose sign
-  // the text keeps) or a magnitude beyond 10^15 steps takes the text.
-  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (decimals >= 0 && decimals <= 22 && std::isfinite(x)) {
-    const double scale = kTens[decimals];
-    const double p = x * scale;
-    if (std::fabs(p) < 1e15) {
-      const double error = std::fma(x, scale, -p);  // x * scale = p + error exactly
-      const double n = std::nearbyint(p);
-      const double step = std::fabs(p - n);  // exact: p and n are close
-      if (n != 0 && 0.5 - step - std::fabs(error) > 1e-15 * std::fabs(p)) return n / scale;
-    }
-  }
   const uint64_t bits = std::bit_cast<uint64_t>(x);
   uint64_t h = (bits ^ (bits >> 29) ^ static_cast<uint64_t>(decimals)) * 0x9E3779B97F4A7C15ull;
   Entry& e = remembered[static_cast<size_t>(h >> 56)];
@@ -131,6 +117,31 @@ double FixedRoundTrip(int decimals, double x) {
   const double value = TextToFloat(TidyNumber(FormatFixed(20, decimals, x)));
   e = {bits, decimals, value};
   return value;
+}
+
+}  // namespace
+
+double FixedRoundTrip(int decimals, double x) {
+  // Most values lie well inside a step of the last decimal: then the shown text is the integer
+  // nearest to x * 10^decimals over 10^decimals, and the value read back is that quotient (one
+  // division of two exact values, correctly rounded as the reading is). The rounded product is
+  // off the exact one by at most 2^-53 of it, the 18-digit rounding of the text moves the value
+  // by at most 5e-18 of it: a margin of 10^-15 of the product (or of one step) holds both. A zero
+  // shown reads back as a zero of the sign of x ("-0.000"). Whatever lies within the margin of a
+  // half step or beyond 10^15 steps (not-a-number and infinities too) takes the text.
+  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (decimals >= 0 && decimals <= 22) {
+    const double scale = kTens[decimals];
+    const double p = x * scale;
+    if (std::fabs(p) < 1e15) {
+      const double n = std::nearbyint(p);
+      const double step = std::fabs(p - n);  // exact: p and n are close
+      if (0.5 - step > 1e-15 * std::max(std::fabs(p), 1.0))
+        return n != 0 ? n / scale : std::copysign(0.0, x);  // a zero shown keeps the sign of x
+    }
+  }
+  return FixedRoundTripByText(decimals, x);
 }
 
 std::string FormatInt(int i, int width) {

@@ -111,8 +111,9 @@ TEST(NumText, FixedRoundTripGivesTheBitsOfTheTextReadBack) {
   // negatives, values that show as zero, huge ones.
   const auto viaText = [](int d, double x) { return TextToFloat(TidyNumber(FormatFixed(20, d, x))); };
   const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  std::vector<double> xs = {0.0,    -0.0,   0.0004, -0.0004, 0.0005, -0.0005,
-                            2.0005, 1.0005, 0.1,    1e15,    3e17,   1e300};
+  std::vector<double> xs = {0.0, -0.0, 0.0004, -0.0004, 0.0005,  -0.0005, 2.0005,  1.0005,
+                            0.1, 1e15, 3e17,   1e300,   -1e-300, 5e-324,  -5e-324, 0.49999999999999994,
+                            -0.5};
   std::mt19937_64 rng(22);
   std::uniform_real_distribution<double> mantissa(-1, 1);
   std::uniform_int_distribution<int> exponent(-8, 14);
