@@ -24,7 +24,7 @@ std::string FieldTextFor(const FieldLimits& lim, double v) {
 
 double FieldValueAsShown(const FieldLimits& lim, double v) {
   if (!std::isfinite(v)) return 0;
-  return FixedRoundTrip(lim.Decimals, ClampToField(lim, v));  // TextToFloat(FieldTextFor(lim, v))
+  return FixedRoundTrip(lim.Decimals, ClampToField(lim, v));  // RealFromText(FieldTextFor(lim, v))
 }
 
 GeomFields NewCalculationFields() { return GeomFields{}; }
