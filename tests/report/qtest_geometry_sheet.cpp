@@ -311,6 +311,40 @@ class GeometrySheetTest : public QObject {
              qPrintable(QString::number(x2 - x1) + " vs " + QString::number(expectedPt)));
   }
 
+  // A saved report holds the picture as an image: reopened and printed, the image lies on the
+  // page at the picture's size, so the scale the sheet states still holds (pdfimages gives the
+  // image's pixels per inch on the page; its width in pixels over that is its printed width).
+  void reopenedReportKeepsTheSchemeScale() {
+    Reference ref;
+    TheCalcState().DllDir = std::string(KORVEX_BIN_DIR) + "/";
+    TCalcReport report;
+    Prepare(report, ref);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("geometry.korvex_report"), pdf = dir.filePath("reopened.pdf");
+    QVERIFY(report.SavePrepared(saved));
+    TCalcReport back;
+    QString error;
+    QVERIFY2(back.LoadPrepared(saved, &error), qPrintable(error));
+    QVERIFY(back.SavePdf(pdf));
+    QProcess p;
+    p.start("pdfimages", {"-list", pdf});
+    QVERIFY(p.waitForFinished(30000));
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    const QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(rows.size() >= 3, qPrintable(rows.join('\n')));
+    const QStringList image = rows[2].simplified().split(' ');
+    QVERIFY2(image.size() >= 14, qPrintable(rows[2]));
+    const double printedMm = image[3].toDouble() / image[12].toDouble() * 25.4;
+    const double printedHeightMm = image[4].toDouble() / image[13].toDouble() * 25.4;
+    const PairDrawing d = BuildPairDrawing(ref.st, ref.r);
+    qInfo("picture %.1f x %.1f mm on paper, printed %.1f x %.1f mm after reopening", d.PaperWidth,
+          d.PaperHeight, printedMm, printedHeightMm);
+    // pdfimages rounds the resolution to whole pixels per inch: some 0.3 % at this size.
+    QVERIFY2(std::abs(printedMm / d.PaperWidth - 1) < 0.005, qPrintable(QString::number(printedMm)));
+    QVERIFY2(std::abs(printedHeightMm / d.PaperHeight - 1) < 0.005,
+             qPrintable(QString::number(printedHeightMm)));
+  }
+
   // Without a drawing (a pair not calculated) the item is there but does nothing.
   void drawingItemDisabledWithoutADrawing() {
     TfrSCalcReport w;

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -44,6 +45,32 @@ QString ImageDataUri(const QImage& image) {
   buf.open(QIODevice::WriteOnly);
   image.save(&buf, "PNG");
   return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+/// The image tags of picture `name` sized to the picture on paper, `mm`, in the 96-per-inch
+/// pixels an HTML image is measured in. A saved report holds the picture as its image only, so
+/// reopened it prints the image at this size: at the picture's stated scale (to a pixel, about
+/// a quarter of a millimetre, over its width), not at the template's screen width.
+QString WithPaperSize(QString html, const QString& name, const QSizeF& mm) {
+  const QRegularExpression tag(
+      QStringLiteral("<img\\b[^>]*\\bsrc=\"korvex:%1\"[^>]*>").arg(QRegularExpression::escape(name)));
+  static const QRegularExpression size(
+      QStringLiteral("\\s(?:width|height)\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QString attributes = QStringLiteral(" width=\"%1\" height=\"%2\"")
+                                 .arg(std::lround(mm.width() / 25.4 * 96))
+                                 .arg(std::lround(mm.height() / 25.4 * 96));
+  QString out;
+  qsizetype from = 0;
+  for (auto it = tag.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    QString t = m.captured(0);
+    t.remove(size);
+    t.insert(t.endsWith(QStringLiteral("/>")) ? t.size() - 2 : t.size() - 1, attributes);
+    out += html.mid(from, m.capturedStart(0) - from) + t;
+    from = m.capturedEnd(0);
+  }
+  return out + html.mid(from);
 }
 
 /// The paged layout leaves now and then a paragraph line across a page boundary (a heading right
@@ -186,6 +213,8 @@ const QString& TCalcReport::PreparedHtml() const {
   // until then, as it costs more than preparing and laying out the whole report.
   if (!embedded_) {
     QString html = prepared_;
+    for (auto it = pictures_.cbegin(); it != pictures_.cend(); ++it)
+      if (images_.contains(it.key())) html = WithPaperSize(html, it.key(), it->sizeMm);
     for (auto it = images_.cbegin(); it != images_.cend(); ++it)
       html.replace(QStringLiteral("korvex:") + it.key(), ImageDataUri(it.value()));
     embedded_ = std::move(html);
