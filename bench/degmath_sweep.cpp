@@ -1,8 +1,9 @@
-// korvex_degmath_sweep: the shortcuts of Tan and ArcSin against the extended-precision chains
-// they stand in for, over 2 * 10^7 arguments each of the ranges the calculations use, and both
-// against 113-bit values: the bits must agree everywhere, and the chains' own errors must stay
-// inside the bounds the shortcuts' guards assume (2^-61 of the value for the tangent, 2^-60.3
-// for the arc sine). Prints the figures; exits 1 on a difference or an error beyond its bound.
+// korvex_degmath_sweep: the shortcuts of Tan, ArcSin, DegToRad and RadToDeg against the
+// extended-precision chains they stand in for, over 10^7 arguments of each range the
+// calculations use (two ranges for the first three), and the chains against 113-bit values: the
+// bits must agree everywhere, and the chains' own errors must stay inside the bounds the
+// shortcuts' guards assume (2^-61 of the value for the tangent, 2^-60.3 for the arc sine, 2^-64
+// for the conversions). Prints the figures; exits 1 on a difference or an error beyond its bound.
 //   build/bench/korvex_degmath_sweep [ARGUMENTS_PER_RANGE]
 //   build/bench/korvex_degmath_sweep --tables    (prints the step tables of degmath.cpp)
 #include <quadmath.h>
@@ -43,6 +44,13 @@ long double ArcSinChainExtended(double x) {
   return std::atan(lx / std::sqrt(1.0L - lx * lx));
 }
 
+double DegToRadChain(double x) { return static_cast<double>(x * kDegToRadFactor); }
+long double DegToRadChainExtended(double x) { return x * kDegToRadFactor; }
+double RadToDegChain(double x) { return static_cast<double>(x / kDegToRadFactor); }
+long double RadToDegChainExtended(double x) { return x / kDegToRadFactor; }
+__float128 TimesFactor(__float128 x) { return x * static_cast<__float128>(kDegToRadFactor); }
+__float128 OverFactor(__float128 x) { return x / static_cast<__float128>(kDegToRadFactor); }
+
 void PrintPair(__float128 v, const char* sep) {
   const double hi = static_cast<double>(v), lo = static_cast<double>(v - hi);
   std::printf("%a, %a%s", hi, lo, sep);
@@ -61,6 +69,8 @@ void PrintTables() {
     std::printf("    {");
     PrintPair(tanq(static_cast<__float128>(k) / 64), "},\n");
   }
+  std::printf("1 / kDegToRadFactor: ");
+  PrintPair(1 / static_cast<__float128>(kDegToRadFactor), "\n");
 }
 
 struct Tally {
@@ -131,5 +141,25 @@ int main(int argc, char** argv) {
                    n, [&](std::mt19937_64& r) { return SinDeg(std::round(angles(r) * 1e4) / 1e4); }, ArcSin,
                    ArcSinChain, ArcSinChainExtended, asinq, "ArcSin"),
                kArcSinBound);
+  // The degree conversions: angles up to 360 degrees, any and typed to 4 decimals, and the
+  // radians the arc functions return. The extended product and quotient round once more than
+  // the exact value, so the chain lies within half a unit of extended's last place, 2^-64.
+  const double kConversionBound = std::exp2(-64.0) * (1 + 1e-12);
+  std::uniform_real_distribution<double> anyDegrees(-360, 360), radians(-3.2, 3.2);
+  ok &= Report("DegToRad, |x| <= 360",
+               Sweep(
+                   n, [&](std::mt19937_64& r) { return anyDegrees(r); }, DegToRad, DegToRadChain,
+                   DegToRadChainExtended, TimesFactor, "DegToRad"),
+               kConversionBound);
+  ok &= Report("DegToRad, degrees to 4 decimals",
+               Sweep(
+                   n, [&](std::mt19937_64& r) { return std::round(anyDegrees(r) * 1e4) / 1e4; }, DegToRad,
+                   DegToRadChain, DegToRadChainExtended, TimesFactor, "DegToRad"),
+               kConversionBound);
+  ok &= Report("RadToDeg, |x| <= 3.2",
+               Sweep(
+                   n, [&](std::mt19937_64& r) { return radians(r); }, RadToDeg, RadToDegChain,
+                   RadToDegChainExtended, OverFactor, "RadToDeg"),
+               kConversionBound);
   return ok ? 0 : 1;
 }

@@ -9,6 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+// The double-double paths and their choice when the program is loaded need GCC's extensions and
+// an ELF platform's indirect functions.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__clang__)
+#define KORVEX_DEGMATH_FUSED 1
+#else
+#define KORVEX_DEGMATH_FUSED 0
+#endif
+
 namespace korvex {
 
 namespace {
@@ -54,19 +62,12 @@ bool NearDoubleMidpoint(long double v, unsigned margin) {
 }
 
 /// The SSE unit rounds to nearest, as the double-double paths below assume: 1 + 3/4 of a unit
-/// of the last place rounds up and -1 - 3/4 down only so (reading the control register takes
+/// of the last place rounds up and 1 + 1/4 down only so (reading the control register takes
 /// some 6 ns, these two sums a fraction of one).
-bool SseToNearest() {
+inline bool SseToNearest() {
   double one = 1.0;
   asm("" : "+x"(one));  // not folded by the compiler: the unit's own rounding is asked
-  return one + 0x1.8p-53 == 1 + 0x1p-52 && -one - 0x1.8p-53 == -1 - 0x1p-52;
-}
-
-/// Whether the processor fuses a multiply and an add (the double-double paths need the exact
-/// remainder of a product in one instruction); asked once.
-bool HasFusedMultiplyAdd() {
-  static const bool has = __builtin_cpu_supports("fma");
-  return has;
+  return (one + 0x1.8p-53) - (one + 0x1p-54) == 0x1p-52;
 }
 
 /// asin(k/64) and sqrt(1 - (k/64)^2), k = 0..62, each as the double nearest to it and the double
@@ -223,12 +224,11 @@ constexpr std::array<std::array<double, 2>, 81> kTanSteps = {{
 }};
 
 /// The double nearest to hi + lo, when every value within `err` of hi + lo rounds to the same
-/// double (false otherwise: the value lies too near the midpoint between two doubles).
+/// double (false otherwise: the value lies too near the midpoint between two doubles). The sum
+/// is formed apart from the test, so that it waits for no more than hi and lo.
 __attribute__((target("fma"))) inline bool RoundsAlike(double hi, double lo, double err, double& out) {
-  const double below = hi + (lo - err), above = hi + (lo + err);
-  if (below != above) return false;
-  out = below;
-  return true;
+  out = hi + lo;
+  return hi + (lo - err) == hi + (lo + err);
 }
 
 /// arcsin of |x| <= 0.96 in double-double arithmetic, rounded to double where that is sure:
@@ -242,7 +242,7 @@ __attribute__((target("fma"))) inline bool RoundsAlike(double hi, double lo, dou
 /// error that its arc tangent does not enlarge relatively), and FPATAN adds less than a unit of
 /// extended's last place, 2^-63: the two lie within 2^-60.3 of asin a. Where every value within
 /// 2^-59 |asin a| of the sum rounds to the same double, the chain rounds to it too.
-__attribute__((target("fma"))) bool ArcSinPair(double x, double& out) {
+__attribute__((target("fma"))) inline bool ArcSinPair(double x, double& out) {
   const double a = std::fabs(x);
   const int k = static_cast<int>(a * 64 + 0.5);
   const std::array<double, 4>& step = kArcSinSteps[static_cast<size_t>(k)];
@@ -278,7 +278,7 @@ __attribute__((target("fma"))) bool ArcSinPair(double x, double& out) {
 /// quotient sinl / cosl lies within 2^-61 of it (each within a unit of extended's last place,
 /// the quotient rounded once more; measured: within 2 units). Where every value within
 /// 2^-59 |tan x| of the quotient rounds to the same double, the extended quotient rounds to it.
-__attribute__((target("fma"))) bool TanPair(double x, double& out) {
+__attribute__((target("fma"))) inline bool TanPair(double x, double& out) {
   const double a = std::fabs(x);
   const int k = static_cast<int>(a * 64 + 0.5);
   const std::array<double, 2>& step = kTanSteps[static_cast<size_t>(k)];
@@ -301,22 +301,50 @@ __attribute__((target("fma"))) bool TanPair(double x, double& out) {
   out = std::copysign(out, x);
   return true;
 }
+
+/// The extended factor pi/180 as a double and the 11 bits below it (hi + lo == the factor), and
+/// its inverse as a double and the double nearest to the rest (together within 2^-106 of the
+/// inverse of the extended factor; printed by bench/degmath_sweep.cpp --tables).
+constexpr double kDegHi = static_cast<double>(kDegToRadFactor);
+constexpr double kDegLo = static_cast<double>(kDegToRadFactor - static_cast<long double>(kDegHi));
+constexpr double kRadHi = 0x1.ca5dc1a63c1f8p+5, kRadLo = -0x1.1e6edd3891a63p-49;
+
+/// x (hi + lo) for 2^-900 <= |x| <= 2^900, rounded to double where that is sure (the sum alone,
+/// as RoundsAlike does but for the sum, which is the product's rounding already). The extended
+/// product or quotient rounds the exact value to 64 bits and then to 53; both roundings give the
+/// double nearest to the exact value unless it lies within half a unit of extended's last place
+/// (at most 2^-64 of it) of a midpoint between two doubles. s = x hi + x lo with one rounding,
+/// and s + t within 2^-103 of x (hi + lo): where every value within 2^-63 |s| of s + t rounds to
+/// s, so do the exact value and the extended one.
+__attribute__((target("fma"))) inline bool ScaledPair(double x, double hi, double lo, double& out) {
+  const double low = x * lo;
+  const double sum = __builtin_fma(x, hi, low);
+  const double rest = __builtin_fma(x, hi, -sum) + low;
+  out = sum;
+  return sum + (rest - 0x1p-63 * std::fabs(sum)) == sum + (rest + 0x1p-63 * std::fabs(sum));
+}
 #endif
+
+/// The extended chains as they stand, where the processor does not fuse multiply and add and
+/// where a shortcut cannot be sure. Not inlined into the shortcuts: their x87 code would keep
+/// the argument in memory, on the shortcut's path too.
+__attribute__((noinline)) double DegToRadExtended(double x) {
+  return static_cast<double>(x * kDegToRadFactor);
+}
+__attribute__((noinline)) double RadToDegExtended(double x) {
+  return static_cast<double>(x / kDegToRadFactor);
+}
+__attribute__((noinline)) double ArcSinExtended(double x);
+__attribute__((noinline)) double TanExtended(double x);
 
 }  // namespace
 
-double ArcSin(double x) {
+namespace {
+
+double ArcSinExtended(double x) {
   constexpr double kHalfPi = 1.5707963267948966;
   if (x >= 1.0) return kHalfPi;
   if (x <= -1.0) return -kHalfPi;
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-  // Where the processor fuses multiply and add, in double-double arithmetic: some 12 ns against
-  // 24 for the table path below and 65 for the extended chain (one after another: 29, 67).
-  double quick = 0;
-  if (std::fabs(x) >= 0x1p-500 && std::fabs(x) <= 0.96 && HasFusedMultiplyAdd() && X87Extended() &&
-      SseToNearest() && ArcSinPair(x, quick))
-    return quick;
-#endif
   const long double lx = x;
   const long double t = lx / std::sqrt(1.0L - lx * lx);
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -345,6 +373,27 @@ double ArcSin(double x) {
   return static_cast<double>(std::atan(t));
 }
 
+double TanExtended(double x) {
+  if (x == 0) return x;  // sin(+-0) / cos(0) = +-0
+  const long double lx = x;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  // The quotient of the library's extended sine and cosine costs some 160 ns; the unit's FPTAN
+  // some 20 ns. The two extended values lie within 2 units of their last place of each other
+  // (measured over 2*10^7 arguments of this range), so wherever FPTAN's value lies farther than
+  // 32 such units from the midpoint between two doubles, both round to the same double. Nearer
+  // to a midpoint (about 3 in 100 arguments), and outside the range where FPTAN reduces its
+  // argument exactly enough, the quotient is computed as it stands.
+  const double ax = std::fabs(x);
+  long double t = 0;
+  if (ax >= 0x1p-500 && ax <= 1.25 && X87Tan(lx, t)) {
+    if (!NearDoubleMidpoint(t, 32)) return static_cast<double>(t);
+  }
+#endif
+  return static_cast<double>(std::sin(lx) / std::cos(lx));
+}
+
+}  // namespace
+
 double CubeAsPower(double base) {
   const long double lb = base;
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -363,29 +412,70 @@ double CubeAsPower(double base) {
   return static_cast<double>(std::exp(3.0L * std::log(lb)));
 }
 
-double Tan(double x) {
-  if (x == 0) return x;  // sin(+-0) / cos(0) = +-0
-  const long double lx = x;
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-  // The quotient of the library's extended sine and cosine costs some 160 ns; the unit's FPTAN
-  // some 20 ns. The two extended values lie within 2 units of their last place of each other
-  // (measured over 2*10^7 arguments of this range), so wherever FPTAN's value lies farther than
-  // 32 such units from the midpoint between two doubles, both round to the same double. Nearer
-  // to a midpoint (about 3 in 100 arguments), and outside the range where FPTAN reduces its
-  // argument exactly enough, the quotient is computed as it stands.
+#if KORVEX_DEGMATH_FUSED
+// Where the processor fuses multiply and add, the four functions below take the double-double
+// paths first (chosen once, when the program is loaded): ArcSin some 12 ns against 24 for the
+// extended table path and 65 for the extended chain (one call after another: 29 against 67),
+// Tan some 14 against 21 for FPTAN, the degree conversions one fused product against a round
+// trip through the x87 unit (some 2 ns against 6 one after another).
+namespace {
+
+__attribute__((target("fma"))) double ArcSinFused(double x) {
   const double ax = std::fabs(x);
-  // Where the processor fuses multiply and add, in double-double arithmetic: some 14 ns against
-  // 21 for FPTAN below (one after another: 20 against 33).
   double quick = 0;
-  if (ax >= 0x1p-500 && ax <= 1.25 && HasFusedMultiplyAdd() && X87Extended() && SseToNearest() &&
-      TanPair(x, quick))
-    return quick;
-  long double t = 0;
-  if (ax >= 0x1p-500 && ax <= 1.25 && X87Tan(lx, t)) {
-    if (!NearDoubleMidpoint(t, 32)) return static_cast<double>(t);
-  }
-#endif
-  return static_cast<double>(std::sin(lx) / std::cos(lx));
+  if (ax >= 0x1p-500 && ax <= 0.96 && X87Extended() && SseToNearest() && ArcSinPair(x, quick)) return quick;
+  return ArcSinExtended(x);
 }
+
+__attribute__((target("fma"))) double TanFused(double x) {
+  const double ax = std::fabs(x);
+  double quick = 0;
+  if (ax >= 0x1p-500 && ax <= 1.25 && X87Extended() && SseToNearest() && TanPair(x, quick)) return quick;
+  return TanExtended(x);
+}
+
+__attribute__((target("fma"))) double DegToRadFused(double x) {
+  const double ax = std::fabs(x);
+  double quick = 0;
+  if (ax >= 0x1p-900 && ax <= 0x1p900 && X87Extended() && SseToNearest() &&
+      ScaledPair(x, kDegHi, kDegLo, quick))
+    return quick;
+  return DegToRadExtended(x);
+}
+
+__attribute__((target("fma"))) double RadToDegFused(double x) {
+  const double ax = std::fabs(x);
+  double quick = 0;
+  if (ax >= 0x1p-900 && ax <= 0x1p900 && X87Extended() && SseToNearest() &&
+      ScaledPair(x, kRadHi, kRadLo, quick))
+    return quick;
+  return RadToDegExtended(x);
+}
+
+using Unary = double (*)(double);
+Unary Pick(Unary fused, Unary extended) {
+  __builtin_cpu_init();  // resolvers run before the constructors that would do it
+  return __builtin_cpu_supports("fma") ? fused : extended;
+}
+
+}  // namespace
+
+extern "C" {
+static Unary korvex_pick_arcsin() { return Pick(ArcSinFused, ArcSinExtended); }
+static Unary korvex_pick_tan() { return Pick(TanFused, TanExtended); }
+static Unary korvex_pick_deg_to_rad() { return Pick(DegToRadFused, DegToRadExtended); }
+static Unary korvex_pick_rad_to_deg() { return Pick(RadToDegFused, RadToDegExtended); }
+}
+
+double ArcSin(double x) __attribute__((ifunc("korvex_pick_arcsin")));
+double Tan(double x) __attribute__((ifunc("korvex_pick_tan")));
+double DegToRad(double x) __attribute__((ifunc("korvex_pick_deg_to_rad")));
+double RadToDeg(double x) __attribute__((ifunc("korvex_pick_rad_to_deg")));
+#else
+double ArcSin(double x) { return ArcSinExtended(x); }
+double Tan(double x) { return TanExtended(x); }
+double DegToRad(double x) { return DegToRadExtended(x); }
+double RadToDeg(double x) { return RadToDegExtended(x); }
+#endif
 
 }  // namespace korvex

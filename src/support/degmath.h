@@ -1,8 +1,10 @@
 #pragma once
 // Degree-based trigonometry, powers, minimum and maximum used by every calculation.
 // Angles are decimal degrees except where a name says radians; every result is a double, each
-// rounded to double before it is returned (steps inside one function may be wider). They are
-// defined here, inline, since the calculations call them dozens of times per run.
+// rounded to double before it is returned (steps inside one function may be wider). The short
+// ones are defined here, inline, since the calculations call them dozens of times per run; the
+// degree conversions, the tangent and the arc sine in degmath.cpp, with shortcuts that give the
+// same bits.
 
 #include <cmath>
 
@@ -10,10 +12,10 @@ namespace korvex {
 
 constexpr long double kDegToRadFactor = 0.017453292519943295769L;  ///< pi / 180, extended
 
-/// radians -> degrees
-inline double RadToDeg(double x) { return static_cast<double>(x / kDegToRadFactor); }
-/// degrees -> radians
-inline double DegToRad(double x) { return static_cast<double>(x * kDegToRadFactor); }
+/// radians -> degrees: x / kDegToRadFactor in extended precision, rounded to double
+double RadToDeg(double x);
+/// degrees -> radians: x * kDegToRadFactor in extended precision, rounded to double
+double DegToRad(double x);
 inline double MaxFloat(double a, double b) { return a >= b ? a : b; }
 inline double MinFloat(double a, double b) { return a <= b ? a : b; }
 inline int MinInt(int a, int b) { return a <= b ? a : b; }

@@ -128,6 +128,30 @@ TEST(DegMath, ArcSinGivesTheBitsOfTheExtendedChain) {
   EXPECT_EQ(differ, 0);
 }
 
+// The degree conversions take a shortcut where they can prove the result: the bits must be those
+// of the extended product and quotient rounded to double, whatever the argument.
+TEST(DegMath, ConversionsGiveTheBitsOfTheExtendedProductAndQuotient) {
+  auto toRadians = [](double x) { return static_cast<double>(x * kDegToRadFactor); };
+  auto toDegrees = [](double x) { return static_cast<double>(x / kDegToRadFactor); };
+  std::mt19937_64 rng(20270103);
+  std::uniform_real_distribution<double> any(-360.0, 360.0);
+  std::vector<double> xs = {0.0,    -0.0,     1e-300, 0x1p-900, 0x1p-901, 0x1p900, 0x1p901,  -0x1p901,  1e308,
+                            -1e308, 4.9e-324, 20.0,   26.5667,  90.0,     180.0,   INFINITY, -INFINITY, NAN};
+  for (int i = 0; i < 2000000; ++i) {
+    double x = any(rng);
+    if (i % 5 == 0) x = std::ldexp(x, -static_cast<int>(rng() % 60));
+    if (i % 7 == 0) x = std::round(x * 1e4) / 1e4;  // angles typed in degrees
+    xs.push_back(x);
+  }
+  int differ = 0;
+  for (double x : xs) {
+    const double a = DegToRad(x), b = toRadians(x), c = RadToDeg(x), d = toDegrees(x);
+    if ((std::memcmp(&a, &b, sizeof a) != 0 || std::memcmp(&c, &d, sizeof c) != 0) && ++differ <= 5)
+      ADD_FAILURE() << "x = " << x << ": " << a << " against " << b << ", " << c << " against " << d;
+  }
+  EXPECT_EQ(differ, 0);
+}
+
 TEST(DegMath, CubeGivesTheBitsOfTheExtendedPower) {
   auto chain = [](double b) {
     return static_cast<double>(std::exp(3.0L * std::log(static_cast<long double>(b))));
