@@ -495,9 +495,14 @@ DesignAnswer RunDesignSearch(const DesignContext& ctx, const DesignProgress& pro
   }
   if (progress) progress(a.evaluated, space.size());
   a.feasible = feasible.size();
-  std::sort(feasible.begin(), feasible.end(), DesignRanksBefore);
-  if (ctx.inputs.top > 0 && feasible.size() > ctx.inputs.top) feasible.resize(ctx.inputs.top);
-  a.candidates = std::move(feasible);
+  // Ranked by their places (the order is total), and only the kept ones moved.
+  std::vector<size_t> order(feasible.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t x, size_t y) { return DesignRanksBefore(feasible[x], feasible[y]); });
+  if (ctx.inputs.top > 0 && order.size() > ctx.inputs.top) order.resize(ctx.inputs.top);
+  a.candidates.reserve(order.size());
+  for (size_t i : order) a.candidates.push_back(std::move(feasible[i]));
   return a;
 }
 

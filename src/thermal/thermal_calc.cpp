@@ -157,13 +157,18 @@ ThermalSetup SetUpOver(CalcState& st, size_t count, Vt50 vt50, Record record) {
         best = i;
       }
     }
-    const OilRecord chosen = best < count ? OilRecord(record(best)) : OilRecord{};
-    st.Vt50 = chosen.VT_50;
-    st.Vt100 = chosen.VT_100;
-    st.rVt50 = st.Vt50;
-    st.rVt100 = st.Vt100;
-    st.Mark_Oil = chosen.MARK_OIL;
-    TakeOilCoefficients(st, chosen);
+    const auto take = [&st](const OilRecord& chosen) {
+      st.Vt50 = chosen.VT_50;
+      st.Vt100 = chosen.VT_100;
+      st.rVt50 = st.Vt50;
+      st.rVt100 = st.Vt100;
+      st.Mark_Oil = chosen.MARK_OIL;
+      TakeOilCoefficients(st, chosen);
+    };
+    if (best < count)
+      take(record(best));
+    else
+      take(OilRecord{});
   } else {
     // The coefficients of the oil the data were made with; the last matching record wins.
     for (size_t i = 0; i < count; ++i) {

@@ -63,7 +63,19 @@ bool FanFieldsEnabled(int coolingItem) {
   return CoolingOfItem(coolingItem) == TTypeCooling::thByArtificialCooling;
 }
 
-void PassThermalInputsThroughFields(CalcState& st) { CopyFields(st, ThermalFieldsFromState(st)); }
+void PassThermalInputsThroughFields(CalcState& st) {
+  // CopyFields(st, ThermalFieldsFromState(st)) without the fields' record: the oil grade stays.
+  if (const std::optional<TTypeCooling> mode =
+          CoolingOfItem(static_cast<int>(CoolingOf(st.Type_Cooling).Type))) {
+    st.Type_Cooling = *mode;
+    st.Type_CoolingText = TypeCoolingText(*mode);
+  }
+  for (double* v :
+       {&st.Gr, &st.Kpd_Op, &st.Gm, &st.Kt, &st.Ssv, &st.T0, &st.Vt50, &st.Vt100, &st.DVent, &st.SVent})
+    *v = AsShown(*v);
+  const double span = AsShown(st.WormSpan);
+  st.WormSpan = span > 0 ? span : 0;
+}
 
 CalcOutcome ThermalInputFindings(const CalcState& st) {
   CalcOutcome o;
