@@ -231,6 +231,17 @@ __attribute__((target("fma"))) inline bool RoundsAlike(double hi, double lo, dou
   return hi + (lo - err) == hi + (lo + err);
 }
 
+/// The whole number nearest to 64 a for 0 <= a < 2^40, as a double and as an index: adding
+/// 1.5 * 2^52 rounds 64 a to a whole number in the sum's last place, without the conversions
+/// to an integer and back on the path of the value.
+__attribute__((target("fma"))) inline double Sixty4ths(double a, size_t& index) {
+  const double shifted = a * 64 + 0x1.8p52;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &shifted, sizeof bits);
+  index = static_cast<size_t>(bits & 0xFFFFFFFF);
+  return shifted - 0x1.8p52;
+}
+
 /// arcsin of |x| <= 0.96 in double-double arithmetic, rounded to double where that is sure:
 ///   asin a = asin c + asin w,  c = k/64 nearest to a,  w = a sqrt(1 - c^2) - c sqrt(1 - a^2),
 ///   |w| <= 0.0266,  asin w = w + w^3/6 + 3w^5/40 + ... + 231w^13/13312 to within 2^-79 w.
@@ -244,24 +255,25 @@ __attribute__((target("fma"))) inline bool RoundsAlike(double hi, double lo, dou
 /// 2^-59 |asin a| of the sum rounds to the same double, the chain rounds to it too.
 __attribute__((target("fma"))) inline bool ArcSinPair(double x, double& out) {
   const double a = std::fabs(x);
-  const int k = static_cast<int>(a * 64 + 0.5);
-  const std::array<double, 4>& step = kArcSinSteps[static_cast<size_t>(k)];
-  const double c = k * (1.0 / 64);
+  size_t k = 0;
+  const double c = Sixty4ths(a, k) * (1.0 / 64);
+  const std::array<double, 4>& step = kArcSinSteps[k];
   // 1 - a^2 = dh + dl exactly but for a unit of 2^-106.
   const double p = a * a, pe = __builtin_fma(a, a, -p);
   const double dh = 1 - p, dl = ((1 - dh) - p) - pe;
-  // sqrt(1 - a^2) = s + sl: one Newton step on the rounded root, whose remainder is exact.
-  const double s = std::sqrt(dh), halfInverse = 0.5 / s;
-  const double sl = (__builtin_fma(-s, s, dh) + dl) * halfInverse;
+  // sqrt(1 - a^2) = s + sl: one Newton step on the rounded root, whose remainder is exact; the
+  // step's 1 / (2 s) taken as s / (2 dh), whose quotient need not wait for the root.
+  const double s = std::sqrt(dh), halfInverse = 0.5 / dh;
+  const double sl = (__builtin_fma(-s, s, dh) + dl) * (s * halfInverse);
   // w = a sqrt(1 - c^2) - c sqrt(1 - a^2) as wh + wl.
   const double ph = a * step[2], pl = __builtin_fma(a, step[2], -ph) + a * step[3];
   const double qh = c * s, ql = __builtin_fma(c, s, -qh) + c * sl;
   const double wh = ph - qh, wb = wh - ph;
   const double wl = ((ph - (wh - wb)) - (qh + wb)) + (pl - ql);
   const double w2 = wh * wh, w4 = w2 * w2;
-  const double series = wh * w2 *
-                        ((1.0 / 6 + w2 * (3.0 / 40)) +
-                         w4 * ((5.0 / 112 + w2 * (35.0 / 1152)) + w4 * (63.0 / 2816 + w2 * (231.0 / 13312))));
+  const double low = __builtin_fma(w2, 3.0 / 40, 1.0 / 6), mid = __builtin_fma(w2, 35.0 / 1152, 5.0 / 112),
+               high = __builtin_fma(w2, 231.0 / 13312, 63.0 / 2816);
+  const double series = (wh * w2) * __builtin_fma(w4, __builtin_fma(w4, high, mid), low);
   // asin c + w: |w| < asin c but where c = 0, so the sum's error is exact as written.
   const double yh = step[0] + wh, yl = (wh - (yh - step[0])) + (step[1] + wl + series);
   if (!RoundsAlike(yh, yl, 0x1p-59 * yh, out)) return false;
@@ -280,13 +292,12 @@ __attribute__((target("fma"))) inline bool ArcSinPair(double x, double& out) {
 /// 2^-59 |tan x| of the quotient rounds to the same double, the extended quotient rounds to it.
 __attribute__((target("fma"))) inline bool TanPair(double x, double& out) {
   const double a = std::fabs(x);
-  const int k = static_cast<int>(a * 64 + 0.5);
-  const std::array<double, 2>& step = kTanSteps[static_cast<size_t>(k)];
-  const double r = a - k * (1.0 / 64);  // exact: a lies within c/2..2c, or c = 0
+  size_t k = 0;
+  const double r = a - Sixty4ths(a, k) * (1.0 / 64);  // exact: a lies within c/2..2c, or c = 0
+  const std::array<double, 2>& step = kTanSteps[k];
   const double r2 = r * r, r4 = r2 * r2;
-  const double series =
-      r * r2 *
-      ((1.0 / 3 + r2 * (2.0 / 15)) + r4 * ((17.0 / 315 + r2 * (62.0 / 2835)) + r4 * (1382.0 / 155925)));
+  const double low = __builtin_fma(r2, 2.0 / 15, 1.0 / 3), mid = __builtin_fma(r2, 62.0 / 2835, 17.0 / 315);
+  const double series = (r * r2) * __builtin_fma(r4, __builtin_fma(r4, 1382.0 / 155925, mid), low);
   // tan c + tan r (|r| < tan c but where c = 0) and 1 - tan c tan r, each brought to a pair
   // whose lower part lies below half a unit of the upper one's last place.
   const double n0 = step[0] + r, n1 = (r - (n0 - step[0])) + (step[1] + series);
