@@ -527,6 +527,25 @@ int main() {
       std::printf("%-34s %10s %10s %8s   %10s %10s   per pair of %zu (%zu feasible)\n", "", "", "", "",
                   Time(d.first.ns / n).c_str(), Time(d.second.ns / n).c_str(), points.size(),
                   answer.feasible);
+    // The geometry's extended-precision degree maths is a floor no search over the module's
+    // geometry goes below ("geometry against its floor"). Over the pairs of this space: the
+    // floor's geometry against the bare one, and the search against the bare chains with their
+    // geometry at that floor (the bare search less its geometry plus the floor's, both measured
+    // here; the floor computes a part of the geometry only, so the figure errs against the module).
+    const auto geometryOver = [&](auto geometry) {
+      for (const BarePoint& p : points)
+        Keep(geometry(bare::GeometryIn{p.z1, p.z2, p.m, p.q, 20, 1, za->Thickness, 0.2, za->Fillet, p.x}));
+    };
+    const auto g = Compare(
+        "design search's geometry, floor", counter, 20,
+        [&] { geometryOver([&](const bare::GeometryIn& in) { return FloorGeometry(in, rollers); }); },
+        [&] { geometryOver([&](const bare::GeometryIn& in) { return bare::Geometry(in, rollers); }); });
+    if (!RUNNING_ON_VALGRIND) {
+      Figures floored{d.second.ns - g.second.ns + g.first.ns};
+      if (d.second.instructions >= 0)
+        floored.instructions = d.second.instructions - g.second.instructions + g.first.instructions;
+      Print("design search, geometry at floor", {d.first, floored});
+    }
   }
   // The search against its floor: the same pairs through the module's calculations alone, each
   // pair's numbers set on a state entered once, without the session, the stages and the

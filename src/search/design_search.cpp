@@ -278,9 +278,8 @@ namespace {
 /// by centre distance with the load, speed, material, hardness and cooling mode typed and the
 /// geometry window's fields applied (the accuracy designation parsed, the cooling mode's text),
 /// what the strength window's fields give back of the values that do not change from pair to
-/// pair, and the shown values of the quotients and centre distances. A pair then sets only its
-/// own numbers, which is what EnterPair and the windows' passes through the fields give it,
-/// value for value.
+/// pair. A pair then sets only its own numbers, as their fields show them, which is what
+/// EnterPair and the windows' passes through the fields give it, value for value.
 struct PreparedEntry {
   CalcState entered;
   std::string typeWorm;
@@ -288,14 +287,6 @@ struct PreparedEntry {
   /// The strength window's ReadInputs of the typed values (the torque too when it is typed).
   int group = 0, hardness = 0;
   double sigmaHd = 0, sigmaFd = 0, torque = 0, speed = 0;
-  std::vector<std::pair<double, double>> quotientShown, centreShown;  ///< value, as shown
-
-  static double Lookup(const std::vector<std::pair<double, double>>& shown, double v,
-                       const FieldLimits& limits) {
-    for (const auto& [value, asShown] : shown)
-      if (value == v) return asShown;
-    return FieldValueAsShown(limits, v);
-  }
 };
 
 PreparedEntry PrepareEntry(const DesignContext& ctx) {
@@ -320,16 +311,6 @@ PreparedEntry PrepareEntry(const DesignContext& ctx) {
   e.sigmaFd = shown.Sigma_Fd;
   e.torque = shown.Th;
   e.speed = shown.NVed;
-  for (size_t item = 0; item < kModuleItemCount; ++item) {
-    const double m = ModuleOfItem(item);
-    if (!(m > 0)) continue;
-    for (const SeriesQuotient& q : QuotientsFor(m))
-      if (std::none_of(e.quotientShown.begin(), e.quotientShown.end(),
-                       [&](const auto& v) { return v.first == q.Q; }))
-        e.quotientShown.emplace_back(q.Q, FieldValueAsShown(kLimitsQ, q.Q));
-  }
-  for (const CentreDistance& aw : ctx.series.values)
-    e.centreShown.emplace_back(aw.Aw, FieldValueAsShown(kLimitsShiftOrCentreDistance, aw.Aw));
   return e;
 }
 
@@ -362,8 +343,8 @@ DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared
   st.Z1 = p.Z1;
   st.Z2 = p.Z2;
   st.M = ModuleOfItem(static_cast<size_t>(p.moduleItem));
-  st.Q = PreparedEntry::Lookup(prepared.quotientShown, p.quotient.Q, kLimitsQ);
-  st.Aw = PreparedEntry::Lookup(prepared.centreShown, p.aw.Aw, kLimitsShiftOrCentreDistance);
+  st.Q = FieldValueAsShown(kLimitsQ, p.quotient.Q);
+  st.Aw = FieldValueAsShown(kLimitsShiftOrCentreDistance, p.aw.Aw);
   st.Th = PairTorque(in, p);
   RunMode mode;
   CalcSession session(st, mode);
