@@ -3,6 +3,7 @@
 // few numbers of positions per tooth. A timed program that prints its figures; nothing asserted.
 // Run: taskset -c 2 build/bench/korvex_model_bench [STEPS ...]
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   using namespace korvex;
   std::vector<int> steps;
   for (int i = 1; i < argc; ++i) steps.push_back(std::atoi(argv[i]));
-  if (steps.empty()) steps = {1, 2, model::kDefaultStepsPerTooth};
+  if (steps.empty()) steps = {0, 1, 3};
   CalcState st = testing::ReferenceGeometryInputs();
   const model::ModelInputs inputs = model::ModelInputsOf(CalcGeometry(st, AcceptProposedLengths));
   std::printf("reference pair ZA z1=2 z2=40 m=5 q=10, one core\n");
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     const model::PairModel m = model::BuildPairModel(inputs, o);
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%8d %10d %9.2f %11.2f %14.3f %9.2f %9.2f\n", n, m.hobbingSteps, m.wormSeconds,
-                m.hobbingSeconds, m.hobbingSeconds / m.hobbingSteps, m.rimSeconds, total);
+                m.hobbingSeconds, m.hobbingSeconds / std::max(1, m.hobbingSteps), m.rimSeconds, total);
   }
   return 0;
 }

@@ -12,8 +12,10 @@ namespace korvex::model {
 /// The parts a STEP file can hold.
 enum class ModelPart : int32_t { Pair = 0, Worm = 1, Wheel = 2 };
 
-/// Default number of hobbing positions per tooth pitch of the wheel.
-inline constexpr int kDefaultStepsPerTooth = 3;
+/// Default number of hobbing positions per tooth pitch of the wheel: 0, the teeth are the exact
+/// envelope of the thread, computed point by point; 1 to 200, the teeth are cut by boolean
+/// subtractions of the thread at that many positions per tooth (slower, with ridges between them).
+inline constexpr int kDefaultStepsPerTooth = 0;
 
 /// The geometry of the pair as the model needs it (a plain record, no pointers).
 struct ModelInputs {

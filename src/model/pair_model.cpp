@@ -13,6 +13,7 @@
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFill.hxx>
+#include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
@@ -21,12 +22,16 @@
 #include <GCE2d_MakeSegment.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeSegment.hxx>
+#include <GProp_GProps.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <GeomFill.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
-#include <ShapeFix_Solid.hxx>
 #include <Standard_Failure.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -49,6 +54,7 @@
 #include <vector>
 
 #include "data/gear_types.h"
+#include "model/tooth_space.h"
 
 namespace korvex::model {
 
@@ -144,9 +150,9 @@ TopoDS_Shape ThreadSolid(const Thread& t, double rIn, double rTip, double extra,
   for (TopExp_Explorer e(sew.SewedShape(), TopAbs_SHELL); e.More(); e.Next(), ++shells) shell = e.Current();
   if (shells != 1) throw ModelError("Не удалось сшить виток червяка");
   BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shell));
-  Handle(ShapeFix_Solid) fix = new ShapeFix_Solid(solid.Solid());
-  fix->Perform();
-  return fix->Solid();
+  TopoDS_Solid thread = solid.Solid();
+  BRepLib::OrientClosedSolid(thread);
+  return thread;
 }
 
 TopoDS_Shape Cylinder(double r, double zFrom, double zTo) {
@@ -172,6 +178,22 @@ TopoDS_Shape OneSolid(const TopoDS_Shape& s, const char* what) {
   for (TopExp_Explorer e(s, TopAbs_SOLID); e.More(); e.Next(), ++n) found = e.Current();
   if (n != 1) throw ModelError(std::string("Тело распалось на части: ") + what);
   return found;
+}
+
+/// The solid of a cut that leaves one tooth pitch: where a tooth comes to a point at its tip
+/// the kernel may leave debris along the edge; pieces below a millionth of the pitch are left
+/// out, anything larger is a fault.
+TopoDS_Shape MainSolid(const TopoDS_Shape& s, const char* what) {
+  std::vector<std::pair<double, TopoDS_Shape>> pieces;
+  for (TopExp_Explorer e(s, TopAbs_SOLID); e.More(); e.Next()) {
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(e.Current(), g);
+    pieces.emplace_back(g.Mass(), e.Current());
+  }
+  std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (pieces.empty() || (pieces.size() > 1 && pieces[1].first > 1e-6 * pieces[0].first))
+    throw ModelError(std::string("Тело распалось на части: ") + what);
+  return pieces[0].second;
 }
 
 gp_Trsf RotZ(double a) {
@@ -257,9 +279,91 @@ TopoDS_Shape SewnAround(const TopoDS_Shape& sector, int count) {
   for (TopExp_Explorer e(sew.SewedShape(), TopAbs_SHELL); e.More(); e.Next(), ++shells) shell = e.Current();
   if (shells != 1 || !BRep_Tool::IsClosed(shell)) throw ModelError("Не удалось собрать венец колеса");
   BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shell));
-  Handle(ShapeFix_Solid) fix = new ShapeFix_Solid(solid.Solid());
-  fix->Perform();
-  return fix->Solid();
+  // Sewing orients the faces alike; the solid only has to face outwards.
+  TopoDS_Solid wheel = solid.Solid();
+  BRepLib::OrientClosedSolid(wheel);
+  return wheel;
+}
+
+/// Hobbing positions per tooth when the tooth space cannot be built as one solid.
+constexpr int kFallbackStepsPerTooth = 3;
+/// How far the tooth space's surfaces reach past the wheel's rim (mm): above its outside and
+/// beyond its sides, so that the cut meets the rim's faces across, never along them.
+constexpr double kToolMargin = 0.5;
+/// Points of the tooth space's surface: planes across the rim, heights on each flank, and
+/// points across the root between the flanks. The surface passes through them; between them,
+/// within the rim, it stays within about 0.006 mm of the computed space for the pairs of the
+/// tests (measured by projecting points halfway between), inside the flank allowance.
+constexpr int kSpacePlanes = 40;
+constexpr int kFlankPoints = 24;
+constexpr int kRootPoints = 8;
+constexpr double kSpaceTolerance = 1e-4;
+
+/// The solid the worm's thread removes from the wheel in one tooth space (the one on the wheel's
+/// +Y axis), reaching a little past the rim at its outside and its sides. Its surface across the
+/// space is one B-spline through the points of ToothSpace: down one flank from above the rim,
+/// across the root, up the other flank; a ruled face above the rim and two planar ends close it.
+TopoDS_Shape ToothSpaceSolid(const ModelInputs& s) {
+  const ToothSpace space(s, kFlankAllowance, s.Ra2 - kToolMargin);
+  const double ra = s.Ra2;  // the throat radius
+  const double zc = s.B2 / 2 + kToolMargin;
+  // The height above which the surface leaves the wheel: the margin above the rim.
+  auto topOf = [&](double z) {
+    double top = s.Dam2 / 2;
+    if (std::abs(z) < ra) top = std::min(top, s.Aw - std::sqrt(ra * ra - z * z));
+    return top + kToolMargin;
+  };
+
+  const int columns = 2 * kFlankPoints + kRootPoints + 1;
+  TColgp_Array2OfPnt pts(1, columns, 1, kSpacePlanes);
+  auto put = [&](int i, int j, double rho, double psi, double z) {
+    pts.SetValue(i, j, gp_Pnt(rho * std::cos(psi), rho * std::sin(psi), z));
+  };
+  for (int j = 0; j < kSpacePlanes; ++j) {
+    const double z = -zc + 2 * zc * j / (kSpacePlanes - 1);
+    const double root = space.RootRadius(z);
+    const double top = topOf(z);
+    double lo0, hi0, lo, hi;
+    if (!space.Bounds(z, root, lo0, hi0)) throw ModelError("Не удалось построить впадину колеса");
+    for (int k = 0; k < kFlankPoints; ++k) {
+      // Denser towards the root, where the fillet's trochoid leaves the root circle with a
+      // radius that grows as the square of the angle.
+      const double t = 1.0 - static_cast<double>(k) / kFlankPoints;
+      const double rho = root + (top - root) * t * t;
+      if (!space.Bounds(z, rho, lo, hi)) throw ModelError("Не удалось построить впадину колеса");
+      put(1 + k, j + 1, rho, lo, z);
+      put(columns - k, j + 1, rho, hi, z);
+    }
+    for (int k = 0; k <= kRootPoints; ++k)
+      put(kFlankPoints + 1 + k, j + 1, root, lo0 + (hi0 - lo0) * k / kRootPoints, z);
+  }
+  GeomAPI_PointsToBSplineSurface fit;
+  fit.Init(pts, Approx_IsoParametric, 3, 8, GeomAbs_C2, kSpaceTolerance);
+  if (!fit.IsDone()) throw ModelError("Не удалось построить впадину колеса");
+  const Handle(Geom_BSplineSurface) surface = fit.Surface();
+  double u0, u1, v0, v1;
+  surface->Bounds(u0, u1, v0, v1);
+  const TopoDS_Face across = BRepBuilderAPI_MakeFace(surface, u0, u1, v0, v1, 1e-7).Face();
+  // Above the rim: the ruled face between the two flanks' upper edges.
+  const Handle(Geom_Surface) ruled = GeomFill::Surface(surface->UIso(u0), surface->UIso(u1));
+  BRepBuilderAPI_Sewing sew(1e-6);
+  sew.Add(across);
+  sew.Add(BRepBuilderAPI_MakeFace(ruled, 1e-7).Face());
+  for (double v : {v0, v1}) {
+    // The ends: planes bounded by the section across and a straight edge above the rim.
+    BRepBuilderAPI_MakeWire w(BRepBuilderAPI_MakeEdge(surface->VIso(v)).Edge(),
+                              BRepBuilderAPI_MakeEdge(surface->Value(u1, v), surface->Value(u0, v)).Edge());
+    sew.Add(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face());
+  }
+  sew.Perform();
+  TopoDS_Shape shell;
+  int shells = 0;
+  for (TopExp_Explorer e(sew.SewedShape(), TopAbs_SHELL); e.More(); e.Next(), ++shells) shell = e.Current();
+  if (shells != 1 || !BRep_Tool::IsClosed(shell)) throw ModelError("Не удалось построить впадину колеса");
+  BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shell));
+  TopoDS_Solid tool = solid.Solid();
+  BRepLib::OrientClosedSolid(tool);
+  return Checked(tool, "впадина колеса");
 }
 
 std::string Num(double v) {
@@ -283,7 +387,7 @@ std::string ModelInputsProblem(const ModelInputs& s, const ModelOptions& o) {
     return "Виток червяка заострен на диаметре впадин колеса: модель не строится.";
   const double bore = o.boreDiameter > 0 ? o.boreDiameter : BoreDiameter(s);
   if (!(bore / 2 < s.Aw - s.Rf2 - s.M)) return "Отверстие ступицы не меньше диаметра впадин колеса.";
-  if (o.stepsPerTooth < 1 || o.stepsPerTooth > 200) return "Число шагов обкатки на зуб — от 1 до 200.";
+  if (o.stepsPerTooth < 0 || o.stepsPerTooth > 200) return "Число шагов обкатки на зуб — от 1 до 200.";
   if (!(s.Df1 / 2 > kFootDepth) || !(s.Aw - s.Ra2 > 0))
     return "Размеры передачи не позволяют построить модель.";
   return {};
@@ -316,6 +420,69 @@ TopoDS_Shape BuildWorm(const ModelInputs& s) {
   return Checked(OneSolid(worm, "червяк"), "червяк");
 }
 
+/// Virtual hobbing: `sector` (one tooth pitch of the rim, centred on the tooth space that faces
+/// the worm at phase 0) cut by the cutting worm at every position that reaches it, `stepsPerTooth`
+/// positions while the wheel turns one tooth. Returns the number of positions.
+int HobbingCuts(const ModelInputs& s, int stepsPerTooth, TopoDS_Shape& sector,
+                const ModelProgress& progress) {
+  // The cutting worm: the worm's threads up to the wheel's root surface (the clearance C2*M
+  // beyond the worm's tip), each flank the allowance off, a segment long enough for the one
+  // tooth pitch of the wheel that it cuts. A segment carried along the helix by a screw motion
+  // is the same thread of an endless worm: one segment serves every position.
+  const Thread t = ThreadOf(s);
+  const double tau = 2 * kPi / s.Z2;
+  const Rim rim = RimOf(s);
+  const double rLow = s.Aw - s.Rf2;  // the wheel's root at its mid-plane
+  const double reachCos = std::clamp(rLow / rim.ro, -1.0, 1.0);
+  const double thetaMax = std::acos(reachCos) + tau / 2;
+  const double dPhi2 = tau / stepsPerTooth;
+  const int J = static_cast<int>(std::ceil(thetaMax / dPhi2));
+  // The worm-axial extent of the sector at the wheel's turn phi2.
+  auto extent = [&](double phi2, double& lo, double& hi) {
+    lo = 1e300;
+    hi = -1e300;
+    for (double r : {rLow - 1, rim.ro + 1})
+      for (double a : {phi2 - tau / 2, phi2 + tau / 2}) {
+        const double x = -r * std::sin(a);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+  };
+  double segment = 0;
+  for (int j = -J; j <= J; ++j) {
+    double lo, hi;
+    extent(j * dPhi2, lo, hi);
+    segment = std::max(segment, hi - lo);
+  }
+  segment += 4;
+  const double rf = s.Df1 / 2, rh = s.Rf2;
+  std::vector<TopoDS_Shape> cutter;
+  for (int k = 0; k < s.Z1; ++k) {
+    const double reach = segment / 2 + s.P1 + t.Half(rf - kFootDepth, kFlankAllowance);
+    cutter.push_back(TrimmedThread(t, rf - kFootDepth, rh, kFlankAllowance, k * s.P1, segment / 2, reach));
+  }
+
+  const int total = 2 * J + 1;
+  int done = 0;
+  for (int j = -J; j <= J; ++j) {
+    const double phi2 = j * dPhi2, phi1 = phi2 * s.Z2 / s.Z1;
+    double lo, hi;
+    extent(phi2, lo, hi);
+    const double xc = (lo + hi) / 2;
+    gp_Trsf screw = RotZ(xc / t.p);
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(0, 0, xc));
+    const gp_Trsf place = RotZ(-phi2) * PairFrame(s) * RotZ(phi1) * shift * screw;
+    TopTools_ListOfShape tools;
+    for (const auto& c : cutter) tools.Append(c.Moved(TopLoc_Location(place)));
+    BRepAlgoAPI_Cut cut;
+    sector = RunBoolean(cut, sector, tools, "обкатка");
+    ++done;
+    if (progress && !progress(done, total + 1)) throw ModelCancelled();
+  }
+  return total;
+}
+
 PairModel BuildPairModel(const ModelInputs& s, const ModelOptions& o, const ModelProgress& progress) {
   if (const std::string why = ModelInputsProblem(s, o); !why.empty()) throw ModelError(why);
   try {
@@ -338,68 +505,39 @@ PairModel BuildPairModel(const ModelInputs& s, const ModelOptions& o, const Mode
       return m;
     }
 
-    // The cutting worm: the worm's threads up to the wheel's root surface (the clearance C2*M
-    // beyond the worm's tip), each flank the allowance off, a segment long enough for the one
-    // tooth pitch of the wheel that it cuts. A segment carried along the helix by a screw motion
-    // is the same thread of an endless worm: one segment serves every position.
-    const Thread t = ThreadOf(s);
-    const double tau = 2 * kPi / s.Z2;
-    const Rim rim = RimOf(s);
-    const double rLow = s.Aw - s.Rf2;  // the wheel's root at its mid-plane
-    const double reachCos = std::clamp(rLow / rim.ro, -1.0, 1.0);
-    const double thetaMax = std::acos(reachCos) + tau / 2;
-    const double dPhi2 = tau / o.stepsPerTooth;
-    const int J = static_cast<int>(std::ceil(thetaMax / dPhi2));
-    // The worm-axial extent of the sector at the wheel's turn phi2.
-    auto extent = [&](double phi2, double& lo, double& hi) {
-      lo = 1e300;
-      hi = -1e300;
-      for (double r : {rLow - 1, rim.ro + 1})
-        for (double a : {phi2 - tau / 2, phi2 + tau / 2}) {
-          const double x = -r * std::sin(a);
-          lo = std::min(lo, x);
-          hi = std::max(hi, x);
-        }
-    };
-    double segment = 0;
-    for (int j = -J; j <= J; ++j) {
-      double lo, hi;
-      extent(j * dPhi2, lo, hi);
-      segment = std::max(segment, hi - lo);
-    }
-    segment += 4;
-    const double rf = s.Df1 / 2, rh = s.Rf2;
-    std::vector<TopoDS_Shape> cutter;
-    for (int k = 0; k < s.Z1; ++k) {
-      const double reach = segment / 2 + s.P1 + t.Half(rf - kFootDepth, kFlankAllowance);
-      cutter.push_back(TrimmedThread(t, rf - kFootDepth, rh, kFlankAllowance, k * s.P1, segment / 2, reach));
-    }
-
-    // One tooth pitch of the rim, centred on the tooth space that faces the worm at phase 0,
-    // cut at every position of the worm that reaches it.
-    TopoDS_Shape sector = RimRevolved(s, m.boreDiameter, tau);
-    sector = sector.Moved(TopLoc_Location(RotZ(kPi / 2 - tau / 2)));
-    const int total = 2 * J + 1;
+    TopoDS_Shape sector = RimRevolved(s, m.boreDiameter, 2 * kPi / s.Z2);
+    sector = sector.Moved(TopLoc_Location(RotZ(kPi / 2 - kPi / s.Z2)));
     const auto t0 = std::chrono::steady_clock::now();
-    int done = 0;
-    for (int j = -J; j <= J; ++j) {
-      const double phi2 = j * dPhi2, phi1 = phi2 * s.Z2 / s.Z1;
-      double lo, hi;
-      extent(phi2, lo, hi);
-      const double xc = (lo + hi) / 2;
-      gp_Trsf screw = RotZ(xc / t.p);
-      gp_Trsf shift;
-      shift.SetTranslation(gp_Vec(0, 0, xc));
-      const gp_Trsf place = RotZ(-phi2) * PairFrame(s) * RotZ(phi1) * shift * screw;
-      TopTools_ListOfShape tools;
-      for (const auto& c : cutter) tools.Append(c.Moved(TopLoc_Location(place)));
-      BRepAlgoAPI_Cut cut;
-      sector = RunBoolean(cut, sector, tools, "обкатка");
-      ++done;
-      if (progress && !progress(done, total + 1)) throw ModelCancelled();
+    int total = 1;
+    int steps = o.stepsPerTooth;
+    if (steps == 0) {
+      // The tooth space the thread leaves, as one solid, cut from one tooth pitch of the rim
+      // with its neighbours: the teeth wind round the wheel at the worm's lead angle, so away
+      // from the mid-plane the neighbouring spaces reach into the pitch. Should the kernel fail
+      // on it, the teeth are hobbed instead.
+      try {
+        const TopoDS_Shape space = ToothSpaceSolid(s);
+        const double drift = (s.B2 / 2 + kToolMargin) * s.Pz1 / (kPi * s.D1) / (s.D2 / 2);
+        const int reach = 1 + static_cast<int>(std::ceil(drift * s.Z2 / (2 * kPi)));
+        BRepAlgoAPI_Cut cut;
+        TopTools_ListOfShape tools;
+        for (int k = -reach; k <= reach; ++k)
+          tools.Append(space.Moved(TopLoc_Location(RotZ(2 * kPi * k / s.Z2))));
+        TopoDS_Shape cutSector = MainSolid(RunBoolean(cut, sector, tools, "впадина колеса"), "зуб колеса");
+        sector = Checked(cutSector, "зуб колеса");
+        if (progress && !progress(1, 2)) throw ModelCancelled();
+      } catch (const ModelError&) {
+        steps = kFallbackStepsPerTooth;
+      } catch (const Standard_Failure&) {
+        steps = kFallbackStepsPerTooth;
+      }
     }
-    m.hobbingSteps = total;
-    sector = OneSolid(sector, "зуб колеса");
+    if (steps > 0) {
+      m.stepsPerTooth = steps;
+      total = HobbingCuts(s, steps, sector, progress);
+      m.hobbingSteps = total;
+    }
+    sector = MainSolid(sector, "зуб колеса");
     m.hobbingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
     // The wheel: the tooth pitch repeated around the axis. The pitches meet on their planar

@@ -50,7 +50,7 @@ constexpr double kSize = 0.01;  // mm: a measured size against the geometry's va
 struct PairCase {
   const char* name;
   GeometryPair pair;
-  int steps;  // hobbing positions per tooth
+  int steps;  // hobbing positions per tooth; 0: the exact envelope
 };
 
 std::vector<PairCase> Cases() {
@@ -61,6 +61,9 @@ std::vector<PairCase> Cases() {
       {"ZI_four_starts_negative_shift",
        GeometryPair().Worm(TTypeWorm::ZI).Threads(4).Teeth(30).Module(3).Quotient(10).Shift(-0.3),
        model::kDefaultStepsPerTooth},
+      // The teeth hobbed by boolean cuts (what --steps asks for, and what stands in should the
+      // envelope fail), one position a tooth: the ridges are then at their highest.
+      {"ZA_single_start_hobbed", GeometryPair().Threads(1).Teeth(32).Module(4).Shift(0.5), 1},
   };
 }
 
@@ -222,8 +225,10 @@ TEST_P(PairModelTest, MeasuredSizesAreThoseOfTheGeometry) {
   // in the mid-plane the worm is a rack and the wheel its rolling gear.
   // The cuts at discrete positions leave ridges on the flanks: a rack flank carried by t along
   // the pitch line between two cuts leaves at most (t*cos(alpha))^2 / (8*r2*sin(alpha)), the
-  // height of the ridge between two tangents of a curve of radius r2*sin(alpha).
-  const double alfa = s.Alfx * kPi / 180, travel = s.P1 / b.model.stepsPerTooth;
+  // height of the ridge between two tangents of a curve of radius r2*sin(alpha). The envelope
+  // (no positions) leaves none.
+  const double alfa = s.Alfx * kPi / 180;
+  const double travel = b.model.stepsPerTooth > 0 ? s.P1 / b.model.stepsPerTooth : 0;
   const double ridge = std::pow(travel * std::cos(alfa), 2) / (8 * s.D2 / 2 * std::sin(alfa));
   const double rackSpace = s.P1 - (s.S * s.M - 2 * s.X * s.M * std::tan(alfa));
   const double tooth = ArcInside(b.model.wheel, s.D2 / 2) / s.Z2;
@@ -237,8 +242,9 @@ TEST_P(PairModelTest, WormAndWheelDoNotInterfereInMesh) {
   const Built& b = ModelOf(GetParam());
   const double wheelVolume = Volume(b.model.wheel);
   const double pitch = 2 * kPi / b.inputs.Z1;  // the worm's turn for one tooth of the wheel
-  const double step = pitch / b.model.stepsPerTooth;
-  // Phase 0 (a hobbing position), then between positions, over one pitch.
+  // Phase 0 (a hobbing position), then between positions, over one pitch; for the envelope, the
+  // same phases as for three positions a tooth.
+  const double step = pitch / (b.model.stepsPerTooth > 0 ? b.model.stepsPerTooth : 3);
   for (double phi1 : {0.0, 0.5 * step, pitch / 3 + 0.27 * step, pitch + 0.5 * step}) {
     const double v = CommonVolume(b, phi1);
     std::cout << "[ model    ] worm turned by " << phi1 << " rad: common volume " << v
@@ -266,7 +272,9 @@ TEST(PairModel, RefusesWhatCannotBeBuilt) {
   EXPECT_THROW(model::BuildPairModel(none, {}), model::ModelError);
   const Built& b = ModelOf(0);
   model::ModelOptions o;
-  o.stepsPerTooth = 0;
+  o.stepsPerTooth = -1;
+  EXPECT_FALSE(model::ModelInputsProblem(b.inputs, o).empty());
+  o.stepsPerTooth = 201;
   EXPECT_FALSE(model::ModelInputsProblem(b.inputs, o).empty());
   o = {};
   o.boreDiameter = 2 * (b.inputs.Aw - b.inputs.Rf2);  // no rim left
