@@ -10,6 +10,9 @@
 // polar angle of that point then follows in closed form. The least and the greatest of these
 // angles over the flanks (and the tip corners) bound what the thread removes on the circle: the
 // flanks give the envelope, the corners the trochoid of the root fillet, with no ridges.
+// (That a helicoid's screw motion carries it onto itself: F. L. Litvin, A. Fuentes, Gear Geometry
+// and Applied Theory, 2nd ed., Cambridge University Press, 2004, section 5.5; the worm's surface
+// and the wheel it generates: chapter 19.)
 
 #include "model/model_inputs.h"
 
