@@ -418,6 +418,11 @@ int main() {
           Keep(r.Mr);
         },
         [&] { Keep(FloorGeometry(in)); });
+    // The floor itself against the bare chain: what the extended-precision degree maths costs
+    // over the C library's double trigonometry.
+    Compare(
+        "geometry's floor against bare", counter, 20000, [&] { Keep(FloorGeometry(in)); },
+        [&] { Keep(bare::Geometry(in)); });
   }
   // Geometry with the installed roller table handed in, against the chain with the table in
   // memory; then with the table read from its file first, as the session does for each press of
