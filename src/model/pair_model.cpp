@@ -166,6 +166,7 @@ TopoDS_Shape RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& ar
   op.SetArguments(args);
   op.SetTools(tools);
   op.SetRunParallel(Standard_False);
+  op.SetUseOBB(Standard_True);  // oriented boxes: fewer pairs of faces to intersect
   op.Build();
   if (!op.IsDone() || op.HasErrors()) throw ModelError(std::string("Ошибка булевой операции: ") + what);
   return op.Shape();
