@@ -43,6 +43,7 @@
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -367,10 +368,11 @@ TopoDS_Shape ToothSpaceSolid(const ModelInputs& s) {
   return Checked(tool, "впадина колеса");
 }
 
+/// %g of v, whatever the locale the host has set (a Russian one would write "3,15").
 std::string Num(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+  return std::string(buf, r.ptr);
 }
 
 }  // namespace

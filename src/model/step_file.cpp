@@ -19,6 +19,7 @@
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,16 @@ std::string ReadScratch(const std::string& path, const char* failure) {
   return bytes.str();
 }
 
+/// The centre distance with its first three decimals (cut, not rounded, as the assembly's name
+/// has always given it), whatever the locale the host has set.
+std::string CentreDistanceText(double aw) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, aw, std::chars_format::fixed, 6);
+  const std::string text(buf, r.ptr);
+  const size_t point = text.find('.');
+  return point == std::string::npos ? text : text.substr(0, point + 4);
+}
+
 }  // namespace
 
 std::string StepText(const PairModel& m, const ModelInputs& s, ModelPart part) {
@@ -95,8 +106,7 @@ std::string StepText(const PairModel& m, const ModelInputs& s, ModelPart part) {
     };
     if (part == ModelPart::Pair) {
       const TDF_Label pair = shapes->NewShape();
-      Name(pair,
-           "Червячная передача aw=" + std::to_string(s.Aw).substr(0, std::to_string(s.Aw).find('.') + 4));
+      Name(pair, "Червячная передача aw=" + CentreDistanceText(s.Aw));
       const TDF_Label worm = add(m.worm, m.wormName), wheel = add(m.wheel, m.wheelName);
       Name(shapes->AddComponent(pair, wheel, TopLoc_Location()), m.wheelName);
       Name(shapes->AddComponent(pair, worm, TopLoc_Location(WormPlacement(s))), m.wormName);
