@@ -25,10 +25,6 @@ OilLaw OilLawOf(const OilRecord& oil) {
           oil.KOEF_E_T};
 }
 
-double OilLawViscosity(const OilLaw& law, double T) {
-  return std::exp(law.A * T * T + law.B * std::log(T) + law.C / T + law.D * T + law.E);
-}
-
 void TakeOilCoefficients(CalcState& st, const OilRecord& oil) {
   const OilLaw law = OilLawOf(oil);
   st.KoefA = law.A;

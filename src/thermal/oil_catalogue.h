@@ -4,6 +4,7 @@
 // the oil dialog does with it: the in-memory oil table, the row of the current grade and the
 // effect of OK on the calculation state.
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,10 @@ struct OilLaw {
 /// The law of one catalogue oil.
 OilLaw OilLawOf(const OilRecord& oil);
 /// The viscosity the law gives at T degC, mm2/s (not a number or infinite where the law is).
-double OilLawViscosity(const OilLaw& law, double T);
+/// Inline: the temperature iteration takes it at each pass.
+inline double OilLawViscosity(const OilLaw& law, double T) {
+  return std::exp(law.A * T * T + law.B * std::log(T) + law.C / T + law.D * T + law.E);
+}
 
 /// The oil's coefficients into KoefA..KoefE, scaled (A by 1e-6, D by 1e-3).
 void TakeOilCoefficients(CalcState& st, const OilRecord& oil);

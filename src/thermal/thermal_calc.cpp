@@ -1,6 +1,8 @@
 #include "thermal/thermal_calc.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "strength/strength_calc.h"
 #include "support/codepage.h"
@@ -63,13 +65,15 @@ void RequireFinite(double x, const char* what) {
 }
 
 /// RequireFinite over `values` named by `names`, in their order: the first value that is not
-/// finite is refused. Finite values times zero are zeros and an infinity or not-a-number gives
-/// not-a-number, so one sum tells whether any is to be looked for.
+/// finite is refused. A value is finite unless its exponent bits are all ones; the values' tests
+/// do not wait on one another (no chain of additions), so one pass tells whether any is to be
+/// looked for.
 template <size_t N>
 void RequireAllFinite(const double (&values)[N], const char* const (&names)[N]) {
-  double zeros = 0;
-  for (double v : values) zeros += v * 0;
-  if (zeros == 0) return;
+  constexpr uint64_t kExponent = 0x7ff0000000000000ull;
+  bool anyNotFinite = false;
+  for (double v : values) anyNotFinite |= (std::bit_cast<uint64_t>(v) & kExponent) == kExponent;
+  if (!anyNotFinite) return;
   for (size_t i = 0; i < N; ++i) RequireFinite(values[i], names[i]);
 }
 
