@@ -394,7 +394,7 @@ int main() {
     Compare(
         "geometry", counter, 20000,
         [&] {
-          r = CalcGeometry(st, AcceptProposedLengths, r);
+          CalcGeometryInto(st, AcceptProposedLengths, r);
           Keep(r.Mr);
         },
         [&] { Keep(bare::Geometry(in)); });
@@ -414,7 +414,7 @@ int main() {
     Compare(
         "geometry against its floor", counter, 20000,
         [&] {
-          r = CalcGeometry(st, AcceptProposedLengths, r);
+          CalcGeometryInto(st, AcceptProposedLengths, r);
           Keep(r.Mr);
         },
         [&] { Keep(FloorGeometry(in)); });
@@ -437,7 +437,7 @@ int main() {
     Compare(
         "geometry, roller table handed in", counter, 20000,
         [&] {
-          r = CalcGeometry(st, AcceptProposedLengths, r, nullptr, table);
+          CalcGeometryInto(st, AcceptProposedLengths, r, nullptr, table);
           Keep(r.Mr);
         },
         [&] { Keep(bare::Geometry(in, rollers)); });
@@ -450,7 +450,7 @@ int main() {
     Compare(
         "geometry with the roller table", counter, 5000,
         [&] {
-          r = CalcGeometry(st, AcceptProposedLengths, r, nullptr, LoadRollerCatalogue(kDir));
+          CalcGeometryInto(st, AcceptProposedLengths, r, nullptr, LoadRollerCatalogue(kDir));
           Keep(r.Mr);
         },
         [&] { Keep(bare::Geometry(in, rollers)); });
@@ -654,9 +654,9 @@ int main() {
         st.NVed = d.nved;
         // Without tables handed in each calculation reads its table, as the session does.
         if (rollerTable)
-          g = CalcGeometry(st, AcceptProposedLengths, g, nullptr, *rollerTable);
+          CalcGeometryInto(st, AcceptProposedLengths, g, nullptr, *rollerTable);
         else
-          g = CalcGeometry(st, AcceptProposedLengths, g, nullptr, LoadRollerCatalogue(kDir));
+          CalcGeometryInto(st, AcceptProposedLengths, g, nullptr, LoadRollerCatalogue(kDir));
         if (!g.Outcome.Completed()) continue;
         StrengthResult s;
         if (!CalcStrength(st, s).Completed()) continue;

@@ -42,9 +42,10 @@ double ShiftFromCentreDistance(double aw, double m, int z2, double q) {
 }
 
 /// A stop: the previous values stay, with the accuracy marks of this run; the outcome says why.
+/// `r` may be `previous` itself (a run in place): then nothing is copied.
 void Stopped(GeomResult& r, const GeomResult& previous, bool accuracy1Valid, bool accuracy2Valid,
              CalcOutcome& course) {
-  r = previous;
+  if (&r != &previous) r = previous;
   r.Accuracy1Valid = accuracy1Valid;
   r.Accuracy2Valid = accuracy2Valid;
   course.status = CalcStatus::Stopped;
@@ -72,11 +73,13 @@ bool GeometryInputsComplete(const CalcState& st) {
          Finite(st.Alfx, st.C2, st.Rof1, pairInput);
 }
 
-GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous,
-                        const AccuracyEdits* edits, const RollerCatalogue& rollers) {
-  // The record returned, whichever way the run ends (every return gives this one object). The
-  // previous record is copied into it only when the run stops; a completed run fills it anew.
-  GeomResult r;
+namespace {
+
+/// The calculation into `r`, which is either a fresh record or `previous` itself. The previous
+/// record is copied into a fresh one only when the run stops; a completed run writes every field
+/// of `r`, so both ways give the same record. Nothing is written into `r` before the run ends.
+void RunGeometry(CalcState& st, const WormLengthDialog& dialog, GeomResult& r, const GeomResult& previous,
+                 const AccuracyEdits* edits, const RollerCatalogue& rollers) {
   bool accuracy1Valid = previous.Accuracy1Valid, accuracy2Valid = previous.Accuracy2Valid;
   if (edits) {
     accuracy1Valid = ApplyAccuracy(st, AccuracyTarget::Worm, edits->EditGearStep_1);
@@ -91,7 +94,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     if (!accuracy2Valid)
       course.Add(FindingCode::GeomAccuracyWheelInvalid, {TrimBlank(edits->EditGearStep_2)});
     stop();
-    return r;
+    return;
   }
 
   // Zero or negative counts, module, quotient or coefficients: the page is incomplete.
@@ -106,7 +109,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     if (!Finite(st.Alfx, st.C2, st.Rof1, st.VariantCalc == TVariantCalc::vcAw ? st.Aw : st.X))
       course.Add(FindingCode::GeomInputNotANumber);
     stop();
-    return r;
+    return;
   }
   const bool byCentreDistance = st.VariantCalc == TVariantCalc::vcAw;
 
@@ -114,7 +117,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (!(st.Alfx > 0 && st.Alfx < 90)) {
     course.Add(FindingCode::GeomProfileAngleRange);
     stop();
-    return r;
+    return;
   }
 
   const int z1 = st.Z1, z2 = st.Z2;
@@ -131,13 +134,13 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     if (!(aw > 0)) {
       course.Add(FindingCode::GeomCentreDistanceMissing);
       stop();
-      return r;
+      return;
     }
     x = ShiftFromCentreDistance(aw, m, z2, q);
     if (!std::isfinite(x)) {  // Aw/m overflows: the state keeps its shift coefficient
       course.Add(FindingCode::GeomShiftUndefined);
       stop();
-      return r;
+      return;
     }
     if (std::fabs(x) > 1) {
       st.U = u;
@@ -151,7 +154,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
       stop();
       r.U = u;
       r.X = x;
-      return r;
+      return;
     }
   } else {
     aw = (z2 + q + 2 * x) * 0.5 * m;
@@ -165,7 +168,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     course.Add(FindingCode::GeomWorkingDiameterZero);
     course.Add(FindingCode::GeomWorkingDiameterAdvice);
     stop();
-    return r;
+    return;
   }
   const double v = ArcTanDeg(z1 / q);
   const double vw = ArcTanDeg(z1 * m / dw1);
@@ -177,7 +180,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (tanVb == 0 || !std::isfinite(tanVb)) {
     course.Add(FindingCode::GeomBaseLeadUndefined);
     stop();
-    return r;
+    return;
   }
   const double db = z1 * m / tanVb;
 
@@ -208,7 +211,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
     course.Add(FindingCode::GeomLengthRootNegative);
     course.Add(FindingCode::GeomLengthAdvice);
     stop();
-    return r;
+    return;
   }
   const double b1Proposed = RoundHalfEven(2 * std::sqrt(rootB1));
 
@@ -223,26 +226,26 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (sinT == 0 || cosT == 0 || !Finite(alfT, sinT, cosT)) {
     course.Add(FindingCode::GeomContactAngleUndefined);
     stop();
-    return r;
+    return;
   }
   if (!(rootE >= 0)) {
     course.Add(FindingCode::GeomContactRootNegative);
     course.Add(FindingCode::GeomContactAdvice);
     stop();
-    return r;
+    return;
   }
   // The wrap angle (step 15) divides by the worm's tip diameter less half a module.
   const double wrapBase = da1 - 0.5 * m;
   if (wrapBase == 0) {
     course.Add(FindingCode::GeomWrapUndefined);
     stop();
-    return r;
+    return;
   }
   if (!Finite(u, x, aw, d1, d2, dw1, v, vw, vb, db, c1, h1, ha1, da1, da2, df1, df2, dam2, ra2, rf2, rf1,
               b1Proposed, b2Proposed)) {
     course.Add(FindingCode::GeomSizesUndefined);
     stop();
-    return r;
+    return;
   }
 
   // 10. The user confirms or changes the two lengths.
@@ -253,12 +256,12 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
       if (!(answer->B1 >= proposal.B1Min && answer->B1 <= proposal.B1Max)) {
         course.Add(FindingCode::GeomB1OutOfRange);
         stop();
-        return r;
+        return;
       }
       if (!(answer->B2 >= proposal.B2Min && answer->B2 <= proposal.B2Max)) {
         course.Add(FindingCode::GeomB2OutOfRange);
         stop();
-        return r;
+        return;
       }
       b1 = answer->B1;
       b2 = answer->B2;
@@ -298,7 +301,7 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   if (!Finite(b1, b2, p1, pz1, sa1, ha1Chord, dr, alfR, mr, e, fi2, xmin, awMax, lmin)) {
     course.Add(FindingCode::GeomMeasuresUndefined);
     stop();
-    return r;
+    return;
   }
 
   // Every value is sound: the findings, then the record and the state.
@@ -384,7 +387,20 @@ GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const Geo
   st.B1 = b1;
   st.B2 = b2;
   st.Fi2 = fi2;
+}
+
+}  // namespace
+
+GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous,
+                        const AccuracyEdits* edits, const RollerCatalogue& rollers) {
+  GeomResult r;
+  RunGeometry(st, dialog, r, previous, edits, rollers);
   return r;
+}
+
+void CalcGeometryInto(CalcState& st, const WormLengthDialog& dialog, GeomResult& record,
+                      const AccuracyEdits* edits, const RollerCatalogue& rollers) {
+  RunGeometry(st, dialog, record, record, edits, rollers);
 }
 
 }  // namespace korvex

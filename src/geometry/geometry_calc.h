@@ -122,6 +122,8 @@ struct GeomResult {
   CalcOutcome Outcome;
   bool Accuracy1Valid = true;  ///< the worm's accuracy edit parsed (false: mark it red)
   bool Accuracy2Valid = true;  ///< the wheel's accuracy edit parsed
+
+  bool operator==(const GeomResult&) const = default;
 };
 
 /// Whether the state holds what the calculation needs: Z1, Z2, M, Q, Ha and S positive; Alfx, C2,
@@ -146,5 +148,11 @@ double RollerDiameter(const RollerCatalogue& rollers, double design);
 /// the caller then writes the result file and sets the stage.
 GeomResult CalcGeometry(CalcState& st, const WormLengthDialog& dialog, const GeomResult& previous = {},
                         const AccuracyEdits* edits = nullptr, const RollerCatalogue& rollers = {});
+
+/// The same calculation with `record` as the previous record, updated in place: afterwards it
+/// holds what `record = CalcGeometry(st, dialog, record, edits, rollers)` would give, without
+/// building a second record and moving it over (the session's way, run after run).
+void CalcGeometryInto(CalcState& st, const WormLengthDialog& dialog, GeomResult& record,
+                      const AccuracyEdits* edits = nullptr, const RollerCatalogue& rollers = {});
 
 }  // namespace korvex

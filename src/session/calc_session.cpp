@@ -33,10 +33,10 @@ const GeomResult& CalcSession::CalculateGeometry(const WormLengthDialog& dialog,
   // The roller table is read anew for each calculation, so a changed table is seen at the next
   // press of the calculate button; a run of many calculations hands over the one it read.
   if (catalogues_) {
-    geom_ = CalcGeometry(st_, dialog, geom_, edits, catalogues_->rollers);
+    CalcGeometryInto(st_, dialog, geom_, edits, catalogues_->rollers);
   } else {
     const RollerCatalogue rollers = LoadRollerCatalogue(st_.DllDir);
-    geom_ = CalcGeometry(st_, dialog, geom_, edits, rollers);
+    CalcGeometryInto(st_, dialog, geom_, edits, rollers);
   }
   return geom_;
 }

@@ -525,6 +525,68 @@ TEST(GeometryGuards, InvalidAccuracyDesignationStops) {
   EXPECT_TRUE(CalcGeometry(st, AcceptProposedLengths, stale).Outcome.Completed());
 }
 
+// The session runs the calculation over its own record in place; that record must come out as
+// the one the value form returns from the same previous record, whichever way the run ends. The
+// previous record is of another pair (other worm type, machining and designations), so a field
+// that a completed run forgot to write, or a stop that lost the previous values, shows.
+TEST(GeometryInPlace, SameRecordAndStateAsTheValueForm) {
+  CalcState other = ReferenceState(TestDir("in_place"));
+  other.Z1 = 2;
+  other.Z2 = 50;
+  other.M = 5;
+  other.Q = 12.5;
+  other.X = 0.5;
+  other.TypeWorm = TTypeWorm::ZN1;
+  other.TypeWormText = "ZN1";
+  other.TypeMach = TTypeMach::tmShlif;
+  other.TypeMachining = "шлифование";
+  const AccuracyEdits otherEdits{"8-7-6-Ba", "8-Ba"};
+  const GeomResult stale = CalcGeometry(other, AcceptProposedLengths, {}, &otherEdits);
+  ASSERT_TRUE(stale.Outcome.Completed());
+
+  const AccuracyEdits valid{"7-C", "7-C"}, refused{"13-Q", "7-C"};
+  const auto lengths = [](double b1, double b2) {
+    return [=](const WormLengthProposal&) {
+      return std::optional<WormLengthAnswer>(WormLengthAnswer{b1, b2});
+    };
+  };
+  struct Case {
+    const char* what;
+    void (*change)(CalcState&);
+    WormLengthDialog dialog;
+    const AccuracyEdits* edits;
+    CalcStatus status;
+  };
+  const Case cases[] = {
+      {"reference pair", [](CalcState&) {}, AcceptProposedLengths, &valid, CalcStatus::Completed},
+      {"by centre distance", [](CalcState& st) { st.VariantCalc = TVariantCalc::vcAw, st.Aw = 125; },
+       lengths(110, 40), nullptr, CalcStatus::Completed},
+      {"shift beyond 1", [](CalcState& st) { st.VariantCalc = TVariantCalc::vcAw, st.Aw = 140; },
+       AcceptProposedLengths, nullptr, CalcStatus::Stopped},
+      {"incomplete page", [](CalcState& st) { st.M = 0; }, AcceptProposedLengths, nullptr,
+       CalcStatus::Stopped},
+      {"designation refused", [](CalcState&) {}, AcceptProposedLengths, &refused, CalcStatus::Stopped},
+      {"length refused", [](CalcState&) {}, lengths(1, 45), nullptr, CalcStatus::Stopped},
+  };
+  for (const Case& c : cases) {
+    CalcState byValue = ReferenceState(TestDir("in_place"));
+    c.change(byValue);
+    CalcState inPlace = byValue;
+    const GeomResult expected = CalcGeometry(byValue, c.dialog, stale, c.edits);
+    GeomResult record = stale;
+    CalcGeometryInto(inPlace, c.dialog, record, c.edits);
+    EXPECT_EQ(expected.Outcome.status, c.status) << c.what;
+    EXPECT_TRUE(record == expected) << c.what;
+    EXPECT_EQ(record.Outcome, expected.Outcome) << c.what;
+    EXPECT_EQ(record.TypeMachining, expected.TypeMachining) << c.what;
+    for (auto field :
+         {&CalcState::U, &CalcState::X, &CalcState::Aw, &CalcState::D1, &CalcState::D2, &CalcState::Dw1,
+          &CalcState::V, &CalcState::Vw, &CalcState::B1, &CalcState::B2, &CalcState::Fi2})
+      EXPECT_EQ(inPlace.*field, byValue.*field) << c.what;
+    EXPECT_EQ(inPlace.DegreeOfAccuracy_1, byValue.DegreeOfAccuracy_1) << c.what;
+  }
+}
+
 TEST(GeometryGuards, LengthsOutsideTheDialogRange) {
   struct Case {
     double b1, b2;
