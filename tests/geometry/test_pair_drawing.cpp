@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -414,6 +416,32 @@ TEST(PairDrawing, TextFormReadsBackTheSameDrawing) {
   EXPECT_FALSE(ReadPairDrawingText("not a drawing\n").has_value());
   EXPECT_FALSE(ReadPairDrawingText("korvex-drawing 1\nL 1 2 3 x 0\n").has_value());
   EXPECT_FALSE(ReadPairDrawingText("korvex-drawing 1\nL 1 2 3 4 99\n").has_value());
+}
+
+// A pair no sheet holds is refused with the figure by which it overruns, written with the point
+// whatever numeric locale the window's process or a host has set.
+TEST(PairDrawing, RefusalFigureKeepsItsPointUnderTheHostLocale) {
+  CalcState st = korvex::testing::ReferenceGeometryInputs();
+  st.VariantCalc = TVariantCalc::vcX;
+  st.X = 4.25e101;
+  const Pair p = Calculated(st);
+  ASSERT_TRUE(p.r.Outcome.Completed());
+  struct LocaleBack {
+    std::string name = std::setlocale(LC_NUMERIC, nullptr);
+    ~LocaleBack() { std::setlocale(LC_NUMERIC, name.c_str()); }
+  };
+  PairDrawing d;
+  {
+    const LocaleBack back;
+    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") && !std::setlocale(LC_NUMERIC, "ru_RU.utf8")) {
+      ADD_FAILURE() << "locale ru_RU.UTF-8 is not installed (scripts/deps generates it)";
+      return;
+    }
+    d = BuildPairDrawing(p.st, p.r);
+  }
+  EXPECT_TRUE(d.Empty());
+  EXPECT_TRUE(std::regex_search(d.Message, std::regex("больше листа в [0-9]\\.[0-9]+e\\+[0-9]+ раз$")))
+      << d.Message;
 }
 
 TEST(PairDrawing, PairWithoutItsSizesGivesTheMessage) {
