@@ -268,7 +268,8 @@ FloorGeometryOut FloorGeometry(const bare::GeometryIn& in, std::span<const doubl
   const double p1 = std::numbers::pi * m, sa1 = cosV * (in.s * m), sinV = SinDeg(o.v);
   o.ha1Chord = 0.5 * sa1 * TanDeg(0.5 * ArcSinDeg(sa1 * sinV * sinV / d1)) + ha * m;
   const double dr = bare::PickRoller(rollers, 1.67 * m);
-  o.alfR = ArcSinDeg(SinDeg(20.0) * cosV);
+  static const double sin20 = SinDeg(20.0);  // a constant, as the bare chain's sin(20 deg) is folded
+  o.alfR = ArcSinDeg(sin20 * cosV);
   o.mr = d1 - cosV * (p1 - in.s * m) / TanDeg(o.alfR) + (1 / SinDeg(o.alfR) + 1) * dr;
   o.e = (std::sqrt(da2 * da2 - std::pow(d2 * cosT, 2)) - sinT * d2 + 2 * m * (ha - x) / sinT) /
         (cosT * 2 * std::numbers::pi * m);

@@ -280,8 +280,10 @@ void RunGeometry(CalcState& st, const WormLengthDialog& dialog, GeomResult& r, c
 
   // 13. Dimension over rollers; for ZA the roller profile angle is taken in the normal section.
   const bool rollerAngleInNormalSection = wormType && wormType->RollerAngleInNormalSection;
+  // The sine of the scheme's fixed angle, by the same degree maths, taken once for all runs.
+  static const double sinRollerProfileAngle = SinDeg(kRollerProfileAngle);
   const double alfR =
-      rollerAngleInNormalSection ? ArcSinDeg(SinDeg(kRollerProfileAngle) * cosV) : kRollerProfileAngle;
+      rollerAngleInNormalSection ? ArcSinDeg(sinRollerProfileAngle * cosV) : kRollerProfileAngle;
   const double mr = d1 - cosV * (p1 - s * m) / TanDeg(alfR) + (1 / SinDeg(alfR) + 1) * dr;
 
   // 14. Contact ratio in the mid-plane of the wheel.
