@@ -1,9 +1,7 @@
 #include "geometry/pair_drawing.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -1083,9 +1081,7 @@ ViewsLeast LeastOfViews(const Sizes& z, DrawingSheet sheet) {
 }
 
 PairDrawing TooLarge(const char* scale, double over) {
-  // three figures, with the point whatever the locale a host or window process has set
-  char buf[32];
-  const std::string times(buf, std::to_chars(buf, buf + sizeof buf, over, std::chars_format::general, 3).ptr);
+  const std::string times = FormatGeneral(over, 3);
   PairDrawing d;
   d.Message = TranslateText("Передача не помещается на чертеж: в наименьшем масштабе ") + scale +
               TranslateText(" она больше листа в ") + times + TranslateText(" раз");

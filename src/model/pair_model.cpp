@@ -46,7 +46,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Ax3.hxx>
@@ -56,6 +55,7 @@
 
 #include "data/gear_types.h"
 #include "model/tooth_space.h"
+#include "support/numtext.h"
 
 namespace korvex::model {
 
@@ -369,11 +369,7 @@ TopoDS_Shape ToothSpaceSolid(const ModelInputs& s) {
 }
 
 /// %g of v, whatever the locale the host has set (a Russian one would write "3,15").
-std::string Num(double v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
-  return std::string(buf, r.ptr);
-}
+std::string Num(double v) { return FormatGeneral(v, 6); }
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include <system_error>
 
 #include "platform/module_path.h"
+#include "support/numtext.h"
 #include "support/replace_file.h"
 
 namespace korvex::model {
@@ -82,9 +83,7 @@ std::string ReadScratch(const std::string& path, const char* failure) {
 /// The centre distance with its first three decimals (cut, not rounded, as the assembly's name
 /// has always given it), whatever the locale the host has set.
 std::string CentreDistanceText(double aw) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, aw, std::chars_format::fixed, 6);
-  const std::string text(buf, r.ptr);
+  const std::string text = FormatFixed(0, 6, aw);
   const size_t point = text.find('.');
   return point == std::string::npos ? text : text.substr(0, point + 4);
 }

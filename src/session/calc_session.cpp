@@ -74,6 +74,17 @@ bool SameStress(double a, double b) { return std::fabs(a - b) < 5e-4; }
 
 double ThreeDecimals(double x) { return std::round(x * 1000) / 1000; }
 
+/// The first row of the material catalogue beside the module with this designation and group
+/// for which `gives(row)` holds: the row whose allowable stresses are the ones in hand.
+template <class Gives>
+std::optional<RimMaterial> CatalogueRowGiving(const CalcState& st, const std::string& name, int group,
+                                              Gives gives) {
+  const MaterialCatalogue cat = LoadMaterialCatalogue(st.DllDir + kMaterialCatalogueFile);
+  for (const RimMaterial& row : cat.rows)
+    if (row.Name == name && row.Group == group && gives(row)) return row;
+  return std::nullopt;
+}
+
 }  // namespace
 
 void CalcSession::UseCatalogueMaterial(const std::optional<RimMaterial>& m) {
@@ -84,18 +95,12 @@ void CalcSession::UseCatalogueMaterial(const std::optional<RimMaterial>& m) {
 }
 
 void CalcSession::IdentifyCatalogueMaterial() {
-  catalogueMaterial_.reset();
   const MaterialExchange& ex = st_.Material;
-  const MaterialCatalogue cat = LoadMaterialCatalogue(st_.DllDir + kMaterialCatalogueFile);
   const AllowableConditions at{ex.PickVs, HardnessToHrc(ex.Hardness), 0, 0, {}};
-  for (const RimMaterial& row : cat.rows) {
-    if (row.Name != ex.Name || row.Group != ex.Group) continue;
+  catalogueMaterial_ = CatalogueRowGiving(st_, ex.Name, ex.Group, [&](const RimMaterial& row) {
     const AllowableStresses a = AllowableFor(row, at);
-    if (SameStress(a.SigmaHd, ex.SigmaHd) && SameStress(a.SigmaFd, ex.SigmaFd)) {
-      catalogueMaterial_ = row;
-      break;
-    }
-  }
+    return SameStress(a.SigmaHd, ex.SigmaHd) && SameStress(a.SigmaFd, ex.SigmaFd);
+  });
   pickedHd_ = ex.SigmaHd;
   pickedFd_ = ex.SigmaFd;
   appliedHd_ = appliedFd_ = -1;
@@ -116,22 +121,17 @@ void CalcSession::IdentifyStoredMaterial() {
   if (!RimCheckInputsOf(st_, nullptr, in, error)) return;
   const double vs = MeshSlidingSpeed(st_.Dw1, st_.NVed, st_.Vw);
   if (!(vs > 0) || st_.Mater_Gears.empty()) return;
-  const MaterialCatalogue cat = LoadMaterialCatalogue(st_.DllDir + kMaterialCatalogueFile);
-  for (const RimMaterial& row : cat.rows) {
-    if (row.Name != st_.Mater_Gears || row.Group != st_.Mater_Group) continue;
-    in.material = &row;
-    // As a run applied them (this life and duty), or as the picker offers them (no life).
-    const AllowableStresses applied = CatalogueAllowables(in, vs);
-    const AllowableStresses offered = AllowableFor(row, {vs, in.WormHrc, 0, 0, {}});
-    const auto same = [&](const AllowableStresses& a) {
-      return SameStress(st_.Sigma_Hd, ThreeDecimals(a.SigmaHd)) &&
-             SameStress(st_.Sigma_Fd, ThreeDecimals(a.SigmaFd));
-    };
-    if (same(applied) || same(offered)) {
-      UseCatalogueMaterial(row);
-      return;
-    }
-  }
+  const auto same = [&](const AllowableStresses& a) {
+    return SameStress(st_.Sigma_Hd, ThreeDecimals(a.SigmaHd)) &&
+           SameStress(st_.Sigma_Fd, ThreeDecimals(a.SigmaFd));
+  };
+  const std::optional<RimMaterial> row =
+      CatalogueRowGiving(st_, st_.Mater_Gears, st_.Mater_Group, [&](const RimMaterial& r) {
+        in.material = &r;
+        // As a run applied them (this life and duty), or as the picker offers them (no life).
+        return same(CatalogueAllowables(in, vs)) || same(AllowableFor(r, {vs, in.WormHrc, 0, 0, {}}));
+      });
+  if (row) UseCatalogueMaterial(row);
 }
 
 CalcOutcome CalcSession::CalculateStrength() {

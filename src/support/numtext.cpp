@@ -150,6 +150,13 @@ std::string FormatInt(int i, int width) {
   return PadLeftSpaces(std::string(buf, res.ptr), width);
 }
 
+std::string FormatGeneral(double x, int significant) {
+  char buf[64];
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, std::clamp(significant, 1, 17));
+  return std::string(buf, res.ptr);
+}
+
 namespace {
 
 /// The decimal digits `intPart` `fracPart` times 10^exp10 as ExactDecimal gives it; false when

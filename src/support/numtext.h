@@ -23,6 +23,10 @@ std::string FormatFixed(int width, int decimals, double x);
 double FixedRoundTrip(int decimals, double x);
 /// Decimal text of i right-aligned with spaces in `width` characters; never cut.
 std::string FormatInt(int i, int width);
+/// x to `significant` significant digits, trailing zeros dropped, in an exponent form where the
+/// exponent is below -4 or not below `significant` (C's "%.*g" in the C locale): "3.15",
+/// "2.43e+98".
+std::string FormatGeneral(double x, int significant);
 
 /// Lenient-strict number parse: first "," -> ".", leading spaces allowed, nothing may follow.
 /// Returns false (and x = 0) when the text is not a number.

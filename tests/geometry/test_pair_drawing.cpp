@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -17,6 +16,7 @@
 #include "geometry/geometry_calc.h"
 #include "geometry/pair_drawing.h"
 #include "geometry/pair_drawing_text.h"
+#include "numeric_locale.h"
 #include "reference_pair.h"
 #include "support/numtext.h"
 
@@ -426,14 +426,10 @@ TEST(PairDrawing, RefusalFigureKeepsItsPointUnderTheHostLocale) {
   st.X = 4.25e101;
   const Pair p = Calculated(st);
   ASSERT_TRUE(p.r.Outcome.Completed());
-  struct LocaleBack {
-    std::string name = std::setlocale(LC_NUMERIC, nullptr);
-    ~LocaleBack() { std::setlocale(LC_NUMERIC, name.c_str()); }
-  };
   PairDrawing d;
   {
-    const LocaleBack back;
-    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") && !std::setlocale(LC_NUMERIC, "ru_RU.utf8")) {
+    const korvex::testing::RussianNumericLocale russian;
+    if (!russian.Set()) {
       ADD_FAILURE() << "locale ru_RU.UTF-8 is not installed (scripts/deps generates it)";
       return;
     }

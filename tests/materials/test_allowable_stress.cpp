@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "data/catalogue_files.h"
 #include "materials/allowable_stress.h"
 #include "materials/material_catalogue.h"
+#include "numeric_locale.h"
 
 using namespace korvex;
 
@@ -215,12 +215,14 @@ TEST(AllowableStress, DutyStepsAsTheDataFileKeepsThem) {
 // The window's process takes the user's locale, in which the decimal separator may be a comma:
 // the shares are read as every number field is, whatever the locale says.
 TEST(AllowableStress, DutyStepsReadTheSameInARussianLocale) {
-  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8")) GTEST_SKIP() << "no ru_RU.UTF-8 locale";
   std::vector<DutyStep> steps;
   std::string error;
-  const bool ok = ParseDutySteps("1:0.2;0.6:0.5;0.3:0,3", steps, error);
-  std::setlocale(LC_NUMERIC, before.c_str());
+  bool ok = false;
+  {
+    const korvex::testing::RussianNumericLocale russian;
+    if (!russian.Set()) GTEST_SKIP() << "no ru_RU.UTF-8 locale";
+    ok = ParseDutySteps("1:0.2;0.6:0.5;0.3:0,3", steps, error);
+  }
   ASSERT_TRUE(ok) << error;
   ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[1].TorqueShare, 0.6);

@@ -18,7 +18,6 @@
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <gp_Circ.hxx>
@@ -34,6 +33,7 @@
 #include "model/model_inputs.h"
 #include "model/pair_model.h"
 #include "model/step_file.h"
+#include "numeric_locale.h"
 #include "reference_pair.h"
 #include "support/errors.h"
 
@@ -270,21 +270,16 @@ TEST(PairModel, NamesSayWhenTheZaProfileStandsIn) {
 // A host may set a Russian numeric locale: the names in the file keep their decimal point.
 TEST(PairModel, NamesKeepTheirPointUnderTheHostLocale) {
   const Built& b = ModelOf(0);
-  struct LocaleBack {
-    std::string name = std::setlocale(LC_NUMERIC, nullptr);
-    ~LocaleBack() { std::setlocale(LC_NUMERIC, name.c_str()); }
-  };
-  std::string text;
   const std::string path = std::string(KORVEX_TEST_TMP) + "/model_locale.step";
   {
-    const LocaleBack back;
-    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") && !std::setlocale(LC_NUMERIC, "ru_RU.utf8")) {
+    const testing::RussianNumericLocale russian;
+    if (!russian.Set()) {
       ADD_FAILURE() << "locale ru_RU.UTF-8 is not installed (scripts/deps generates it)";
       return;
     }
     model::WriteStepFile(b.model, b.inputs, ModelPart::Pair, path);
   }
-  text = testing::ReadBytes(path);
+  const std::string text = testing::ReadBytes(path);
   EXPECT_NE(text.find("aw=125.000"), std::string::npos);
   EXPECT_EQ(text.find("aw=125,"), std::string::npos);
   std::filesystem::remove(path);
