@@ -23,10 +23,14 @@ constexpr double kRollerProfileAngle = 20.0;
 /// Greatest threaded length the dialog accepts, mm.
 constexpr double kB1Limit = 10000.0;
 
-/// Whether every value is finite: a finite value times zero is a zero, an infinity or a
-/// not-a-number gives a not-a-number, and the sum keeps it.
+/// Whether every value is finite. An infinity or a not-a-number among the terms of a sum makes
+/// the sum one too, so a finite sum answers at once; a sum that is not finite may only have
+/// overflowed: then each value times zero is a zero where it is finite and a not-a-number
+/// otherwise, and their sum keeps it.
 template <class... Values>
 bool Finite(Values... values) {
+  const double sum = (values + ...);
+  if (sum - sum == 0.0) return true;
   return ((values * 0.0) + ... + 0.0) == 0.0;
 }
 
@@ -172,10 +176,13 @@ void RunGeometry(CalcState& st, const WormLengthDialog& dialog, GeomResult& r, c
   }
   const double v = ArcTanDeg(z1 / q);
   const double vw = ArcTanDeg(z1 * m / dw1);
-  const double cosV = CosDeg(v);  // enters eight formulas below: computed once
+  // The angles that enter more than one formula are turned into radians once: CosDeg(a) is
+  // std::cos(DegToRad(a)), SinDeg and TanDeg likewise, so the values are the same.
+  const double vRad = DegToRad(v), alfxRad = DegToRad(alfx);
+  const double cosV = std::cos(vRad);  // enters eight formulas below: computed once
 
   // 5. Base cylinder (computed for every worm type).
-  const double vb = ArcCosDeg(CosDeg(alfx) * cosV);
+  const double vb = ArcCosDeg(std::cos(alfxRad) * cosV);
   const double tanVb = TanDeg(vb);
   if (tanVb == 0 || !std::isfinite(tanVb)) {
     course.Add(FindingCode::GeomBaseLeadUndefined);
@@ -220,8 +227,9 @@ void RunGeometry(CalcState& st, const WormLengthDialog& dialog, GeomResult& r, c
 
   // The contact ratio (step 14) does not depend on the lengths: its arguments are checked before
   // the user is asked for them, so a pair that cannot be calculated asks nothing.
-  const double alfT = ArcTanDeg(TanDeg(alfx) / cosV);
-  const double sinT = SinDeg(alfT), cosT = CosDeg(alfT);
+  const double alfT = ArcTanDeg(Tan(alfxRad) / cosV);
+  const double alfTRad = DegToRad(alfT);
+  const double sinT = std::sin(alfTRad), cosT = std::cos(alfTRad);
   const double rootE = da2 * da2 - std::pow(d2 * cosT, 2);
   if (sinT == 0 || cosT == 0 || !Finite(alfT, sinT, cosT)) {
     course.Add(FindingCode::GeomContactAngleUndefined);
@@ -272,7 +280,7 @@ void RunGeometry(CalcState& st, const WormLengthDialog& dialog, GeomResult& r, c
   const double p1 = kPi * m;
   const double pz1 = z1 * p1;
   const double sa1 = cosV * (s * m);
-  const double sinV = SinDeg(v);
+  const double sinV = std::sin(vRad);
   const double ha1Chord = 0.5 * sa1 * TanDeg(0.5 * ArcSinDeg(sa1 * sinV * sinV / d1)) + ha * m;
 
   // 12. Roller diameter from the catalogue.
@@ -284,7 +292,8 @@ void RunGeometry(CalcState& st, const WormLengthDialog& dialog, GeomResult& r, c
   static const double sinRollerProfileAngle = SinDeg(kRollerProfileAngle);
   const double alfR =
       rollerAngleInNormalSection ? ArcSinDeg(sinRollerProfileAngle * cosV) : kRollerProfileAngle;
-  const double mr = d1 - cosV * (p1 - s * m) / TanDeg(alfR) + (1 / SinDeg(alfR) + 1) * dr;
+  const double alfRRad = DegToRad(alfR);
+  const double mr = d1 - cosV * (p1 - s * m) / Tan(alfRRad) + (1 / std::sin(alfRRad) + 1) * dr;
 
   // 14. Contact ratio in the mid-plane of the wheel.
   const double e = (std::sqrt(rootE) - sinT * d2 + 2 * m * (ha - x) / sinT) / (cosT * 2 * kPi * m);
@@ -293,10 +302,10 @@ void RunGeometry(CalcState& st, const WormLengthDialog& dialog, GeomResult& r, c
   const double fi2 = ArcSinDeg(b2 / wrapBase);
 
   // 16. Undercut of the wheel teeth.
-  const double sinAlfx = SinDeg(alfx);
+  const double sinAlfx = std::sin(alfxRad);
   const double xmin = (1 + c2) - z2 * sinAlfx * sinAlfx / 2;
   // 17. Pointed wheel teeth (the profile angle enters in radians).
-  const double awMax = (0.55 * z2 - 0.64 - 0.024 * DegToRad(alfx)) * m + 0.5 * da1;
+  const double awMax = (0.55 * z2 - 0.64 - 0.024 * alfxRad) * m + 0.5 * da1;
   // 19. Length reported as Lmin.
   const double lmin = 1.2 * d1 / cosV;
 
