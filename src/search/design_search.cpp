@@ -1,7 +1,9 @@
 #include "search/design_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "geometry/accuracy.h"
 #include "geometry/geometry_calc.h"
@@ -13,6 +15,7 @@
 #include "support/errors.h"
 #include "support/numtext.h"
 #include "thermal/thermal_calc.h"
+#include "thermal/thermal_inputs.h"
 #include "thermal/worm_stiffness.h"
 
 namespace korvex {
@@ -326,46 +329,182 @@ void PassStrengthFields(CalcState& st, const DesignInputs& in, const PreparedEnt
   st.NVed = e.speed;
 }
 
-/// One pair on `st` (a state kept from pair to pair keeps its texts' buffers, which saves
-/// allocations in a search).
-DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared, const DesignPoint& p,
-                         bool useCatalogues, CalcState& st) {
-  const DesignInputs& in = ctx.inputs;
-  DesignCandidate c;
+/// A field's reading of the value it was given last time, kept for the next pair.
+struct LastShown {
+  uint64_t bits = 0;
+  double value = 0;
+  bool known = false;
+  double operator()(const FieldLimits& lim, double v) {
+    const uint64_t b = std::bit_cast<uint64_t>(v);
+    if (!known || b != bits) *this = {b, FieldValueAsShown(lim, v), true};
+    return value;
+  }
+};
+
+/// The working state of a search: the state every pair enters alike, one session over it for all
+/// pairs, and what the pairs take alike, worked out at the first pair that needs it. Before each
+/// pair the state is given back what the pair before wrote into it (Restore), so each pair runs on
+/// the entered state as if it were copied anew.
+class DesignWork {
+ public:
+  DesignWork(const DesignContext& ctx, const PreparedEntry& prepared, bool useCatalogues)
+      : ctx_(ctx),
+        prepared_(prepared),
+        useCatalogues_(useCatalogues),
+        st_(prepared.entered),
+        session_(st_, mode_) {
+    session_.SkipResultFile();
+    if (useCatalogues) session_.UseCatalogues(&ctx.catalogues);
+  }
+  DesignWork(const DesignWork&) = delete;
+  DesignWork& operator=(const DesignWork&) = delete;
+
+  /// One pair into `c` (whose texts' buffers are reused).
+  void Evaluate(const DesignPoint& p, DesignCandidate& c);
+  CalcState& State() { return st_; }
+
+ private:
+  void Restore();
+  /// The roller the geometry takes for the module of `p` as the one row of a table, or none (the
+  /// catalogue's own table then: unreadable or empty, the geometry takes the design diameter).
+  const RollerCatalogue* RollersFor(const DesignPoint& p);
+
+  const DesignContext& ctx_;
+  const PreparedEntry& prepared_;
+  const bool useCatalogues_;
+  RunMode mode_;
+  CalcState st_;
+  CalcSession session_;
+  bool entered_ = true;  ///< st_ holds the entered state
+  const WormLengthDialog confirm_ = ConfirmAsShown;
+  LastShown q_, aw_;
+  RepeatedThermalFieldsPass thermalFields_;
+  std::array<RollerCatalogue, kModuleItemCount> rollers_;
+  std::array<bool, kModuleItemCount> rollersKnown_{};
+};
+
+void DesignWork::Restore() {
+  if (entered_) return;
+  const CalcState& e = prepared_.entered;
+  CalcState& st = st_;
+  // The geometry's results (the shift or the centre distance it computes among them) and the
+  // stage reached.
+  st.Aw = e.Aw;
+  st.X = e.X;
+  st.U = e.U;
+  st.D1 = e.D1;
+  st.D2 = e.D2;
+  st.Dw1 = e.Dw1;
+  st.V = e.V;
+  st.Vw = e.Vw;
+  st.B1 = e.B1;
+  st.B2 = e.B2;
+  st.Fi2 = e.Fi2;
+  st.CalcStage = e.CalcStage;
+  // The material of the pair's sliding speed, the strength fields and the strength check's Hrc.
+  st.Mater_Group = e.Mater_Group;
+  if (st.Mater_Gears != e.Mater_Gears) st.Mater_Gears = e.Mater_Gears;
+  st.Sigma_Hd = e.Sigma_Hd;
+  st.Sigma_Fd = e.Sigma_Fd;
+  st.HRCHB = e.HRCHB;
+  st.Hrc = e.Hrc;
+  st.Th = e.Th;
+  st.NVed = e.NVed;
+  // The thermal set-up (the defaults and the catalogue oil) and the thermal fields.
+  st.FieldLoading = e.FieldLoading;
+  st.RecVt50 = e.RecVt50;
+  st.DVent = e.DVent;
+  st.Ssv = e.Ssv;
+  st.SVent = e.SVent;
+  st.Kt = e.Kt;
+  st.T0 = e.T0;
+  st.Kpd_Op = e.Kpd_Op;
+  st.Gr = e.Gr;
+  st.Gm = e.Gm;
+  st.WormSpan = e.WormSpan;
+  st.Vt50 = e.Vt50;
+  st.Vt100 = e.Vt100;
+  st.rVt50 = e.rVt50;
+  st.rVt100 = e.rVt100;
+  st.KoefA = e.KoefA;
+  st.KoefB = e.KoefB;
+  st.KoefC = e.KoefC;
+  st.KoefD = e.KoefD;
+  st.KoefE = e.KoefE;
+  if (st.Mark_Oil != e.Mark_Oil) st.Mark_Oil = e.Mark_Oil;
+  st.Type_Cooling = e.Type_Cooling;
+  if (st.Type_CoolingText != e.Type_CoolingText) st.Type_CoolingText = e.Type_CoolingText;
+  entered_ = true;
+}
+
+const RollerCatalogue* DesignWork::RollersFor(const DesignPoint& p) {
+  const RollerCatalogue& all = ctx_.catalogues.rollers;
+  const size_t item = static_cast<size_t>(p.moduleItem);
+  if (!useCatalogues_ || !all.readable || all.DIAM.empty() || item >= kModuleItemCount) return nullptr;
+  // The geometry looks up the roller of 1.67 * m; a table of that one row gives it back for
+  // this module whatever it is asked.
+  if (!rollersKnown_[item]) {
+    rollers_[item] = RollerCatalogue{true, {RollerDiameter(all, 1.67 * ModuleOfItem(item))}};
+    rollersKnown_[item] = true;
+  }
+  return &rollers_[item];
+}
+
+void DesignWork::Evaluate(const DesignPoint& p, DesignCandidate& c) {
+  const DesignInputs& in = ctx_.inputs;
+  const PreparedEntry& prepared = prepared_;
+  CalcState& st = st_;
+  Restore();
+  entered_ = false;
+
   c.point = p;
   c.preferred = p.quotient.first;
-  c.TypeWorm = prepared.typeWorm;
+  if (c.TypeWorm != prepared.typeWorm) c.TypeWorm = prepared.typeWorm;
+  c.B1 = c.B2 = 0;
+  c.Th = 0;
+  c.material = prepared.material;
+  c.U = c.Vs = c.Sigma_H = c.KHSave = c.Sigma_F = c.KFSave = c.Kpd = c.Tr = 0;
+  c.Oil.clear();
+  c.SigmaHmax = c.SigmaFmax = 0;
+  c.WormSpan = c.WormDeflection = c.WormDeflectionLimit = 0;
+  c.reject.reset();
 
   // EnterPair and the geometry window's ReadInputs for this pair: its own numbers on the state
   // every pair enters alike. The calculate button parses the two accuracy edits once more,
   // which gives what ReadInputs has stored, so the calculation is not given them again.
-  st = prepared.entered;
   st.Z1 = p.Z1;
   st.Z2 = p.Z2;
   st.M = ModuleOfItem(static_cast<size_t>(p.moduleItem));
-  st.Q = FieldValueAsShown(kLimitsQ, p.quotient.Q);
-  st.Aw = FieldValueAsShown(kLimitsShiftOrCentreDistance, p.aw.Aw);
+  st.Q = q_(kLimitsQ, p.quotient.Q);
+  st.Aw = aw_(kLimitsShiftOrCentreDistance, p.aw.Aw);
   st.Th = PairTorque(in, p);
-  RunMode mode;
-  CalcSession session(st, mode);
-  session.SkipResultFile();
-  if (useCatalogues) session.UseCatalogues(&ctx.catalogues);
-  auto finish = [&](std::optional<DesignReject> why) {
-    c.reject = why;
-    return c;
-  };
+  CalcSession& session = session_;
+  session.UseRollerCatalogue(RollersFor(p));
 
-  c.material = prepared.material;
-  const StageRun geometry = session.RunGeometry(ConfirmAsShown, nullptr, ctx.subject);
-  const GeomResult& g = session.Geometry();
+  // The stages as the windows run them; the search has no host result file, so a completed
+  // calculation ends its stage.
+  const GeomResult& g = session.CalculateGeometry(confirm_);
   c.U = g.U;
   c.point.X = st.X;
-  if (!geometry.Done()) return finish(DesignReject::Geometry);
+  if (!g.Outcome.Completed()) {
+    c.reject = DesignReject::Geometry;
+    return;
+  }
+  session.CompleteGeometry(ctx_.subject);
   c.B1 = g.B1;
   c.B2 = g.B2;
-  if (!g.Flag_1) return finish(DesignReject::Undercut);
-  if (!g.Flag_2) return finish(DesignReject::PointedTeeth);
-  if (g.Outcome.Has(FindingCode::GeomLowContactRatio)) return finish(DesignReject::ContactRatio);
+  if (!g.Flag_1) {
+    c.reject = DesignReject::Undercut;
+    return;
+  }
+  if (!g.Flag_2) {
+    c.reject = DesignReject::PointedTeeth;
+    return;
+  }
+  if (g.Outcome.Has(FindingCode::GeomLowContactRatio)) {
+    c.reject = DesignReject::ContactRatio;
+    return;
+  }
 
   // The material at this pair's sliding speed, as a pick in the strength window would give it.
   c.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
@@ -376,44 +515,79 @@ DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared
     st.Sigma_Hd = c.material.sigmaHd;
     st.Sigma_Fd = c.material.sigmaFd;
   }
-  if (!(c.Vs <= c.material.vsMax)) return finish(DesignReject::SlidingSpeed);
+  if (!(c.Vs <= c.material.vsMax)) {
+    c.reject = DesignReject::SlidingSpeed;
+    return;
+  }
   // A material law that gives no allowable stress at this speed allows no load at all.
-  if (!(c.material.sigmaHd > 0)) return finish(DesignReject::ContactStress);
-  if (!(c.material.sigmaFd > 0)) return finish(DesignReject::BendingStress);
+  if (!(c.material.sigmaHd > 0)) {
+    c.reject = DesignReject::ContactStress;
+    return;
+  }
+  if (!(c.material.sigmaFd > 0)) {
+    c.reject = DesignReject::BendingStress;
+    return;
+  }
 
   // The strength window's fields: those that do not change from pair to pair were shown once.
   PassStrengthFields(st, in, prepared);
-  const StageRun strength = session.RunStrength(false);
+  const bool strengthDone = session.CalculateStrength().Completed();
+  if (strengthDone) session.FinishStrength();
   const StrengthResult& s = session.Strength();
   c.Th = st.Th;  // as the strength window's fields hand them over
   c.material.sigmaHd = st.Sigma_Hd;
   c.material.sigmaFd = st.Sigma_Fd;
-  if (!strength.Done()) return finish(DesignReject::Strength);
+  if (!strengthDone) {
+    c.reject = DesignReject::Strength;
+    return;
+  }
   c.Vs = s.Vs;
   c.Sigma_H = s.Sigma_H;
   c.KHSave = s.KHSave;
   c.Sigma_F = s.Sigma_F;
   c.KFSave = s.KFSave;
-  if (!(s.KHSave >= 1)) return finish(DesignReject::ContactStress);
-  if (!(s.KFSave >= 1)) return finish(DesignReject::BendingStress);
+  if (!(s.KHSave >= 1)) {
+    c.reject = DesignReject::ContactStress;
+    return;
+  }
+  if (!(s.KFSave >= 1)) {
+    c.reject = DesignReject::BendingStress;
+    return;
+  }
   // The peak load against the limits of the row's group (allowable_stress.h).
   if (in.peakRatio > 0) {
     c.SigmaHmax = s.Sigma_H * std::sqrt(in.peakRatio);
     c.SigmaFmax = s.Sigma_F * in.peakRatio;
     if (in.catalogue) {
       const PeakLimits limits = PeakLimitsFor(*in.catalogue);
-      if (!(c.SigmaHmax <= limits.SigmaHmax)) return finish(DesignReject::PeakContact);
-      if (!(c.SigmaFmax <= limits.SigmaFmax)) return finish(DesignReject::PeakBending);
+      if (!(c.SigmaHmax <= limits.SigmaHmax)) {
+        c.reject = DesignReject::PeakContact;
+        return;
+      }
+      if (!(c.SigmaFmax <= limits.SigmaFmax)) {
+        c.reject = DesignReject::PeakBending;
+        return;
+      }
     }
   }
 
-  const StageRun thermal = session.RunThermal();
+  // The thermal window: the set-up, its fields read back, the check.
+  session.SetUpThermal();
+  thermalFields_(st);
+  const bool thermalDone = session.CalculateThermal().Completed();
+  if (thermalDone) session.FinishThermal();
   const ThermalResult& t = session.Thermal();
   c.Oil = st.Mark_Oil;
-  if (!thermal.Done()) return finish(DesignReject::Thermal);
+  if (!thermalDone) {
+    c.reject = DesignReject::Thermal;
+    return;
+  }
   c.Kpd = t.Kpd;
   c.Tr = t.Tr;
-  if (!(t.Tr <= kDesignOilLimit)) return finish(DesignReject::OilTemperature);
+  if (!(t.Tr <= kDesignOilLimit)) {
+    c.reject = DesignReject::OilTemperature;
+    return;
+  }
   // The worm shaft between bearings at the handbooks' proposed span, under the mesh forces.
   // The session has checked it at the proposed span with the hardness as the field gives it.
   const bool checked = t.StiffnessChecked && t.WormSpanProposed && st.HRCHB == in.hardness;
@@ -424,17 +598,18 @@ DesignCandidate Evaluate(const DesignContext& ctx, const PreparedEntry& prepared
   c.WormSpan = w.Span;
   c.WormDeflection = w.Deflection;
   c.WormDeflectionLimit = w.Limit;
-  if (!WormStiffnessMet(w)) return finish(DesignReject::WormStiffness);
-  return finish(std::nullopt);
+  if (!WormStiffnessMet(w)) c.reject = DesignReject::WormStiffness;
 }
 
 }  // namespace
 
 DesignCandidate EvaluateDesignPoint(const DesignContext& ctx, const DesignPoint& p, bool useCatalogues,
                                     CalcState* out) {
-  CalcState st;
-  DesignCandidate c = Evaluate(ctx, PrepareEntry(ctx), p, useCatalogues, st);
-  if (out) *out = std::move(st);
+  const PreparedEntry prepared = PrepareEntry(ctx);
+  DesignWork work(ctx, prepared, useCatalogues);
+  DesignCandidate c;
+  work.Evaluate(p, c);
+  if (out) *out = std::move(work.State());
   return c;
 }
 
@@ -461,17 +636,18 @@ DesignAnswer RunDesignSearch(const DesignContext& ctx, const DesignProgress& pro
   std::vector<DesignCandidate> feasible;
   feasible.reserve(space.size());
   const PreparedEntry prepared = PrepareEntry(ctx);
-  CalcState work;
+  DesignWork work(ctx, prepared, true);
+  DesignCandidate c;
   for (size_t i = 0; i < space.size(); ++i) {
     if (progress && i % 64 == 0 && !progress(i, space.size())) break;
-    DesignCandidate c = Evaluate(ctx, prepared, space[i], true, work);
+    work.Evaluate(space[i], c);
     ++a.evaluated;
     if (c.reject) {
       const size_t r = static_cast<size_t>(*c.reject);
       ++a.rejected[r];
       if (c.point.aw.Aw == a.largestAw) ++a.rejectedAtLargest[r];
     } else {
-      feasible.push_back(std::move(c));
+      feasible.push_back(c);
     }
   }
   if (progress) progress(a.evaluated, space.size());

@@ -32,7 +32,9 @@ ReadInputsResult CalcSession::ApplyGeometryFields(const GeomFields& fields) {
 const GeomResult& CalcSession::CalculateGeometry(const WormLengthDialog& dialog, const AccuracyEdits* edits) {
   // The roller table is read anew for each calculation, so a changed table is seen at the next
   // press of the calculate button; a run of many calculations hands over the one it read.
-  if (catalogues_) {
+  if (rollers_) {
+    CalcGeometryInto(st_, dialog, geom_, edits, *rollers_);
+  } else if (catalogues_) {
     CalcGeometryInto(st_, dialog, geom_, edits, catalogues_->rollers);
   } else {
     const RollerCatalogue rollers = LoadRollerCatalogue(st_.DllDir);

@@ -63,6 +63,10 @@ class CalcSession {
   /// Catalogues read before stand for the files beside the module (not owned; null: each
   /// calculation reads its catalogue from st.DllDir at its start, as the windows do).
   void UseCatalogues(const SessionCatalogues* catalogues) { catalogues_ = catalogues; }
+  /// The roller table the next geometric calculations take in place of the catalogues' one (not
+  /// owned; null: the catalogues' or the file's): a run of many calculations hands over the rows
+  /// its pairs can take.
+  void UseRollerCatalogue(const RollerCatalogue* rollers) { rollers_ = rollers; }
 
   // --- the start of a run and the data file ---
 
@@ -184,6 +188,7 @@ class CalcSession {
   std::string catalogueError_;
   bool resultFile_ = true;
   const SessionCatalogues* catalogues_ = nullptr;
+  const RollerCatalogue* rollers_ = nullptr;
   bool recogniseStored_ = false;
 };
 

@@ -135,7 +135,9 @@ double FixedRoundTrip(int decimals, double x) {
     const double scale = kTens[decimals];
     const double p = x * scale;
     if (std::fabs(p) < 1e15) {
-      const double n = std::nearbyint(p);
+      // The nearest integer, ties to even, as nearbyint gives it in the default rounding mode:
+      // below 2^52 adding and taking away 2^52 leaves exactly the rounded magnitude.
+      const double n = std::copysign((std::fabs(p) + 0x1p52) - 0x1p52, p);
       const double step = std::fabs(p - n);  // exact: p and n are close
       if (0.5 - step > 1e-15 * std::max(std::fabs(p), 1.0))
         return n != 0 ? n / scale : std::copysign(0.0, x);  // a zero shown keeps the sign of x

@@ -1,6 +1,8 @@
 #include "thermal/thermal_inputs.h"
 
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -63,18 +65,63 @@ bool FanFieldsEnabled(int coolingItem) {
   return CoolingOfItem(coolingItem) == TTypeCooling::thByArtificialCooling;
 }
 
+namespace {
+
+/// The numeric inputs of the thermal window's 3-decimal fields; the last one, the span, reads as
+/// none (0) when its field shows 0 or less.
+constexpr double CalcState::*kThermalFieldValues[] = {
+    &CalcState::Gr,    &CalcState::Kpd_Op, &CalcState::Gm,      &CalcState::Kt,
+    &CalcState::Ssv,   &CalcState::T0,     &CalcState::Vt50,    &CalcState::Vt100,
+    &CalcState::DVent, &CalcState::SVent,  &CalcState::WormSpan};
+constexpr size_t kThermalFieldCount = std::size(kThermalFieldValues);
+
+/// What a field gives back of the value `shown` reads as: the span's "none" below zero.
+double FieldReading(size_t field, double shown) {
+  return field + 1 == kThermalFieldCount && !(shown > 0) ? 0 : shown;
+}
+
+/// The mode the cooling mode's list item gives back, if any.
+std::optional<TTypeCooling> ShownCoolingMode(TTypeCooling mode) {
+  return CoolingOfItem(static_cast<int>(CoolingOf(mode).Type));
+}
+
+}  // namespace
+
 void PassThermalInputsThroughFields(CalcState& st) {
   // CopyFields(st, ThermalFieldsFromState(st)) without the fields' record: the oil grade stays.
-  if (const std::optional<TTypeCooling> mode =
-          CoolingOfItem(static_cast<int>(CoolingOf(st.Type_Cooling).Type))) {
+  if (const std::optional<TTypeCooling> mode = ShownCoolingMode(st.Type_Cooling)) {
     st.Type_Cooling = *mode;
     st.Type_CoolingText = TypeCoolingText(*mode);
   }
-  for (double* v :
-       {&st.Gr, &st.Kpd_Op, &st.Gm, &st.Kt, &st.Ssv, &st.T0, &st.Vt50, &st.Vt100, &st.DVent, &st.SVent})
-    *v = AsShown(*v);
-  const double span = AsShown(st.WormSpan);
-  st.WormSpan = span > 0 ? span : 0;
+  for (size_t i = 0; i < kThermalFieldCount; ++i) {
+    double& v = st.*kThermalFieldValues[i];
+    v = FieldReading(i, AsShown(v));
+  }
+}
+
+void RepeatedThermalFieldsPass::operator()(CalcState& st) {
+  static_assert(std::tuple_size_v<decltype(shown_)> == kThermalFieldCount);
+  if (!modeKnown_ || st.Type_Cooling != modeGiven_) {
+    modeKnown_ = true;
+    modeGiven_ = st.Type_Cooling;
+    const std::optional<TTypeCooling> mode = ShownCoolingMode(st.Type_Cooling);
+    modeShown_ = mode.has_value();
+    if (mode) {
+      mode_ = *mode;
+      modeText_ = TypeCoolingText(*mode);
+    }
+  }
+  if (modeShown_) {
+    st.Type_Cooling = mode_;
+    if (st.Type_CoolingText != modeText_) st.Type_CoolingText = modeText_;
+  }
+  for (size_t i = 0; i < kThermalFieldCount; ++i) {
+    double& v = st.*kThermalFieldValues[i];
+    Shown& s = shown_[i];
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    if (!s.known || s.bits != bits) s = {bits, FieldReading(i, AsShown(v)), true};
+    v = s.value;
+  }
 }
 
 CalcOutcome ThermalInputFindings(const CalcState& st) {

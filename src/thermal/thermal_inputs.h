@@ -2,6 +2,8 @@
 // The input rows of the thermal window as plain values, and the copy of those rows into the
 // state that the window's ReadInputs does.
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "data/calc_outcome.h"
@@ -36,6 +38,28 @@ ThermalFields ThermalFieldsFromState(const CalcState& st);
 /// when an item is selected. While st.FieldLoading is set nothing is copied and false is
 /// returned.
 bool ApplyThermalFields(CalcState& st, const ThermalFields& f);
+
+/// PassThermalInputsThroughFields for many calculations in a row (the design search), value for
+/// value the same: the mode's item and its translated text are worked out at the first pass, and
+/// a field given the value it was given at the pass before gives back what it gave then. One
+/// object serves one run of calculations (the dictionary's language does not change within it).
+class RepeatedThermalFieldsPass {
+ public:
+  void operator()(CalcState& st);
+
+ private:
+  struct Shown {
+    uint64_t bits = 0;
+    double value = 0;
+    bool known = false;
+  };
+  std::array<Shown, 11> shown_{};
+  bool modeKnown_ = false;
+  TTypeCooling modeGiven_ = TTypeCooling::thWithoutArtificialCooling;
+  bool modeShown_ = false;  ///< the mode's item gives a mode (it always does for a mode of the list)
+  TTypeCooling mode_ = TTypeCooling::thWithoutArtificialCooling;
+  std::string modeText_;
+};
 
 /// The window's own inputs the thermal check refuses, in field order (the efficiency of the
 /// bearings, the housing's heat transfer and free surface, the two viscosities not above zero),

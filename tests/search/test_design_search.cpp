@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "data/catalogue_files.h"
+#include "geometry/geometry_calc.h"
 #include "geometry/geometry_inputs.h"
 #include "materials/allowable_stress.h"
 #include "materials/material_catalogue.h"
@@ -807,7 +810,7 @@ TEST(DesignSearch, ACatalogueRowTakesItsAllowablesAtEachPairsSpeedsWithTheLifeFa
 // worm type, the accuracy designation, the cooling mode, the load as a torque or a power, the
 // material typed, as a law of the speed or a catalogue row with a life and a peak ratio).
 // When a figure moves on purpose, the test writes the new list beside the build's test files.
-std::string RankedListsText() {
+std::vector<std::pair<std::string, DesignInputs>> FourRequests() {
   const MaterialCatalogue cat = LoadMaterialCatalogue(kModuleDir + kMaterialCatalogueFile);
   const MaterialLookup found = FindMaterial(cat, "БрО10Ф1", "в песок");
   std::vector<std::pair<std::string, DesignInputs>> requests;
@@ -837,6 +840,11 @@ std::string RankedListsText() {
     row.peakRatio = 1.5;
     requests.emplace_back("catalogue row, life, peak, ZK1", row);
   }
+  return requests;
+}
+
+std::string RankedListsText() {
+  const std::vector<std::pair<std::string, DesignInputs>> requests = FourRequests();
   std::string out;
   char buf[96];
   const auto add = [&](const char* name, double v) {
@@ -903,6 +911,93 @@ TEST(DesignSearch, TheRankedListsOfFourRequestsStayBitForBit) {
   while (at < got.size() && at < expected.size() && got[at] == expected[at]) line += got[at++] == '\n';
   ADD_FAILURE() << "the ranked lists differ from " << expectedPath << " from line " << line
                 << "; this run's: " << gotPath;
+}
+
+// The search runs its pairs one after the other on one working state; each pair must come out as
+// it does on a state entered for it alone, whatever the pairs before it wrote (a value of the
+// last pair left in the state, a field's reading or a roller kept for the wrong module would
+// move a figure or a verdict here).
+TEST(DesignSearch, EachPairOfASearchComesOutAsOnAStateOfItsOwn) {
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (auto [title, in] : FourRequests()) {
+    SCOPED_TRACE(title);
+    in.top = 0;
+    const DesignContext ctx = PrepareDesignContext(in, kModuleDir);
+    const DesignAnswer a = RunDesignSearch(ctx);
+    std::array<size_t, kDesignRejectCount> rejected{};
+    std::vector<DesignCandidate> feasible;
+    for (const DesignPoint& p : DesignSpace(in, ctx.series.values)) {
+      DesignCandidate c = EvaluateDesignPoint(ctx, p);
+      if (c.reject)
+        ++rejected[static_cast<size_t>(*c.reject)];
+      else
+        feasible.push_back(std::move(c));
+    }
+    EXPECT_EQ(a.rejected, rejected);
+    ASSERT_EQ(a.candidates.size(), feasible.size());
+    std::sort(feasible.begin(), feasible.end(), DesignRanksBefore);
+    for (size_t i = 0; i < feasible.size(); ++i) {
+      const DesignCandidate &got = a.candidates[i], &want = feasible[i];
+      SCOPED_TRACE("rank " + std::to_string(i + 1));
+      EXPECT_EQ(got.point.aw.Aw, want.point.aw.Aw);
+      EXPECT_EQ(got.point.Z2, want.point.Z2);
+      EXPECT_TRUE(same(got.point.X, want.point.X));
+      EXPECT_EQ(got.TypeWorm, want.TypeWorm);
+      EXPECT_EQ(got.material.name, want.material.name);
+      EXPECT_EQ(got.Oil, want.Oil);
+      const double gotValues[] = {
+          got.U,  got.B1,        got.B2,        got.Th,       got.material.sigmaHd, got.material.sigmaFd,
+          got.Vs, got.Sigma_H,   got.KHSave,    got.Sigma_F,  got.KFSave,           got.Kpd,
+          got.Tr, got.SigmaHmax, got.SigmaFmax, got.WormSpan, got.WormDeflection,   got.WormDeflectionLimit};
+      const double wantValues[] = {want.U,
+                                   want.B1,
+                                   want.B2,
+                                   want.Th,
+                                   want.material.sigmaHd,
+                                   want.material.sigmaFd,
+                                   want.Vs,
+                                   want.Sigma_H,
+                                   want.KHSave,
+                                   want.Sigma_F,
+                                   want.KFSave,
+                                   want.Kpd,
+                                   want.Tr,
+                                   want.SigmaHmax,
+                                   want.SigmaFmax,
+                                   want.WormSpan,
+                                   want.WormDeflection,
+                                   want.WormDeflectionLimit};
+      for (size_t v = 0; v < std::size(gotValues); ++v)
+        EXPECT_TRUE(same(gotValues[v], wantValues[v])) << "value " << v;
+    }
+  }
+}
+
+// The search hands the geometry, for each module, a roller table of the one row that module's
+// design diameter takes: the geometry must find there the roller it finds in the whole table.
+TEST(DesignSearch, TheRollerOfAModuleIsTheOneTheWholeTableGives) {
+  const RollerCatalogue all = LoadRollerCatalogue(kModuleDir);
+  ASSERT_TRUE(all.readable);
+  const DesignContext ctx = PrepareDesignContext(Reference(), kModuleDir);
+  const std::vector<DesignPoint> space = DesignSpace(Reference(), ctx.series.values);
+  size_t modules = 0;
+  for (size_t item = 0; item < kModuleItemCount; ++item) {
+    const double m = ModuleOfItem(item);
+    if (!(m > 0)) continue;
+    CalcState st;
+    const auto p = std::find_if(space.begin(), space.end(), [&](const DesignPoint& d) { return d.M == m; });
+    if (p == space.end()) continue;
+    EvaluateDesignPoint(ctx, *p, true, &st);
+    CalcState whole = st, one = st;
+    const GeomResult a = CalcGeometry(whole, AcceptProposedLengths, {}, nullptr, all);
+    const GeomResult b = CalcGeometry(one, AcceptProposedLengths, {}, nullptr,
+                                      RollerCatalogue{true, {RollerDiameter(all, 1.67 * m)}});
+    SCOPED_TRACE("M " + Fixed3(m));
+    ASSERT_TRUE(a.Outcome.Completed());
+    EXPECT_EQ(a.Mr, b.Mr);
+    ++modules;
+  }
+  EXPECT_GT(modules, 5u);
 }
 
 }  // namespace
