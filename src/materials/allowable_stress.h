@@ -87,7 +87,7 @@ struct AllowableConditions {
   int WormHrc = 0;        ///< worm thread hardness, HRC (HardnessToHrc of HRCHB)
   double LifeHours = 0;   ///< life of the pair, h; 0: not given (KHL = KFL = 1)
   double WheelSpeed = 0;  ///< wheel speed, rev/min (used with a life only)
-  DutyCycle Duty;         ///< duty cycle over the life (a constant load unless given)
+  DutyCycle Duty{};       ///< duty cycle over the life (a constant load unless given)
 };
 
 /// A condition the user must read beside the numbers. Worded at the edge by FindingText.

@@ -19,7 +19,7 @@ struct StrengthFields {
   double NVed = 0;
   // Beside the design load (0 or empty: not given).
   double LifeHours = 0;  ///< required life, h
-  std::string Duty;      ///< the typical mode as a number ("0") or the steps "Ti/T:ti/t;..."
+  std::string Duty{};    ///< the typical mode as a number ("0") or the steps "Ti/T:ti/t;..."
   double PeakRatio = 0;  ///< Tpk/T
 };
 

@@ -76,7 +76,7 @@ size_t fwrite(const void* p, size_t size, size_t n, FILE* f) {
   REAL(fwrite);
   if (StreamHit(f, "write")) return 0;
   char path[PATH_MAX];
-  if (StepIs("full") && f && size * n > 0 && __fwritable(f) && FdPath(fileno(f), path, sizeof path) &&
+  if (StepIs("full") && size * n > 0 && __fwritable(f) && FdPath(fileno(f), path, sizeof path) &&
       InFolder(path, 0)) {
     if (!filled) {
       filled = 1;
