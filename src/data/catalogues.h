@@ -53,7 +53,7 @@ struct RimMaterial {
   int Group = 0;      ///< material group 1..3
   double SigmaB = 0;  ///< ultimate tensile strength, MPa
   double SigmaT = 0;  ///< yield strength, MPa; for cast iron the ultimate bending strength
-  double VsMax = 0;   ///< largest sliding speed the group is used for, m/s
+  double VsMax = 0;   ///< largest sliding speed the material is used for, m/s
 };
 
 struct MaterialCatalogue {

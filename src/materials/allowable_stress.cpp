@@ -209,8 +209,8 @@ std::string FindingText(const AllowableFinding& f) {
   switch (f.code) {
     case AllowableFinding::Code::SpeedAboveLimit:
       return TranslateText("Скорость скольжения ") + Speed(f.Vs) +
-             TranslateText(" м/с больше допустимой для материалов группы ") + std::to_string(f.Group) + " (" +
-             Speed(f.VsMax) + TranslateText(" м/с)");
+             TranslateText(" м/с больше допустимой для материала венца (") + Speed(f.VsMax) +
+             TranslateText(" м/с)");
     case AllowableFinding::Code::NoSlidingSpeed:
       return TranslateText(
           "Скорость скольжения не задана: допускаемое контактное напряжение материалов группы 1 не "

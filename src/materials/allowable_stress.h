@@ -22,6 +22,10 @@
 //
 // Peak loads (PeakLimits): [σ]Hmax = 4·σт (tin bronzes), 2·σт (tin-free bronzes, brasses),
 // 1.65·σви (cast irons); [σ]Fmax = 0.8·σт (bronzes, brasses), 0.75·σви (cast irons).
+//
+// None of these laws, limits and tables could be confirmed against a copy of either book or a
+// reproduction of its pages: the pages and tables are therefore not given, and
+// docs/strength-method.md (section 7) lists each citation with what was searched.
 
 #include <string>
 #include <string_view>
@@ -93,7 +97,7 @@ struct AllowableConditions {
 /// A condition the user must read beside the numbers. Worded at the edge by FindingText.
 struct AllowableFinding {
   enum class Code {
-    SpeedAboveLimit,   ///< Vs above the group's largest sliding speed: Vs, VsMax
+    SpeedAboveLimit,   ///< Vs above the material's largest sliding speed: Vs, VsMax
     NoSlidingSpeed,    ///< group 1 needs a positive Vs; [σ]H is not given
     ContactExhausted,  ///< the linear law of group 2 or 3 gives no positive [σ]H at this Vs
   };

@@ -32,7 +32,8 @@ inline constexpr double kDesignOilLimit = 90;
 
 /// The largest sliding speed a material group is used for, m/s: tin bronzes 25, tin-free
 /// bronzes and brasses 5, grey cast irons 2 (Dunaev, Lelikov, "Конструирование узлов и деталей
-/// машин", table of wheel-rim materials). 0 for a group outside 1..3.
+/// машин", table of wheel-rim materials: the largest of the group's grades; a catalogue row
+/// carries its own grade's limit). 0 for a group outside 1..3.
 double GroupSlidingLimit(int group);
 
 /// The rim material as the strength window takes it: group, allowable stresses, name.

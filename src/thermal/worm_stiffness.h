@@ -10,7 +10,8 @@
 // «Конструирование узлов и деталей машин», the check of the worm shaft for stiffness in the
 // section on worm gears; Иванов М. Н. «Детали машин», the same check. The span l is the distance
 // between the worm's bearings; the same handbooks propose l ≈ daм2, about the outer diameter of
-// the wheel, when the housing is not yet drawn.
+// the wheel, when the housing is not yet drawn. Not confirmed against a copy of either book
+// (docs/strength-method.md, section 7).
 
 namespace korvex {
 

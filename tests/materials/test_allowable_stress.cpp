@@ -88,7 +88,7 @@ TEST(AllowableStress, SpeedsOutsideTheGroupAreFindingsInWords) {
   EXPECT_NEAR(a.SigmaHd, 70.0, 1e-9);
   ASSERT_EQ(a.findings.size(), 1u);
   EXPECT_EQ(FindingText(a.findings[0]),
-            "Скорость скольжения 3 м/с больше допустимой для материалов группы 3 (2 м/с)");
+            "Скорость скольжения 3 м/с больше допустимой для материала венца (2 м/с)");
 
   // at 6 m/s the linear law is exhausted: no negative allowable stress
   a = AllowableFor(Mat(3, 180, 353, 2), {6, 50});
@@ -133,6 +133,25 @@ TEST(AllowableStress, NoContactAllowableAboveTheUltimateStrengthOfAnyCatalogueRo
         }
 }
 
+// Each shipped grade is checked against its own sliding speed, not its group's largest: at
+// 10 m/s the centrifugal БрО10Н1Ф1 (25 m/s) is within its limit, БрО5Ц5С5 (8 m/s) is not, and
+// the finding names the grade's 8 m/s.
+TEST(AllowableStress, ASliderFasterThanItsGradeIsAFindingWithinItsGroup) {
+  const MaterialCatalogue cat = LoadMaterialCatalogue(KORVEX_BIN_DIR "/materials.dbf");
+  ASSERT_TRUE(cat.error.empty()) << cat.error;
+  const auto row = [&cat](const char* name) -> const RimMaterial& {
+    for (const RimMaterial& m : cat.rows)
+      if (m.Name == name) return m;
+    ADD_FAILURE() << name << " not in the catalogue";
+    return cat.rows.front();
+  };
+  EXPECT_FALSE(Has(AllowableFor(row("БрО10Н1Ф1"), {10, 50}), AllowableFinding::Code::SpeedAboveLimit));
+  const AllowableStresses a = AllowableFor(row("БрО5Ц5С5"), {10, 50});
+  ASSERT_TRUE(Has(a, AllowableFinding::Code::SpeedAboveLimit));
+  EXPECT_EQ(FindingText(a.findings.front()),
+            "Скорость скольжения 10 м/с больше допустимой для материала венца (8 м/с)");
+  EXPECT_GT(a.SigmaHd, 0.0);  // the number is still given beside the finding
+}
 TEST(AllowableStress, LifeAndDutyCycleGiveTheEquivalentCyclesAndFactors) {
   // 10 000 h, constant load (mode 0), wheel at 75 rev/min, a tin bronze:
   // NHE = NFE = 60·75·10000 = 4.5e7, KHL = (1e7/4.5e7)^(1/8), KFL = (1e6/4.5e7)^(1/9)

@@ -138,7 +138,7 @@ TEST(MaterialCatalogue, MissingOrDamagedTablesGiveAMessageAndNoRows) {
 
 // Every row of the shipped catalogue as its source gives it (the sources are those named in the
 // header of catalogues/materials.csv): a slip of the pen in the table source is seen here.
-// σв, σт in MPa, the largest sliding speed in m/s.
+// σв, σт in MPa, the largest sliding speed in m/s (one per grade, the [VS] of the header).
 TEST(MaterialCatalogue, TheShippedRowsAreThoseOfTheirSources) {
   struct Row {
     const char* name;
@@ -149,11 +149,11 @@ TEST(MaterialCatalogue, TheShippedRowsAreThoseOfTheirSources) {
   const Row rows[] = {
       // Дунаев П. Ф., Леликов О. П., table of worm-wheel rim materials (σв and σт)
       {"БрО10Н1Ф1", "центробежное", 1, 285, 165, 25},
-      {"БрО10Ф1", "в кокиль", 1, 275, 200, 25},
-      {"БрО10Ф1", "в песок", 1, 230, 140, 25},
+      {"БрО10Ф1", "в кокиль", 1, 275, 200, 12},
+      {"БрО10Ф1", "в песок", 1, 230, 140, 12},
       // σв: ГОСТ 613-79, reference table (chill 176, sand 147); σт: the handbook
-      {"БрО5Ц5С5", "в кокиль", 1, 176, 90, 25},
-      {"БрО5Ц5С5", "в песок", 1, 147, 80, 25},
+      {"БрО5Ц5С5", "в кокиль", 1, 176, 90, 8},
+      {"БрО5Ц5С5", "в песок", 1, 147, 80, 8},
       // the handbook, then σв of ГОСТ 493-79 (chill 587) with the handbook's σт
       {"БрА10Ж4Н4Л", "центробежное", 2, 700, 460, 5},
       {"БрА10Ж4Н4Л", "в кокиль", 2, 587, 430, 5},
@@ -164,9 +164,9 @@ TEST(MaterialCatalogue, TheShippedRowsAreThoseOfTheirSources) {
       // the handbook
       {"БрА10Ж3Мц1,5", "в кокиль", 2, 550, 360, 5},
       {"БрА10Ж3Мц1,5", "в песок", 2, 450, 300, 5},
-      {"ЛЦ23А6Ж3Мц2", "центробежное", 2, 500, 330, 5},
-      {"ЛЦ23А6Ж3Мц2", "в кокиль", 2, 450, 295, 5},
-      {"ЛЦ23А6Ж3Мц2", "в песок", 2, 400, 260, 5},
+      {"ЛЦ23А6Ж3Мц2", "центробежное", 2, 500, 330, 4},
+      {"ЛЦ23А6Ж3Мц2", "в кокиль", 2, 450, 295, 4},
+      {"ЛЦ23А6Ж3Мц2", "в песок", 2, 400, 260, 4},
       // ГОСТ 1412-85: σв the number of the grade; bending strength 32, 36, 40 kgf/mm2 of
       // ГОСТ 1412-79 times 9.80665 (313.8, 353.0, 392.3)
       {"СЧ15", "в песок", 3, 150, 314, 2},

@@ -546,8 +546,9 @@ TEST(DesignSearch, RankingRuleByRule) {
 }
 
 // The largest sliding speed of a material group (Дунаев П. Ф., Леликов О. П. «Конструирование
-// узлов и деталей машин», the table of wheel-rim materials): tin bronzes 25, tin-free bronzes
-// and brasses 5, grey cast iron 2 m/s; no group, no speed. A typed limit stands in for it.
+// узлов и деталей машин», the table of wheel-rim materials, the largest of the group's grades):
+// tin bronzes 25, tin-free bronzes and brasses 5, grey cast iron 2 m/s; no group, no speed. A
+// typed limit stands in for it.
 TEST(DesignSearch, SlidingSpeedLimitOfTheMaterial) {
   struct Case {
     int group;
