@@ -2,8 +2,11 @@
 // Helpers of the report tests: PDF text through pdftotext, lines that a page boundary cuts.
 
 #include <QAbstractTextDocumentLayout>
+#include <QList>
+#include <QMap>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,9 +27,8 @@ inline QString PdfText(const QString& pdf, int first = 0, int last = 0) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-/// The text of each page's body, the margins and the running footer left out: a paragraph that
-/// runs on to the next page is painted on both, each time clipped to the page's body, and the
-/// text extraction, which knows no clip, would find its lines in the other page's margin.
+/// The text of each page's body, the margins and the running footer left out: what the paper
+/// shows of the report itself, whatever else the PDF holds (HiddenText tells that apart).
 /// Pages are separated by '\f'.
 inline QString PdfBodyText(const QString& pdf) {
   QPrinter printer(QPrinter::HighResolution);
@@ -41,6 +43,67 @@ inline QString PdfBodyText(const QString& pdf) {
                         QString::number(foot - top), pdf, "-"});
   p.waitForFinished(30000);
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+/// The text a PDF holds but its paper does not show: lines of words that lie outside the body of
+/// their page (the running footer left out), painted there and clipped away. A search in the PDF,
+/// pdftotext or a copy from it would still find them, a second time beside where they stand.
+/// One entry "page N: text" per such line.
+inline QStringList HiddenText(const QString& pdf) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  PrepareA4Printer(printer);
+  const QRectF page = printer.pageRect(QPrinter::Point);
+  const double top = page.top(), foot = page.top() + page.height() - 24;
+  QProcess p;
+  p.start("pdftotext", {"-bbox", pdf, "-"});
+  p.waitForFinished(30000);
+  static const QRegularExpression word(
+      R"re(<word xMin="[-0-9.]+" yMin="([-0-9.]+)" xMax="[-0-9.]+" yMax="([-0-9.]+)">([^<]*)</word>)re");
+  static const QRegularExpression footer(QStringLiteral("^(Страница|Page) \\d+ (из|of) \\d+$"));
+  QStringList out;
+  int pageNo = 0;
+  QMap<double, QStringList> lines;  // the hidden words of the page by their top
+  const auto flush = [&] {
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+      const QString text = it->join(QLatin1Char(' '));
+      if (it.key() < foot || !footer.match(text).hasMatch())
+        out << QString("page %1: %2").arg(pageNo).arg(text);
+    }
+    lines.clear();
+  };
+  for (const QString& row : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    if (row.contains(QLatin1String("<page "))) {
+      flush();
+      ++pageNo;
+      continue;
+    }
+    const QRegularExpressionMatch m = word.match(row);
+    if (!m.hasMatch()) continue;
+    const double y0 = m.captured(1).toDouble(), y1 = m.captured(2).toDouble();
+    // A line shown lies within the body, give or take 2 pt of its glyphs' boxes.
+    if (y0 >= top - 2 && y1 <= foot + 2) continue;
+    lines[std::round(y0 * 10) / 10] << m.captured(3);
+  }
+  flush();
+  return out;
+}
+
+/// The top of the highest word of each page, in points from the paper's top edge (-1 for a page
+/// without words).
+inline QList<double> PageTextTops(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-bbox", pdf, "-"});
+  p.waitForFinished(30000);
+  static const QRegularExpression word(R"re(<word xMin="[-0-9.]+" yMin="([-0-9.]+)")re");
+  QList<double> tops;
+  for (const QString& row : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    if (row.contains(QLatin1String("<page "))) tops << -1;
+    const QRegularExpressionMatch m = word.match(row);
+    if (m.hasMatch() && !tops.isEmpty() && (tops.last() < 0 || m.captured(1).toDouble() < tops.last()))
+      tops.last() = m.captured(1).toDouble();
+  }
+  return tops;
 }
 
 /// Paragraph lines (outside tables) of the laid-out report that cross a page boundary, where the

@@ -5,11 +5,13 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 #include <cmath>
 
+#include "qtest_pdf.h"
 #include "report/ui/report_engine.h"
 
 using namespace korvex;
@@ -30,6 +32,22 @@ QString LongTable(int rows) {
   QString html = "<h1>Расчет</h1><table border=1><thead><tr><th>Параметр</th><th>Значение</th></tr></thead>";
   for (int i = 0; i < rows; ++i) html += QString("<tr><td>Строка %1</td><td>[Value]</td></tr>").arg(i + 1);
   return html + "</table>";
+}
+
+/// `filler` short paragraphs, then what a page break can cut or move: a heading with its
+/// paragraph, a paragraph of several lines, a table row of several lines in one cell and a
+/// paragraph right after a table. Each of their texts is there once.
+QString BreakFixture(int filler) {
+  QString html;
+  for (int i = 1; i <= filler; ++i) html += QString("<p>Заполнение %1</p>").arg(i);
+  const QString words = QString("слово ").repeated(60);
+  html += "<p><b>Заголовок раздела</b></p><p>Абзац под заголовком</p>";
+  html += "<p>НачалоАбзаца " + words + "КонецАбзаца</p>";
+  html += "<table border=1 width=\"100%\"><tr><td>НачалоЯчейки " + words +
+          "КонецЯчейки</td><td>7.5</td></tr></table>";
+  html += "<p>НачалоПослеТаблицы " + words + "КонецПослеТаблицы</p>";
+  for (int i = 1; i <= 40; ++i) html += QString("<p>Хвост %1</p>").arg(i);
+  return html;
 }
 
 }  // namespace
@@ -148,6 +166,29 @@ class ReportEngineTest : public QObject {
     QVERIFY(!back.LoadPrepared(other, &err));
     QVERIFY(err.contains("не является сохраненным отчетом"));
     QCOMPARE(back.PreparedHtml(), QString("<p>Межосевое 125.000</p>"));
+  }
+
+  // Whatever a page break cuts or moves, the PDF holds each line once, where the paper shows it:
+  // the filler moves every part of the fixture across the first page's foot in turn.
+  void textLayerHoldsEachLineOnce() {
+    QTemporaryDir dir;
+    QStringList hidden;
+    QSet<QString> cut;
+    for (int filler = 18; filler <= 40; ++filler) {
+      TCalcReport r;
+      r.SetTemplate(BreakFixture(filler));
+      r.Prepare({});
+      const QString pdf = dir.filePath(QString("breaks_%1.pdf").arg(filler));
+      QVERIFY(r.SavePdf(pdf));
+      for (const QString& h : korvex::testing::HiddenText(pdf))
+        hidden << QString("filler %1, %2").arg(filler).arg(h);
+      const QString first = korvex::testing::PdfBodyText(pdf).section('\f', 0, 0);
+      for (const char* part : {"Абзаца", "Ячейки", "ПослеТаблицы"})
+        if (first.contains(QString("Начало") + part) && !first.contains(QString("Конец") + part)) cut << part;
+    }
+    QVERIFY2(hidden.isEmpty(),
+             qPrintable(QString("%1 hidden lines:\n").arg(hidden.size()) + hidden.join('\n')));
+    QCOMPARE(cut.size(), 3);  // the sweep did break each of them at the foot
   }
 };
 

@@ -86,6 +86,14 @@ QStringList VisibleLines(const QString& page) {
   return shown;
 }
 
+/// A subject of `lines` numbered lines, "Строка предмета 1" and on.
+std::string SubjectOfLines(int lines) {
+  std::string subject;
+  for (int i = 1; i <= lines; ++i)
+    subject += (i > 1 ? "\r\n" : "") + std::string("Строка предмета ") + std::to_string(i);
+  return subject;
+}
+
 bool IsHeading(const QString& line) {
   static const QRegularExpression numbered(QStringLiteral("^\\d+\\. \\S"));
   return numbered.match(line).hasMatch() || line == QStringLiteral("Предмет расчета");
@@ -137,14 +145,12 @@ class SheetsPdfTest : public QObject {
   }
 
   // Subjects of 0 to 24 lines move every heading of the three sheets down the page, past each
-  // page foot: none is ever left as the last line of a page.
+  // page foot: none is ever left as the last line of a page, and one moved on to the next page
+  // opens it (as every page after the first opens at the top of its body, 15 mm down).
   void noHeadingAtAPageFoot() {
     int multiPage = 0;
     for (int lines = 0; lines <= 24; ++lines) {
-      std::string subject;
-      for (int i = 1; i <= lines; ++i)
-        subject += (i > 1 ? "\r\n" : "") + std::string("Строка предмета ") + std::to_string(i);
-      Pair p(subject);
+      Pair p(SubjectOfLines(lines));
       QVERIFY(CalcThermal(p.st, p.thermal).Completed());
       for (int sheet = 0; sheet < 3; ++sheet) {
         const QString pdf =
@@ -153,6 +159,14 @@ class SheetsPdfTest : public QObject {
         const QStringList pages = SheetPages(p, sheet, pdf, true);
         QVERIFY(!pages.isEmpty());
         if (pages.size() > 1) ++multiPage;
+        const QList<double> tops = korvex::testing::PageTextTops(pdf);
+        for (int i = 1; i < tops.size(); ++i)
+          QVERIFY2(tops[i] >= 15 * 72 / 25.4 - 1 && tops[i] < 15 * 72 / 25.4 + 8,
+                   qPrintable(QString("sheet %1, %2 subject lines, page %3 begins %4 pt down")
+                                  .arg(sheet)
+                                  .arg(lines)
+                                  .arg(i + 1)
+                                  .arg(tops[i])));
         for (int i = 0; i + 1 < pages.size(); ++i) {
           const QStringList shown = VisibleLines(pages[i]), next = VisibleLines(pages[i + 1]);
           QVERIFY(!shown.isEmpty() && !next.isEmpty());
@@ -175,6 +189,27 @@ class SheetsPdfTest : public QObject {
       }
     }
     QVERIFY(multiPage > 10);  // the sweep did reach page breaks
+  }
+
+  // The same sweep read as a search in the PDF reads it: the text layer holds what the paper
+  // shows and nothing more. A paragraph or a table row that runs on to the next page, or one moved
+  // there whole, is not painted a second time, clipped away, on the page before or after.
+  void textLayerHoldsEachLineOnce() {
+    QStringList hidden;
+    for (int lines = 0; lines <= 24; ++lines) {
+      Pair p(SubjectOfLines(lines));
+      QVERIFY(CalcThermal(p.st, p.thermal).Completed());
+      for (int sheet = 0; sheet < 3; ++sheet) {
+        const QString pdf =
+            QDir(KORVEX_TEST_TMP)
+                .filePath(QString("sheet_once_%1.pdf").arg(QCoreApplication::applicationPid()));
+        QVERIFY(!SheetPages(p, sheet, pdf).isEmpty());
+        for (const QString& h : korvex::testing::HiddenText(pdf))
+          hidden << QString("sheet %1, %2 subject lines, %3").arg(sheet).arg(lines).arg(h);
+      }
+    }
+    QVERIFY2(hidden.isEmpty(),
+             qPrintable(QString("%1 hidden lines:\n").arg(hidden.size()) + hidden.join('\n')));
   }
 };
 

@@ -73,6 +73,31 @@ QString WithPaperSize(QString html, const QString& name, const QSizeF& mm) {
   return out + html.mid(from);
 }
 
+/// The top margin a paragraph had before the layout below pushed it down to the next page.
+constexpr int kOwnTopMargin = QTextFormat::UserProperty + 0x4b56;
+
+/// Moves a paragraph down by `by` device units of the layout, with a top margin. Margins are held
+/// in the document's pixels of 1/96 inch, which the layout scales to the resolution of its paint
+/// device: a push in device units set as it stands would move the paragraph 12.5 times as far at
+/// a printer's 1200 dpi (a heading meant for the top of the next page would stand in its middle).
+void PushDown(QTextDocument& doc, const QTextBlock& b, double by) {
+  const QPaintDevice* device = doc.documentLayout()->paintDevice();
+  const double perPixel = device ? device->logicalDpiY() / 96.0 : 1.0;
+  QTextBlockFormat f = b.blockFormat();
+  if (!f.hasProperty(kOwnTopMargin)) f.setProperty(kOwnTopMargin, f.topMargin());
+  f.setTopMargin(f.topMargin() + by / perPixel);
+  QTextCursor(b).setBlockFormat(f);
+}
+
+/// Takes a push of PushDown back: the paragraph follows what precedes it again.
+void KeepInFlow(const QTextBlock& b) {
+  QTextBlockFormat f = b.blockFormat();
+  if (!f.hasProperty(kOwnTopMargin)) return;
+  f.setTopMargin(f.doubleProperty(kOwnTopMargin));
+  f.clearProperty(kOwnTopMargin);
+  QTextCursor(b).setBlockFormat(f);
+}
+
 /// The paged layout leaves now and then a paragraph line across a page boundary (a heading right
 /// after a table, for one), which the page clip then cuts in two. Such a paragraph is moved to
 /// the top of the next page instead. Lines inside tables are left to the table's own row breaking.
@@ -91,9 +116,7 @@ bool KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
         const double bottom = top + line.height() - 1;
         if (std::floor(top / pageHeight) == std::floor(bottom / pageHeight)) continue;
         // Push the paragraph down by what is left of the page: its line then opens the next one.
-        QTextBlockFormat f = b.blockFormat();
-        f.setTopMargin(f.topMargin() + (std::floor(top / pageHeight) + 1) * pageHeight - top + 1);
-        QTextCursor(b).setBlockFormat(f);
+        PushDown(doc, b, (std::floor(top / pageHeight) + 1) * pageHeight - top + 1);
         moved = true;
         break;
       }
@@ -137,24 +160,61 @@ bool KeepHeadingsWithNext(QTextDocument& doc, double pageHeight) {
       if (!next.isValid()) break;
       const QRectF h = doc.documentLayout()->blockBoundingRect(b);
       const double headingPage = std::floor(h.top() / pageHeight);
-      // Where what follows shows its first line: a paragraph pushed to the next page keeps its
-      // bounding box from where it stood (the push is a top margin), and a table's frame may
-      // begin on the heading's page while its first row was pushed on.
+      // Where what follows shows its first line: a table's frame may begin on the heading's page
+      // while its first row was pushed on.
       double contentTop = FirstLineTop(doc, next);
       if (QTextTable* t = QTextCursor(next).currentTable()) {
         const QTextBlock firstCell = t->cellAt(0, 0).firstCursorPosition().block();
         contentTop = std::max(doc.documentLayout()->frameBoundingRect(t).top(), FirstLineTop(doc, firstCell));
       }
       if (std::floor(contentTop / pageHeight) <= headingPage) continue;
-      QTextBlockFormat f = b.blockFormat();
-      f.setTopMargin(f.topMargin() + (headingPage + 1) * pageHeight - h.top() + 1);
-      QTextCursor(b).setBlockFormat(f);
+      PushDown(doc, b, (headingPage + 1) * pageHeight - h.top() + 1);
+      // What follows goes with the heading now: a push of its own to that page would stand as a
+      // gap below the heading there.
+      for (QTextBlock after = b.next(); after.isValid(); after = after.next()) {
+        KeepInFlow(after);
+        if (after == next) break;
+      }
       moved = true;
     }
     if (!moved) return any;
     any = true;
   }
   return any;
+}
+
+/// The layout paints a paragraph whole on every page its lines reach, the lines that stand on
+/// another page clipped away but kept in the PDF's text: a search in the PDF, or a copy from it,
+/// finds them a second time. A paragraph (in a table's cell as well) whose lines the paged layout
+/// broke between two pages is therefore made two paragraphs at that break, with no margin or
+/// indent between them: each line stays where it stood and each part lies on one page. A list
+/// item is left whole (its second part would be numbered as an item of its own).
+void SplitAtPageBreaks(QTextDocument& doc, double pageHeight) {
+  if (pageHeight <= 0) return;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QTextLayout* layout = b.layout();
+    if (!layout || layout->lineCount() < 2 || b.textList()) continue;
+    const double top = doc.documentLayout()->blockBoundingRect(b).top();
+    const double firstPage = std::floor((top + layout->lineAt(0).y()) / pageHeight);
+    for (int i = 1; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      if (std::floor((top + line.y()) / pageHeight) == firstPage) continue;
+      const int at = b.position() + line.textStart();
+      QTextBlockFormat head = b.blockFormat(), rest = head;
+      head.setBottomMargin(0);
+      rest.setTopMargin(0);
+      rest.setTextIndent(0);
+      rest.clearProperty(kOwnTopMargin);
+      const QTextCharFormat blockChars = b.charFormat();
+      QTextCursor(b).setBlockFormat(head);
+      QTextCursor c(&doc);
+      c.setPosition(at);
+      c.insertBlock(rest, blockChars);
+      // The loop goes on with the rest, which may reach a third page.
+      b = doc.findBlock(at - 1);
+      break;
+    }
+  }
 }
 
 /// Puts the vector pictures in place of the images of their names.
@@ -246,6 +306,7 @@ std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const Q
     const bool lines = KeepLinesOnOnePage(*doc, body.height());
     if (!headings && !lines) break;
   }
+  SplitAtPageBreaks(*doc, body.height());
   return doc;
 }
 
@@ -266,8 +327,12 @@ int TCalcReport::Render(QPrinter* printer) const {
     painter.save();
     painter.translate(0, -i * body.height());
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(0, i * body.height(), body.width(), body.height());
-    painter.setClipRect(ctx.clip);
+    // The layout paints what reaches into its clip and counts a paragraph that begins or ends
+    // right at a page boundary as reaching into both pages: a line opening a page would be painted
+    // at the foot of the page before too, clipped away but kept in the PDF's text. The clip it
+    // selects by stops a device pixel short of both boundaries; the painter clips to the body.
+    ctx.clip = QRectF(0, i * body.height() + 1, body.width(), body.height() - 2);
+    painter.setClipRect(QRectF(0, i * body.height(), body.width(), body.height()));
     doc->documentLayout()->draw(&painter, ctx);
     painter.restore();
 
