@@ -15,7 +15,9 @@ constexpr int kHardWormHrc = 45;  // k = 0.9 and the higher law of group 2 from 
 
 double Cycles(double lifeHours, double wheelSpeed) { return 60.0 * wheelSpeed * lifeHours; }
 
-std::string Speed(double v) { return RealFieldText(v, 2); }
+// A speed with three decimals, as the sheets give Vs: with two, 4.005 m/s above a limit of 4 m/s
+// read "4 м/с больше допустимой ... (4 м/с)".
+std::string Speed(double v) { return RealFieldText(v, 3); }
 
 // Speed factor Cv of the tin bronzes against the sliding speed. The handbook gives it as a table
 // (Дунаев П. Ф., Леликов О. П. «Конструирование узлов и деталей машин», the table of Cv in the

@@ -85,7 +85,7 @@ class DlgChoiceMaterialTest : public QObject {
     // Cast iron at 4 m/s is beyond its 2 m/s: said in words beside the numbers.
     QVERIFY(d.lblFindings->isVisible());
     QCOMPARE(d.lblFindings->text(),
-             QString("Скорость скольжения 4 м/с больше допустимой для материала венца (2 м/с)"));
+             QString("Скорость скольжения 4.005 м/с больше допустимой для материала венца (2 м/с)"));
     QVERIFY(d.btnOk->isEnabled());
 
     // Another row: its stresses in the fields, no finding within the bronze's limit.

@@ -134,8 +134,8 @@ TEST(AllowableStress, NoContactAllowableAboveTheUltimateStrengthOfAnyCatalogueRo
 }
 
 // Each shipped grade is checked against its own sliding speed, not its group's largest: at
-// 10 m/s the centrifugal БрО10Н1Ф1 (25 m/s) is within its limit, БрО5Ц5С5 (8 m/s) is not, and
-// the finding names the grade's 8 m/s.
+// 10 m/s the centrifugal БрО10Н1Ф1 (25 m/s) is within its limit; БрО5Ц5С5 (8 m/s) is not even
+// at 8.004 m/s, and the finding gives both speeds so that the excess reads.
 TEST(AllowableStress, ASliderFasterThanItsGradeIsAFindingWithinItsGroup) {
   const MaterialCatalogue cat = LoadMaterialCatalogue(KORVEX_BIN_DIR "/materials.dbf");
   ASSERT_TRUE(cat.error.empty()) << cat.error;
@@ -146,10 +146,10 @@ TEST(AllowableStress, ASliderFasterThanItsGradeIsAFindingWithinItsGroup) {
     return cat.rows.front();
   };
   EXPECT_FALSE(Has(AllowableFor(row("БрО10Н1Ф1"), {10, 50}), AllowableFinding::Code::SpeedAboveLimit));
-  const AllowableStresses a = AllowableFor(row("БрО5Ц5С5"), {10, 50});
+  const AllowableStresses a = AllowableFor(row("БрО5Ц5С5"), {8.004, 50});
   ASSERT_TRUE(Has(a, AllowableFinding::Code::SpeedAboveLimit));
   EXPECT_EQ(FindingText(a.findings.front()),
-            "Скорость скольжения 10 м/с больше допустимой для материала венца (8 м/с)");
+            "Скорость скольжения 8.004 м/с больше допустимой для материала венца (8 м/с)");
   EXPECT_GT(a.SigmaHd, 0.0);  // the number is still given beside the finding
 }
 TEST(AllowableStress, LifeAndDutyCycleGiveTheEquivalentCyclesAndFactors) {

@@ -32,7 +32,7 @@ korvex_material_test(tin_free_bronze_json 0 "strength;${ref};--module-dir;${KORV
 # 34.833/273.525 = 0.127 and KFSave = 42.36/27.106 = 1.563, as the strength window gives them
 # after the same pick (tests/materials/qtest_material_library.cpp).
 korvex_material_test(cast_iron 0 "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--material;сч18"
-  OUT_REGEX "Внимание: Скорость скольжения 4 м/с больше допустимой для материала венца \\(2 м/с\\)\n.*Mater_Group = 3\n.*Sigma_Hd = 34\\.833 МПа\n.*Sigma_Fd = 42\\.360 МПа\n.*ZSigma = 410\\.000\n.*Sigma_H = 273\\.525 МПа\n.*KHSave = 0\\.127\n.*KFSave = 1\\.563\n")
+  OUT_REGEX "Внимание: Скорость скольжения 4\\.005 м/с больше допустимой для материала венца \\(2 м/с\\)\n.*Mater_Group = 3\n.*Sigma_Hd = 34\\.833 МПа\n.*Sigma_Fd = 42\\.360 МПа\n.*ZSigma = 410\\.000\n.*Sigma_H = 273\\.525 МПа\n.*KHSave = 0\\.127\n.*KFSave = 1\\.563\n")
 # The host run writes the picked group and stresses into the result file.
 korvex_material_test(cast_iron_host 0
   "strength;${ref};--module-dir;${KORVEX_OUT_DIR};--variables;--material;СЧ18;--result-file;${KORVEX_TEST_TMP}/material-host.tas;--host"
