@@ -31,6 +31,32 @@ constexpr double kClearMm = 0.6;      // free margin kept round a text's box
 
 std::string Mm(double x) { return TrimBlank(FormatFixed(8, 3, x)); }
 
+/// A size as a drawing writes it: in millimetres without the unit (ГОСТ 2.307-2011, 4.7), with
+/// the decimals the calculation gives (three at most) and no trailing zeros (as ASME Y14.5M-1994,
+/// 1.6.1 (b), (c) puts it for millimetre sizes without a tolerance; a tolerance, which would ask
+/// for its zeros, is not written here), with the decimal comma of the standard's own examples
+/// ("41,5", 6.4); the sign "⌀" before a diameter (5.38) and the letter R before a radius.
+enum class SizeKind { Length, Diameter, Radius };
+std::string DrawingSize(SizeKind kind, double x) {
+  std::string t = Mm(x);
+  if (const auto dot = t.find('.'); dot != std::string::npos) {
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.')
+      t.pop_back();
+    else
+      t[dot] = ',';
+  }
+  return (kind == SizeKind::Diameter ? "⌀" : kind == SizeKind::Radius ? "R" : "") + t;
+}
+
+/// The kind of a size by its symbol: the diameters are the d's of the pair (d1, da1, df1, d2,
+/// da2, df2, daM2), the radii the r's (ra2).
+SizeKind KindOf(std::string_view symbol) {
+  if (!symbol.empty() && symbol.front() == 'd') return SizeKind::Diameter;
+  if (!symbol.empty() && symbol.front() == 'r') return SizeKind::Radius;
+  return SizeKind::Length;
+}
+
 std::string TrimSpace(const std::string& s) {
   const char* space = " \t\r\n\v\f";
   const auto first = s.find_first_not_of(space);
@@ -84,6 +110,20 @@ void ArcChords(PairPoint c, double r, double from, double to, int owner, std::ve
   }
 }
 
+/// Cuts a text to the advance `maxW`, ending it with an ellipsis where it was cut.
+std::string FitText(const std::string& text, double height, double maxW) {
+  if (LabelWidth(text, height) <= maxW) return text;
+  std::string out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    std::string next = out;
+    AppendUtf8(next, NextUtf8(text, pos));
+    if (LabelWidth(next + "…", height) > maxW) break;
+    out = std::move(next);
+  }
+  return out + "…";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The builder: shapes in model mm, with the candidate places of each text.
 
@@ -102,10 +142,15 @@ struct Slot {
 
 class Builder {
  public:
-  explicit Builder(double unit, double textMm = kTextMm) : u(unit), textMm(textMm) {}
+  /// `named`: the dimension texts name their sizes ("d2 = 200.000"), as the picture of the
+  /// calculation sheet does beside its table of values; otherwise they are written as a drawing
+  /// writes them ("⌀200").
+  explicit Builder(double unit, double textMm = kTextMm, bool named = false)
+      : u(unit), textMm(textMm), named(named) {}
 
   const double u;       // model mm per paper mm
   const double textMm;  // height of the dimension texts on paper
+  const bool named;
   std::vector<PairShape> shapes;
   std::vector<Slot> slots;
   std::vector<PairBox> keepOut;  // areas no movable text may enter (table, title block)
@@ -122,6 +167,10 @@ class Builder {
   void Rect(PairPoint tl, double w, double h, PairLine line, PairFill fill) {
     shapes.emplace_back(PairRect{tl, w, h, line, fill});
   }
+  /// The text of a dimension of the size `symbol` of `value` mm.
+  std::string SizeText(const char* symbol, double value) const {
+    return named ? std::string(symbol) + " = " + Mm(value) : DrawingSize(KindOf(symbol), value);
+  }
   PairLabel Label(std::string text, double paperHeight, bool vertical = false) const {
     return PairLabel{{}, std::move(text), P(paperHeight), vertical};
   }
@@ -130,6 +179,19 @@ class Builder {
                  PairTextStyle style = PairTextStyle::Plain) {
     PairLabel l = Label(std::move(text), paperHeight);
     l.at = at;
+    shapes.emplace_back(PairText{l, style});
+  }
+  /// A fixed text in a cell `paperWidth` wide: condensed to it where its own advance is wider,
+  /// down to 0.6 of it (about the narrow type beside the normal one); cut beyond that.
+  void FittedText(PairPoint at, const std::string& text, double paperHeight, double paperWidth,
+                  PairTextStyle style = PairTextStyle::Plain) {
+    constexpr double kNarrowest = 0.6;
+    const double own = LabelWidth(text, paperHeight);
+    PairLabel l =
+        Label(own * kNarrowest > paperWidth ? FitText(text, paperHeight, paperWidth / kNarrowest) : text,
+              paperHeight);
+    l.at = at;
+    if (LabelWidth(l.text, paperHeight) > paperWidth) l.width = P(paperWidth);
     shapes.emplace_back(PairText{l, style});
   }
   /// A caption centred over `centreX` with its baseline near `y`; moved up or down where taken.
@@ -152,7 +214,7 @@ class Builder {
     Extension(from2, b);
     const bool vertical = std::abs(a.x - b.x) < std::abs(a.y - b.y);
     if (vertical ? a.y > b.y : a.x > b.x) std::swap(a, b), std::swap(from1, from2);
-    PairLabel l = Label(std::string(name) + " = " + Mm(value), textMm, vertical);
+    PairLabel l = Label(SizeText(name, value), textMm, vertical);
     const double w = LabelWidth(l.text, l.height), h = l.height, gap = P(kTextGapMm) + 0.25 * h;
     const double arrow = P(PairDrawing::kArrowMm);
     Slot s{shapes.size(), {}};
@@ -211,7 +273,8 @@ class Builder {
     if (s.places.empty())
       s.places.push_back({{b.x + arrow, vertical ? b.y + w : a.y - gap}, a, b, {}, false, {}});
     l.at = s.places.front().at;
-    PairDimension d{a, b, value, l, from1, from2, s.places.front().p1, s.places.front().p2, false, {}, {}};
+    PairDimension d{a,     b,  value, l,   from1, from2, s.places.front().p1, s.places.front().p2,
+                    false, {}, {},    name};
     shapes.emplace_back(d);
     slots.push_back(std::move(s));
   }
@@ -221,7 +284,9 @@ class Builder {
   /// circle along the radius, the shelf and text toward the outside.
   void Leader(PairPoint centre, double r, const std::vector<double>& angles, double outMm, const char* name,
               double value, bool radius, bool inward = false) {
-    PairLabel l = Label(std::string(name) + " = " + Mm(value), textMm);
+    PairLabel l = Label(
+        named ? SizeText(name, value) : DrawingSize(radius ? SizeKind::Radius : SizeKind::Diameter, value),
+        textMm);
     const double w = LabelWidth(l.text, l.height), gap = P(kTextGapMm) + 0.25 * l.height;
     Slot s{shapes.size(), {}};
     for (double outStep : {0.0, 6.0, 12.0})
@@ -239,7 +304,7 @@ class Builder {
       }
     const Place& f = s.places.front();
     l.at = f.at;
-    shapes.emplace_back(PairLeader{f.p1, f.p2, f.p3, value, l, centre, radius});
+    shapes.emplace_back(PairLeader{f.p1, f.p2, f.p3, value, l, centre, radius, name});
     slots.push_back(std::move(s));
   }
 
@@ -732,20 +797,6 @@ struct TablePart {
   std::vector<PairTableRow> rows;
 };
 
-/// Cuts a text to the advance `maxW`, ending it with an ellipsis where it was cut.
-std::string FitText(const std::string& text, double height, double maxW) {
-  if (LabelWidth(text, height) <= maxW) return text;
-  std::string out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    std::string next = out;
-    AppendUtf8(next, NextUtf8(text, pos));
-    if (LabelWidth(next + "…", height) > maxW) break;
-    out = std::move(next);
-  }
-  return out + "…";
-}
-
 /// The words of `text` in lines of at most `maxW`.
 std::vector<std::string> WrapText(const std::string& text, double height, double maxW) {
   std::vector<std::string> lines;
@@ -817,33 +868,90 @@ struct TitleData {
   std::string name, designation, material, scale, format;
 };
 
-constexpr double kTitleW = 185, kTitleH = 40;
+// The main inscription of drawings, form 1 of ГОСТ 2.104-2006 (5.1; its figure as reproduced in
+// course material): 185 x 55 mm. Its left part is 65 mm wide in columns of 7, 10, 23, 15 and
+// 10 mm ("Изм.", "Лист", "№ докум.", "Подп.", "Дата") and 11 rows of 5 mm: four rows of changes,
+// the row of those headings, then "Разраб.", "Пров.", "Т.контр.", a free row, "Н.контр.", "Утв.".
+// Its right part is 120 mm wide: the designation (graph 2) 15 mm high across it; below, the name
+// (graph 1) 70 x 25 mm and the material (graph 3) 70 x 15 mm; beside the name, 50 mm wide, the
+// headings "Лит." (three cells of 5 mm, graph 4), "Масса" (17 mm, graph 5) and "Масштаб"
+// (18 mm, graph 6) in a 5 mm row over their 15 mm cells, then a 5 mm row "Лист" (20 mm, graph
+// 7) and "Листов" (30 mm, graph 8); beside the material the organisation (graph 9, 50 x 15 mm).
+// The graphs' numbers and contents after table 1 of the standard.
+constexpr double kTitleW = 185, kTitleH = 55;
+constexpr double kTitleLeftW = 65, kTitleNameW = 70;
+constexpr double kTitleDesignationH = 15, kTitleNameH = 25;
+constexpr double kTitleLabelMm = 2.5;  // the form's own headings, in its 5 mm rows
 
-/// The simplified title block in the frame's bottom right corner `corner`.
+/// The main inscription in the frame's bottom right corner `corner`, and the sheet's format
+/// below the frame (the form has no graph for it).
 void TitleBlock(Builder& b, PairPoint corner, const TitleData& t) {
-  const double x1 = corner.x, x0 = x1 - b.P(kTitleW), y1 = corner.y, y0 = y1 - b.P(kTitleH);
-  const double yA = y0 + b.P(14), yB = yA + b.P(16);
-  const double xScale = x1 - b.P(70), xFormat = x1 - b.P(35);
-  b.Line({x0, y0}, {x1, y0}, PairLine::Outline);
-  b.Line({x0, y0}, {x0, y1}, PairLine::Outline);
-  b.Line({x0, yA}, {x1, yA}, PairLine::Outline);
-  b.Line({x0, yB}, {x1, yB}, PairLine::Outline);
-  b.Line({xScale, yA}, {xScale, yB}, PairLine::Outline);
-  b.Line({xFormat, yA}, {xFormat, yB}, PairLine::Outline);
-  const double pad = b.P(2);
-  b.FixedText({x0 + pad, y0 + b.P(5)}, TranslateText("Обозначение (предмет расчета)"), kTextMm);
-  b.FixedText({x0 + pad, y0 + b.P(12)}, FitText(t.designation, b.P(kCaptionMm), b.P(kTitleW - 4)),
-              kCaptionMm);
-  b.FixedText({x0 + pad, yA + b.P(11)}, FitText(t.name, b.P(kTitleMm), b.P(kTitleW - 70 - 4)), kTitleMm,
-              PairTextStyle::Caption);
-  b.FixedText({xScale + pad, yA + b.P(5)}, TranslateText("Масштаб"), kTextMm);
-  b.FixedText({xScale + pad, yA + b.P(12.5)}, t.scale, kCaptionMm);
-  b.FixedText({xFormat + pad, yA + b.P(5)}, TranslateText("Формат"), kTextMm);
-  b.FixedText({xFormat + pad, yA + b.P(12.5)}, t.format, kCaptionMm);
-  b.FixedText({x0 + pad, yB + b.P(7)},
-              FitText(TranslateText("Материал: ") + t.material, b.P(kCaptionMm), b.P(kTitleW - 4)),
-              kCaptionMm);
-  b.keepOut.push_back({x0, y0, x1, y1});
+  const double x0 = corner.x - b.P(kTitleW), y0 = corner.y - b.P(kTitleH);
+  auto X = [&](double mm) { return x0 + b.P(mm); };
+  auto Y = [&](double mm) { return y0 + b.P(mm); };
+  auto hline = [&](double y, double from, double to, PairLine line) {
+    b.Line({X(from), Y(y)}, {X(to), Y(y)}, line);
+  };
+  auto vline = [&](double x, double from, double to, PairLine line) {
+    b.Line({X(x), Y(from)}, {X(x), Y(to)}, line);
+  };
+  const PairLine thick = PairLine::Outline, thin = PairLine::Thread;
+  const double L = kTitleLeftW, R = L + kTitleNameW, W = kTitleW, H = kTitleH;
+  const double yName = kTitleDesignationH, yMaterial = yName + kTitleNameH;
+  // outline and the bounds of the graphs
+  hline(0, 0, W, thick);
+  vline(0, 0, H, thick);
+  vline(L, 0, H, thick);
+  hline(yName, L, W, thick);
+  hline(yMaterial, L, W, thick);
+  vline(R, yName, H, thick);
+  // the left part: changes, their headings, the signatures
+  for (int row = 1; row < 11; ++row) hline(5.0 * row, 0, L, row == 4 || row == 5 ? thick : thin);
+  vline(7, 0, 25, thick);
+  for (double x : {17.0, 40.0, 55.0}) vline(x, 0, H, thick);
+  // letter, mass, scale; sheet, sheets
+  hline(yName + 5, R, W, thin);
+  hline(yName + 20, R, W, thick);
+  vline(R + 5, yName + 5, yName + 20, thin);
+  vline(R + 10, yName + 5, yName + 20, thin);
+  vline(R + 15, yName, yName + 20, thick);
+  vline(R + 32, yName, yName + 20, thick);
+  vline(R + 20, yName + 20, yMaterial, thick);
+
+  // a heading of the form in its 5 mm row, cut to its cell `width` wide (paper mm)
+  auto label = [&](double x, double row, double width, const std::string& text) {
+    b.FittedText({X(x + 0.4), Y(row + 4.1)}, text, kTitleLabelMm, width - 0.8);
+  };
+  const char* heads[] = {"Изм.", "Лист", "№ докум.", "Подп.", "Дата"};
+  const double headX[] = {0, 7, 17, 40, 55, 65};
+  for (int i = 0; i < 5; ++i) label(headX[i], 20, headX[i + 1] - headX[i], TranslateText(heads[i]));
+  const char* signs[] = {"Разраб.", "Пров.", "Т.контр.", "", "Н.контр.", "Утв."};
+  for (int i = 0; i < 6; ++i)
+    if (*signs[i]) label(0, 25 + 5.0 * i, 17, TranslateText(signs[i]));
+  label(R, yName, 15, TranslateText("Лит."));
+  label(R + 15, yName, 17, TranslateText("Масса"));
+  label(R + 32, yName, 18, TranslateText("Масштаб"));
+  label(R, yName + 20, 20, TranslateText("Лист"));
+  // graph 8: the drawing is one sheet
+  label(R + 20, yName + 20, 30, TranslateText("Листов") + "  1");
+
+  const double pad = 2;
+  // graph 2: the designation; graph 1: the name; graph 3: the material
+  b.FixedText({X(L + pad), Y(yName / 2 + kCaptionMm / 2)},
+              FitText(t.designation, b.P(kCaptionMm), b.P(W - L - 2 * pad)), kCaptionMm);
+  b.FittedText({X(L + pad), Y(yName + kTitleNameH / 2 + kTitleMm / 2)}, t.name, kTitleMm,
+               kTitleNameW - 2 * pad, PairTextStyle::Caption);
+  b.FittedText({X(L + pad), Y(yMaterial + (H - yMaterial) / 2 + kCaptionMm / 2)}, t.material, kCaptionMm,
+               kTitleNameW - 2 * pad);
+  // graph 6: the scale, in the height that its 18 mm hold
+  const double scaleMm = LabelWidth(t.scale, kCaptionMm) <= 18 - 2 * 0.8 ? kCaptionMm : kTextMm;
+  b.FixedText({X(R + 32 + (18 - LabelWidth(t.scale, scaleMm)) / 2), Y(yName + 12.5 + scaleMm / 2)}, t.scale,
+              scaleMm);
+  b.keepOut.push_back({x0, y0, corner.x, corner.y});
+  // the format under the frame, at its right
+  const std::string format = TranslateText("Формат") + " " + t.format;
+  b.FixedText({corner.x - b.P(LabelWidth(format, kTitleLabelMm)), corner.y + b.P(kTitleLabelMm + 0.7)},
+              format, kTitleLabelMm);
 }
 
 std::string FirstLine(const std::string& text) {
@@ -967,13 +1075,15 @@ double LabelWidth(std::string_view utf8, double height) {
       a = 0.84;
     else if (c == U'…')
       a = 1.4;
+    else if (c == U'⌀')  // the diameter sign (Arial writes it as its Ø, 0.78 em)
+      a = 1.2;
     w += a;
   }
   return w * height;
 }
 
 PairBox LabelBox(const PairLabel& l) {
-  const double w = LabelWidth(l.text, l.height), h = l.height, down = 0.25 * h;
+  const double w = l.width > 0 ? l.width : LabelWidth(l.text, l.height), h = l.height, down = 0.25 * h;
   if (l.vertical) return {l.at.x - h, l.at.y - w, l.at.x + down, l.at.y};
   return {l.at.x, l.at.y - h, l.at.x + w, l.at.y + down};
 }
@@ -1116,7 +1226,7 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double ma
   const size_t views = 1;  // the shapes after the title
   auto build = [&](const DrawingScale& s) {
     // the texts of the calculation sheet's own size (its table text is about 2.5 mm high)
-    Builder b(1 / s.factor, kSheetTextMm);
+    Builder b(1 / s.factor, kSheetTextMm, true);
     b.FixedText({},
                 TranslateText("Червяк") + " " + TrimSpace(st.TypeWormText) + ", z1 = " +
                     std::to_string(st.Z1) + ", z2 = " + std::to_string(st.Z2) + ", m = " + Mm(st.M),
@@ -1192,24 +1302,29 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double ma
   return Empty();
 }
 
-PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingSheet sheet) {
-  const std::optional<Sizes> z = SizesOf(st, r);
-  if (!z) return Empty();
-  if (std::optional<PairDrawing> refused = FarTooLarge(*z, 420)) return *refused;  // A3 across
-  bool footnote = false;
+namespace {
+
+/// What a drawing on a sheet of its own carries besides its views: the table of parameters,
+/// the notes and the title block's texts.
+struct SheetParts {
   std::vector<TablePart> table;
-  if (sheet == DrawingSheet::Worm) table = WormTable(st, r, footnote);
-  if (sheet == DrawingSheet::Wheel) table = WheelTable(st, r, footnote);
-  const double tableH = table.empty() ? 0 : TableHeight(table, footnote);
-
+  bool footnote = false;
+  double tableH = 0;
   std::vector<std::string> notes;
-  if (sheet == DrawingSheet::Worm)
-    notes.push_back(TranslateText("1. Цапфы и концы вала выполняются по конструкции узла."));
-  if (sheet == DrawingSheet::Wheel)
-    notes.push_back(
-        TranslateText("1. Ступица, диск и посадочное отверстие выполняются по конструкции узла."));
-
   TitleData title;
+};
+
+SheetParts PartsOf(const CalcState& st, const GeomResult& r, DrawingSheet sheet) {
+  SheetParts p;
+  if (sheet == DrawingSheet::Worm) p.table = WormTable(st, r, p.footnote);
+  if (sheet == DrawingSheet::Wheel) p.table = WheelTable(st, r, p.footnote);
+  p.tableH = p.table.empty() ? 0 : TableHeight(p.table, p.footnote);
+  if (sheet == DrawingSheet::Worm)
+    p.notes.push_back(TranslateText("1. Цапфы и концы вала выполняются по конструкции узла."));
+  if (sheet == DrawingSheet::Wheel)
+    p.notes.push_back(
+        TranslateText("1. Ступица, диск и посадочное отверстие выполняются по конструкции узла."));
+  TitleData& title = p.title;
   title.designation = FirstLine(st.SubjectCalc);
   if (title.designation.empty()) title.designation = "—";
   switch (sheet) {
@@ -1222,80 +1337,109 @@ PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingS
     case DrawingSheet::Worm:
       title.name = TranslateText("Червяк");
       title.material = "*";
-      footnote = true;
+      p.footnote = true;
       break;
     case DrawingSheet::Wheel:
       title.name = TranslateText("Колесо червячное");
       title.material = TrimSpace(st.Mater_Gears).empty() ? "*" : TrimSpace(st.Mater_Gears);
       break;
   }
+  return p;
+}
 
-  const ViewsLeast bodies = LeastOfViews(*z, sheet);
-  for (const DrawingScale& s : StandardScales()) {
-    for (const SheetFormat& f : kFormats) {
-      const bool last = &s == &StandardScales().back() && &f == &kFormats[1];
-      const double fx0 = kFrameLeft, fy0 = kFrameOther, fx1 = f.w - kFrameOther, fy1 = f.h - kFrameOther;
-      const bool wide = f.w > f.h;
-      // the area of the views (paper mm): A3 left of the table, A4 below it; above the title
-      // block and the notes
-      const double noteX0 = wide ? fx1 - kTitleW : fx0 + 3;
-      const double noteW = wide ? kTitleW : fx1 - fx0 - 6;
-      std::vector<std::string> lines;
-      for (const std::string& n : notes)
-        for (const std::string& l : WrapText(n, kTextMm, noteW)) lines.push_back(l);
-      const double notesH = lines.empty() ? 0 : 4 + 5 * double(lines.size());
-      double ax0 = fx0 + 3, ay0 = fy0 + 3, ax1 = fx1 - 3, ay1 = fy1 - kTitleH - 3 - notesH;
-      if (!table.empty()) {
-        if (wide)
-          ax1 = fx1 - kTableMm - 5;
-        else
-          ay0 = fy0 + tableH + 5;
-      }
-      if (!last && bodies.Over(s.factor, ax1 - ax0, ay1 - ay0) > 1) continue;
-      Builder b(1 / s.factor);
-      if (sheet == DrawingSheet::Pair) PairViews(b, *z, r.P1);
-      if (sheet == DrawingSheet::Worm) {
-        WormViews(b, *z);
-      }
-      if (sheet == DrawingSheet::Wheel) WheelViews(b, *z);
-      const Extent e = ExtentOf(b.shapes);
-      const double needW = e.W() * s.factor, needH = e.H() * s.factor;
-      if (!last && (needW > ax1 - ax0 || needH > ay1 - ay0)) continue;
-      // Not even the largest sheet at the smallest scale holds the views: no drawing.
-      if (!(needW <= ax1 - ax0) || !(needH <= ay1 - ay0))
-        return TooLarge(s.text, std::max(needW / (ax1 - ax0), needH / (ay1 - ay0)));
-      // the views in the middle of their area
-      const double cx = b.P((ax0 + ax1) / 2), cy = b.P((ay0 + ay1) / 2);
-      MoveShapes(b.shapes, b.slots, 0, cx - (e.x0 + e.x1) / 2, cy - (e.y0 + e.y1) / 2);
-      // frame, table, title block, notes
-      b.Rect({b.P(fx0), b.P(fy0)}, b.P(fx1 - fx0), b.P(fy1 - fy0), PairLine::Outline, PairFill::None);
-      if (!table.empty()) Table(b, {b.P(fx1), b.P(fy0)}, table, footnote);
-      title.scale = s.text;
-      title.format = f.name;
-      TitleBlock(b, {b.P(fx1), b.P(fy1)}, title);
-      if (!lines.empty()) {
-        double y = fy1 - kTitleH - 3 - 5 * double(lines.size() - 1);
-        for (const std::string& l : lines) {
-          b.FixedText({b.P(noteX0), b.P(y)}, l, kTextMm);
-          y += 5;
-        }
-        b.keepOut.push_back({b.P(noteX0), b.P(fy1 - kTitleH - 4 - 5 * double(lines.size())),
-                             b.P(noteX0 + noteW), b.P(fy1 - kTitleH)});
-      }
-      PlaceTexts(b, {b.P(fx0), b.P(fy0), b.P(fx1), b.P(fy1)});
-      PairDrawing d;
-      d.Sheet = sheet;
-      d.Format = f.name;
-      d.PaperWidth = f.w;
-      d.PaperHeight = f.h;
-      d.Width = b.P(f.w);
-      d.Height = b.P(f.h);
-      for (const TablePart& p : table) d.Table.insert(d.Table.end(), p.rows.begin(), p.rows.end());
-      Finish(d, b, s.factor, s.text);
-      return d;
-    }
+/// The drawing at the scale `s` on the format `f`. Without `force`, nothing where the views do
+/// not keep within their area (passed over unbuilt where their bodies alone overrun it).
+std::optional<SheetTrial> SheetAt(const Sizes& z, const GeomResult& r, DrawingSheet sheet,
+                                  const SheetParts& parts, const DrawingScale& s, const SheetFormat& f,
+                                  bool force) {
+  const double fx0 = kFrameLeft, fy0 = kFrameOther, fx1 = f.w - kFrameOther, fy1 = f.h - kFrameOther;
+  const bool wide = f.w > f.h;
+  // the area of the views (paper mm): A3 left of the table, A4 below it; above the title
+  // block and the notes
+  const double noteX0 = wide ? fx1 - kTitleW : fx0 + 3;
+  const double noteW = wide ? kTitleW : fx1 - fx0 - 6;
+  std::vector<std::string> lines;
+  for (const std::string& n : parts.notes)
+    for (const std::string& l : WrapText(n, kTextMm, noteW)) lines.push_back(l);
+  const double notesH = lines.empty() ? 0 : 4 + 5 * double(lines.size());
+  double ax0 = fx0 + 3, ay0 = fy0 + 3, ax1 = fx1 - 3, ay1 = fy1 - kTitleH - 3 - notesH;
+  if (!parts.table.empty()) {
+    if (wide)
+      ax1 = fx1 - kTableMm - 5;
+    else
+      ay0 = fy0 + parts.tableH + 5;
   }
-  return Empty();
+  if (!force && LeastOfViews(z, sheet).Over(s.factor, ax1 - ax0, ay1 - ay0) > 1) return std::nullopt;
+  Builder b(1 / s.factor);
+  if (sheet == DrawingSheet::Pair) PairViews(b, z, r.P1);
+  if (sheet == DrawingSheet::Worm) WormViews(b, z);
+  if (sheet == DrawingSheet::Wheel) WheelViews(b, z);
+  const Extent e = ExtentOf(b.shapes);
+  const double needW = e.W() * s.factor, needH = e.H() * s.factor;
+  if (!force && !(needW <= ax1 - ax0 && needH <= ay1 - ay0)) return std::nullopt;
+  SheetTrial t;
+  t.area = {ax0, ay0, ax1, ay1};
+  // the views in the middle of their area
+  const double cx = b.P((ax0 + ax1) / 2), cy = b.P((ay0 + ay1) / 2);
+  MoveShapes(b.shapes, b.slots, 0, cx - (e.x0 + e.x1) / 2, cy - (e.y0 + e.y1) / 2);
+  t.views = {(ax0 + ax1 - needW) / 2, (ay0 + ay1 - needH) / 2, (ax0 + ax1 + needW) / 2,
+             (ay0 + ay1 + needH) / 2};
+  // frame, table, title block, notes
+  b.Rect({b.P(fx0), b.P(fy0)}, b.P(fx1 - fx0), b.P(fy1 - fy0), PairLine::Outline, PairFill::None);
+  if (!parts.table.empty()) Table(b, {b.P(fx1), b.P(fy0)}, parts.table, parts.footnote);
+  TitleData title = parts.title;
+  title.scale = s.text;
+  title.format = f.name;
+  TitleBlock(b, {b.P(fx1), b.P(fy1)}, title);
+  if (!lines.empty()) {
+    double y = fy1 - kTitleH - 3 - 5 * double(lines.size() - 1);
+    for (const std::string& l : lines) {
+      b.FixedText({b.P(noteX0), b.P(y)}, l, kTextMm);
+      y += 5;
+    }
+    b.keepOut.push_back({b.P(noteX0), b.P(fy1 - kTitleH - 4 - 5 * double(lines.size())), b.P(noteX0 + noteW),
+                         b.P(fy1 - kTitleH)});
+  }
+  PlaceTexts(b, {b.P(fx0), b.P(fy0), b.P(fx1), b.P(fy1)});
+  PairDrawing& d = t.drawing;
+  d.Sheet = sheet;
+  d.Format = f.name;
+  d.PaperWidth = f.w;
+  d.PaperHeight = f.h;
+  d.Width = b.P(f.w);
+  d.Height = b.P(f.h);
+  for (const TablePart& p : parts.table) d.Table.insert(d.Table.end(), p.rows.begin(), p.rows.end());
+  Finish(d, b, s.factor, s.text);
+  return t;
+}
+
+}  // namespace
+
+PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingSheet sheet) {
+  const std::optional<Sizes> z = SizesOf(st, r);
+  if (!z) return Empty();
+  if (std::optional<PairDrawing> refused = FarTooLarge(*z, 420)) return *refused;  // A3 across
+  const SheetParts parts = PartsOf(st, r, sheet);
+  for (const DrawingScale& s : StandardScales())
+    for (const SheetFormat& f : kFormats)
+      if (std::optional<SheetTrial> t = SheetAt(*z, r, sheet, parts, s, f, false))
+        return std::move(t->drawing);
+  // Not even the largest sheet at the smallest scale holds the views: no drawing.
+  const SheetFormat& largest = kFormats[std::size(kFormats) - 1];
+  const std::optional<SheetTrial> t = SheetAt(*z, r, sheet, parts, StandardScales().back(), largest, true);
+  if (!t) return Empty();
+  const double over = std::max((t->views.x1 - t->views.x0) / (t->area.x1 - t->area.x0),
+                               (t->views.y1 - t->views.y0) / (t->area.y1 - t->area.y0));
+  if (!(over <= 1)) return TooLarge(StandardScales().back().text, over);
+  return std::move(t->drawing);
+}
+
+std::optional<SheetTrial> BuildSheetDrawingAt(const CalcState& st, const GeomResult& r, DrawingSheet sheet,
+                                              size_t scale, size_t format) {
+  const std::optional<Sizes> z = SizesOf(st, r);
+  if (!z || scale >= StandardScales().size() || format >= std::size(kFormats) || FarTooLarge(*z, 420))
+    return std::nullopt;
+  return SheetAt(*z, r, sheet, PartsOf(st, r, sheet), StandardScales()[scale], kFormats[format], true);
 }
 
 }  // namespace korvex

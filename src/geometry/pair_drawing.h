@@ -7,6 +7,7 @@
 // in the model at `Unit` model millimetres per paper millimetre. A painter turns a drawing into a
 // picture or a PDF page; an export to a drawing format takes the same shapes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -50,6 +51,9 @@ struct PairLabel {
   std::string text;
   double height = 0;
   bool vertical = false;
+  /// The advance the text is condensed to, model mm, in a cell narrower than its own advance
+  /// (LabelWidth); 0: its own.
+  double width = 0;
 };
 
 /// An axis-parallel box in model mm.
@@ -104,13 +108,14 @@ struct PairRect {
 struct PairDimension {
   PairPoint a, b;
   double value = 0;  ///< the measured size in model mm (the length of the line)
-  PairLabel label;   ///< e.g. "aw = 125.000"
+  PairLabel label;   ///< as written: "⌀200", "106" on a drawing; "aw = 125.000" on the sheet's picture
   PairPoint from1, from2;
   PairPoint lineA, lineB;
   /// A text too long for a short dimension line stands on a shelf: a line from the end of the
   /// dimension line to `shelfKnee`, then the shelf to `shelfEnd` under the text.
   bool shelf = false;
   PairPoint shelfKnee, shelfEnd;
+  std::string symbol;  ///< the calculation's symbol of the size ("d2", "daM2"), not written
 };
 
 /// The end of the dimension line its shelf starts from.
@@ -124,6 +129,7 @@ struct PairLeader {
   PairLabel label;
   PairPoint centre;
   bool radius = false;  ///< a radius (value = |tip - centre|) rather than a diameter
+  std::string symbol;   ///< the calculation's symbol of the size ("da2", "ra2"), not written
 };
 
 enum class PairTextStyle { Plain, Caption };
@@ -191,6 +197,19 @@ PairDrawing BuildPairDrawing(const CalcState& st, const GeomResult& r, double ma
 /// or A3 (landscape), the smaller sheet where both do. No text overlaps another text, a line of
 /// the drawing or the frame: each text is placed where its box is free.
 PairDrawing BuildSheetDrawing(const CalcState& st, const GeomResult& r, DrawingSheet sheet);
+
+/// A drawing of BuildSheetDrawing at a scale and on a format of one's choosing, with the area
+/// its views must keep within and the extent they take there, their texts at their first
+/// places (paper mm from the sheet's top left corner): its views fit where `views` lies within
+/// `area`.
+struct SheetTrial {
+  PairDrawing drawing;
+  PairBox area, views;
+};
+/// The drawing at StandardScales()[scale] on A4 (`format` 0) or A3 (1), whether or not its views
+/// fit; nothing for a pair without its sizes, one no sheet holds or an index out of range.
+std::optional<SheetTrial> BuildSheetDrawingAt(const CalcState& st, const GeomResult& r, DrawingSheet sheet,
+                                              size_t scale, size_t format);
 
 /// "pair", "worm", "wheel" -> the sheet; false for another word.
 bool ParseDrawingSheet(std::string_view word, DrawingSheet& sheet);

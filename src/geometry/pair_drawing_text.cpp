@@ -8,7 +8,7 @@ namespace korvex {
 
 namespace {
 
-constexpr std::string_view kMagic = "korvex-drawing 1";
+constexpr std::string_view kMagic = "korvex-drawing 2";
 
 class Writer {
  public:
@@ -21,12 +21,19 @@ class Writer {
   void Int(long v) { Num(double(v)); }
   void Pt(PairPoint p) { Num(p.x), Num(p.y); }
   void Word(std::string_view w) { Sep(), out += w; }
+  /// A size's symbol as one word ("-" for none; a symbol has no blank).
+  void Symbol(const std::string& s) {
+    std::string w = s.empty() ? "-" : s;
+    for (char& c : w)
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = '_';
+    Word(w);
+  }
   /// A text closes its line: everything after the tab up to the line's end.
   void Text(const std::string& t) {
     out += '\t';
     for (char c : t) out += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
   }
-  void Label(const PairLabel& l) { Pt(l.at), Num(l.height), Int(l.vertical); }
+  void Label(const PairLabel& l) { Pt(l.at), Num(l.height), Int(l.vertical), Num(l.width); }
   void End() {
     out += '\n';
     first = true;
@@ -63,6 +70,11 @@ class Reader {
     return v;
   }
   int Int() { return int(Num()); }
+  std::string Symbol() {
+    const std::string_view w = Word();
+    if (w.empty()) ok = false;
+    return w == "-" ? std::string() : std::string(w);
+  }
   PairPoint Pt() {
     const double x = Num();
     return {x, Num()};
@@ -72,6 +84,8 @@ class Reader {
     l.at = Pt();
     l.height = Num();
     l.vertical = Int() != 0;
+    l.width = Num();
+    if (l.width < 0) ok = false;
     l.text = std::string(text);
     return l;
   }
@@ -106,11 +120,11 @@ std::string PairDrawingText(const PairDrawing& d) {
                 w.Int(int(x.fill));
           if constexpr (std::is_same_v<T, PairDimension>)
             w.Word("D"), w.Pt(x.a), w.Pt(x.b), w.Num(x.value), w.Pt(x.from1), w.Pt(x.from2), w.Pt(x.lineA),
-                w.Pt(x.lineB), w.Int(x.shelf), w.Pt(x.shelfKnee), w.Pt(x.shelfEnd), w.Label(x.label),
-                w.Text(x.label.text);
+                w.Pt(x.lineB), w.Int(x.shelf), w.Pt(x.shelfKnee), w.Pt(x.shelfEnd), w.Symbol(x.symbol),
+                w.Label(x.label), w.Text(x.label.text);
           if constexpr (std::is_same_v<T, PairLeader>)
             w.Word("E"), w.Pt(x.tip), w.Pt(x.knee), w.Pt(x.shelfEnd), w.Num(x.value), w.Pt(x.centre),
-                w.Int(x.radius), w.Label(x.label), w.Text(x.label.text);
+                w.Int(x.radius), w.Symbol(x.symbol), w.Label(x.label), w.Text(x.label.text);
           if constexpr (std::is_same_v<T, PairText>)
             w.Word("T"), w.Int(int(x.style)), w.Label(x.label), w.Text(x.label.text);
           w.End();
@@ -173,12 +187,12 @@ std::optional<PairDrawing> ReadPairDrawingText(std::string_view text) {
       PairDimension m;
       m.a = r.Pt(), m.b = r.Pt(), m.value = r.Num(), m.from1 = r.Pt(), m.from2 = r.Pt(), m.lineA = r.Pt(),
       m.lineB = r.Pt(), m.shelf = r.Int() != 0, m.shelfKnee = r.Pt(), m.shelfEnd = r.Pt(),
-      m.label = r.Label();
+      m.symbol = r.Symbol(), m.label = r.Label();
       d.Shapes.emplace_back(m);
     } else if (kind == "E") {
       PairLeader l;
       l.tip = r.Pt(), l.knee = r.Pt(), l.shelfEnd = r.Pt(), l.value = r.Num(), l.centre = r.Pt(),
-      l.radius = r.Int() != 0, l.label = r.Label();
+      l.radius = r.Int() != 0, l.symbol = r.Symbol(), l.label = r.Label();
       d.Shapes.emplace_back(l);
     } else if (kind == "T") {
       PairText t;

@@ -41,8 +41,11 @@ constexpr int kDimLinear = 32 | 128;
 constexpr int kDimDiameter = 3 | 32 | 128;
 constexpr int kDimRadius = 4 | 32 | 128;
 
-/// DXF text: Windows-1251, one line, no control characters; a character Windows-1251 has no
-/// byte for (a Greek letter of a symbol) as the escape \U+XXXX that CAD programs read.
+/// DXF text: Windows-1251, one line, no control characters; the diameter sign as the control
+/// code %%c that every DXF reader writes as its diameter sign (the sign has no Windows-1251 byte,
+/// and arial.ttf, the font the style names, has no glyph at its own code point U+2300); any other
+/// character Windows-1251 has no byte for (a Greek letter of a symbol) as the escape \U+XXXX
+/// that CAD programs read.
 std::string DxfText(const std::string& utf8) {
   std::string s;
   size_t pos = 0;
@@ -50,6 +53,10 @@ std::string DxfText(const std::string& utf8) {
     const char32_t c = NextUtf8(utf8, pos);
     if (c < 0x20) {
       s += ' ';
+      continue;
+    }
+    if (c == U'⌀') {
+      s += "%%c";
       continue;
     }
     const int byte = Cp1251ByteOf(c);
@@ -391,10 +398,13 @@ class DxfShapes {
     return {to.x + dx * k, to.y + dy * k};
   }
 
-  /// "b1 = 106.000" -> "b1 = <>": the CAD program writes the value it measures.
+  /// "⌀200" -> "%%c<>", "R20" -> "R<>", "106" -> "<>" (and "b1 = 106.000" -> "b1 = <>"): the
+  /// CAD program writes the value it measures after the text's sign.
   static std::string Override(const std::string& text) {
     const auto eq = text.find(" = ");
-    return eq == std::string::npos ? "<>" : DxfText(text.substr(0, eq + 3)) + "<>";
+    if (eq != std::string::npos) return DxfText(text.substr(0, eq + 3)) + "<>";
+    const auto digit = text.find_first_of("0123456789");
+    return DxfText(text.substr(0, digit == std::string::npos ? text.size() : digit)) + "<>";
   }
 
   static void Line(Groups& g, const char* layer, int colour, Pt a, Pt b) {
@@ -409,6 +419,8 @@ class DxfShapes {
     g.Point(10, At(l.at));
     g.Real(40, l.height);
     g.Str(1, DxfText(l.text));
+    // a text condensed into its cell: its width factor over the advance of its own
+    if (l.width > 0) g.Real(41, l.width / LabelWidth(l.text, l.height));
     if (l.vertical) g.Real(50, 90);
     g.Str(7, "STANDARD");
   }
@@ -494,7 +506,7 @@ void Header(Groups& g, const PairDrawing& d) {
   g.Str(9, "$DIMTXT");
   g.Real(40, text);
   g.Str(9, "$DIMZIN");
-  g.Int(70, 0);  // trailing zeros kept: 45.000
+  g.Int(70, 8);  // trailing zeros left out, as the drawing writes its sizes: 217.5, 45
   g.Str(0, "ENDSEC");
 }
 
@@ -562,7 +574,7 @@ void Tables(Groups& g, const PairDrawing& d) {
   g.Real(44, PairDrawing::kExtensionBeyondMm * d.Unit);  // DIMEXE
   g.Real(140, text);                                     // DIMTXT
   g.Int(77, 1);                                          // DIMTAD: text above the dimension line
-  g.Int(78, 0);                                          // DIMZIN: trailing zeros kept
+  g.Int(78, 8);                                          // DIMZIN: trailing zeros left out
   g.Real(147, 0.3 * text);                               // DIMGAP
   g.Str(0, "ENDTAB");
 

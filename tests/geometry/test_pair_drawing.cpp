@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,12 +74,10 @@ std::vector<T> All(const PairDrawing& d) {
   return out;
 }
 
-std::string NameOf(const std::string& text) { return text.substr(0, text.find(" = ")); }
-
-// The dimension or leader naming `name`, with the size it measures in the drawing itself.
+// The dimension or leader of the size `name`, with the size it measures in the drawing itself.
 bool Measured(const PairDrawing& d, const std::string& name, double& value, double& measured) {
   for (const PairDimension& m : All<PairDimension>(d))
-    if (NameOf(m.label.text) == name) {
+    if (m.symbol == name) {
       value = m.value;
       measured = std::hypot(m.from2.x - m.from1.x, m.from2.y - m.from1.y);
       const bool vertical = std::abs(m.a.x - m.b.x) < 1e-9;
@@ -85,7 +85,7 @@ bool Measured(const PairDrawing& d, const std::string& name, double& value, doub
       return true;
     }
   for (const PairLeader& l : All<PairLeader>(d))
-    if (NameOf(l.label.text) == name) {
+    if (l.symbol == name) {
       value = l.value;
       const double r = std::hypot(l.tip.x - l.centre.x, l.tip.y - l.centre.y);
       measured = l.radius ? r : 2 * r;
@@ -229,6 +229,50 @@ TEST(PairDrawing, DimensionsCarryTheCalculatedSizes) {
   }
 }
 
+// A drawing writes its sizes as the drawing office reads them: in millimetres without the unit,
+// no trailing zeros, the decimal comma, the diameter sign before a diameter and R before a
+// radius; the picture of the calculation sheet names them beside its table of values instead.
+TEST(PairDrawing, SizesAreWrittenAsADrawingWritesThem) {
+  const Pair p = Reference();
+  struct Case {
+    DrawingSheet sheet;
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {DrawingSheet::Pair, "aw", "125"},    {DrawingSheet::Pair, "daM2", "⌀217,5"},
+      {DrawingSheet::Pair, "da2", "⌀210"},  {DrawingSheet::Pair, "ra2", "R20"},
+      {DrawingSheet::Worm, "p1", "15,708"}, {DrawingSheet::Worm, "df1", "⌀38"},
+      {DrawingSheet::Worm, "b1", "106"},    {DrawingSheet::Wheel, "daM2", "⌀217,5"},
+      {DrawingSheet::Wheel, "ra2", "R20"},  {DrawingSheet::Wheel, "b2", "45"},
+  };
+  auto textOf = [](const PairDrawing& d, const std::string& name) {
+    for (const PairDimension& m : All<PairDimension>(d))
+      if (m.symbol == name) return m.label.text;
+    for (const PairLeader& l : All<PairLeader>(d))
+      if (l.symbol == name) return l.label.text;
+    return std::string("(none)");
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(textOf(BuildSheetDrawing(p.st, p.r, c.sheet), c.name), c.text)
+        << DrawingSheetTitle(c.sheet) << " " << c.name;
+  // three decimals at most, the last one rounded: the worm of a pair with a shift
+  CalcState st = korvex::testing::ReferenceGeometryInputs();
+  st.VariantCalc = TVariantCalc::vcX;
+  st.X = 0.3;
+  const Pair shifted = Calculated(st);
+  ASSERT_TRUE(shifted.r.Outcome.Completed());
+  const std::string dam2 = textOf(BuildSheetDrawing(shifted.st, shifted.r, DrawingSheet::Wheel), "daM2");
+  EXPECT_TRUE(std::regex_match(dam2, std::regex("⌀[1-9][0-9]*(,[0-9]{0,2}[1-9])?"))) << dam2;
+  std::string number = dam2.substr(std::string("⌀").size());
+  std::replace(number.begin(), number.end(), ',', '.');
+  EXPECT_NEAR(std::stod(number), shifted.r.Dam2, 0.0005 + 1e-12) << dam2;
+
+  const PairDrawing picture = BuildPairDrawing(p.st, p.r);
+  EXPECT_EQ(textOf(picture, "aw"), "aw = 125.000");
+  EXPECT_EQ(textOf(picture, "daM2"), "daM2 = 217.500");
+}
+
 TEST(PairDrawing, RandomPairsOfEveryWormTypeFitTheirSheetsWithFreeTexts) {
   const std::vector<Pair> pairs = RandomPairs();
   ASSERT_EQ(pairs.size(), 16u);
@@ -253,10 +297,12 @@ TEST(PairDrawing, RandomPairsOfEveryWormTypeFitTheirSheetsWithFreeTexts) {
       EXPECT_NEAR(d.Unit * d.Scale, 1, 1e-12);
       ExpectOnTheSheet(d);
       ExpectTextsFree(d);
-      // text heights of the standard series
+      // text heights of the standard series (2.5 for the headings in the title block's 5 mm rows)
       for (const Labelled& l : Labels(d)) {
         const double h = l.label.height / d.Unit;
-        EXPECT_TRUE(std::abs(h - 3.5) < 1e-9 || std::abs(h - 5) < 1e-9 || std::abs(h - 7) < 1e-9) << h;
+        EXPECT_TRUE(std::abs(h - 2.5) < 1e-9 || std::abs(h - 3.5) < 1e-9 || std::abs(h - 5) < 1e-9 ||
+                    std::abs(h - 7) < 1e-9)
+            << h;
       }
       // the root diameters drawn and dimensioned, as calculated
       for (auto [name, size] : {std::pair{"df1", p.r.Df1}, std::pair{"df2", p.r.Df2}}) {
@@ -337,7 +383,117 @@ TEST(PairDrawing, ScalesFrameAndTitleBlockOfTheStandards) {
           std::abs(std::max(s.a.x, s.b.x) - right) < 1e-9)
         title = true;
     EXPECT_TRUE(title) << "no line of 185 mm ends on the frame's right side";
+    // form 1: 55 mm high, its left side on the frame's bottom, its graphs' verticals where the
+    // form has them (7, 17, 40, 55, 65 and 135 mm from its left)
+    const double bottom = frame->topLeft.y + frame->height, left = right - 185 * d.Unit;
+    std::vector<double> verticals;
+    for (const PairSegment& s : All<PairSegment>(d))
+      if (std::abs(s.a.x - s.b.x) < 1e-9 && std::max(s.a.y, s.b.y) > bottom - 1e-9 &&
+          std::max(s.a.y, s.b.y) < bottom + 1e-9 && s.a.x > left - 1e-9)
+        verticals.push_back((s.a.x - left) / d.Unit);
+    for (double at : {0.0, 17.0, 40.0, 55.0, 65.0, 135.0})
+      EXPECT_TRUE(
+          std::any_of(verticals.begin(), verticals.end(), [&](double x) { return std::abs(x - at) < 1e-9; }))
+          << "no line of the title block down to the frame " << at << " mm from its left";
+    bool high55 = false;
+    for (const PairSegment& s : All<PairSegment>(d))
+      if (std::abs(s.a.x - left) < 1e-9 && std::abs(s.b.x - left) < 1e-9 &&
+          std::abs(std::abs(s.b.y - s.a.y) / d.Unit - 55) < 1e-9)
+        high55 = true;
+    EXPECT_TRUE(high55) << "the title block is not 55 mm high";
+    // its texts in their graphs: the name in graph 1 (70 x 25 mm under the 15 mm of graph 2),
+    // the scale under "Масштаб", the format below the frame
+    auto at = [&](const std::string& text) -> const PairText* {
+      for (const PairShape& shape : d.Shapes)
+        if (const PairText* t = std::get_if<PairText>(&shape); t && t->label.text == text) return t;
+      return nullptr;
+    };
+    const PairText* name = at(sheet == DrawingSheet::Worm    ? "Червяк"
+                              : sheet == DrawingSheet::Wheel ? "Колесо червячное"
+                                                             : "Передача червячная");
+    ASSERT_TRUE(name);
+    const PairBox nb = LabelBox(name->label);
+    EXPECT_TRUE(nb.x0 >= left + 65 * d.Unit && nb.x1 <= left + 135 * d.Unit &&
+                nb.y0 >= bottom - 40 * d.Unit && nb.y1 <= bottom - 15 * d.Unit);
+    const PairText* scale = at(d.ScaleText);
+    ASSERT_TRUE(scale);
+    EXPECT_TRUE(scale->label.at.x >= left + 167 * d.Unit && LabelBox(scale->label).x1 <= right &&
+                scale->label.at.y <= bottom - 20 * d.Unit &&
+                LabelBox(scale->label).y0 >= bottom - 35 * d.Unit);
+    const PairText* format = at("Формат " + d.Format);
+    ASSERT_TRUE(format);
+    EXPECT_GT(LabelBox(format->label).y0, bottom);
   }
+}
+
+// Each drawing is at the largest standard scale at which its views keep within their area (the
+// frame less the table, the notes and the title block), on the smaller sheet where both hold
+// them: at its scale they fit, at the next larger scale they fit neither A4 nor A3, and an A3
+// drawing does not fit A4 at its scale. Over pairs from a small one drawn enlarged to a large
+// one drawn reduced.
+TEST(PairDrawing, EachDrawingIsAtTheLargestStandardScaleThatFits) {
+  struct Case {
+    const char* what;
+    int z1, z2;
+    double m, q;
+  };
+  const Case cases[] = {
+      {"reference", 2, 40, 5, 10}, {"small", 1, 28, 1.6, 8},          {"fine", 1, 30, 2, 16},
+      {"large", 2, 50, 10, 10},    {"very large", 4, 60, 12.5, 12.5},
+  };
+  const std::vector<DrawingScale>& scales = StandardScales();
+  auto fits = [](const SheetTrial& t) {
+    const PairBox& a = t.area;
+    const PairBox& v = t.views;
+    return v.x0 >= a.x0 - 1e-9 && v.x1 <= a.x1 + 1e-9 && v.y0 >= a.y0 - 1e-9 && v.y1 <= a.y1 + 1e-9;
+  };
+  std::set<std::string> drawnAt;
+  for (const Case& c : cases) {
+    korvex::testing::GeometryPair g;
+    g.Threads(c.z1).Teeth(c.z2).Module(c.m).Quotient(c.q);
+    const Pair p = Calculated(g.State());
+    ASSERT_TRUE(p.r.Outcome.Completed()) << c.what;
+    for (DrawingSheet sheet : {DrawingSheet::Pair, DrawingSheet::Worm, DrawingSheet::Wheel}) {
+      SCOPED_TRACE(std::string(c.what) + " " + DrawingSheetTitle(sheet));
+      const PairDrawing d = BuildSheetDrawing(p.st, p.r, sheet);
+      ASSERT_FALSE(d.Empty());
+      size_t k = 0;
+      while (k < scales.size() && scales[k].text != d.ScaleText) ++k;
+      ASSERT_LT(k, scales.size()) << d.ScaleText;
+      const size_t format = d.Format == "A4" ? 0 : 1;
+      drawnAt.insert(d.ScaleText);
+      const std::optional<SheetTrial> at = BuildSheetDrawingAt(p.st, p.r, sheet, k, format);
+      ASSERT_TRUE(at.has_value());
+      EXPECT_TRUE(fits(*at));
+      EXPECT_EQ(PairDrawingText(at->drawing), PairDrawingText(d)) << "not the drawing of its scale and sheet";
+      // the area lies in the frame, clear of the title block (185 x 55 mm in its bottom right corner)
+      const PairBox title{d.PaperWidth - 5 - 185, d.PaperHeight - 5 - 55, d.PaperWidth - 5,
+                          d.PaperHeight - 5};
+      EXPECT_FALSE(at->area.Overlaps(title));
+      EXPECT_TRUE(at->area.x0 >= 20 && at->area.y0 >= 5 && at->area.x1 <= d.PaperWidth - 5 &&
+                  at->area.y1 <= d.PaperHeight - 5);
+      if (format == 1) {
+        const std::optional<SheetTrial> a4 = BuildSheetDrawingAt(p.st, p.r, sheet, k, 0);
+        ASSERT_TRUE(a4.has_value());
+        EXPECT_FALSE(fits(*a4)) << "A3 where A4 holds the views at " << d.ScaleText;
+      }
+      if (k == 0) continue;
+      for (size_t f : {0u, 1u}) {
+        const std::optional<SheetTrial> larger = BuildSheetDrawingAt(p.st, p.r, sheet, k - 1, f);
+        ASSERT_TRUE(larger.has_value());
+        EXPECT_FALSE(fits(*larger)) << "the views fit at " << scales[k - 1].text << " on "
+                                    << larger->drawing.Format << " too";
+      }
+    }
+  }
+  // the pairs span enlargement, natural size and reduction
+  EXPECT_GE(drawnAt.size(), 3u);
+  EXPECT_TRUE(drawnAt.count("2:1") || drawnAt.count("2,5:1") || drawnAt.count("4:1"));
+  EXPECT_TRUE(drawnAt.count("1:4") || drawnAt.count("1:5") || drawnAt.count("1:10"));
+  // nothing at an index beyond the scales or the formats
+  const Pair p = Reference();
+  EXPECT_FALSE(BuildSheetDrawingAt(p.st, p.r, DrawingSheet::Pair, scales.size(), 0).has_value());
+  EXPECT_FALSE(BuildSheetDrawingAt(p.st, p.r, DrawingSheet::Pair, 0, 2).has_value());
 }
 
 TEST(PairDrawing, TheWheelsOutsideCircleIsItsVisibleContour) {
@@ -414,8 +570,8 @@ TEST(PairDrawing, TextFormReadsBackTheSameDrawing) {
     EXPECT_EQ(back->ScaleText, d.ScaleText);
   }
   EXPECT_FALSE(ReadPairDrawingText("not a drawing\n").has_value());
-  EXPECT_FALSE(ReadPairDrawingText("korvex-drawing 1\nL 1 2 3 x 0\n").has_value());
-  EXPECT_FALSE(ReadPairDrawingText("korvex-drawing 1\nL 1 2 3 4 99\n").has_value());
+  EXPECT_FALSE(ReadPairDrawingText("korvex-drawing 2\nL 1 2 3 x 0\n").has_value());
+  EXPECT_FALSE(ReadPairDrawingText("korvex-drawing 2\nL 1 2 3 4 99\n").has_value());
 }
 
 // A pair no sheet holds is refused with the figure by which it overruns, written with the point

@@ -241,6 +241,9 @@ TEST(PairDxf, BodiesHideWhatLiesBehindThemAsOnTheSheet) {
   }
 }
 
+// Every dimension entity in the order of the drawing's dimensions and leaders: it measures its
+// size, lets the CAD program write the measured value after the text's sign (the diameter sign
+// as the code %%c, R before a radius), and its block shows the drawing's own text.
 TEST(PairDxf, DimensionsMeasureThePointsOfThePairAndReferToTheirBlocks) {
   const Drawn p = Reference();
   const std::vector<Group> g = Groups(PairDrawingDxf(p.d));
@@ -255,14 +258,24 @@ TEST(PairDxf, DimensionsMeasureThePointsOfThePairAndReferToTheirBlocks) {
       {"da2", p.r.Da2}, {"d2", p.st.D2},  {"b2", p.st.B2},  {"d1", p.st.D1},
       {"df1", p.r.Df1}, {"df2", p.r.Df2}, {"ra2", p.r.Ra2},
   };
+  struct Drawn1 {
+    std::string symbol, text;
+  };
+  std::vector<Drawn1> drawn;  // the drawing's dimensions and leaders in their order
+  for (const PairShape& s : p.d.Shapes) {
+    if (auto* m = std::get_if<PairDimension>(&s)) drawn.push_back({m->symbol, m->label.text});
+    if (auto* l = std::get_if<PairLeader>(&s)) drawn.push_back({l->symbol, l->label.text});
+  }
   std::map<std::string, double> measured;
+  size_t k = 0;
   for (const Entity& x : Entities(g, "ENTITIES")) {
     if (x.type != "DIMENSION") continue;
-    const std::string text = x.Str(1);
-    const std::string name = text.substr(0, text.find(" = <>"));
-    ASSERT_EQ(text, name + " = <>");
+    ASSERT_LT(k, drawn.size());
+    const std::string name = drawn[k].symbol, shown = drawn[k].text;
+    ++k;
     SCOPED_TRACE(name);
     const int type = std::stoi(x.Str(70)) & 7;
+    const bool diameter = name.front() == 'd';
     if (type == 0) {  // linear: the span of its two points along its direction
       const bool vertical = x.Num(50) == 90;
       measured[name] = std::abs(vertical ? x.Num(24) - x.Num(23) : x.Num(14) - x.Num(13));
@@ -270,12 +283,19 @@ TEST(PairDxf, DimensionsMeasureThePointsOfThePairAndReferToTheirBlocks) {
       EXPECT_TRUE(type == 3 || type == 4) << type;
       measured[name] = std::hypot(x.Num(15) - x.Num(10), x.Num(25) - x.Num(20));
     }
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%s = %.3f", name.c_str(), sizes.at(name));
-    EXPECT_EQ(blockText[x.Str(2)], shown);
+    EXPECT_EQ(x.Str(1), type == 4 ? "R<>" : diameter ? "%%c<>" : "<>");
+    const std::string sign = "⌀";
+    const std::string inFile = shown.rfind(sign, 0) == 0 ? "%%c" + shown.substr(sign.size()) : shown;
+    EXPECT_EQ(blockText[x.Str(2)], inFile);
   }
+  EXPECT_EQ(k, drawn.size());
   ASSERT_EQ(measured.size(), sizes.size());
   for (const auto& [name, size] : sizes) EXPECT_NEAR(measured[name], size, 1e-9) << name;
+  // the value a CAD program writes for "<>" drops its trailing zeros as the drawing does
+  bool dimzin = false;
+  for (size_t i = 0; i + 2 < g.size(); ++i)
+    if (g[i].code == 9 && g[i].value == "$DIMZIN") dimzin = g[i + 1].code == 70 && g[i + 1].value == "8";
+  EXPECT_TRUE(dimzin);
 }
 
 TEST(PairDxf, SameBytesInEveryLocaleAndTextsInWindows1251) {

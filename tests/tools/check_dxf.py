@@ -19,9 +19,45 @@ try:
 except ImportError:
     sys.exit("python3-ezdxf is not installed (scripts/deps installs it)")
 
-# name in the dimension's text -> member of the "geometry" object of korvex-calc geometry --json
+# the sizes the drawings dimension -> member of the "geometry" object of korvex-calc geometry
+# --json, with the kind of each: "" a length, "%%c" a diameter (the DXF code of its sign), "R" a
+# radius, as the dimension's text writes it before the measured value "<>"
 SIZES = {"aw": "Aw", "b1": "B1", "da1": "Da1", "daM2": "Dam2", "da2": "Da2", "d2": "D2",
          "b2": "B2", "d1": "D1", "df1": "Df1", "df2": "Df2", "ra2": "Ra2"}
+KIND = {"aw": "", "b1": "", "b2": "", "p1": "", "ra2": "R"}
+SHEET_SIZES = {"pair": set(SIZES), "worm": {"b1", "da1", "d1", "df1", "p1"},
+               "wheel": {"b2", "daM2", "da2", "d2", "df2", "ra2"}}
+
+
+def shows_size(shown, sign, value):
+    """Whether the text writes the size as a drawing does: the sign, three decimals at most
+    without trailing zeros after a decimal comma, rounded (a half of the last decimal either way:
+    65.1225 is 65.12249999999997 in binary)."""
+    m = re.fullmatch(re.escape(sign) + r"([1-9][0-9]*|0)(,[0-9]{0,2}[1-9])?", shown)
+    return bool(m) and abs(float(shown[len(sign):].replace(",", ".")) - value) <= 0.0005 + 1e-9
+
+
+def dimensions(doc, data, sheet, geometry):
+    """The sizes the dimension entities measure, each matched to the one of the sheet's sizes of
+    its kind and value; their blocks show the sign and the value as the drawing writes it."""
+    found = {}
+    for e in doc.modelspace():
+        if e.dxftype() != "DIMENSION":
+            continue
+        text = e.dxf.text
+        check(text in ("<>", "%%c<>", "R<>"), f"{data} {sheet}: dimension text {text!r} does not show the measured value")
+        sign = text[:-2]
+        value = e.get_measurement()
+        match = [n for n in sorted(SHEET_SIZES[sheet]) if n not in found and KIND.get(n, "%%c") == sign
+                 and math.isclose(value, geometry[SIZES.get(n, "P1")], rel_tol=0, abs_tol=1e-9)]
+        check(match, f"{data} {sheet}: dimension {text!r} measures {value!r}, no size of the geometry")
+        if match:
+            found[match[0]] = value
+        block = doc.blocks.get(e.dxf.geometry)
+        shown = [t.dxf.text for t in block if t.dxftype() == "TEXT"] if block else []
+        check(len(shown) == 1 and shows_size(shown[0], sign, value),
+              f"{data} {sheet}: dimension {text!r} of {value!r} shows {shown}")
+    return found
 # the layers with their line types, and the entity types each holds in model space
 LAYERS = {
     "CONTOUR": ("CONTINUOUS", {"CIRCLE", "ARC", "POLYLINE", "LINE"}),
@@ -66,26 +102,13 @@ def check_file(calc, fixtures, out_dir, data):
 
     msp = doc.modelspace()
     seen = set()
-    measured = {}
     for e in msp:
         layer = e.dxf.layer
         seen.add(layer)
         check(layer in LAYERS and e.dxftype() in LAYERS[layer][1], f"{data}: {e.dxftype()} on layer {layer}")
-        if e.dxftype() == "DIMENSION":
-            text = e.dxf.text
-            check(text.endswith(" = <>"), f"{data}: dimension text {text!r} does not show the measured value")
-            name = text[: -len(" = <>")]
-            measured[name] = e.get_measurement()
-            block = doc.blocks.get(e.dxf.geometry)
-            shown = [t.dxf.text for t in block if t.dxftype() == "TEXT"] if block else []
-            check(shown == [f"{name} = {geometry[SIZES.get(name, name)]:.3f}"] if name in SIZES else False,
-                  f"{data}: dimension {name} shows {shown}")
     check(seen == set(LAYERS), f"{data}: layers in use {sorted(seen)}")
+    measured = dimensions(doc, data, "pair", geometry)
     check(set(measured) == set(SIZES), f"{data}: dimensions {sorted(measured)}")
-    for name, member in SIZES.items():
-        if name in measured:
-            check(math.isclose(measured[name], geometry[member], rel_tol=0, abs_tol=1e-9),
-                  f"{data}: {name} measures {measured[name]!r}, the geometry gives {geometry[member]!r}")
 
     # The model is at 1:1: the wheel's outside circle, its visible contour, has the radius daM2/2.
     contour = [e for e in msp if e.dxftype() in ("CIRCLE", "ARC") and e.dxf.layer == "CONTOUR"
@@ -123,7 +146,7 @@ def text_boxes(msp):
         h, w = t.dxf.height, 0.0
         for c in plain(t.dxf.text):
             w += ADVANCE.get(c, 0.8 if c.isdigit() or c.islower() else 1.0)
-        w *= h
+        w *= h * t.dxf.get("width", 1.0)  # a text condensed into its cell by its width factor
         if abs(t.dxf.get("rotation", 0) - 90) < 1e-9:
             boxes.append((plain(t.dxf.text), x - h, y, x + 0.25 * h, y + w))
         else:
@@ -141,13 +164,10 @@ def check_sheet(calc, fixtures, out_dir, data, sheet, geometry):
     for e in auditor.errors + auditor.fixes:
         failures.append(f"{data} {sheet}: audit: {e.message}")
     msp = doc.modelspace()
-    for e in msp:
-        if e.dxftype() == "DIMENSION":
-            name = e.dxf.text[: -len(" = <>")]
-            check(name in SIZES or name == "p1", f"{data} {sheet}: dimension {name}")
-            member = SIZES.get(name, "P1")
-            check(math.isclose(e.get_measurement(), geometry[member], rel_tol=0, abs_tol=1e-9),
-                  f"{data} {sheet}: {name} measures {e.get_measurement()!r}, the geometry gives {geometry[member]!r}")
+    found = dimensions(doc, data, sheet, geometry)
+    # every size of the sheet dimensioned (the worm's axial pitch where its profile is drawn)
+    check(set(found) | {"p1"} >= SHEET_SIZES[sheet] and set(found) >= SHEET_SIZES[sheet] - {"p1"},
+          f"{data} {sheet}: dimensions {sorted(found)}")
     # the table: the texts of a row stand on one baseline; its symbol names the JSON member
     rows = {}
     for t in msp:

@@ -147,10 +147,13 @@ class Painter {
     font.setBold(bold);
     // the pixel size is whole: the text is scaled to the height exactly
     const double exact = Px(l.height) / kCapHeight / font.pixelSize();
-    const QString text = QString::fromStdString(l.text);
+    // DejaVu Sans draws the diameter sign U+2300 at the height of its lower-case letters, well
+    // under the digits it stands before; its U+2205 is the same sign, a circle crossed by a
+    // stroke, as high as the digits: the painter writes that glyph for it.
+    const QString text = QString::fromStdString(l.text).replace(QChar(0x2300), QChar(0x2205));
     const QFontMetricsF fm(font);
     const double natural = fm.horizontalAdvance(text) * exact;
-    const double box = Px(LabelWidth(l.text, l.height));
+    const double box = Px(l.width > 0 ? l.width : LabelWidth(l.text, l.height));
     const double squeeze = natural > box && natural > 0 ? box / natural : 1;
     p_.save();
     p_.setPen(colour);
