@@ -52,6 +52,7 @@ inline std::shared_ptr<bool> WhenModal(std::function<bool(QWidget*)> match, std:
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
   auto* timer = new QTimer(qApp);
+  timer->setObjectName(QStringLiteral("korvex-modal-watcher"));
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [=] {
     QWidget* w = QApplication::activeModalWidget();
@@ -72,6 +73,17 @@ inline std::shared_ptr<bool> WhenModal(std::function<bool(QWidget*)> match, std:
   });
   timer->start();
   return found;
+}
+
+/// Ends every watcher that is still waiting. Called when a test function ends (its cleanup()): a
+/// watcher whose window never came would otherwise act on the next test's window with the state
+/// of a test that has ended.
+inline void StopModalWatchers() {
+  for (QTimer* t :
+       qApp->findChildren<QTimer*>(QStringLiteral("korvex-modal-watcher"), Qt::FindDirectChildrenOnly)) {
+    t->stop();
+    t->deleteLater();
+  }
 }
 
 /// The same for the first modal window of class T other than `except`.

@@ -27,6 +27,7 @@
 using namespace korvex;
 using korvex::testing::AcceptFileName;
 using korvex::testing::Named;
+using korvex::testing::StopModalWatchers;
 using korvex::testing::WhenModal;
 
 namespace {
@@ -77,6 +78,7 @@ class TestFormMain : public QObject {
     stageAfterGeom = 1;
     stageAfterStrength = 2;
   }
+  void cleanup() { StopModalWatchers(); }
 
   void creationStep() {
     st.CalcStage = 3;
@@ -365,23 +367,22 @@ class TestFormMain : public QObject {
     QCOMPARE(shown, QString("I/O error 103"));
   }
 
+  // The menu item and its shortcut act at once: a save dialog they opened would run (and be
+  // closed by the watcher) before they return, so nothing needs to be waited for.
   void writeBeforeGeometryIsImpossible() {
     auto f = MakeForm();
     bool written = false;
     f->Links.WriteDataFile = [&](const std::string&) { written = true; };
     bool opened = false;
-    WhenModal(
-        Named("SaveDialog"),
-        [&](QWidget* w) {
-          opened = true;
-          static_cast<QDialog*>(w)->reject();
-        },
-        nullptr, 500);
+    WhenModal(Named("SaveDialog"), [&](QWidget* w) {
+      opened = true;
+      static_cast<QDialog*>(w)->reject();
+    });
     f->miWrite->trigger();
+    QVERIFY(!opened);
     f->show();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
     QTest::keyClick(f.get(), Qt::Key_F5);
-    QTest::qWait(600);
     QVERIFY(!written);
     QVERIFY(!opened);
     f->hide();
