@@ -65,8 +65,16 @@ static int Run(int argc, char** argv) {
   // --lang CODE, anywhere on the line, chooses the language of the listings and messages.
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--lang") {
-      if (i + 1 >= argc) {
-        std::cerr << "korvex-calc: у параметра --lang нет значения\n";
+      // A code is a few letters: nothing, an empty text, another option or the command after
+      // --lang means its value was left out (not a language of that name).
+      const std::string next = i + 1 < argc ? argv[i + 1] : "";
+      if (next.empty() || next[0] == '-' || Commands().count(next)) {
+        // Said in the language chosen so far (an earlier --lang, or the environment's).
+        try {
+          LoadCalcDictionary(ProgramDir(argv[0]));
+        } catch (const UsageError&) {
+        }
+        std::cerr << "korvex-calc: " << Tr("у параметра ") << "--lang" << Tr(" нет значения") << "\n";
         return kExitUsage;
       }
       SetCalcLanguage(argv[++i]);

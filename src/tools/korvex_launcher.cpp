@@ -93,7 +93,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") return Usage(stdout);
-    if (a == "--lang" && lang.empty() && i + 1 < argc) {
+    if (a == "--lang" && lang.empty()) {
+      // Nothing, an empty text or another option after --lang: its value was left out.
+      if (i + 1 >= argc || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-') {
+        std::fputs("korvex: the option --lang has no value (a language code: en, ru)\n", stderr);
+        return 2;
+      }
       lang = argv[++i];
       if (!LanguageAvailable(OwnDirectory(), lang)) {
         std::fprintf(
