@@ -877,7 +877,10 @@ struct TitleData {
 // headings "Лит." (three cells of 5 mm, graph 4), "Масса" (17 mm, graph 5) and "Масштаб"
 // (18 mm, graph 6) in a 5 mm row over their 15 mm cells, then a 5 mm row "Лист" (20 mm, graph
 // 7) and "Листов" (30 mm, graph 8); beside the material the organisation (graph 9, 50 x 15 mm).
-// The graphs' numbers and contents after table 1 of the standard.
+// The graphs' numbers and contents after table 1 of the standard. The form is drawn in solid
+// thick and solid thin lines (5.2); which line is which is not written in a clause the search
+// found: here the outline, the bounds of the graphs and the rows round the headings of changes
+// are thick, the rows inside a graph thin.
 constexpr double kTitleW = 185, kTitleH = 55;
 constexpr double kTitleLeftW = 65, kTitleNameW = 70;
 constexpr double kTitleDesignationH = 15, kTitleNameH = 25;
