@@ -54,9 +54,13 @@ def dimensions(doc, data, sheet, geometry):
         if match:
             found[match[0]] = value
         block = doc.blocks.get(e.dxf.geometry)
-        shown = [t.dxf.text for t in block if t.dxftype() == "TEXT"] if block else []
+        texts = [t for t in block if t.dxftype() == "TEXT"] if block else []
+        shown = [t.dxf.text for t in texts]
         check(len(shown) == 1 and shows_size(shown[0], sign, value),
               f"{data} {sheet}: dimension {text!r} of {value!r} shows {shown}")
+        # the reader turns the code into its diameter sign
+        if sign == "%%c" and texts:
+            check(texts[0].plain_text().startswith("Ø"), f"{data} {sheet}: the reader shows {texts[0].plain_text()!r}")
     return found
 # the layers with their line types, and the entity types each holds in model space
 LAYERS = {
