@@ -32,10 +32,11 @@ constexpr double kClearMm = 0.6;      // free margin kept round a text's box
 std::string Mm(double x) { return TrimBlank(FormatFixed(8, 3, x)); }
 
 /// A size as a drawing writes it: in millimetres without the unit (ГОСТ 2.307-2011, 4.7), with
-/// the decimals the calculation gives (three at most) and no trailing zeros (as ASME Y14.5M-1994,
+/// the decimals the calculation gives (three at most) and no trailing zeros (as ASME Y14.5M,
 /// 1.6.1 (b), (c) puts it for millimetre sizes without a tolerance; a tolerance, which would ask
 /// for its zeros, is not written here), with the decimal comma of the standard's own examples
-/// ("41,5", 6.4); the sign "⌀" before a diameter (5.38) and the letter R before a radius.
+/// ("41,5", 6.4 a); the sign "⌀" before a diameter (5.38) and the letter R before a radius (as
+/// the standard's figures of radii show it, 5.37; the search found no clause of its own for it).
 enum class SizeKind { Length, Diameter, Radius };
 std::string DrawingSize(SizeKind kind, double x) {
   std::string t = Mm(x);
