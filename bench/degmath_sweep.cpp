@@ -17,6 +17,7 @@
 #include <string>
 
 #include "support/degmath.h"
+#include "support/degmath_fused.h"
 
 namespace {
 
@@ -100,6 +101,43 @@ Tally Sweep(long n, const std::function<double(std::mt19937_64&)>& draw, double 
   return t;
 }
 
+#if KORVEX_DEGMATH_FUSED
+// The shortcuts as the geometry takes them, inlined after one check (degmath_fused.h).
+__attribute__((target("fma"), noinline)) double InlineTan(double x) { return fused::Tan(x); }
+__attribute__((target("fma"), noinline)) double InlineArcSin(double x) { return fused::ArcSin(x); }
+__attribute__((target("fma"), noinline)) double InlineDegToRad(double x) { return fused::DegToRad(x); }
+__attribute__((target("fma"), noinline)) double InlineRadToDeg(double x) { return fused::RadToDeg(x); }
+__attribute__((target("fma"), noinline)) double InlineArcSinDeg(double x) { return fused::ArcSinDeg(x); }
+double ArcSinDegChain(double x) { return RadToDegChain(ArcSinChain(x)); }
+long double ArcSinDegChainExtended(double x) { return RadToDegChainExtended(ArcSinChain(x)); }
+__float128 ArcSinDegExact(__float128 x) { return OverFactor(asinq(x)); }
+#endif
+
+/// sin and cos of one argument against sincos: the geometry takes them through sincos (the
+/// compiler merges the two calls) and must get sin's and cos's bits.
+long SinCosDiffer(long n) {
+  std::mt19937_64 rng(20270102);
+  std::uniform_real_distribution<double> radians(-3.2, 3.2);
+  long differ = 0;
+  double (*volatile sinOf)(double) = std::sin;
+  double (*volatile cosOf)(double) = std::cos;
+  for (long i = 0; i < n; ++i) {
+    const double x = radians(rng);
+    double s = 0, c = 0;
+    sincos(x, &s, &c);
+    const double s1 = sinOf(x), c1 = cosOf(x);
+    if (std::memcmp(&s, &s1, sizeof s) != 0 || std::memcmp(&c, &c1, sizeof c) != 0) ++differ;
+  }
+  return differ;
+}
+
+/// A double of any magnitude from 2^-1000 to the largest, either sign.
+double AnyMagnitude(std::mt19937_64& r) {
+  const double mantissa = std::uniform_real_distribution<double>(1, 2)(r);
+  const int exponent = std::uniform_int_distribution<int>(-1000, 1023)(r);
+  return (r() & 1 ? -1 : 1) * std::ldexp(mantissa, exponent);
+}
+
 bool Report(const char* what, const Tally& t, double bound) {
   const bool ok = t.differ == 0 && t.worstChainError < bound;
   std::printf("%-44s %10ld arguments, %ld differ; chain within 2^%.1f (bound 2^%.1f)%s\n", what, t.arguments,
@@ -161,5 +199,49 @@ int main(int argc, char** argv) {
                    n, [&](std::mt19937_64& r) { return radians(r); }, RadToDeg, RadToDegChain,
                    RadToDegChainExtended, OverFactor, "RadToDeg"),
                kConversionBound);
+  // Any magnitude: above 2^900 the conversions take no range test (the product of the quotient
+  // conversion overflows near the top). The chains' error is not looked at here.
+  const double kAnyBound = 1;
+  ok &=
+      Report("DegToRad, any magnitude",
+             Sweep(n, AnyMagnitude, DegToRad, DegToRadChain, DegToRadChainExtended, TimesFactor, "DegToRad"),
+             kAnyBound);
+  ok &= Report("RadToDeg, any magnitude",
+               Sweep(n, AnyMagnitude, RadToDeg, RadToDegChain, RadToDegChainExtended, OverFactor, "RadToDeg"),
+               kAnyBound);
+#if KORVEX_DEGMATH_FUSED
+  if (fused::Ready()) {
+    ok &= Report("inlined Tan, |x| <= 1.25",
+                 Sweep(
+                     n, [&](std::mt19937_64& r) { return tanRange(r); }, InlineTan, TanChain,
+                     TanChainExtended, tanq, "Tan"),
+                 kTanBound);
+    ok &= Report("inlined ArcSin, |x| <= 0.96",
+                 Sweep(
+                     n, [&](std::mt19937_64& r) { return sinRange(r); }, InlineArcSin, ArcSinChain,
+                     ArcSinChainExtended, asinq, "ArcSin"),
+                 kArcSinBound);
+    ok &= Report(
+        "inlined ArcSinDeg, |x| <= 1.01",
+        Sweep(
+            n, [&](std::mt19937_64& r) { return std::uniform_real_distribution<double>(-1.01, 1.01)(r); },
+            InlineArcSinDeg, ArcSinDegChain, ArcSinDegChainExtended, ArcSinDegExact, "ArcSinDeg"),
+        kAnyBound);
+    ok &= Report(
+        "inlined DegToRad, any magnitude",
+        Sweep(n, AnyMagnitude, InlineDegToRad, DegToRadChain, DegToRadChainExtended, TimesFactor, "DegToRad"),
+        kAnyBound);
+    ok &= Report(
+        "inlined RadToDeg, any magnitude",
+        Sweep(n, AnyMagnitude, InlineRadToDeg, RadToDegChain, RadToDegChainExtended, OverFactor, "RadToDeg"),
+        kAnyBound);
+  } else {
+    std::printf("the inlined shortcuts cannot be taken here (no fused multiply-add or other modes)\n");
+  }
+#endif
+  const long sinCosDiffer = SinCosDiffer(n);
+  std::printf("%-44s %10ld arguments, %ld differ%s\n", "sin, cos against sincos", n, sinCosDiffer,
+              sinCosDiffer == 0 ? "" : "  FAILED");
+  ok &= sinCosDiffer == 0;
   return ok ? 0 : 1;
 }

@@ -42,6 +42,7 @@
 #include "strength/strength_inputs.h"
 #include "support/dbffile.h"
 #include "support/degmath.h"
+#include "support/degmath_fused.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
 #include "thermal/worm_stiffness.h"
@@ -251,37 +252,34 @@ CalcState SweepBase() {
 struct FloorGeometryOut {
   double v, vw, vb, db, alfT, ha1Chord, alfR, mr, e, fi2, awMax, lmin;
 };
+// Compiled twice, as the module's calculation is: with the degree maths as degmath.h declares
+// it, and with its shortcuts inlined after one check (support/degmath_fused.h), so that the
+// floor takes the same path as the module.
+namespace floor_library {
+inline double Root(double v) { return std::sqrt(v); }
+#include "floor_geometry.inc"
+}  // namespace floor_library
+#if KORVEX_DEGMATH_FUSED
+#pragma GCC push_options
+#pragma GCC target("fma")
+namespace floor_fused {
+using fused::ArcCosDeg;
+using fused::ArcSinDeg;
+using fused::ArcTanDeg;
+using fused::DegToRad;
+using fused::Root;
+using fused::SinDeg;
+using fused::Tan;
+using fused::TanDeg;
+#include "floor_geometry.inc"
+}  // namespace floor_fused
+#pragma GCC pop_options
+#endif
 FloorGeometryOut FloorGeometry(const bare::GeometryIn& in, std::span<const double> rollers = {}) {
-  FloorGeometryOut o{};
-  const double m = in.m, q = in.q, x = in.x, ha = in.ha;
-  const double d1 = q * m, d2 = m * in.z2, dw1 = m * (q + 2 * x);
-  o.v = ArcTanDeg(in.z1 / q);
-  o.vw = ArcTanDeg(in.z1 * m / dw1);
-  // Each angle turned into radians once, as the module does.
-  const double vRad = DegToRad(o.v), alfxRad = DegToRad(in.alfx);
-  const double cosV = std::cos(vRad);
-  o.vb = ArcCosDeg(std::cos(alfxRad) * cosV);
-  o.db = in.z1 * m / TanDeg(o.vb);
-  const double c1 = o.v > 26.5667 ? 0.2 * cosV : 0.2;
-  const double da1 = 2 * ha * m + d1, da2 = 2 * (ha + x) * m + d2;
-  const double b2 = (in.z1 <= 3 ? 0.75 : 0.67) * da1;
-  o.alfT = ArcTanDeg(Tan(alfxRad) / cosV);
-  const double alfTRad = DegToRad(o.alfT);
-  const double sinT = std::sin(alfTRad), cosT = std::cos(alfTRad);
-  const double p1 = std::numbers::pi * m, sa1 = cosV * (in.s * m), sinV = std::sin(vRad);
-  o.ha1Chord = 0.5 * sa1 * TanDeg(0.5 * ArcSinDeg(sa1 * sinV * sinV / d1)) + ha * m;
-  const double dr = bare::PickRoller(rollers, 1.67 * m);
-  static const double sin20 = SinDeg(20.0);  // a constant, as the bare chain's sin(20 deg) is folded
-  o.alfR = ArcSinDeg(sin20 * cosV);
-  const double alfRRad = DegToRad(o.alfR);
-  o.mr = d1 - cosV * (p1 - in.s * m) / Tan(alfRRad) + (1 / std::sin(alfRRad) + 1) * dr;
-  o.e = (std::sqrt(da2 * da2 - std::pow(d2 * cosT, 2)) - sinT * d2 + 2 * m * (ha - x) / sinT) /
-        (cosT * 2 * std::numbers::pi * m);
-  o.fi2 = ArcSinDeg(b2 / (da1 - 0.5 * m));
-  o.awMax = (0.55 * in.z2 - 0.64 - 0.024 * alfxRad) * m + 0.5 * da1;
-  o.lmin = 1.2 * d1 / cosV;
-  (void)c1;
-  return o;
+#if KORVEX_DEGMATH_FUSED
+  if (fused::Ready()) return floor_fused::Floor(in, rollers);
+#endif
+  return floor_library::Floor(in, rollers);
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
