@@ -19,6 +19,7 @@
 
 using namespace korvex;
 using korvex::testing::PressKey;
+using korvex::testing::StopModalWatchers;
 using korvex::testing::TypeText;
 using korvex::testing::WhenModal;
 
@@ -48,6 +49,8 @@ class TestFormReadData : public QObject {
   Q_OBJECT
 
  private slots:
+  // A watcher whose window did not come must not answer the next test's windows.
+  void cleanup() { StopModalWatchers(); }
   void previewOfHostResultFile();
   void previewOfSubjectLines();
   void windowPrefixesBareNameAndPreviews();

@@ -22,6 +22,7 @@
 #include "support/ui/tnumedit.h"
 
 using namespace korvex;
+using korvex::testing::StopModalWatchers;
 using korvex::testing::WhenModal;
 
 namespace {
@@ -78,6 +79,8 @@ class FormStrengthTest : public QObject {
   RunMode run;
 
  private slots:
+  // A watcher whose window did not come must not answer the next test's windows.
+  void cleanup() { StopModalWatchers(); }
   void init() {
     WorkedExample(st);
     run = RunMode{};

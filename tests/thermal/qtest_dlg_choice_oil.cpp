@@ -14,6 +14,7 @@
 #include "thermal/ui/dlg_choice_oil.h"
 
 using namespace korvex;
+using korvex::testing::StopModalWatchers;
 using korvex::testing::WhenModal;
 using korvex::testing::WriteOilFixture;
 
@@ -25,6 +26,8 @@ class DlgChoiceOilTest : public QObject {
   std::unique_ptr<TdlgChoiceOil> Make() { return std::make_unique<TdlgChoiceOil>(st, dir + "gear_b17.DBF"); }
 
  private slots:
+  // A watcher whose window did not come must not answer the next test's windows.
+  void cleanup() { StopModalWatchers(); }
   void initTestCase() { dir = WriteOilFixture(std::string(KORVEX_TEST_TMP) + "/oil_dialog"); }
   void init() {
     st = CalcState{};

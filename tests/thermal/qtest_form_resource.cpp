@@ -27,6 +27,7 @@
 #include "thermal/ui/form_resource.h"
 
 using namespace korvex;
+using korvex::testing::StopModalWatchers;
 using korvex::testing::WhenModal;
 using korvex::testing::WriteOilFixture;
 
@@ -75,6 +76,8 @@ class FormResourceTest : public QObject {
   RunMode run;
 
  private slots:
+  // A watcher whose window did not come must not answer the next test's windows.
+  void cleanup() { StopModalWatchers(); }
   void initTestCase() { dir = WriteOilFixture(std::string(KORVEX_TEST_TMP) + "/thermal_window"); }
   void init() {
     PairAfterStrength(st, dir);
