@@ -8,7 +8,8 @@
 namespace korvex {
 
 bool DutyCycleOf(const CalcState& st, DutyCycle& duty, std::string& error) {
-  duty = {};
+  duty.Mode = 0;
+  duty.Steps.clear();
   error.clear();
   if (st.DutyMode < 0 || st.DutyMode > 5) {
     error = TranslateText("Типовой режим нагружения задается числом от 0 до 5 (DutyMode)");
@@ -20,7 +21,6 @@ bool DutyCycleOf(const CalcState& st, DutyCycle& duty, std::string& error) {
 
 bool RimCheckInputsOf(const CalcState& st, const RimMaterial* material, RimCheckInputs& in,
                       std::string& error) {
-  in = {};
   in.material = material;
   in.LifeHours = st.LifeHours;
   in.WheelSpeed = st.U > 0 ? st.NVed / st.U : 0;

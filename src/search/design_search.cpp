@@ -133,34 +133,66 @@ std::vector<DesignPoint> DesignSpace(const DesignInputs& in, const std::vector<C
   double awLargest = 0;
   for (const CentreDistance& aw : series)
     if (!(in.awMax > 0 && aw.Aw > in.awMax)) awLargest = std::max(awLargest, aw.Aw);
+  // The wheels of each thread count within the ratio's tolerance: below z1 * (U - tolerance) no
+  // wheel is within it (the walk starts a tooth below), nor above z1 * (U + tolerance) (it ends a
+  // tooth above).
+  struct Wheels {
+    double least = 0, last = 0;
+    std::vector<int> z2;
+  };
+  std::array<Wheels, std::size(kThreads)> wheels;
+  // No module takes more teeth than the smallest one (see z2Fits below).
+  double mSmallest = 0;
+  for (size_t item = 0; item < kModuleItemCount; ++item)
+    if (const double m = ModuleOfItem(item); m > 0 && !(mSmallest > 0 && mSmallest <= m)) mSmallest = m;
+  const double z2FitsAny = mSmallest > 0 ? 2 * awLargest / mSmallest + 2 : 0;
+  for (size_t t = 0; t < std::size(kThreads); ++t) {
+    const int z1 = kThreads[t];
+    Wheels& w = wheels[t];
+    w.last = std::ceil(in.ratio * z1 + tol * z1) + 1;
+    w.least = std::floor(z1 * (in.ratio - tol * (1 + 1e-12))) - 1;
+    if (!(w.least <= w.last)) continue;
+    const int z2First = w.least > kLeastWheelTeeth ? static_cast<int>(w.least) : kLeastWheelTeeth;
+    for (int z2 = z2First; z2 <= w.last && z2 <= z2FitsAny; ++z2)
+      if (std::fabs(static_cast<double>(z2) / z1 - in.ratio) <= tol * (1 + 1e-12)) w.z2.push_back(z2);
+  }
   for (size_t item = 0; item < kModuleItemCount; ++item) {
     const double m = ModuleOfItem(item);
     if (!(m > 0)) continue;  // the empty item
     if (!in.modules.empty() && std::find(in.modules.begin(), in.modules.end(), m) == in.modules.end())
       continue;
-    for (const SeriesQuotient& q : QuotientsFor(m)) {
-      for (int z1 : kThreads) {
+    // Beyond 2*Aw/m + 2 teeth no centre distance of the series gives a shift within 1.
+    const double z2Fits = 2 * awLargest / m + 2;
+    for (const SeriesQuotient& q : kQuotientRows[static_cast<size_t>(QuotientRowFor(m))].Quotients) {
+      for (size_t t = 0; t < std::size(kThreads); ++t) {
+        const int z1 = kThreads[t];
         if (z1 != 1 && SingleThreadOnly(q.Q)) continue;
-        // Beyond 2*Aw/m + 2 teeth no centre distance of the series gives a shift within 1.
-        const double z2Last = std::min(std::ceil(in.ratio * z1 + tol * z1) + 1, 2 * awLargest / m + 2);
-        // Below z1 * (U - tolerance) no wheel is within the ratio's tolerance: the walk starts
-        // a tooth below it.
-        const double z2Least = std::floor(z1 * (in.ratio - tol * (1 + 1e-12))) - 1;
-        if (z2Least > z2Last) continue;
-        const int z2First = z2Least > kLeastWheelTeeth ? static_cast<int>(z2Least) : kLeastWheelTeeth;
-        for (int z2 = z2First; z2 <= z2Last; ++z2) {
-          if (!(std::fabs(static_cast<double>(z2) / z1 - in.ratio) <= tol * (1 + 1e-12))) continue;
+        const Wheels& w = wheels[t];
+        const double z2Last = std::min(w.last, z2Fits);
+        if (w.least > z2Last) continue;
+        // Where the walk over the series starts: the distances before it give X below -1 for
+        // the wheel before, and so for every larger wheel (X falls as Z2 grows).
+        auto from = series.begin();
+        bool fromKnown = false;
+        for (const int z2 : w.z2) {
+          if (!(z2 <= z2Last)) break;
           const double half = (z2 + q.Q) / 2;
           // X grows with Aw: in an ascending series the distances that give X below -1 come
           // first, and the walk starts after them.
-          auto first = series.begin();
-          if (ascending)
-            first = std::partition_point(series.begin(), series.end(), [&](const CentreDistance& aw) {
-              return aw.Aw / m - half < -(1 + 1e-9);
-            });
-          for (auto it = first; it != series.end(); ++it) {
+          const auto below = [&](const CentreDistance& aw) { return aw.Aw / m - half < -(1 + 1e-9); };
+          if (ascending) {
+            if (!fromKnown)
+              from = std::partition_point(series.begin(), series.end(), below);
+            else
+              while (from != series.end() && below(*from)) ++from;
+            fromKnown = true;
+          }
+          for (auto it = from; it != series.end(); ++it) {
             const CentreDistance& aw = *it;
-            if (in.awMax > 0 && aw.Aw > in.awMax) continue;
+            if (in.awMax > 0 && aw.Aw > in.awMax) {
+              if (ascending) break;  // the larger ones are beyond the restriction too
+              continue;
+            }
             const double x = aw.Aw / m - half;
             // The geometry decides at its own rounding; points just outside are refused there.
             if (std::fabs(x) > 1 + 1e-9) {
