@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
 #include "support/degmath.h"
+#include "support/degmath_fused.h"
 
 using namespace korvex;
 
@@ -169,3 +171,52 @@ TEST(DegMath, CubeGivesTheBitsOfTheExtendedPower) {
   }
   EXPECT_EQ(differ, 0);
 }
+
+#if KORVEX_DEGMATH_FUSED
+// The shortcuts as the geometry takes them, inlined after one check for a whole run, against the
+// functions they stand in for: every bit, over the ranges of their tests and the edges.
+namespace {
+using Unary = double (*)(double);
+__attribute__((target("fma"), noinline)) double InlineDegToRad(double x) { return fused::DegToRad(x); }
+__attribute__((target("fma"), noinline)) double InlineRadToDeg(double x) { return fused::RadToDeg(x); }
+__attribute__((target("fma"), noinline)) double InlineArcSin(double x) { return fused::ArcSin(x); }
+__attribute__((target("fma"), noinline)) double InlineTan(double x) { return fused::Tan(x); }
+__attribute__((target("fma"), noinline)) double InlineArcSinDeg(double x) { return fused::ArcSinDeg(x); }
+__attribute__((target("fma"), noinline)) double InlineArcCosDeg(double x) { return fused::ArcCosDeg(x); }
+__attribute__((target("fma"), noinline)) double InlineTanDeg(double x) { return fused::TanDeg(x); }
+}  // namespace
+
+TEST(DegMath, InlinedShortcutsGiveTheBitsOfTheFunctions) {
+  if (!fused::Ready()) GTEST_SKIP() << "no fused multiply-add here";
+  struct Case {
+    const char* name;
+    Unary inlined, function;
+    double range;  ///< arguments drawn from -range..range
+  };
+  const Case cases[] = {
+      {"DegToRad", InlineDegToRad, [](double x) { return DegToRad(x); }, 400},
+      {"RadToDeg", InlineRadToDeg, [](double x) { return RadToDeg(x); }, 4},
+      {"ArcSin", InlineArcSin, [](double x) { return ArcSin(x); }, 1.01},
+      {"Tan", InlineTan, [](double x) { return Tan(x); }, 1.3},
+      {"ArcSinDeg", InlineArcSinDeg, [](double x) { return ArcSinDeg(x); }, 1.01},
+      {"ArcCosDeg", InlineArcCosDeg, [](double x) { return ArcCosDeg(x); }, 1.01},
+      {"TanDeg", InlineTanDeg, [](double x) { return TanDeg(x); }, 75},
+  };
+  const double edges[] = {0.0,       -0.0, 0x1p-500, 0x1p-501, 0x1p-900, 0x1p-901, 0.96,
+                          1.25,      1.0,  -1.0,     1e308,    -1e308,   4.9e-324, INFINITY,
+                          -INFINITY, NAN,  0x1p900,  0x1p901,  3e306,    -3e306};
+  std::mt19937_64 rng(20270104);
+  for (const Case& c : cases) {
+    std::uniform_real_distribution<double> any(-c.range, c.range);
+    int differ = 0;
+    for (int i = 0; i < 300000 + static_cast<int>(std::size(edges)); ++i) {
+      double x = i < static_cast<int>(std::size(edges)) ? edges[i] : any(rng);
+      if (i % 5 == 0) x = std::ldexp(x, -static_cast<int>(rng() % 60));
+      const double a = c.inlined(x), b = c.function(x);
+      if (std::memcmp(&a, &b, sizeof a) != 0 && ++differ <= 3)
+        ADD_FAILURE() << c.name << "(" << x << "): " << a << " against " << b;
+    }
+    EXPECT_EQ(differ, 0) << c.name;
+  }
+}
+#endif
