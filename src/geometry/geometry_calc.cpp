@@ -1,7 +1,5 @@
 #include "geometry/geometry_calc.h"
 
-#include <math.h>  // roundeven
-
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -92,12 +90,6 @@ bool GeometryInputsComplete(const CalcState& st) { return InputsComplete(st); }
 
 namespace {
 
-/// RoundHalfEven(t) for t >= 0, the same value without the call: the whole number nearest to t,
-/// halves to the even one, and INT_MAX from INT_MAX on.
-[[gnu::always_inline]] inline double RoundHalfEvenNonNegative(double t) {
-  return t >= 2147483647.0 ? 2147483647.0 : static_cast<int>(::roundeven(t));
-}
-
 /// `to` holds the text of `from`; a run over the record in place mostly finds it there already,
 /// and comparing is cheaper than assigning.
 inline void Hold(std::string& to, const std::string& from) {
@@ -123,6 +115,7 @@ inline void Hold(std::string& to, const std::string& from) {
 namespace by_library {
 inline double ArcSinDegAfterHost(double x) { return ArcSinDeg(x); }
 inline double Root(double v) { return std::sqrt(v); }
+inline double RoundHalfEvenNonNegative(double t) { return RoundHalfEven(t); }
 #include "geometry/geometry_run.inc"
 }  // namespace by_library
 
@@ -141,6 +134,12 @@ using fused::Tan;
 using fused::TanDeg;
 inline double ArcSinDegAfterHost(double x) {
   return fused::ModesHold() ? ArcSinDeg(x) : korvex::ArcSinDeg(x);
+}
+/// RoundHalfEven(t) for t >= 0, the same value without the call: the whole number nearest to t,
+/// halves to the even one (one instruction where the processor fuses multiply and add: it has
+/// SSE4.1's rounding, which takes its mode from the instruction), and INT_MAX from INT_MAX on.
+inline double RoundHalfEvenNonNegative(double t) {
+  return t >= 2147483647.0 ? 2147483647.0 : static_cast<int>(__builtin_roundeven(t));
 }
 #include "geometry/geometry_run.inc"
 }  // namespace by_fused
