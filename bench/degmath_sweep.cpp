@@ -1,11 +1,14 @@
 // korvex_degmath_sweep: the shortcuts of Tan, ArcSin, DegToRad and RadToDeg against the
 // extended-precision chains they stand in for, over 10^7 arguments of each range the
-// calculations use (two ranges for the first three), and the chains against 113-bit values: the
-// bits must agree everywhere, and the chains' own errors must stay inside the bounds the
-// shortcuts' guards assume (2^-61 of the value for the tangent, 2^-60.3 for the arc sine, 2^-64
-// for the conversions). Prints the figures; exits 1 on a difference or an error beyond its bound.
+// calculations use (two ranges for the first three, and any magnitude for the conversions), as
+// the functions take them and as the geometry takes them inlined (degmath_fused.h), and the
+// chains against 113-bit values: the bits must agree everywhere, and the chains' own errors must
+// stay inside the bounds the shortcuts' guards assume (2^-61 of the value for the tangent,
+// 2^-60.3 for the arc sine, 2^-64 for the conversions). Also sin and cos against sincos, which
+// the compiler calls for the two of one argument. Prints the figures; exits 1 on a difference or
+// an error beyond its bound.
 //   build/bench/korvex_degmath_sweep [ARGUMENTS_PER_RANGE]
-//   build/bench/korvex_degmath_sweep --tables    (prints the step tables of degmath.cpp)
+//   build/bench/korvex_degmath_sweep --tables    (prints the step tables of degmath_fused.h)
 #include <quadmath.h>
 
 #include <cmath>
