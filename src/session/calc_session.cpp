@@ -163,8 +163,16 @@ CalcOutcome CalcSession::CalculateStrength() {
       st_.Sigma_Fd = appliedFd_ = ThreeDecimals(a.SigmaFd);
     }
   }
-  const CalcOutcome out = CalcStrength(st_, strength_);
-  if (out.Completed()) AddRimChecks(strength_, in);
+  known_.KnowTangent(st_.Alfx);
+  const CalcOutcome out = CalcStrength(st_, strength_, &known_);
+  if (out.Completed()) {
+    known_.vsKnown = true;
+    known_.dw1 = st_.Dw1;
+    known_.nved = st_.NVed;
+    known_.vw = st_.Vw;
+    known_.vs = strength_.Vs;
+    AddRimChecks(strength_, in);
+  }
   return out;
 }
 
@@ -214,9 +222,9 @@ void CalcSession::WriteHostData(const std::optional<std::string>& subjectText) {
 
 ThermalSetup CalcSession::SetUpThermal() {
   // The oil catalogue is read anew for each set-up, as the roller table for each geometry.
-  ThermalSetup setup = catalogues_
-                           ? korvex::SetUpThermal(st_, catalogues_->oils)
-                           : korvex::SetUpThermal(st_, ReadOilCatalogueRecords(OilCataloguePath(st_)));
+  ThermalSetup setup =
+      catalogues_ ? korvex::SetUpThermal(st_, catalogues_->oils, &known_)
+                  : korvex::SetUpThermal(st_, ReadOilCatalogueRecords(OilCataloguePath(st_)), &known_);
   thermal_.Vs = setup.result.Vs;
   thermal_.RecVt50 = setup.result.RecVt50;
   catalogueError_ = setup.error;
@@ -224,7 +232,8 @@ ThermalSetup CalcSession::SetUpThermal() {
 }
 
 CalcOutcome CalcSession::CalculateThermal() {
-  const CalcOutcome out = CalcThermal(st_, thermal_);
+  known_.KnowTangent(st_.Alfx);
+  const CalcOutcome out = CalcThermal(st_, thermal_, &known_);
   if (out.Completed()) AddWormStiffness();
   return out;
 }

@@ -189,6 +189,9 @@ class CalcSession {
   bool resultFile_ = true;
   const SessionCatalogues* catalogues_ = nullptr;
   const RollerCatalogue* rollers_ = nullptr;
+  /// The profile angle's tangent and the last strength check's sliding speed, for the next
+  /// calculations of this session over the same inputs.
+  KnownMeshValues known_;
   bool recogniseStored_ = false;
 };
 

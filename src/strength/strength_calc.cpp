@@ -1,7 +1,9 @@
 #include "strength/strength_calc.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "support/degmath.h"
@@ -126,6 +128,33 @@ double WheelTangentialForce(double th, double d2) { return 2000 * th / d2; }  //
 
 double MeshRadialForce(double ft2, double alfx) { return ft2 * TanDeg(alfx); }
 
+namespace {
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+}  // namespace
+
+void KnownMeshValues::KnowTangent(double angle) {
+  if (tanKnown && SameBits(alfx, angle)) return;
+  alfx = angle;
+  tanAlfx = TanDeg(angle);
+  tanKnown = true;
+}
+
+double KnownMeshValues::TanOf(double angle) const {
+  return tanKnown && SameBits(alfx, angle) ? tanAlfx : TanDeg(angle);
+}
+
+double MeshRadialForce(double ft2, double alfx, const KnownMeshValues* known) {
+  return ft2 * (known ? known->TanOf(alfx) : TanDeg(alfx));
+}
+
+double KnownMeshValues::SlidingSpeedOf(double dw1In, double nvedIn, double vwIn) const {
+  return vsKnown && SameBits(dw1, dw1In) && SameBits(nved, nvedIn) && SameBits(vw, vwIn)
+             ? vs
+             : MeshSlidingSpeed(dw1In, nvedIn, vwIn);
+}
+
 double FormFactor(double zv2) {
   const double milli = IntPower(10, -3);
   if (zv2 < 20) return 2.0;
@@ -134,7 +163,7 @@ double FormFactor(double zv2) {
   return 1.25;
 }
 
-CalcOutcome CalcStrength(CalcState& st, StrengthResult& result) {
+CalcOutcome CalcStrength(CalcState& st, StrengthResult& result, const KnownMeshValues* known) {
   if (std::optional<Finding> missing = StrengthDataMissing(st)) {
     CalcOutcome out;
     out.status = CalcStatus::Stopped;
@@ -157,7 +186,7 @@ CalcOutcome CalcStrength(CalcState& st, StrengthResult& result) {
   r.Ft2 = WheelTangentialForce(st.Th, st.D2);
   if (!Finite(r.Ft2)) return Refuse(FindingCode::StrengthFt2Undefined);
   r.Fa1 = r.Ft2;
-  r.Fr = MeshRadialForce(r.Ft2, st.Alfx);
+  r.Fr = MeshRadialForce(r.Ft2, st.Alfx, known);
 
   // Contact length factor; the half wrap angle Fi2 enters in degrees.
   r.Lc = 2 * st.Fi2 / (85 * cosVw);

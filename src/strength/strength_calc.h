@@ -77,6 +77,25 @@ double WheelTangentialForce(double th, double d2);
 /// degrees (friction neglected, as the usual force scheme of a worm pair does).
 double MeshRadialForce(double ft2, double alfx);
 
+/// Values a run of many calculations works out once for the inputs they come from, each taken
+/// only while its inputs are the state's, bit for bit (otherwise it is worked out anew).
+struct KnownMeshValues {
+  /// The tangent of the axial profile angle `alfx`, TanDeg(alfx).
+  bool tanKnown = false;
+  double alfx = 0, tanAlfx = 0;
+  /// The sliding speed of the working diameter `dw1`, the worm speed `nved` and the lead angle
+  /// `vw`, as MeshSlidingSpeed gives it (the strength check's Vs).
+  bool vsKnown = false;
+  double dw1 = 0, nved = 0, vw = 0, vs = 0;
+
+  /// Sets the tangent for `angle` unless it is known for it already.
+  void KnowTangent(double angle);
+  /// The tangent of `angle`: the known one or TanDeg(angle).
+  double TanOf(double angle) const;
+  /// The sliding speed of the state's mesh: the known one or MeshSlidingSpeed.
+  double SlidingSpeedOf(double dw1In, double nvedIn, double vwIn) const;
+};
+
 /// A strength condition is met when its safety ratio is at least this.
 inline constexpr double kRequiredSafety = 1.0;
 /// Contact strength met: KHSave = [sigma_H]/sigma_H >= 1.
@@ -98,6 +117,10 @@ double FormFactor(double zv2);
 /// inputs, a load factor not defined for the worm's accuracy degree, a zero divisor, the root of
 /// a negative number, any value that is not finite) is Stopped with the finding that says why
 /// and changes nothing. Writing files, the report and the calculation stage are the caller's.
-CalcOutcome CalcStrength(CalcState& st, StrengthResult& result);
+/// MeshRadialForce with the tangent of the profile angle taken from `known` when it is known there.
+double MeshRadialForce(double ft2, double alfx, const KnownMeshValues* known);
+
+/// `known`, when given, hands over the tangent of the profile angle.
+CalcOutcome CalcStrength(CalcState& st, StrengthResult& result, const KnownMeshValues* known = nullptr);
 
 }  // namespace korvex

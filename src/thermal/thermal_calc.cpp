@@ -78,7 +78,7 @@ void RequireAllFinite(const double (&values)[N], const char* const (&names)[N]) 
 }
 
 /// The thermal calculation proper: throws Refusal before `out` is written when a check fails.
-void Calculate(const CalcState& st, ThermalResult& out);
+void Calculate(const CalcState& st, ThermalResult& out, const KnownMeshValues* known);
 
 }  // namespace
 
@@ -134,10 +134,11 @@ namespace {
 /// record. A look-up in the file reads only the viscosity of each record and the whole of the
 /// one it takes; the design search hands over the records it read once.
 template <class Vt50, class Record>
-ThermalSetup SetUpOver(CalcState& st, size_t count, Vt50 vt50, Record record) {
+ThermalSetup SetUpOver(CalcState& st, size_t count, Vt50 vt50, Record record, const KnownMeshValues* known) {
   FieldLoadingGuard loading(st);
   ThermalSetup setup;
-  setup.result.Vs = MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
+  setup.result.Vs =
+      known ? known->SlidingSpeedOf(st.Dw1, st.NVed, st.Vw) : MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw);
   setup.result.RecVt50 = RecommendedVt50(setup.result.Vs);
   st.RecVt50 = setup.result.RecVt50;
 
@@ -186,21 +187,21 @@ ThermalSetup SetUpOver(CalcState& st, size_t count, Vt50 vt50, Record record) {
 
 }  // namespace
 
-ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue) {
+ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue, const KnownMeshValues* known) {
   const std::vector<OilRecord>& records = catalogue.records;
   ThermalSetup setup = SetUpOver(
       st, records.size(), [&](size_t i) { return records[i].VT_50; },
-      [&](size_t i) -> const OilRecord& { return records[i]; });
+      [&](size_t i) -> const OilRecord& { return records[i]; }, known);
   setup.error = catalogue.error;
   return setup;
 }
 
 std::string TypeCoolingText(TTypeCooling mode) { return TranslateText(CoolingOf(mode).Text); }
 
-CalcOutcome CalcThermal(const CalcState& st, ThermalResult& out) {
+CalcOutcome CalcThermal(const CalcState& st, ThermalResult& out, const KnownMeshValues* known) {
   CalcOutcome outcome;
   try {
-    Calculate(st, out);
+    Calculate(st, out, known);
   } catch (Refusal& refused) {
     outcome.status = CalcStatus::Stopped;
     outcome.findings.push_back(std::move(refused.why));
@@ -212,7 +213,7 @@ CalcOutcome CalcThermal(const CalcState& st, ThermalResult& out) {
 
 namespace {
 
-void Calculate(const CalcState& st, ThermalResult& out) {
+void Calculate(const CalcState& st, ThermalResult& out, const KnownMeshValues* known) {
   const bool fan = st.Type_Cooling == TTypeCooling::thByArtificialCooling;
   ThermalResult r = out;
 
@@ -319,7 +320,7 @@ void Calculate(const CalcState& st, ThermalResult& out) {
   if (st.D2 > 0) {  // the geometry's; without it (no geometry yet) the forces stay 0
     r.Ft2 = WheelTangentialForce(st.Th, st.D2);
     r.Fa1 = r.Ft2;
-    r.Fr = MeshRadialForce(r.Ft2, st.Alfx);
+    r.Fr = MeshRadialForce(r.Ft2, st.Alfx, known);
     r.Ft1 = r.Ft2 * tanMeshAngle;
     r.Fa2 = r.Ft1;
   }

@@ -9,6 +9,7 @@
 
 #include "data/calc_outcome.h"
 #include "data/calc_state.h"
+#include "strength/strength_calc.h"
 #include "thermal/oil_catalogue.h"
 
 namespace korvex {
@@ -99,7 +100,9 @@ struct ThermalSetup {
 
 /// The set-up over the oil catalogue handed in (the session reads it from the module's directory
 /// at the start of each thermal stage).
-ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue);
+/// `known`, when given, hands over the sliding speed of the state's mesh.
+ThermalSetup SetUpThermal(CalcState& st, const OilCatalogueRecords& catalogue,
+                          const KnownMeshValues* known = nullptr);
 
 /// What filling the thermal window's 3-decimal fields and reading them back does to the state:
 /// every numeric thermal input rounded to 3 decimals, the mode text set from the mode (see
@@ -113,6 +116,7 @@ std::string TypeCoolingText(TTypeCooling mode);
 /// (SetUpThermal). Stopped, with the finding that says why, when the material group is not
 /// 1..3, no oil viscosity is given, or an input would make a result infinite or not a number;
 /// `res` is not changed then. Completed: `res` holds the results.
-CalcOutcome CalcThermal(const CalcState& st, ThermalResult& res);
+/// `known`, when given, hands over the tangent of the profile angle.
+CalcOutcome CalcThermal(const CalcState& st, ThermalResult& res, const KnownMeshValues* known = nullptr);
 
 }  // namespace korvex
