@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 #include <cmath>
 
 #include "report/ui/report_engine.h"
@@ -124,6 +125,57 @@ QStringList LinesAcrossPages(const Report& report) {
       const double top = r.top() + b.layout()->lineAt(i).y();
       const double bottom = top + b.layout()->lineAt(i).height() - 1;
       if (std::floor(top / body.height()) != std::floor(bottom / body.height())) out << b.text();
+    }
+  }
+  return out;
+}
+
+/// The rows of the laid-out report's tables whose cells' lines stand on more than one page: a
+/// reader takes the parts of such a row, the repeated header between them, for two rows. A row
+/// whose lines fill nine tenths of a page body or more cannot stand whole under a repeated header
+/// and is left out. One entry per row: its
+/// cells' texts joined by " | " and the pages (from 1) it spreads over.
+template <class Report>
+QStringList RowsAcrossPages(const Report& report) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  PrepareA4Printer(printer);
+  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+  const QSizeF body(page.width(), page.height() - 24 * printer.resolution() / 72.0);
+  auto doc = report.Layout(&printer, body);
+  QStringList out;
+  QList<QTextFrame*> frames = doc->rootFrame()->childFrames();
+  while (!frames.isEmpty()) {
+    QTextFrame* frame = frames.takeFirst();
+    frames << frame->childFrames();
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    for (int r = 0; r < table->rows(); ++r) {
+      int first = INT_MAX, last = -1;
+      double height = 0;  // of the row's tallest cell: its lines one under another
+      QStringList texts;
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() != r || cell.column() != c) continue;
+        QString text;
+        double cellHeight = 0;
+        for (QTextBlock b = cell.firstCursorPosition().block();
+             b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+          text += (text.isEmpty() ? "" : " ") + b.text();
+          const QRectF rect = doc->documentLayout()->blockBoundingRect(b);
+          for (int i = 0; b.layout() && i < b.layout()->lineCount(); ++i) {
+            const QTextLine line = b.layout()->lineAt(i);
+            const double top = rect.top() + line.y();
+            first = std::min(first, int(std::floor(top / body.height())));
+            last = std::max(last, int(std::floor((top + line.height() - 1) / body.height())));
+            cellHeight += line.height();
+          }
+        }
+        height = std::max(height, cellHeight);
+        texts << text.simplified();
+      }
+      if (last > first && height < body.height() * 0.9)
+        out << QString("%1 (pages %2-%3)").arg(texts.join(" | ")).arg(first + 1).arg(last + 1);
     }
   }
   return out;

@@ -50,6 +50,23 @@ QString BreakFixture(int filler) {
   return html;
 }
 
+/// `filler` short paragraphs, then a table under a repeated header whose first row and one row
+/// further down take three lines, and a row of `tallWords` words (none if 0) in one cell.
+QString RowFixture(int filler, int tallWords = 0) {
+  QString html;
+  for (int i = 1; i <= filler; ++i) html += QString("<p>Заполнение %1</p>").arg(i);
+  const QString words = QString("слово ").repeated(24);
+  html += "<table border=1 width=\"100%\"><thead><tr><th>Параметр</th><th>Значение</th></tr></thead>";
+  html += "<tr><td>ПерваяНачало " + words + "ПерваяКонец</td><td>1.0</td></tr>";
+  for (int i = 1; i <= 4; ++i) html += QString("<tr><td>Строка %1</td><td>%1.5</td></tr>").arg(i);
+  html += "<tr><td>ДругаяНачало " + words + "ДругаяКонец</td><td>2.0</td></tr>";
+  if (tallWords > 0)
+    html += "<tr><td>ВысокаяНачало " + QString("слово ").repeated(tallWords) +
+            "ВысокаяКонец</td><td>3.0</td></tr>";
+  for (int i = 5; i <= 8; ++i) html += QString("<tr><td>Строка %1</td><td>%1.5</td></tr>").arg(i);
+  return html + "</table><p>После таблицы</p>";
+}
+
 }  // namespace
 
 class ReportEngineTest : public QObject {
@@ -188,7 +205,58 @@ class ReportEngineTest : public QObject {
     }
     QVERIFY2(hidden.isEmpty(),
              qPrintable(QString("%1 hidden lines:\n").arg(hidden.size()) + hidden.join('\n')));
-    QCOMPARE(cut.size(), 3);  // the sweep did break each of them at the foot
+    // The sweep did break both paragraphs at the foot; the table row went on whole.
+    QCOMPARE(cut, QSet<QString>({"Абзаца", "ПослеТаблицы"}));
+  }
+
+  // The filler moves each row of a table across the first page's foot in turn: a row of several
+  // lines goes on whole to the next page, under the repeated header (the first row under the
+  // header takes the header with it), and the PDF holds each line once. A row taller than a page
+  // body is broken where the page ends, its text still once in the PDF.
+  void tableRowStandsOnOnePage() {
+    QTemporaryDir dir;
+    QStringList split, hidden;
+    QSet<QString> movedOn;
+    for (int filler = 18; filler <= 36; ++filler) {
+      TCalcReport r;
+      r.SetTemplate(RowFixture(filler));
+      r.Prepare({});
+      for (const QString& row : korvex::testing::RowsAcrossPages(r))
+        split << QString("filler %1: %2").arg(filler).arg(row);
+      const QString pdf = dir.filePath(QString("rows_%1.pdf").arg(filler));
+      QVERIFY(r.SavePdf(pdf));
+      for (const QString& h : korvex::testing::HiddenText(pdf))
+        hidden << QString("filler %1, %2").arg(filler).arg(h);
+      const QStringList pages = korvex::testing::PdfBodyText(pdf).split('\f');
+      QVERIFY(pages.size() >= 2);
+      for (const char* row : {"Первая", "Другая"}) {
+        // On the second page with the header above it, the row above it on the first page.
+        const QString second = pages[1].simplified();
+        if (!pages[0].contains(QString(row) + "Начало") && second.contains(QString(row) + "Начало") &&
+            second.indexOf("Параметр") < second.indexOf(QString(row) + "Начало") &&
+            (pages[0].contains("Строка 4") || (QString(row) == "Первая" && pages[0].contains("Заполнение"))))
+          movedOn << row;
+      }
+      // The first row does not leave the header alone at the foot.
+      if (pages[0].contains("Параметр"))
+        QVERIFY2(pages[0].contains("ПерваяКонец"), qPrintable(QString::number(filler)));
+    }
+    QVERIFY2(split.isEmpty(), qPrintable(split.join('\n')));
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join('\n')));
+    QCOMPARE(movedOn, QSet<QString>({"Первая", "Другая"}));  // the sweep did reach both rows
+
+    TCalcReport tall;
+    tall.SetTemplate(RowFixture(10, 1500));
+    tall.Prepare({});
+    const QString pdf = dir.filePath("tall.pdf");
+    QVERIFY(tall.SavePdf(pdf));
+    const QStringList pages = korvex::testing::PdfBodyText(pdf).split('\f');
+    QVERIFY(pages.size() >= 2);
+    QVERIFY(pages[0].contains("ВысокаяНачало") && !pages[0].contains("ВысокаяКонец"));
+    QCOMPARE(PdfText(pdf).count("ВысокаяНачало"), 1);
+    QVERIFY2(korvex::testing::HiddenText(pdf).isEmpty(),
+             qPrintable(korvex::testing::HiddenText(pdf).join('\n')));
+    QVERIFY(korvex::testing::RowsAcrossPages(tall).isEmpty());  // the tall row alone is left broken
   }
 };
 

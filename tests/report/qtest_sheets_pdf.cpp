@@ -64,15 +64,20 @@ ReportGetValue Answer(const Pair& p, int sheet) {
   };
 }
 
-/// The sheet as PDF, and its text page by page (the body of each page only, if `bodyOnly`).
-QStringList SheetPages(const Pair& p, int sheet, const QString& pdf, bool bodyOnly = false) {
+/// The sheet prepared for printing; false if its template is missing.
+bool PrepareSheet(TCalcReport& report, const Pair& p, int sheet) {
   static const char* const kTemplates[] = {"Forms/Report/Korvex_GM.frf", "Forms/Report/Korvex_ST.frf",
                                            "Forms/Report/Korvex_RS.frf"};
-  TCalcReport report;
-  if (!report.LoadFromFile(Bin(kTemplates[sheet]))) return {};
+  if (!report.LoadFromFile(Bin(kTemplates[sheet]))) return false;
   if (sheet == 0) SetGeometryScheme(report, p.st, p.geom);
   report.Prepare(Answer(p, sheet));
-  if (!report.SavePdf(pdf)) return {};
+  return true;
+}
+
+/// The sheet as PDF, and its text page by page (the body of each page only, if `bodyOnly`).
+QStringList SheetPages(const Pair& p, int sheet, const QString& pdf, bool bodyOnly = false) {
+  TCalcReport report;
+  if (!PrepareSheet(report, p, sheet) || !report.SavePdf(pdf)) return {};
   QStringList pages = (bodyOnly ? PdfBodyText(pdf) : PdfText(pdf)).split(QLatin1Char('\f'));
   while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
   return pages;
@@ -210,6 +215,24 @@ class SheetsPdfTest : public QObject {
     }
     QVERIFY2(hidden.isEmpty(),
              qPrintable(QString("%1 hidden lines:\n").arg(hidden.size()) + hidden.join('\n')));
+  }
+
+  // The same sweep moves every table row of the three sheets past a page foot in turn: a row
+  // stands whole on one page (moved on under the repeated header), never its first lines at the
+  // foot of one page and the rest on the next, which a reader would take for two rows.
+  void tableRowsStandOnOnePage() {
+    QStringList split;
+    for (int lines = 0; lines <= 24; ++lines) {
+      Pair p(SubjectOfLines(lines));
+      QVERIFY(CalcThermal(p.st, p.thermal).Completed());
+      for (int sheet = 0; sheet < 3; ++sheet) {
+        TCalcReport report;
+        QVERIFY(PrepareSheet(report, p, sheet));
+        for (const QString& row : korvex::testing::RowsAcrossPages(report))
+          split << QString("sheet %1, %2 subject lines: %3").arg(sheet).arg(lines).arg(row);
+      }
+    }
+    QVERIFY2(split.isEmpty(), qPrintable(QString("%1 rows split:\n").arg(split.size()) + split.join('\n')));
   }
 };
 

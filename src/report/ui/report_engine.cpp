@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +19,8 @@
 #include <QTextObjectInterface>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "report/report_template.h"
@@ -76,13 +79,18 @@ QString WithPaperSize(QString html, const QString& name, const QSizeF& mm) {
 /// The top margin a paragraph had before the layout below pushed it down to the next page.
 constexpr int kOwnTopMargin = QTextFormat::UserProperty + 0x4b56;
 
+/// Device units of the layout to a document's pixels of 1/96 inch.
+double DevicePerPixel(const QTextDocument& doc) {
+  const QPaintDevice* device = doc.documentLayout()->paintDevice();
+  return device ? device->logicalDpiY() / 96.0 : 1.0;
+}
+
 /// Moves a paragraph down by `by` device units of the layout, with a top margin. Margins are held
 /// in the document's pixels of 1/96 inch, which the layout scales to the resolution of its paint
 /// device: a push in device units set as it stands would move the paragraph 12.5 times as far at
 /// a printer's 1200 dpi (a heading meant for the top of the next page would stand in its middle).
 void PushDown(QTextDocument& doc, const QTextBlock& b, double by) {
-  const QPaintDevice* device = doc.documentLayout()->paintDevice();
-  const double perPixel = device ? device->logicalDpiY() / 96.0 : 1.0;
+  const double perPixel = DevicePerPixel(doc);
   QTextBlockFormat f = b.blockFormat();
   if (!f.hasProperty(kOwnTopMargin)) f.setProperty(kOwnTopMargin, f.topMargin());
   f.setTopMargin(f.topMargin() + by / perPixel);
@@ -119,6 +127,116 @@ bool KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
         PushDown(doc, b, (std::floor(top / pageHeight) + 1) * pageHeight - top + 1);
         moved = true;
         break;
+      }
+    }
+    if (!moved) return any;
+    any = true;
+  }
+  return any;
+}
+
+/// The bottom padding a table cell had before the layout below padded it, and the top margin a
+/// table had before it was pushed down to the next page.
+constexpr int kOwnBottomPadding = QTextFormat::UserProperty + 0x4b57;
+constexpr int kOwnTableTopMargin = QTextFormat::UserProperty + 0x4b58;
+
+/// Takes a push of KeepRowsOnOnePage back from a table: it follows what precedes it again.
+void KeepTableInFlow(QTextTable* t) {
+  QTextTableFormat f = t->format();
+  if (!f.hasProperty(kOwnTableTopMargin)) return;
+  f.setTopMargin(f.doubleProperty(kOwnTableTopMargin));
+  f.clearProperty(kOwnTableTopMargin);
+  t->setFormat(f);
+}
+
+/// The pages (first and last, counted from 0) on which the lines of row `r`'s cells stand, and
+/// the top of the highest of them; false for a row without lines.
+bool RowPages(QTextDocument& doc, QTextTable* t, int r, double pageHeight, int* first, int* last,
+              double* top) {
+  *first = INT_MAX, *last = -1, *top = 0;
+  for (int c = 0; c < t->columns(); ++c) {
+    const QTextTableCell cell = t->cellAt(r, c);
+    if (cell.row() != r || cell.column() != c) continue;
+    for (QTextBlock b = cell.firstCursorPosition().block();
+         b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+      const QRectF rect = doc.documentLayout()->blockBoundingRect(b);
+      const QTextLayout* layout = b.layout();
+      for (int i = 0; layout && i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const double lineTop = rect.top() + line.y();
+        const int page = int(std::floor(lineTop / pageHeight));
+        if (*last < 0 || lineTop < *top) *top = lineTop;
+        *first = std::min(*first, page);
+        *last = std::max(*last, int(std::floor((lineTop + line.height() - 1) / pageHeight)));
+      }
+    }
+  }
+  return *last >= 0;
+}
+
+/// The paged layout breaks a table row between the lines of its cells, the repeated header
+/// between the parts: a reader takes them for two rows. A row that the page foot would cut is
+/// moved whole to the next page instead, as the layout itself moves a row none of whose cells'
+/// first lines fits: the cells of the row above are padded at their bottom down to the page foot
+/// (that row's frame then reaches the foot, as when the layout moves a row). The first row under
+/// the header takes the header with it: the table is pushed down with a top margin. A row that
+/// stays cut when moved on, being taller than what a page leaves it, is left to the layout's
+/// breaking.
+bool KeepRowsOnOnePage(QTextDocument& doc, double pageHeight) {
+  if (pageHeight <= 0) return false;
+  const double perPixel = DevicePerPixel(doc);
+  QSet<QPair<int, int>> tooTall;  // (the table's first position, row)
+  bool any = false;
+  for (int pass = 0; pass < 200; ++pass) {
+    bool moved = false;
+    QList<QTextFrame*> frames = doc.rootFrame()->childFrames();
+    while (!frames.isEmpty() && !moved) {
+      QTextFrame* frame = frames.takeFirst();
+      frames << frame->childFrames();
+      auto* t = qobject_cast<QTextTable*>(frame);
+      if (!t) continue;
+      const int header = std::clamp(t->format().headerRowCount(), 0, t->rows() - 1);
+      for (int r = header; r < t->rows() && !moved; ++r) {
+        int first = 0, last = 0;
+        double top = 0;
+        if (!RowPages(doc, t, r, pageHeight, &first, &last, &top) || first == last) continue;
+        const QPair<int, int> key(t->firstPosition(), r);
+        if (tooTall.contains(key)) continue;
+        // What the row shows on its first page goes past that page's foot.
+        const double by = ((first + 1) * pageHeight - top + 1) / perPixel;
+        QList<QTextTableCell> padded;
+        if (r > header) {
+          for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell above = t->cellAt(r - 1, c);
+            if (above.column() != c || above.row() + above.rowSpan() - 1 != r - 1) continue;
+            QTextTableCellFormat f = above.format().toTableCellFormat();
+            if (!f.hasProperty(kOwnBottomPadding)) f.setProperty(kOwnBottomPadding, f.bottomPadding());
+            f.setBottomPadding(f.bottomPadding() + by);
+            QTextTableCell(above).setFormat(f);
+            padded << above;
+          }
+        } else {
+          QTextTableFormat f = t->format();
+          if (!f.hasProperty(kOwnTableTopMargin)) f.setProperty(kOwnTableTopMargin, f.topMargin());
+          f.setTopMargin(f.topMargin() + by);
+          t->setFormat(f);
+        }
+        int nowFirst = 0, nowLast = 0;
+        RowPages(doc, t, r, pageHeight, &nowFirst, &nowLast, &top);
+        if (nowFirst != nowLast) {
+          // Cut on the next page too: the push is taken back and the row left as the layout
+          // breaks it.
+          for (QTextTableCell cell : padded) {
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            f.setBottomPadding(f.doubleProperty(kOwnBottomPadding));
+            f.clearProperty(kOwnBottomPadding);
+            cell.setFormat(f);
+          }
+          if (r == header) KeepTableInFlow(t);
+          tooTall.insert(key);
+          continue;
+        }
+        moved = true;
       }
     }
     if (!moved) return any;
@@ -175,6 +293,7 @@ bool KeepHeadingsWithNext(QTextDocument& doc, double pageHeight) {
         KeepInFlow(after);
         if (after == next) break;
       }
+      if (QTextTable* t = QTextCursor(next).currentTable()) KeepTableInFlow(t);
       moved = true;
     }
     if (!moved) return any;
@@ -302,9 +421,10 @@ std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const Q
   // so both run until neither moves anything.
   KeepLinesOnOnePage(*doc, body.height());
   for (int round = 0; round < 10; ++round) {
+    const bool rows = KeepRowsOnOnePage(*doc, body.height());
     const bool headings = KeepHeadingsWithNext(*doc, body.height());
     const bool lines = KeepLinesOnOnePage(*doc, body.height());
-    if (!headings && !lines) break;
+    if (!rows && !headings && !lines) break;
   }
   SplitAtPageBreaks(*doc, body.height());
   return doc;
