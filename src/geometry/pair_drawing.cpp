@@ -963,7 +963,37 @@ std::string FirstLine(const std::string& text) {
   return TrimSpace(end == std::string::npos ? text : text.substr(0, end));
 }
 
-std::string Fixed3(double v) { return Mm(v); }
+/// A number of the table of parameters as the drawing's sizes are written (see DrawingSize):
+/// the calculation's three decimals without their trailing zeros and with the decimal comma,
+/// "5", "0", "125,4", "7,702"; a value that rounds to zero at those decimals is "0", not "-0".
+std::string TableNumber(double v) {
+  std::string t = DrawingSize(SizeKind::Length, v);
+  if (t == "-0") t = "0";
+  return t;
+}
+
+/// An angle of the table of parameters in degrees, minutes and seconds with their signs, as
+/// ГОСТ 2.307-68, 1.10 writes angular sizes ("4°", "4°30'", "12°45'30\"", "0°18'", "0°0'30\""):
+/// the whole seconds of the calculation sheet (DegToDmsText truncates them the same way), the
+/// parts left out from the end while they are zero, a zero part between others kept, and the
+/// minutes and seconds without a leading zero.
+std::string TableAngle(double deg) {
+  const std::string dms = TrimBlank(DegToDmsText(deg));
+  const auto degSign = dms.find("\xC2\xB0"), minSign = dms.find('\''), secSign = dms.find('"');
+  if (degSign == std::string::npos || minSign == std::string::npos || secSign == std::string::npos)
+    return dms;  // a value that is no angle ("Nan") as the calculation sheet writes it
+  auto part = [&](size_t from, size_t to) {
+    std::string p = dms.substr(from, to - from);
+    while (p.size() > 1 && p.front() == '0') p.erase(0, 1);
+    return p;
+  };
+  const std::string d = dms.substr(0, degSign), m = part(degSign + 2, minSign),
+                    sec = part(minSign + 1, secSign);
+  std::string t = d + "\xC2\xB0";
+  if (m != "0" || sec != "0") t += m + "'";
+  if (sec != "0") t += sec + "\"";
+  return t;
+}
 
 std::vector<TablePart> WormTable(const CalcState& st, const GeomResult& r, bool& designer) {
   const std::string mark = "*";
@@ -973,25 +1003,25 @@ std::vector<TablePart> WormTable(const CalcState& st, const GeomResult& r, bool&
   };
   const std::string accuracy = TrimSpace(st.DegreeOfAccuracy_1);
   return {
-      {{row(TranslateText("Модуль"), "m", Fixed3(st.M)),
+      {{row(TranslateText("Модуль"), "m", TableNumber(st.M)),
         row(TranslateText("Число витков"), "z1", std::to_string(st.Z1)),
         row(TranslateText("Вид червяка"), "", TrimSpace(st.TypeWormText)),
-        row(TranslateText("Угол подъема витка"), "γ", TrimBlank(DegToDmsText(st.V))),
+        row(TranslateText("Угол подъема витка"), "γ", TableAngle(st.V)),
         row(TranslateText("Направление витка"), "", mark, true),
-        row(TranslateText("Угол профиля"), "αx", TrimBlank(DegToDmsText(st.Alfx))),
-        row(TranslateText("Коэф. высоты головки"), "h*a", Fixed3(st.Ha)),
+        row(TranslateText("Угол профиля"), "αx", TableAngle(st.Alfx)),
+        row(TranslateText("Коэф. высоты головки"), "h*a", TableNumber(st.Ha)),
         row(TranslateText("Степень точности"), "", accuracy.empty() ? mark : accuracy, accuracy.empty()),
         row(TranslateText("Стандарт норм точности"), "", "ГОСТ 3675-81")}},
-      {{row(TranslateText("Толщина витка по хорде"), "sa1", Fixed3(r.Sa1)),
-        row(TranslateText("Высота до хорды"), "ha1", Fixed3(r.Ha1_)),
+      {{row(TranslateText("Толщина витка по хорде"), "sa1", TableNumber(r.Sa1)),
+        row(TranslateText("Высота до хорды"), "ha1", TableNumber(r.Ha1_)),
         row(TranslateText("Отклонения толщины"), "", mark, true),
-        row(TranslateText("Размер по роликам"), "M1", Fixed3(r.Mr)),
-        row(TranslateText("Диаметр роликов"), "D", Fixed3(r.Dr)),
+        row(TranslateText("Размер по роликам"), "M1", TableNumber(r.Mr)),
+        row(TranslateText("Диаметр роликов"), "D", TableNumber(r.Dr)),
         row(TranslateText("Отклонения размера M1"), "", mark, true)}},
-      {{row(TranslateText("Межосевое расстояние"), "aw", Fixed3(st.Aw)),
+      {{row(TranslateText("Межосевое расстояние"), "aw", TableNumber(st.Aw)),
         row(TranslateText("Число зубьев колеса"), "z2", std::to_string(st.Z2)),
-        row(TranslateText("Делительный диаметр"), "d1", Fixed3(st.D1)),
-        row(TranslateText("Ход витка"), "pz1", Fixed3(r.Pz1)),
+        row(TranslateText("Делительный диаметр"), "d1", TableNumber(st.D1)),
+        row(TranslateText("Ход витка"), "pz1", TableNumber(r.Pz1)),
         row(TranslateText("Чертеж сопряж. колеса"), "", mark, true)}},
   };
 }
@@ -1005,19 +1035,19 @@ std::vector<TablePart> WheelTable(const CalcState& st, const GeomResult& r, bool
   (void)r;
   const std::string accuracy = TrimSpace(st.DegreeOfAccuracy_2);
   return {
-      {{row(TranslateText("Модуль"), "m", Fixed3(st.M)),
+      {{row(TranslateText("Модуль"), "m", TableNumber(st.M)),
         row(TranslateText("Число зубьев"), "z2", std::to_string(st.Z2)),
         row(TranslateText("Направление линии зуба"), "", mark, true),
-        row(TranslateText("Коэф. смещения червяка"), "x", Fixed3(st.X)),
-        row(TranslateText("Угол профиля"), "αx", TrimBlank(DegToDmsText(st.Alfx))),
+        row(TranslateText("Коэф. смещения червяка"), "x", TableNumber(st.X)),
+        row(TranslateText("Угол профиля"), "αx", TableAngle(st.Alfx)),
         row(TranslateText("Степень точности"), "", accuracy.empty() ? mark : accuracy, accuracy.empty()),
         row(TranslateText("Стандарт норм точности"), "", "ГОСТ 3675-81")}},
       {{row(TranslateText("Нормы точности колеса"), "", mark, true)}},
-      {{row(TranslateText("Межосевое расстояние"), "aw", Fixed3(st.Aw)),
+      {{row(TranslateText("Межосевое расстояние"), "aw", TableNumber(st.Aw)),
         row(TranslateText("Вид червяка"), "", TrimSpace(st.TypeWormText)),
         row(TranslateText("Число витков червяка"), "z1", std::to_string(st.Z1)),
-        row(TranslateText("Угол подъема витка"), "γ", TrimBlank(DegToDmsText(st.V))),
-        row(TranslateText("Делительный диаметр"), "d2", Fixed3(st.D2)),
+        row(TranslateText("Угол подъема витка"), "γ", TableAngle(st.V)),
+        row(TranslateText("Делительный диаметр"), "d2", TableNumber(st.D2)),
         row(TranslateText("Чертеж сопряж. червяка"), "", mark, true)}},
   };
 }

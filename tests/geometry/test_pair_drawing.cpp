@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -526,22 +527,29 @@ TEST(PairDrawing, TablesCarryTheGeometrysValues) {
       if (r.symbol == symbol) return r.value;
     return std::string("(none)");
   };
+  // written as the sizes are: the decimals the calculation gives without trailing zeros, the
+  // decimal comma; angles without their trailing zero parts
   const PairDrawing worm = BuildSheetDrawing(p.st, p.r, DrawingSheet::Worm);
-  EXPECT_EQ(value(worm, "m"), "5.000");
+  EXPECT_EQ(value(worm, "m"), "5");
   EXPECT_EQ(value(worm, "z1"), "2");
   EXPECT_EQ(value(worm, "γ"), "11°18'35\"");
-  EXPECT_EQ(value(worm, "sa1"), "7.702");
-  EXPECT_EQ(value(worm, "ha1"), "5.011");
-  EXPECT_EQ(value(worm, "M1"), "61.617");
-  EXPECT_EQ(value(worm, "D"), "8.350");
-  EXPECT_EQ(value(worm, "aw"), "125.000");
+  EXPECT_EQ(value(worm, "αx"), "20°");
+  EXPECT_EQ(value(worm, "h*a"), "1");
+  EXPECT_EQ(value(worm, "sa1"), "7,702");
+  EXPECT_EQ(value(worm, "ha1"), "5,011");
+  EXPECT_EQ(value(worm, "M1"), "61,617");
+  EXPECT_EQ(value(worm, "D"), "8,35");
+  EXPECT_EQ(value(worm, "aw"), "125");
   EXPECT_EQ(value(worm, "z2"), "40");
+  EXPECT_EQ(value(worm, "d1"), "50");
   const PairDrawing wheel = BuildSheetDrawing(p.st, p.r, DrawingSheet::Wheel);
-  EXPECT_EQ(value(wheel, "m"), "5.000");
+  EXPECT_EQ(value(wheel, "m"), "5");
   EXPECT_EQ(value(wheel, "z2"), "40");
-  EXPECT_EQ(value(wheel, "x"), "0.000");
+  EXPECT_EQ(value(wheel, "x"), "0");
+  EXPECT_EQ(value(wheel, "αx"), "20°");
   EXPECT_EQ(value(wheel, "z1"), "2");
-  EXPECT_EQ(value(wheel, "d2"), "200.000");
+  EXPECT_EQ(value(wheel, "γ"), "11°18'35\"");
+  EXPECT_EQ(value(wheel, "d2"), "200");
   // what the calculation does not give is left for the designer, marked, and said so on the sheet
   for (const PairDrawing* d : {&worm, &wheel}) {
     int marked = 0;
@@ -555,6 +563,39 @@ TEST(PairDrawing, TablesCarryTheGeometrysValues) {
     for (const PairText& t : All<PairText>(*d))
       said = said || t.label.text.rfind("* Назначает конструктор", 0) == 0;
     EXPECT_TRUE(said);
+  }
+}
+
+// The table's numbers keep every figure the calculation gives at its three decimals and lose
+// only the trailing zeros; an angle loses its zero parts from the end only, a zero part between
+// others stays; a negative shift keeps its sign, one that rounds to zero does not.
+TEST(PairDrawing, TableWritesNumbersAndAnglesAsTheSizes) {
+  const Pair p = Reference();
+  const struct {
+    double shift, centre, lead;
+    const char *x, *aw, *gamma;
+  } cases[] = {
+      {0, 125.4, 20, "0", "125,4", "20°"},
+      {-0.5, 125.4567, 4.5, "-0,5", "125,457", "4°30'"},
+      {0.125, 160.05, 12 + 45.0 / 60 + 30.0 / 3600, "0,125", "160,05", "12°45'30\""},
+      {-0.0001, 100, 0.5 / 60, "0", "100", "0°0'30\""},
+      {1, 80.0004, 5 + 7.0 / 60, "1", "80", "5°7'"},
+  };
+  for (const auto& c : cases) {
+    Pair q = p;
+    q.st.X = c.shift, q.st.Aw = c.centre, q.st.V = c.lead;
+    const PairDrawing wheel = BuildSheetDrawing(q.st, q.r, DrawingSheet::Wheel);
+    std::map<std::string, std::string> row;
+    for (const PairTableRow& r : wheel.Table) row[r.symbol] = r.value;
+    EXPECT_EQ(row["x"], c.x) << c.shift;
+    EXPECT_EQ(row["aw"], c.aw) << c.centre;
+    EXPECT_EQ(row["γ"], c.gamma) << c.lead;
+    // the same texts are the drawing's own, where its DXF and PDF take them from
+    for (const char* want : {c.x, c.aw, c.gamma}) {
+      bool drawn = false;
+      for (const PairText& t : All<PairText>(wheel)) drawn = drawn || t.label.text == want;
+      EXPECT_TRUE(drawn) << want;
+    }
   }
 }
 

@@ -253,7 +253,7 @@ class GeometrySheetTest : public QObject {
                                  "SaveDrawingWormPdf", "SaveDrawingWheelDxf", "SaveDrawingWheelPdf"}));
     const PairDrawing worm = BuildSheetDrawing(ref.st, ref.r, DrawingSheet::Worm);
     const QString text = PdfText(base + "-worm.pdf");
-    for (const char* s : {"Червяк", "Масштаб", "Модуль", "61.617", "ГОСТ 3675-81"})
+    for (const char* s : {"Червяк", "Масштаб", "Модуль", "61,617", "ГОСТ 3675-81"})
       QVERIFY2(text.contains(QString::fromUtf8(s)), s);
     QVERIFY(text.contains(QString::fromStdString(worm.ScaleText)));
     QProcess info;

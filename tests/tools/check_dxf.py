@@ -128,6 +128,13 @@ TABLE = {"m": "M", "z1": "Z1", "z2": "Z2", "x": "X", "aw": "Aw", "d1": "D1", "d2
          "sa1": "Sa1", "ha1": "Ha1_", "M1": "Mr", "D": "Dr"}
 
 
+def drawn_number(v):
+    """A number of the table as the drawing writes it: three decimals at most, no trailing
+    zeros, the decimal comma ("5", "125,4", "7,702"); "0" for one that rounds to zero."""
+    t = f"{v:.3f}".rstrip("0").rstrip(".")
+    return "0" if t == "-0" else t.replace(".", ",")
+
+
 def plain(text):
     """A TEXT's characters, the escapes \\U+XXXX of those Windows-1251 has no byte for decoded."""
     return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
@@ -185,7 +192,7 @@ def check_sheet(calc, fixtures, out_dir, data, sheet, geometry):
         symbol, value = cells[1][1], cells[2][1]
         member = TABLE[symbol]
         source = geometry if member in geometry else geometry_text["inputs"]
-        want = str(source[member]) if member in ("Z1", "Z2") else f"{source[member]:.3f}"
+        want = str(source[member]) if member in ("Z1", "Z2") else drawn_number(source[member])
         check(value == want, f"{data} {sheet}: table {symbol} = {value!r}, the geometry gives {want!r}")
         found.add(symbol)
     wanted = {"worm": {"m", "z1", "z2", "aw", "d1", "pz1", "sa1", "ha1", "M1", "D"},
@@ -272,8 +279,13 @@ def main():
     check(re.search(r"Pages:\s+1\n", info) and ("1191 x 842 pts" in info or "595 x 842 pts" in info),
           f"wheel PDF: {info}")
     text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True).stdout
-    for want in ("Колесо червячное", "Масштаб", "Модуль", "5.000", "40", "125.000", "200.000", "ГОСТ 3675-81"):
+    for want in ("Колесо червячное", "Масштаб", "ГОСТ 3675-81"):
         check(want in text, f"wheel PDF: no {want!r}")
+    # the table's rows as the drawing writes its sizes: no trailing zeros, angles without zero parts
+    for row in (r"Модуль\s+m\s+5\n", r"Число зубьев\s+z2\s+40\n", r"смещения червяка\s+x\s+0\n",
+                r"Угол профиля\s+αx\s+20°\n", r"Межосевое расстояние\s+aw\s+125\n",
+                r"Угол подъема витка\s+γ\s+11°18'35\"\n", r"Делительный диаметр\s+d2\s+200\n"):
+        check(re.search(row, text), f"wheel PDF: no row {row!r}")
     if randoms:
         check(drawn == 16, f"only {drawn} random pairs completed")
         check(types == set(WORM_TYPES), f"worm types drawn: {sorted(types)}")
