@@ -22,6 +22,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -43,6 +44,7 @@
 #include "support/dbffile.h"
 #include "support/degmath.h"
 #include "support/degmath_fused.h"
+#include "support/numtext.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
 #include "thermal/worm_stiffness.h"
@@ -555,9 +557,18 @@ int main() {
       Print("design search, geometry at floor", {d.first, floored});
     }
   }
-  // The search against its floor: the same pairs through the module's calculations alone, each
-  // pair's numbers set on a state entered once, without the session, the stages and the
-  // candidates' records (the per-pair passes through the fields kept).
+  // The search against its floor: what any search over the module's own calculations must at
+  // least do for each pair of the space. The pair's own numbers set on a state entered once
+  // (module, quotient, threads, wheel teeth, centre distance; the thermal defaults switched on
+  // again, as a new pair needs them), then the module's calculations one after the other with
+  // the same degree maths: the geometry by centre distance (the proposed lengths as their fields
+  // show them, each module's roller handed over as a one-row table), the sliding-speed limit,
+  // the strength check, the catalogue oil's set-up (the housing's surface, the one default that
+  // changes with the pair, at the three decimals it is typed with), the thermal check and the worm
+  // shaft's stiffness, each limit of the search on the way, the mesh values handed from one calculation
+  // to the next as the session hands them. Not in it: the session, the windows' passes through
+  // their fields, the rim checks, giving the state back between pairs, the candidates' records
+  // and the ranking. Its feasible pairs are the search's to the bit (checked first).
   {
     const DesignContext ctx = PrepareDesignContext(DesignRequest(), kDir);
     const std::vector<DesignPoint> space = DesignSpace(ctx.inputs, ctx.series.values);
@@ -571,41 +582,90 @@ int main() {
                               FieldValueAsShown({w.B2Min, w.B2Max, 3}, w.B2)};
     };
     const WormLengthDialog dialog = asShown;
-    CalcState st;
+    std::vector<RollerCatalogue> rollerOf(kModuleItemCount);
+    for (size_t item = 0; item < kModuleItemCount; ++item)
+      if (ModuleOfItem(item) > 0)
+        rollerOf[item] =
+            RollerCatalogue{true, {RollerDiameter(ctx.catalogues.rollers, 1.67 * ModuleOfItem(item))}};
+    const int hrc = HardnessToHrc(ctx.inputs.hardness);
+    struct FloorPair {
+      double aw, m, q, x, kpd, tr, deflection;
+      int z1, z2;
+    };
+    std::vector<FloorPair> pairs;
+    pairs.reserve(space.size());
+    CalcState st = entered;
     GeomResult g;
+    StrengthResult s;
+    ThermalResult t;
+    KnownMeshValues known;
+    known.KnowTangent(st.Alfx);
     auto floor = [&] {
-      size_t feasible = 0;
+      pairs.clear();
       for (const DesignPoint& p : space) {
-        st = entered;
         st.Z1 = p.Z1;
         st.Z2 = p.Z2;
         st.M = p.M;
-        st.Q = FieldValueAsShown(kLimitsQ, p.quotient.Q);
-        st.Aw = FieldValueAsShown(kLimitsShiftOrCentreDistance, p.aw.Aw);
-        g = CalcGeometry(st, dialog, g, nullptr, ctx.catalogues.rollers);
+        st.Q = p.quotient.Q;
+        st.Aw = p.aw.Aw;
+        CalcGeometryInto(st, dialog, g, nullptr, rollerOf[static_cast<size_t>(p.moduleItem)]);
         if (!g.Outcome.Completed() || !g.Flag_1 || !g.Flag_2 ||
             g.Outcome.Has(FindingCode::GeomLowContactRatio))
           continue;
         if (!(MeshSlidingSpeed(st.Dw1, st.NVed, st.Vw) <= material.vsMax)) continue;
-        StrengthResult s;
-        if (!CalcStrength(st, s).Completed() || !(s.KHSave >= 1) || !(s.KFSave >= 1)) continue;
-        ThermalSetup setup = SetUpThermal(st, ctx.catalogues.oils);
-        PassThermalInputsThroughFields(st);
-        ThermalResult t = setup.result;
-        if (!CalcThermal(st, t).Completed() || !(t.Tr <= kDesignOilLimit)) continue;
+        if (!CalcStrength(st, s, &known).Completed() || !(s.KHSave >= 1) || !(s.KFSave >= 1)) continue;
+        known.vsKnown = true;
+        known.dw1 = st.Dw1;
+        known.nved = st.NVed;
+        known.vw = st.Vw;
+        known.vs = s.Vs;
+        st.DVent = 0;
+        const ThermalSetup setup = SetUpThermal(st, ctx.catalogues.oils, &known);
+        t.Vs = setup.result.Vs;
+        t.RecVt50 = setup.result.RecVt50;
+        st.Ssv = FixedRoundTrip(3, st.Ssv);  // the one default that changes with the pair, as typed
+        if (!CalcThermal(st, t, &known).Completed() || !(t.Tr <= kDesignOilLimit)) continue;
         const WormStiffnessResult w =
-            WormShaftStiffness(ProposedWormSpan(g.Dam2), g.Df1, g.Da1, t.Ft1, t.Fr, st.M, HardnessToHrc(45));
-        if (WormStiffnessMet(w)) ++feasible;
+            WormShaftStiffness(ProposedWormSpan(g.Dam2), g.Df1, g.Da1, t.Ft1, t.Fr, st.M, hrc);
+        if (WormStiffnessMet(w))
+          pairs.push_back({p.aw.Aw, p.M, p.quotient.Q, st.X, t.Kpd, t.Tr, w.Deflection, p.Z1, p.Z2});
       }
-      return feasible;
+      return pairs.size();
     };
-    DesignAnswer answer = RunDesignSearch(ctx);
-    const size_t floorFeasible = floor();
-    if (floorFeasible != answer.feasible) {
-      std::fprintf(stderr, "the search's floor finds %zu feasible pairs, the search %zu: figures withheld\n",
-                   floorFeasible, answer.feasible);
+    // Every feasible pair of the search (none left out of its list) against the floor's.
+    DesignInputs all = DesignRequest();
+    all.top = 0;
+    const DesignAnswer every = RunDesignSearch(PrepareDesignContext(all, kDir));
+    floor();
+    const auto key = [](double aw, double m, double q, int z1, int z2) {
+      return std::tuple(aw, m, q, z1, z2);
+    };
+    std::sort(pairs.begin(), pairs.end(), [&](const FloorPair& a, const FloorPair& b) {
+      return key(a.aw, a.m, a.q, a.z1, a.z2) < key(b.aw, b.m, b.q, b.z1, b.z2);
+    });
+    std::vector<const DesignCandidate*> theirs;
+    for (const DesignCandidate& c : every.candidates) theirs.push_back(&c);
+    std::sort(theirs.begin(), theirs.end(), [&](const DesignCandidate* a, const DesignCandidate* b) {
+      const DesignPoint &p = a->point, &q = b->point;
+      return key(p.aw.Aw, p.M, p.quotient.Q, p.Z1, p.Z2) < key(q.aw.Aw, q.M, q.quotient.Q, q.Z1, q.Z2);
+    });
+    bool same = pairs.size() == theirs.size() && every.feasible == theirs.size();
+    for (size_t i = 0; same && i < pairs.size(); ++i) {
+      const DesignCandidate& c = *theirs[i];
+      const FloorPair& f = pairs[i];
+      same = key(f.aw, f.m, f.q, f.z1, f.z2) ==
+                 key(c.point.aw.Aw, c.point.M, c.point.quotient.Q, c.point.Z1, c.point.Z2) &&
+             SameBits(f.x, c.point.X) && SameBits(f.kpd, c.Kpd) && SameBits(f.tr, c.Tr) &&
+             SameBits(f.deflection, c.WormDeflection);
+    }
+    if (!same) {
+      std::fprintf(stderr,
+                   "the search's floor finds other pairs or figures (%zu feasible, the search %zu): figures "
+                   "withheld\n",
+                   pairs.size(), every.feasible);
       return 1;
     }
+    DesignAnswer answer;
     Compare(
         "design search against its floor", counter, 20,
         [&] {
