@@ -23,7 +23,7 @@ bool RimCheckInputsOf(const CalcState& st, const RimMaterial* material, RimCheck
                       std::string& error) {
   in.material = material;
   in.LifeHours = st.LifeHours;
-  in.WheelSpeed = st.U > 0 ? st.NVed / st.U : 0;
+  in.WheelSpeed = RimWheelSpeed(st);
   in.PeakRatio = st.PeakRatio;
   in.WormHrc = HardnessToHrc(st.HRCHB);
   return DutyCycleOf(st, in.Duty, error);
@@ -41,7 +41,11 @@ AllowableStresses CatalogueAllowables(const RimCheckInputs& in, double vs) {
 
 void AddRimChecks(StrengthResult& r, const RimCheckInputs& in) {
   const int group = in.material ? in.material->Group : 0;
-  const LifeFactors life = LifeFactorsFor(in.LifeHours, in.WheelSpeed, in.Duty, group ? group : 1);
+  AddRimChecks(r, in, LifeFactorsFor(in.LifeHours, in.WheelSpeed, in.Duty, group ? group : 1));
+}
+
+void AddRimChecks(StrengthResult& r, const RimCheckInputs& in, const LifeFactors& life) {
+  const int group = in.material ? in.material->Group : 0;
   r.AllowablesFromCatalogue = in.material != nullptr;
   r.LifeGiven = life.given;
   r.LifeHours = life.given ? in.LifeHours : 0;

@@ -29,6 +29,9 @@ struct RimCheckInputs {
   int WormHrc = 0;
 };
 
+/// The wheel speed n2 = NVed/U the life counts its cycles at, rev/min (0 without a ratio).
+inline double RimWheelSpeed(const CalcState& st) { return st.U > 0 ? st.NVed / st.U : 0; }
+
 /// The inputs of the state (life, duty cycle, peak ratio, wheel speed NVed/U, Hrc of HRCHB) for a
 /// material of the catalogue or none. False with the message when the duty cycle does not read.
 bool RimCheckInputsOf(const CalcState& st, const RimMaterial* material, RimCheckInputs& in,
@@ -42,5 +45,8 @@ AllowableStresses CatalogueAllowables(const RimCheckInputs& in, double vs);
 /// only when they are the catalogue's), the sliding-speed limit and the peak load (checked only
 /// with a catalogue material; the peak stresses are given whenever a ratio is).
 void AddRimChecks(StrengthResult& r, const RimCheckInputs& in);
+/// The same with the life factors of `in` worked out already (LifeFactorsFor with the group of
+/// the material, 1 without one).
+void AddRimChecks(StrengthResult& r, const RimCheckInputs& in, const LifeFactors& life);
 
 }  // namespace korvex

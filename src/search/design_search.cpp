@@ -386,6 +386,7 @@ class DesignWork {
         st_(prepared.entered),
         session_(st_, mode_) {
     session_.SkipResultFile();
+    session_.HoldRimCheckInputs();  // one life, duty cycle and hardness for the whole search
     if (useCatalogues) session_.UseCatalogues(&ctx.catalogues);
   }
   DesignWork(const DesignWork&) = delete;

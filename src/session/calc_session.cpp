@@ -139,20 +139,45 @@ void CalcSession::IdentifyStoredMaterial() {
 CalcOutcome CalcSession::CalculateStrength() {
   if (recogniseStored_ && !catalogueMaterial_) IdentifyStoredMaterial();
   const RimMaterial* material = CurrentCatalogueMaterial();
-  RimCheckInputs in;
-  std::string dutyError;
-  if (!RimCheckInputsOf(st_, material, in, dutyError)) {
-    CalcOutcome out;
-    out.status = CalcStatus::Stopped;
-    out.findings.push_back({FindingCode::StrengthDutyCycleInvalid, {dutyError}});
-    return out;
+  const bool held = rimHeld_ && st_.LifeHours == heldLifeHours_ && st_.PeakRatio == heldPeakRatio_ &&
+                    st_.DutyMode == heldDutyMode_ && st_.HRCHB == heldHardness_ &&
+                    st_.DutySteps == heldDutySteps_;
+  RimCheckInputs fresh;
+  if (held) {
+    heldRim_.material = material;
+    heldRim_.WheelSpeed = RimWheelSpeed(st_);
+  } else {
+    rimHeld_ = false;
+    std::string dutyError;
+    if (!RimCheckInputsOf(st_, material, fresh, dutyError)) {
+      CalcOutcome out;
+      out.status = CalcStatus::Stopped;
+      out.findings.push_back({FindingCode::StrengthDutyCycleInvalid, {dutyError}});
+      return out;
+    }
   }
-  const LifeFactors life = LifeFactorsFor(in.LifeHours, in.WheelSpeed, in.Duty, 1);
-  if (!life.error.empty()) {
-    CalcOutcome out;
-    out.status = CalcStatus::Stopped;
-    out.findings.push_back({FindingCode::StrengthDutyCycleInvalid, {life.error}});
-    return out;
+  const RimCheckInputs& in = held ? heldRim_ : fresh;
+  // Without a life the factors are 1 and no duty cycle is asked for, whatever the wheel speed.
+  const bool lifeless =
+      holdRim_ && (held ? rimLifeless_ : !(in.LifeHours > 0 && std::isfinite(in.LifeHours)));
+  if (!lifeless) {
+    const LifeFactors life = LifeFactorsFor(in.LifeHours, in.WheelSpeed, in.Duty, 1);
+    if (!life.error.empty()) {
+      CalcOutcome out;
+      out.status = CalcStatus::Stopped;
+      out.findings.push_back({FindingCode::StrengthDutyCycleInvalid, {life.error}});
+      return out;
+    }
+  }
+  if (holdRim_ && !held) {
+    heldRim_ = fresh;
+    heldLifeHours_ = st_.LifeHours;
+    heldPeakRatio_ = st_.PeakRatio;
+    heldDutyMode_ = st_.DutyMode;
+    heldHardness_ = st_.HRCHB;
+    heldDutySteps_ = st_.DutySteps;
+    rimLifeless_ = lifeless;
+    rimHeld_ = true;
   }
   if (material) {
     // The catalogue material's allowable stresses at this run's sliding speed with the life
@@ -171,7 +196,10 @@ CalcOutcome CalcSession::CalculateStrength() {
     known_.nved = st_.NVed;
     known_.vw = st_.Vw;
     known_.vs = strength_.Vs;
-    AddRimChecks(strength_, in);
+    if (lifeless)
+      AddRimChecks(strength_, in, LifeFactors{});
+    else
+      AddRimChecks(strength_, in);
   }
   return out;
 }

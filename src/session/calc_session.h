@@ -18,6 +18,7 @@
 #include "geometry/geometry_inputs.h"
 #include "materials/material.h"
 #include "materials/material_catalogue.h"
+#include "materials/rim_checks.h"
 #include "strength/strength_calc.h"
 #include "thermal/oil_catalogue.h"
 #include "thermal/thermal_calc.h"
@@ -125,6 +126,11 @@ class CalcSession {
   /// which keep the values but not the pick. Off by default: a caller that sets its materials
   /// itself (the design search) must not have a typed material taken for a row.
   void RecogniseStoredMaterial() { recogniseStored_ = true; }
+  /// For many strength runs with the same life, duty cycle, peak ratio and worm hardness (the
+  /// design search's pairs): the rim checks' inputs of those are worked out at the first run and
+  /// kept while the state holds the same ones; the wheel speed and the material stay each run's.
+  /// The same results as without (a run whose duty cycle does not read keeps nothing).
+  void HoldRimCheckInputs() { holdRim_ = true; }
 
   // --- the wheel-rim material ---
 
@@ -193,6 +199,13 @@ class CalcSession {
   /// calculations of this session over the same inputs.
   KnownMeshValues known_;
   bool recogniseStored_ = false;
+  /// The rim checks' inputs kept by HoldRimCheckInputs, with the values of the state they were
+  /// worked out from; `rimLifeless_`: no life is given, so the life factors are 1 at any speed.
+  bool holdRim_ = false, rimHeld_ = false, rimLifeless_ = false;
+  RimCheckInputs heldRim_;
+  double heldLifeHours_ = 0, heldPeakRatio_ = 0;
+  int heldDutyMode_ = 0, heldHardness_ = 0;
+  std::string heldDutySteps_;
 };
 
 }  // namespace korvex

@@ -319,6 +319,78 @@ TEST(CalcSession, StoredCatalogueMaterialIsTheRowAgain) {
   }
 }
 
+// A session that keeps its rim checks' inputs from run to run (the design search's) gives each
+// strength run what a session that has run nothing before gives it, while the life, the duty
+// cycle, the peak ratio, the hardness and the wheel speed change between the runs, a duty cycle
+// that does not read and a mode without factors among them.
+TEST(CalcSession, HeldRimCheckInputsFollowTheState) {
+  struct Case {
+    const char* what;
+    double life;
+    int mode;
+    const char* steps;
+    double peak;
+    int hardness;
+    double speed;
+  };
+  const Case cases[] = {
+      {"no life", 0, 0, "", 0, 45, 1500},
+      {"the same again", 0, 0, "", 0, 45, 1500},
+      {"another wheel speed", 0, 0, "", 0, 45, 1000},
+      {"a life", 10000, 0, "", 0, 45, 1000},
+      {"the life at another speed", 10000, 0, "", 0, 45, 1500},
+      {"steps", 10000, 0, "1:0.2;0.6:0.5;0.3:0.3", 0, 45, 1500},
+      {"steps that do not read", 10000, 0, "1:0.2;0.6", 0, 45, 1500},
+      {"the steps again", 10000, 0, "1:0.2;0.6:0.5;0.3:0.3", 0, 45, 1500},
+      {"a mode without factors", 10000, 2, "", 0, 45, 1500},
+      {"the mode without a life", 0, 2, "", 0, 45, 1500},
+      {"a mode out of range", 0, 7, "", 0, 45, 1500},
+      {"a peak ratio", 20000, 0, "", 1.5, 45, 1500},
+      {"a softer worm", 20000, 0, "", 1.5, 300, 1500},
+      {"nothing again", 0, 0, "", 0, 45, 1500},
+  };
+  const auto set = [](CalcState& st, const Case& c) {
+    st.LifeHours = c.life;
+    st.DutyMode = c.mode;
+    st.DutySteps = c.steps;
+    st.PeakRatio = c.peak;
+    st.HRCHB = c.hardness;
+    st.NVed = c.speed;
+  };
+  SessionRun held(TmpPath("held_rim.tas"), false);
+  held.session.HoldRimCheckInputs();
+  ASSERT_TRUE(held.Geometry().Done());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionRun fresh(TmpPath("fresh_rim.tas"), false);
+    ASSERT_TRUE(fresh.Geometry().Done());
+    set(held.st, c);
+    set(fresh.st, c);
+    const StageRun a = held.session.RunStrength(false);
+    const StageRun b = fresh.session.RunStrength(false);
+    ASSERT_EQ(a.outcome.status, b.outcome.status);
+    ASSERT_EQ(a.outcome.findings.size(), b.outcome.findings.size());
+    for (size_t i = 0; i < a.outcome.findings.size(); ++i)
+      EXPECT_EQ(a.outcome.findings[i].code, b.outcome.findings[i].code);
+    if (!b.Done()) continue;
+    const StrengthResult &x = held.session.Strength(), &y = fresh.session.Strength();
+    EXPECT_EQ(x.Sigma_H, y.Sigma_H);
+    EXPECT_EQ(x.KHSave, y.KHSave);
+    EXPECT_EQ(x.KFSave, y.KFSave);
+    EXPECT_EQ(x.LifeGiven, y.LifeGiven);
+    EXPECT_EQ(x.LifeHours, y.LifeHours);
+    EXPECT_EQ(x.NHE, y.NHE);
+    EXPECT_EQ(x.NFE, y.NFE);
+    EXPECT_EQ(x.KHL, y.KHL);
+    EXPECT_EQ(x.KFL, y.KFL);
+    EXPECT_EQ(x.PeakGiven, y.PeakGiven);
+    EXPECT_EQ(x.PeakRatio, y.PeakRatio);
+    EXPECT_EQ(x.SigmaHmax, y.SigmaHmax);
+    EXPECT_EQ(x.SigmaFmax, y.SigmaFmax);
+    EXPECT_EQ(held.st.Hrc, fresh.st.Hrc);
+  }
+}
+
 // --- the words of the findings ---
 
 TEST(FindingText, EveryCodeHasItsWords) {
