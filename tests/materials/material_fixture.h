@@ -19,8 +19,9 @@ inline DbfTableDef MaterialTableDef() {
                 const char* v) {
     return std::vector<std::string>{Utf8ToCp866(name), Utf8ToCp866(casting), g, b, t, v};
   };
-  def.records = {row("БрО10Ф1", "в кокиль", "1", "275.0", "200.0", "25.0"),
-                 row("БрО10Ф1", "в песок", "1", "230.0", "140.0", "25.0"),
+  // БрО10Ф1 slides up to 12 m/s, below the 25 m/s of its group's best bronze.
+  def.records = {row("БрО10Ф1", "в кокиль", "1", "275.0", "200.0", "12.0"),
+                 row("БрО10Ф1", "в песок", "1", "230.0", "140.0", "12.0"),
                  row("БрА9Ж3Л", "в кокиль", "2", "490.0", "230.0", "5.0"),
                  row("СЧ18", "в песок", "3", "180.0", "353.0", "2.0")};
   return def;

@@ -95,6 +95,37 @@ class DlgChoiceMaterialTest : public QObject {
     QVERIFY(!d.lblFindings->isVisible());
   }
 
+  void everyRowShowsItsOwnSlidingSpeedLimit() {
+    // At 9 m/s the tin bronze (12 m/s) is within its limit, the tin-free bronze (5) and the cast
+    // iron (2) are not: each row tells its own limit, the red ones too, before it is selected.
+    TdlgChoiceMaterial d(
+        catalogue,
+        ReadPickRequest(BuildMaterialText(
+                            {.Name = "БрО10Ф1", .Group = 1, .SigmaHd = 200, .SigmaFd = 70, .Hardness = 450}),
+                        9.0));
+    d.show();
+    const QAbstractItemModel* m = d.grdMaterials->model();
+    QCOMPARE(m->columnCount(), int(TdlgChoiceMaterial::colCount));
+    QCOMPARE(int(TdlgChoiceMaterial::colVsMax), TdlgChoiceMaterial::colSigmaFd + 1);
+    QCOMPARE(m->headerData(TdlgChoiceMaterial::colVsMax, Qt::Horizontal).toString(),
+             QString("Vs наиб., м/с"));
+    const struct {
+      const char* vsMax;
+      bool red;
+    } want[] = {{"12", false}, {"12", false}, {"5", true}, {"2", true}};
+    for (int r = 0; r < 4; ++r) {
+      const QModelIndex i = m->index(r, TdlgChoiceMaterial::colVsMax);
+      QCOMPARE(i.data().toString(), QString(want[r].vsMax));
+      QCOMPARE(i.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+      const QVariant fg = i.data(Qt::ForegroundRole);
+      QCOMPARE(fg.isValid() && fg.value<QBrush>().color() == QColor(0xc0, 0, 0), want[r].red);
+    }
+    // The limit in the list is the one the selected row's finding names.
+    d.SelectRow(2);
+    QCOMPARE(d.lblFindings->text(),
+             QString("Скорость скольжения 9 м/с больше допустимой для материала венца (5 м/с)"));
+  }
+
   void softWormAndUnknownMaterial() {
     // 40 HRC: k = 0.75 and the lower law of group 2; an unknown name opens on the first row.
     TdlgChoiceMaterial d(catalogue, Request("Сталь 45", 40));

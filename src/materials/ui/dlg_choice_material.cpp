@@ -48,7 +48,8 @@ TdlgChoiceMaterial::TdlgChoiceMaterial(const std::string& cataloguePath, PickReq
                                   "Механические свойства, МПа|σт (σви)",
                                   "Группа",
                                   "Допускаемые напряжения, МПа|[σ]H",
-                                  "Допускаемые напряжения, МПа|[σ]F"};
+                                  "Допускаемые напряжения, МПа|[σ]F",
+                                  "Vs наиб., м/с"};
   for (int c = 0; c < colCount; ++c) model_->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titles[c]));
   grdMaterials = new QTableView(this);
   grdMaterials->setObjectName(QStringLiteral("grdMaterials"));
@@ -103,7 +104,7 @@ TdlgChoiceMaterial::TdlgChoiceMaterial(const std::string& cataloguePath, PickReq
   layout->addWidget(lblFindings);
   layout->addLayout(fields);
   layout->addLayout(buttons);
-  resize(760, 600);
+  resize(840, 600);  // the stress bands whole beside the speed limit, in Russian too
 
   connect(btnOk, &QPushButton::clicked, this, &TdlgChoiceMaterial::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -131,18 +132,19 @@ void TdlgChoiceMaterial::FillGrid() {
     row << new QStandardItem(QString::fromStdString(m.Name)) << new QStandardItem(Tr(m.Casting.c_str()))
         << new QStandardItem(Num(m.SigmaB, 1)) << new QStandardItem(Num(m.SigmaT, 1))
         << new QStandardItem(QString::number(m.Group)) << new QStandardItem(Num(a.SigmaHd, 1))
-        << new QStandardItem(Num(a.SigmaFd, 1));
+        << new QStandardItem(Num(a.SigmaFd, 1)) << new QStandardItem(Num(m.VsMax, 1));
     for (int c = colSigmaB; c < colCount; ++c) row[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row[colGroup]->setTextAlignment(Qt::AlignCenter);
     if (!a.findings.empty())
       for (QStandardItem* it : row) it->setForeground(QColor(0xc0, 0, 0));
     model_->appendRow(row);
   }
-  // Designation and casting method as wide as their texts, the figures share the rest.
+  // Designation, casting method, group and speed limit as wide as their texts, the stresses share
+  // the rest (their bands need the room of two columns each).
   QHeaderView* h = grdMaterials->horizontalHeader();
-  h->setSectionResizeMode(colName, QHeaderView::ResizeToContents);
-  h->setSectionResizeMode(colCasting, QHeaderView::ResizeToContents);
   for (int c = colSigmaB; c < colCount; ++c) h->setSectionResizeMode(c, QHeaderView::Stretch);
+  for (int c : {int(colName), int(colCasting), int(colGroup), int(colVsMax)})
+    h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 
   QString conditions = Tr("Скорость скольжения") + QStringLiteral(" Vs = ") + Num(request_.Vs, 3) + " " +
                        Tr("м/с") + QStringLiteral("; ") + InSentence(Tr("твердость витков червяка")) + " " +

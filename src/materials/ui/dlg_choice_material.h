@@ -1,7 +1,8 @@
 #pragma once
 // The dialog of the material picker library: the wheel-rim material catalogue in a grid with
 // each material's allowable contact and bending stresses at the sliding speed and worm hardness
-// handed over, the two allowable stresses of the chosen row open to correction, OK and Cancel.
+// handed over and its largest sliding speed, the two allowable stresses of the chosen row open to
+// correction, OK and Cancel.
 
 #include <QDialog>
 #include <string>
@@ -22,8 +23,9 @@ class TTwoLevelHeader;
 class TdlgChoiceMaterial : public QDialog {
   Q_OBJECT
  public:
-  /// Columns of the grid.
-  enum { colName, colCasting, colSigmaB, colSigmaT, colGroup, colSigmaHd, colSigmaFd, colCount };
+  /// Columns of the grid; the largest sliding speed of the row's material comes last, so that a
+  /// row shown red at the pair's speed tells its limit without being selected.
+  enum { colName, colCasting, colSigmaB, colSigmaT, colGroup, colSigmaHd, colSigmaFd, colVsMax, colCount };
 
   /// Reads the catalogue at `cataloguePath` once; a catalogue that cannot be read leaves the
   /// grid empty, its message in the dialog and OK disabled. The row of the material named in
@@ -43,7 +45,7 @@ class TdlgChoiceMaterial : public QDialog {
   QLabel* lblConditions = nullptr;  ///< the sliding speed and worm hardness handed over
   QTableView* grdMaterials = nullptr;
   TTwoLevelHeader* GridHeader = nullptr;
-  QLabel* lblFindings = nullptr;  ///< a speed beyond the group's limit, a catalogue error
+  QLabel* lblFindings = nullptr;  ///< a speed beyond the material's limit, a catalogue error
   TNumEdit* edtSigmaHd = nullptr;
   TNumEdit* edtSigmaFd = nullptr;
   QPushButton* btnOk = nullptr;
