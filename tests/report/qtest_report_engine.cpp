@@ -67,6 +67,53 @@ QString RowFixture(int filler, int tallWords = 0) {
   return html + "</table><p>После таблицы</p>";
 }
 
+/// The table of RowFixture with collapsed borders, as the sheets draw theirs, and a row whose one
+/// cell spans both columns.
+QString CollapsedRowFixture(int filler) {
+  return RowFixture(filler)
+      .replace("<table ", "<table style=\"border-collapse: collapse\" cellspacing=0 ")
+      .replace("<tr><td>Строка 6</td><td>6.5</td></tr>",
+               "<tr><td colspan=2>Строка 6 на всю ширину</td></tr>");
+}
+
+/// Page `page` of `pdf` as a grey image at 100 dots per inch.
+QImage PageImage(const QString& pdf, int page, const QString& dir) {
+  const QString stem = QDir(dir).filePath(QString("page_%1").arg(page));
+  QProcess p;
+  p.start("pdftoppm", {"-r", "100", "-gray", "-png", "-singlefile", "-f", QString::number(page), "-l",
+                       QString::number(page), pdf, stem});
+  p.waitForFinished(30000);
+  return QImage(stem + ".png").convertToFormat(QImage::Format_Grayscale8);
+}
+
+/// Where the table on `image` ends: the lowest pixel row of its left border, the longest dark
+/// vertical run of pixels above the running footer. Whether a dark line closes it there: a row
+/// within two pixels of that end dark from the table's left border to its right one. An empty
+/// string if the table is closed, else what was found.
+QString OpenTableFoot(const QImage& image) {
+  const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 200; };
+  // The foot of the body of an A4 page: 15 mm margin and the 24 pt running footer above it.
+  const int foot = int(image.height() * (297 - 15 - 24 * 25.4 / 72) / 297);
+  int left = -1, right = -1, end = -1;
+  for (int x = 0; x < image.width(); ++x) {
+    int run = 0, best = 0, bestEnd = -1;
+    for (int y = 0; y < foot; ++y) {
+      run = dark(x, y) ? run + 1 : 0;
+      if (run > best) best = run, bestEnd = y;
+    }
+    if (best < 40) continue;  // no border line, two rows long at least: a glyph or blank
+    if (left < 0) left = x, end = bestEnd;
+    right = x;
+  }
+  if (left < 0 || right - left < 200) return "no table found";
+  for (int y = std::max(0, end - 2); y <= std::min(image.height() - 1, end + 2); ++y) {
+    int shown = 0;
+    for (int x = left; x <= right; ++x) shown += dark(x, y);
+    if (shown >= (right - left + 1) * 95 / 100) return {};
+  }
+  return QString("the border lines end at y=%1 with no line across x=%2..%3").arg(end).arg(left).arg(right);
+}
+
 }  // namespace
 
 class ReportEngineTest : public QObject {
@@ -257,6 +304,36 @@ class ReportEngineTest : public QObject {
     QVERIFY2(korvex::testing::HiddenText(pdf).isEmpty(),
              qPrintable(korvex::testing::HiddenText(pdf).join('\n')));
     QVERIFY(korvex::testing::RowsAcrossPages(tall).isEmpty());  // the tall row alone is left broken
+  }
+
+  // A table of collapsed borders broken at a page foot is closed there by its bottom line, as on
+  // paper, whether the layout moved a one-line row on or a row of several lines was moved on whole;
+  // the next page opens with the header and the rows that follow.
+  void tableBrokenAtAPageIsClosedAtItsFoot() {
+    QTemporaryDir dir;
+    QStringList open;
+    int broken = 0;
+    for (int filler = 18; filler <= 36; ++filler) {
+      TCalcReport r;
+      r.SetTemplate(CollapsedRowFixture(filler));
+      r.Prepare({});
+      const QString pdf = dir.filePath(QString("closed_%1.pdf").arg(filler));
+      QVERIFY(r.SavePdf(pdf));
+      const QStringList pages = korvex::testing::PdfBodyText(pdf).split('\f');
+      QVERIFY(pages.size() >= 2);
+      // Rows on the first page below the header, the rest under the header on the second.
+      if (!pages[0].contains("Параметр") || !pages[1].contains("Параметр")) continue;
+      ++broken;
+      QVERIFY(pages[1].simplified().indexOf("Параметр") < pages[1].simplified().indexOf("Строка 8"));
+      for (const char* row : {"Строка 6 на всю ширину", "Строка 8"})
+        QCOMPARE(korvex::testing::PdfText(pdf).simplified().count(row), 1);
+      const QImage first = PageImage(pdf, 1, dir.path());
+      QVERIFY(!first.isNull());
+      const QString foot = OpenTableFoot(first);
+      if (!foot.isEmpty()) open << QString("filler %1: %2").arg(filler).arg(foot);
+    }
+    QVERIFY2(broken >= 5, qPrintable(QString::number(broken)));  // the sweep did break the table
+    QVERIFY2(open.isEmpty(), qPrintable(open.join('\n')));
   }
 };
 

@@ -106,6 +106,9 @@ void KeepInFlow(const QTextBlock& b) {
   QTextCursor(b).setBlockFormat(f);
 }
 
+/// Marks the empty paragraph between the two parts of a table that a page break made two.
+constexpr int kBetweenTables = QTextFormat::UserProperty + 0x4b59;
+
 /// The paged layout leaves now and then a paragraph line across a page boundary (a heading right
 /// after a table, for one), which the page clip then cuts in two. Such a paragraph is moved to
 /// the top of the next page instead. Lines inside tables are left to the table's own row breaking.
@@ -115,7 +118,7 @@ bool KeepLinesOnOnePage(QTextDocument& doc, double pageHeight) {
   for (int pass = 0; pass < 20; ++pass) {
     bool moved = false;
     for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
-      if (QTextCursor(b).currentTable()) continue;
+      if (QTextCursor(b).currentTable() || b.blockFormat().hasProperty(kBetweenTables)) continue;
       const QRectF r = doc.documentLayout()->blockBoundingRect(b);
       const QTextLayout* layout = b.layout();
       for (int i = 0; layout && i < layout->lineCount(); ++i) {
@@ -240,6 +243,105 @@ bool KeepRowsOnOnePage(QTextDocument& doc, double pageHeight) {
       }
     }
     if (!moved) return any;
+    any = true;
+  }
+  return any;
+}
+
+/// Puts the content and the format of cell `from` into the empty cell `to`, paragraph by
+/// paragraph with their formats.
+void CopyCell(QTextDocument& doc, const QTextTableCell& from, QTextTableCell to) {
+  to.setFormat(from.format());
+  QTextCursor out = to.firstCursorPosition();
+  bool first = true;
+  for (QTextBlock b = doc.findBlock(from.firstPosition()); b.isValid() && b.position() <= from.lastPosition();
+       b = b.next()) {
+    if (first) {
+      out.setBlockFormat(b.blockFormat());
+      out.setBlockCharFormat(b.charFormat());
+    } else {
+      out.insertBlock(b.blockFormat(), b.charFormat());
+    }
+    first = false;
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (it.fragment().isValid()) out.insertText(it.fragment().text(), it.fragment().charFormat());
+  }
+}
+
+/// Whether every cell of table `t` stands in one row (it may span columns) and holds no frame.
+bool IsRowByRow(QTextTable* t) {
+  if (!t->childFrames().isEmpty()) return false;
+  for (int r = 0; r < t->rows(); ++r)
+    for (int c = 0; c < t->columns(); ++c)
+      if (t->cellAt(r, c).rowSpan() != 1) return false;
+  return true;
+}
+
+/// A table of collapsed borders that the paged layout breaks between two rows is painted open at
+/// the page foot: the layout draws the line under a row only when the row after it stands on the
+/// same page, and under the repeated header on the next page. Such a table is made two at the
+/// break, the rows from the first one on the next page going into a table of the same format that
+/// opens with a copy of the header rows: the first table then ends with its own bottom line on its
+/// page, and the second opens the next page where the repeated header stood (the layout moves a
+/// table whose first row does not fit to the next page, its header with it). The padding that
+/// kept the next row whole is taken back from the row above the break.
+bool CloseTablesAtPageFeet(QTextDocument& doc, double pageHeight) {
+  if (pageHeight <= 0) return false;
+  bool any = false;
+  for (int pass = 0; pass < 200; ++pass) {
+    QTextTable* t = nullptr;
+    int at = -1;
+    QList<QTextFrame*> frames = doc.rootFrame()->childFrames();
+    while (!frames.isEmpty() && at < 0) {
+      QTextFrame* frame = frames.takeFirst();
+      frames << frame->childFrames();
+      t = qobject_cast<QTextTable*>(frame);
+      if (!t || !t->format().borderCollapse() || t->format().border() <= 0 || !IsRowByRow(t)) continue;
+      const int header = std::clamp(t->format().headerRowCount(), 0, t->rows() - 1);
+      int abovePage = -1;  // the last page of the rows above, from the first body row on
+      for (int r = header; r < t->rows() && at < 0; ++r) {
+        int first = 0, last = 0;
+        double top = 0;
+        if (!RowPages(doc, t, r, pageHeight, &first, &last, &top)) continue;
+        if (abovePage >= 0 && first > abovePage) at = r;
+        abovePage = std::max(abovePage, last);
+      }
+    }
+    if (at < 0) return any;
+    const int header = std::clamp(t->format().headerRowCount(), 0, t->rows() - 1);
+    for (int c = 0; c < t->columns(); ++c) {
+      QTextTableCell above = t->cellAt(at - 1, c);
+      QTextTableCellFormat f = above.format().toTableCellFormat();
+      if (!f.hasProperty(kOwnBottomPadding)) continue;
+      f.setBottomPadding(f.doubleProperty(kOwnBottomPadding));
+      f.clearProperty(kOwnBottomPadding);
+      above.setFormat(f);
+    }
+    QTextTableFormat format = t->format();
+    format.clearProperty(kOwnTableTopMargin);
+    if (t->format().hasProperty(kOwnTableTopMargin))
+      format.setTopMargin(t->format().doubleProperty(kOwnTableTopMargin));
+    const int moved = t->rows() - at;
+    QTextCursor c(&doc);
+    c.setPosition(t->lastPosition() + 1);
+    QTextTable* rest = c.insertTable(header + moved, t->columns(), format);
+    for (int r = 0; r < header + moved; ++r)
+      for (int col = 0; col < t->columns(); ++col) {
+        const QTextTableCell from = t->cellAt(r < header ? r : at + r - header, col);
+        if (from.column() != col) continue;
+        if (from.columnSpan() > 1) rest->mergeCells(r, col, 1, from.columnSpan());
+        CopyCell(doc, from, rest->cellAt(r, col));
+      }
+    t->removeRows(at, moved);
+    // The paragraph the two tables need between them takes next to no room, and is never moved.
+    QTextCursor between(doc.findBlock(rest->firstPosition() - 1));
+    QTextBlockFormat none;
+    none.setLineHeight(1, QTextBlockFormat::FixedHeight);
+    none.setProperty(kBetweenTables, true);
+    between.setBlockFormat(none);
+    QTextCharFormat tiny;
+    tiny.setFontPointSize(1);
+    between.setBlockCharFormat(tiny);
     any = true;
   }
   return any;
@@ -424,7 +526,8 @@ std::unique_ptr<QTextDocument> TCalcReport::Layout(QPaintDevice* device, const Q
     const bool rows = KeepRowsOnOnePage(*doc, body.height());
     const bool headings = KeepHeadingsWithNext(*doc, body.height());
     const bool lines = KeepLinesOnOnePage(*doc, body.height());
-    if (!rows && !headings && !lines) break;
+    const bool closed = !rows && !headings && !lines && CloseTablesAtPageFeet(*doc, body.height());
+    if (!rows && !headings && !lines && !closed) break;
   }
   SplitAtPageBreaks(*doc, body.height());
   return doc;
