@@ -39,14 +39,8 @@ std::string Mm(double x) { return TrimBlank(FormatFixed(8, 3, x)); }
 /// the standard's figures of radii show it, 5.37; the search found no clause of its own for it).
 enum class SizeKind { Length, Diameter, Radius };
 std::string DrawingSize(SizeKind kind, double x) {
-  std::string t = Mm(x);
-  if (const auto dot = t.find('.'); dot != std::string::npos) {
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == '.')
-      t.pop_back();
-    else
-      t[dot] = ',';
-  }
+  std::string t = StripZeros(Mm(x));
+  std::replace(t.begin(), t.end(), '.', ',');
   return (kind == SizeKind::Diameter ? "⌀" : kind == SizeKind::Radius ? "R" : "") + t;
 }
 

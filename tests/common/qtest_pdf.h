@@ -18,6 +18,22 @@
 
 namespace korvex::testing {
 
+/// A PDF printer set up as the reports print (A4, PrepareA4Printer), and the body of its page:
+/// the page less the running footer's 24 pt.
+struct A4Pdf {
+  QPrinter printer{QPrinter::HighResolution};
+  A4Pdf() {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    PrepareA4Printer(printer);
+  }
+  /// In points (`QPrinter::Point`) or in the printer's device pixels (`QPrinter::DevicePixel`).
+  QRectF Body(QPrinter::Unit unit) const {
+    const QRectF page = printer.pageRect(unit);
+    const double footer = unit == QPrinter::Point ? 24 : 24 * printer.resolution() / 72.0;
+    return QRectF(page.left(), page.top(), page.width(), page.height() - footer);
+  }
+};
+
 inline QString PdfText(const QString& pdf, int first = 0, int last = 0) {
   QStringList args;
   if (first > 0) args << "-f" << QString::number(first) << "-l" << QString::number(last);
@@ -32,13 +48,10 @@ inline QString PdfText(const QString& pdf, int first = 0, int last = 0) {
 /// shows of the report itself, whatever else the PDF holds (HiddenText tells that apart).
 /// Pages are separated by '\f'.
 inline QString PdfBodyText(const QString& pdf) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  PrepareA4Printer(printer);
-  const QRectF page = printer.pageRect(QPrinter::Point);
+  const QRectF body = A4Pdf().Body(QPrinter::Point);
   // The top of a line shown lies at or below the body's top and a line's height above its foot;
   // that of a clipped line above the top or at or below the foot: 2 pt either way tell them apart.
-  const int top = int(page.top()) - 2, foot = int(page.top() + page.height() - 24) - 2;
+  const int top = int(body.top()) - 2, foot = int(body.top() + body.height()) - 2;
   QProcess p;
   p.start("pdftotext", {"-layout", "-r", "72", "-x", "0", "-y", QString::number(top), "-W", "2000", "-H",
                         QString::number(foot - top), pdf, "-"});
@@ -51,11 +64,8 @@ inline QString PdfBodyText(const QString& pdf) {
 /// pdftotext or a copy from it would still find them, a second time beside where they stand.
 /// One entry "page N: text" per such line.
 inline QStringList HiddenText(const QString& pdf) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  PrepareA4Printer(printer);
-  const QRectF page = printer.pageRect(QPrinter::Point);
-  const double top = page.top(), foot = page.top() + page.height() - 24;
+  const QRectF body = A4Pdf().Body(QPrinter::Point);
+  const double top = body.top(), foot = body.top() + body.height();
   QProcess p;
   p.start("pdftotext", {"-bbox", pdf, "-"});
   p.waitForFinished(30000);
@@ -111,12 +121,9 @@ inline QList<double> PageTextTops(const QString& pdf) {
 /// page clip would cut them in two. `layout` is TCalcReport::Layout or the like.
 template <class Report>
 QStringList LinesAcrossPages(const Report& report) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  PrepareA4Printer(printer);
-  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-  const QSizeF body(page.width(), page.height() - 24 * printer.resolution() / 72.0);
-  auto doc = report.Layout(&printer, body);
+  A4Pdf a4;
+  const QSizeF body = a4.Body(QPrinter::DevicePixel).size();
+  auto doc = report.Layout(&a4.printer, body);
   QStringList out;
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
     if (QTextCursor(b).currentTable()) continue;
@@ -137,12 +144,9 @@ QStringList LinesAcrossPages(const Report& report) {
 /// cells' texts joined by " | " and the pages (from 1) it spreads over.
 template <class Report>
 QStringList RowsAcrossPages(const Report& report) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  PrepareA4Printer(printer);
-  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-  const QSizeF body(page.width(), page.height() - 24 * printer.resolution() / 72.0);
-  auto doc = report.Layout(&printer, body);
+  A4Pdf a4;
+  const QSizeF body = a4.Body(QPrinter::DevicePixel).size();
+  auto doc = report.Layout(&a4.printer, body);
   QStringList out;
   QList<QTextFrame*> frames = doc->rootFrame()->childFrames();
   while (!frames.isEmpty()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "check.h"
 #include "platform/module_path.h"
 
 using namespace korvex;
@@ -20,15 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const std::string& what) {
-  if (ok) return;
-  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-  ++failures;
-}
-
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+using windows_check::Check;
+using windows_check::failures;
+using windows_check::PathOf;
 
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;

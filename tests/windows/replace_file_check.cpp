@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "check.h"
 #include "support/errors.h"
 #include "support/replace_file.h"
 
@@ -23,15 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const std::string& what) {
-  if (ok) return;
-  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-  ++failures;
-}
-
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+using windows_check::Check;
+using windows_check::failures;
+using windows_check::PathOf;
 
 std::string Read(const std::string& utf8) {
   std::FILE* f = _wfopen(PathOf(utf8).c_str(), L"rb");
